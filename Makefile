@@ -1,0 +1,41 @@
+# Quick start:  make test   (installs what is needed, builds, runs every test)
+#               make run    (the desktop program, once it exists)
+BUILD      ?= build
+BUILD_ASAN ?= build-asan
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all deps configure build test test-asan run bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVLET_SANITIZE=ON \
+	    -DRAVLET_HEADLESS_ONLY=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD_ASAN) -j $(JOBS)
+	@cd $(BUILD_ASAN) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	    ctest --output-on-failure -j $(JOBS) -L headless
+
+run: build
+	@if [ -x $(BUILD)/bin/ravlet ]; then $(BUILD)/bin/ravlet; \
+	 else echo "The desktop program is not built yet; 'make test' runs the store's tests."; fi
+
+bench: build
+	@echo "Benchmarks: $(BUILD)/bin/ravlet-bench (see bench/README.md)"
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN)

@@ -1,0 +1,21 @@
+// Numbers as text, always with "." as the decimal point whatever the process locale (GTK sets
+// LC_NUMERIC to the user's locale). Every number the system prints or parses goes through here
+// or through vuFormat.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Shortest text that reads back to the same double ("1.5", "-0.25", "1e+200").
+std::string vuDoubleToText(double value);
+// Fixed notation with the given number of decimals.
+std::string vuDoubleToFixed(double value, int decimals);
+
+// Whole text must be a number (optional sign, digits, optional fraction and exponent; no
+// blanks). False for anything else, for out-of-range values and for NaN or infinity.
+bool vuTextToDouble(std::string_view text, double& out);
+bool vuTextToDouble(std::u16string_view text, double& out);
+// Whole text must be a decimal integer with an optional "-" or "+"; false on overflow.
+bool vuTextToInt(std::string_view text, int64_t& out);
+bool vuTextToInt(std::u16string_view text, int64_t& out);

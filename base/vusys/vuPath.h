@@ -1,0 +1,32 @@
+// Path tests and path-string helpers. The separator is "/"; folder strings end with "/".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class vuWString_C;
+
+class vuPath_C {
+public:
+    explicit vuPath_C(std::u16string_view path) : path_(path) {}
+    // True when the path names an existing folder (links are not followed).
+    bool IsFolder() const;
+    // True when the path names an existing item that is not a folder.
+    bool IsFile() const;
+    // -1 when the path is not a file, otherwise the characters up to and including the last "/".
+    int FolderPartLength() const;
+    static constexpr char16_t separator = u'/';
+
+private:
+    std::u16string path_;
+};
+
+bool vuFileExists(std::u16string_view path);
+bool vuFolderExists(std::u16string_view path);
+// Appends component and "/" to path; returns its text.
+const char16_t* vuPathAppendDir(std::u16string_view component, vuWString_C& path);
+// remove = 1: drops one trailing "/"; remove = 0: adds one when missing. Empty stays empty.
+void vuPathSetTrailingSlash(int remove, vuWString_C& path);
+
+// The native (UTF-8) form of a UTF-16 path, for the C library and std::filesystem.
+std::string vuNativePath(std::u16string_view path);
