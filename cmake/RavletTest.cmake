@@ -14,3 +14,12 @@ function(ravlet_add_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 LABELS "${labels}")
 endfunction()
+
+# ravlet_add_folder_tests(name LIBS ...): one test program from every *_test.cpp of the folder.
+function(ravlet_add_folder_tests name)
+  cmake_parse_arguments(F "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    ravlet_add_test(NAME ${name} SOURCES ${sources} LIBS ${F_LIBS} LABELS ${F_LABELS})
+  endif()
+endfunction()

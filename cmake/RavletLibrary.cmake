@@ -1,0 +1,16 @@
+# ravlet_add_library(name [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# One static library from every .cpp of the calling folder. Library targets that do not exist
+# yet are skipped, so a folder may name the layers it will use before they are built.
+function(ravlet_add_library name)
+  cmake_parse_arguments(L "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  foreach(kind PUBLIC PRIVATE)
+    foreach(lib IN LISTS L_${kind}_LIBS)
+      if(TARGET ${lib} OR NOT lib MATCHES "^(vusys|projectdb|geo|vuxml|imaging|workspace)$")
+        target_link_libraries(${name} ${kind} ${lib})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
