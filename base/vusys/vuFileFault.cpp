@@ -1,0 +1,19 @@
+#include "base/vusys/vuFileFault.h"
+
+#include <cerrno>
+
+namespace {
+vuFileFault_F& handler() {
+    static vuFileFault_F h;
+    return h;
+}
+}  // namespace
+
+void vuSetFileFault(vuFileFault_F h) { handler() = std::move(h); }
+
+bool vuFileFaultInjected(vuFileOp_E op, std::u16string_view path) {
+    const vuFileFault_F& h = handler();
+    if (!h || !h(op, path)) return false;
+    errno = EIO;
+    return true;
+}
