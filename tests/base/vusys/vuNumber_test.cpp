@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/vusys/vuNumber.h"
+#include "commaLocale.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ void checkNumbers() {
 TEST(vuNumber, TextAndBack) { checkNumbers(); }
 
 TEST(vuNumber, SameUnderADecimalCommaLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "locales-all is needed";
+    const commaLocale comma;
+    ASSERT_TRUE(comma.active()) << "locales-all is needed";
     checkNumbers();
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
