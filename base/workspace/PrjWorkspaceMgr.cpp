@@ -409,7 +409,12 @@ PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress
     CreateFolderIfMissing(SetFinalSlash(templateFolder_, false));
     if (!MoveFolderDurably(build, target)) {
         const PrjErr err = fail(prjErrCreateFolder, GetFolderOpError());
-        if (replacing) MoveFolderDurably(old, target);
+        if (replacing && !MoveFolderDurably(old, target)) {
+            // The old template is only in the staging folder now: keep it there for the user.
+            lastError_ = vuFormat(u"%s The old template is kept in \"%s\".", lastError_, old);
+            staging.Release();
+            return err;
+        }
         staging.Remove();
         return err;
     }

@@ -68,6 +68,16 @@ public:
         return out;
     }
 
+    // The names directly in rel, folders with a final "/".
+    std::set<std::string> children(const std::string& rel) const {
+        std::set<std::string> out;
+        for (const std::string& name : list(rel)) {
+            const size_t slash = name.find('/');
+            if (slash == std::string::npos || slash + 1 == name.size()) out.insert(name);
+        }
+        return out;
+    }
+
 private:
     std::string root_;
 };
