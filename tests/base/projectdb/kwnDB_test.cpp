@@ -315,3 +315,78 @@ TEST_F(kwnDBTest, LookupsOutsideTheTablesGiveNone) {
     EXPECT_EQ(sizeof(kwnMapRec_S), kwnRecSize(kwnKindMap));
     EXPECT_EQ(nullptr, kwnDBInternText(&db, nullptr));
 }
+
+TEST_F(kwnDBTest, DeletedIdsAreReusedHighestFirstThroughUpdate) {
+    {
+        kwnDB_S db;
+        ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+        for (int i = 1; i <= 8; ++i) {
+            ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [&](kwnPoiRec_S* p) {
+                          p->fName = kwnDBInternText(&db, vuUtf8ToUtf16("P" + std::to_string(i)).c_str());
+                          p->fTypeID = 1;
+                      }));
+        }
+        EXPECT_TRUE(kwnDeleteObj(&db, kwnGetObj(&db, kwnObjPOI, 4), false));
+        EXPECT_TRUE(kwnDeleteObj(&db, kwnGetObj(&db, kwnObjPOI, 7), false));
+        kwnRec_S* seven = kwnGetObj(&db, kwnObjPOI, 7);
+        ASSERT_NE(nullptr, seven);
+        EXPECT_EQ(1, seven->deleted) << "a deleted record is still found, flagged";
+        EXPECT_EQ(7, seven->id);
+        EXPECT_EQ(nullptr, as<kwnPoiRec_S>(seven)->fName) << "its fields are cleared";
+        EXPECT_FALSE(kwnDeleteObj(&db, seven, false)) << "a second delete changes nothing";
+        kwnCloseDB(&db);
+    }
+    {
+        rawDB_C raw(file_);
+        EXPECT_EQ("4|1|NULL|0,7|1|NULL|0", raw.One("SELECT group_concat(fID || '|' || fZero || '|' || "
+                                                   "ifnull(fName, 'NULL') || '|' || fTypeID, ',') FROM POI WHERE fZero=1"));
+        EXPECT_EQ("8|1", raw.One("SELECT fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=9"))
+            << "the row written with the second delete holds the freed count from before it";
+    }
+    kwnDB_S db;
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i) {
+        kwnPoiRec_S* p = Create<kwnPoiRec_S>(db, kwnObjPOI, [&](kwnPoiRec_S* r) { r->fName = kwnDBInternText(&db, u"again"); });
+        ASSERT_NE(nullptr, p);
+        ids.push_back(p->id);
+    }
+    EXPECT_EQ((std::vector<int32_t>{7, 4, 9}), ids);
+    // A record deleted and created again at once gets its own id back.
+    EXPECT_TRUE(kwnDeleteObj(&db, kwnGetObj(&db, kwnObjPOI, 2), false));
+    kwnPoiRec_S* two = Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {});
+    ASSERT_NE(nullptr, two);
+    EXPECT_EQ(2, two->id);
+    EXPECT_TRUE(kwnDBFlushCounters(&db));
+    kwnCloseDB(&db);
+    rawDB_C raw(file_);
+    EXPECT_EQ("9|9|0", raw.One("SELECT COUNT(*), MAX(fID), SUM(fZero) FROM POI")) << "reuse went through UPDATE";
+    EXPECT_EQ("again", raw.One("SELECT fName FROM POI WHERE fID=4"));
+    EXPECT_EQ("9|0", raw.One("SELECT fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=9"));
+}
+
+TEST_F(kwnDBTest, DeleteClearsByKindAndCountersLagUntilFlush) {
+    kwnDB_S db;
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    for (int t : {kwnObjCP, kwnObjLine, kwnObjMap}) {
+        ASSERT_NE(nullptr, Create<kwnRec_S>(db, static_cast<uint8_t>(t), [&](kwnRec_S* r) { fillAll(db, r); }));
+    }
+    for (int t : {kwnObjCP, kwnObjLine, kwnObjMap}) {
+        EXPECT_TRUE(kwnDeleteObj(&db, kwnGetObj(&db, static_cast<uint8_t>(t), 1), false));
+    }
+    EXPECT_EQ("1 deleted:NW corner,0,0,0,0.000000,0.000000", describe(kwnGetObj(&db, kwnObjCP, 1)))
+        << "a calibration point keeps its name";
+    EXPECT_EQ("1 deleted:<none>,81,82,83", describe(kwnGetObj(&db, kwnObjLine, 1)))
+        << "a line keeps type, first waypoint and parent";
+    {
+        rawDB_C raw(file_);
+        EXPECT_EQ("1|1|0|0|0|0.0|0.0|NW corner", raw.One("SELECT * FROM CP"));
+        EXPECT_EQ("1|1|NULL|83|81|82", raw.One("SELECT * FROM Line"));
+        EXPECT_EQ("1|1|NULL|NULL|0|0|0|0|0|0|0|0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0", raw.One("SELECT * FROM Map"));
+        EXPECT_EQ("1|0", raw.One("SELECT fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=12"));
+    }
+    EXPECT_TRUE(kwnDBFlushCounters(&db));
+    rawDB_C raw(file_);
+    EXPECT_EQ("1|1", raw.One("SELECT fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=12"));
+    EXPECT_EQ("0|11|0|0", raw.One("SELECT fUserType, fDBType, fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=0"));
+}
