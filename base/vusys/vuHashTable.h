@@ -1,0 +1,47 @@
+// Intrusive hash table: the entries are the user's own objects, chained through a link the
+// user keeps in each entry. The table stores no copies and never frees an entry; five
+// callbacks tell it how to hash, compare and link the user's entries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class vuHashTable_C {
+public:
+    using entryHash_F = uint32_t (*)(const void* entry);
+    using keyHash_F = uint32_t (*)(const void* key);
+    using matches_F = bool (*)(const void* entry, const void* key);
+    using nextOf_F = void* (*)(const void* entry);
+    using setNext_F = void (*)(void* entry, void* next);
+
+    static constexpr size_t initialBuckets = 512;
+    static constexpr size_t loadLimit = 4;  // entries per bucket before the table doubles
+
+    vuHashTable_C(entryHash_F entryHash, keyHash_F keyHash, matches_F matches, nextOf_F nextOf,
+                  setNext_F setNext);
+    ~vuHashTable_C();
+    vuHashTable_C(const vuHashTable_C&) = delete;
+    vuHashTable_C& operator=(const vuHashTable_C&) = delete;
+
+    // First entry of the key's bucket that matches the key, or null.
+    void* Find(const void* key) const;
+    // Puts the entry at the head of its bucket; grows first when the load limit is reached.
+    // The entry must not be in the table already.
+    void Insert(void* entry);
+    // Doubles the bucket count and rehashes; when the new array cannot be had nothing changes.
+    void Grow();
+
+    size_t BucketCount() const { return bucketCount_; }
+    size_t Count() const { return count_; }
+
+private:
+    entryHash_F entryHash_;
+    keyHash_F keyHash_;
+    matches_F matches_;
+    nextOf_F nextOf_;
+    setNext_F setNext_;
+    size_t bucketCount_;  // power of two in practice: 512, 1024, ...
+    size_t growAt_;       // loadLimit x bucketCount_
+    size_t count_ = 0;    // entries inserted
+    void** buckets_;      // bucketCount_ heads, null for an empty bucket; owned
+};

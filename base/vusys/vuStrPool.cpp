@@ -1,0 +1,138 @@
+#include "base/vusys/vuStrPool.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/vusys/vuChunk.h"
+#include "base/vusys/vuFatal.h"
+
+namespace {
+
+struct entryHead_S {
+    uint32_t hash;       // vuStrPool_C::Hash of the text
+    uint32_t length;     // units without the terminator
+    entryHead_S* next;   // bucket chain
+};
+static_assert(sizeof(entryHead_S) % vuChunkAlign == 0);
+
+constexpr size_t smallestEntry = vuChunkRound(sizeof(entryHead_S) + sizeof(char16_t));
+constexpr size_t longestText = 0x7FFFFFF0;
+
+struct lookupKey_S {
+    std::u16string_view text;
+    uint32_t hash;
+};
+
+const char16_t emptyText[1] = {0};
+
+char16_t* entryText(entryHead_S* e) {
+    return reinterpret_cast<char16_t*>(reinterpret_cast<unsigned char*>(e) + sizeof(entryHead_S));
+}
+const char16_t* entryText(const entryHead_S* e) {
+    return reinterpret_cast<const char16_t*>(reinterpret_cast<const unsigned char*>(e) +
+                                             sizeof(entryHead_S));
+}
+
+uint32_t hashOfEntry(const void* entry) { return static_cast<const entryHead_S*>(entry)->hash; }
+uint32_t hashOfKey(const void* key) { return static_cast<const lookupKey_S*>(key)->hash; }
+bool entryMatches(const void* entry, const void* key) {
+    const auto* e = static_cast<const entryHead_S*>(entry);
+    const auto* k = static_cast<const lookupKey_S*>(key);
+    return e->hash == k->hash && e->length == k->text.size() &&
+           std::memcmp(entryText(e), k->text.data(), k->text.size() * sizeof(char16_t)) == 0;
+}
+void* nextEntry(const void* entry) { return static_cast<const entryHead_S*>(entry)->next; }
+void setNextEntry(void* entry, void* next) {
+    static_cast<entryHead_S*>(entry)->next = static_cast<entryHead_S*>(next);
+}
+
+}  // namespace
+
+vuStrPool_C::vuStrPool_C(size_t firstChunkBytes)
+    : table_(hashOfEntry, hashOfKey, entryMatches, nextEntry, setNextEntry) {
+    addChunk(firstChunkBytes);
+}
+
+vuStrPool_C::~vuStrPool_C() { vuChunkFreeChain(chunks_); }
+
+uint32_t vuStrPool_C::Hash(std::u16string_view text) {
+    uint32_t h = 0;
+    for (char16_t c : text) h = h * 9u + c;
+    return h;
+}
+
+const char16_t* vuStrPool_C::EmptyText() { return emptyText; }
+
+bool vuStrPool_C::Owns(const void* p) const {
+    if (p == emptyText) return true;
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    auto it = std::upper_bound(ranges_.begin(), ranges_.end(), at,
+                               [](uintptr_t a, const chunkRange_S& r) { return a < r.begin; });
+    if (it == ranges_.begin()) return false;
+    --it;
+    return at - it->begin < it->size;
+}
+
+const char16_t* vuStrPool_C::Intern(const char16_t* text) {
+    if (!text || !*text) return emptyText;
+    if (Owns(text)) return text;
+    return lookupOrAdd(std::u16string_view(text));
+}
+
+const char16_t* vuStrPool_C::Intern(std::u16string_view text) {
+    const size_t end = text.find(u'\0');
+    if (end != std::u16string_view::npos) text = text.substr(0, end);
+    if (text.empty()) return emptyText;
+    return lookupOrAdd(text);
+}
+
+const char16_t* vuStrPool_C::lookupOrAdd(std::u16string_view text) {
+    if (text.size() > longestText) vuFatalError("Text of %zu characters is too long.", text.size());
+    const lookupKey_S key{text, Hash(text)};
+    if (auto* found = static_cast<entryHead_S*>(table_.Find(&key))) return entryText(found);
+
+    auto* e = static_cast<entryHead_S*>(
+        AllocEntry(sizeof(entryHead_S) + (text.size() + 1) * sizeof(char16_t)));
+    e->hash = key.hash;
+    e->length = static_cast<uint32_t>(text.size());
+    e->next = nullptr;
+    char16_t* copy = entryText(e);
+    std::memcpy(copy, text.data(), text.size() * sizeof(char16_t));
+    copy[text.size()] = 0;
+    table_.Insert(e);
+    return copy;
+}
+
+void* vuStrPool_C::AllocEntry(size_t bytes) {
+    // The newest chunk with room takes the entry; a chunk that can no longer hold even the
+    // smallest entry leaves the open list so the walk stays short.
+    for (size_t i = open_.size(); i-- > 0;) {
+        vuChunk_S* chunk = open_[i];
+        void* p = vuChunkCarve(chunk, bytes);
+        if (!p) continue;
+        usedBytes_ += vuChunkRound(bytes);
+        if (chunk->left < smallestEntry) open_.erase(open_.begin() + static_cast<ptrdiff_t>(i));
+        return p;
+    }
+    // A text longer than a standard chunk gets a chunk of its own size.
+    vuChunk_S* chunk = addChunk(std::max(laterChunkBytes, vuChunkRound(bytes)));
+    void* p = vuChunkCarve(chunk, bytes);
+    usedBytes_ += vuChunkRound(bytes);
+    if (chunk->left < smallestEntry) open_.pop_back();
+    return p;
+}
+
+vuChunk_S* vuStrPool_C::addChunk(size_t bytes) {
+    vuChunk_S* chunk = vuChunkCreate(bytes);
+    chunk->nextChunk = chunks_;
+    chunks_ = chunk;
+    totalBytes_ += chunk->size;
+    if (chunk->left >= smallestEntry) open_.push_back(chunk);
+    const chunkRange_S range{reinterpret_cast<uintptr_t>(chunk->buffer), chunk->size};
+    ranges_.insert(std::upper_bound(ranges_.begin(), ranges_.end(), range,
+                                    [](const chunkRange_S& a, const chunkRange_S& b) {
+                                        return a.begin < b.begin;
+                                    }),
+                   range);
+    return chunk;
+}
