@@ -2,7 +2,9 @@
 // which never looks at the process locale.
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
@@ -111,9 +113,21 @@ void formatFloating(std::u16string& out, const spec_S& s, char conv, const vuFmt
                                                      : std::chars_format::general;
         // Fixed notation of 1e308 needs 309 digits before the point.
         digits.resize(static_cast<size_t>(precision) + 400);
-        auto r = std::to_chars(digits.data(), digits.data() + digits.size(), mag, fmt,
-                               lower == 'g' && precision == 0 ? 1 : precision);
-        digits.resize(r.ec == std::errc() ? static_cast<size_t>(r.ptr - digits.data()) : 0);
+        auto print = [&](std::chars_format f, int p) {
+            auto r = std::to_chars(digits.data(), digits.data() + digits.size(), mag, f, p);
+            return r.ec == std::errc() ? static_cast<size_t>(r.ptr - digits.data()) : size_t(0);
+        };
+        if (lower == 'g' && s.alt) {
+            // "#" keeps the trailing zeros that %g drops: choose the form as %g does (by the
+            // exponent the value has at P significant digits) and print it in full.
+            const int p = precision == 0 ? 1 : precision;
+            const size_t n = print(std::chars_format::scientific, p - 1);
+            const size_t e = std::string_view(digits.data(), n).find('e');
+            const int x = e == std::string_view::npos ? 0 : std::atoi(digits.data() + e + 1);
+            digits.resize(x < p && x >= -4 ? print(std::chars_format::fixed, p - 1 - x) : n);
+        } else {
+            digits.resize(print(fmt, lower == 'g' && precision == 0 ? 1 : precision));
+        }
         if (s.alt && digits.find('.') == std::string::npos) {
             const size_t e = digits.find('e');
             digits.insert(e == std::string::npos ? digits.size() : e, ".");
@@ -124,10 +138,14 @@ void formatFloating(std::u16string& out, const spec_S& s, char conv, const vuFmt
     emitNumber(out, s, sign, {}, digits, std::isfinite(v));
 }
 
-int takeInt(const vuFmtArg_S* args, size_t count, size_t& next) {
-    if (next >= count) return 0;
-    const long long v = asSigned(args[next++]);
+// A width or precision taken from an argument, bounded so that no output or count explodes.
+int clampedInt(const vuFmtArg_S& a) {
+    const long long v = asSigned(a);
     return v > 100000 ? 100000 : v < -100000 ? -100000 : static_cast<int>(v);
+}
+
+int takeInt(const vuFmtArg_S* args, size_t count, size_t& next) {
+    return next < count ? clampedInt(args[next++]) : 0;
 }
 
 }  // namespace
@@ -192,6 +210,7 @@ std::u16string vuFormatArgs(std::u16string_view format, const vuFmtArg_S* args, 
         if (!known) continue;  // an unknown conversion prints nothing and takes no argument
         const vuFmtArg_S& a = next < count ? args[next] : none;
         ++next;
+        if (a.kind == vuFmtArg_S::kind_E::None) continue;  // a missing argument prints nothing
         switch (conv) {
             case u'd': case u'i': case u'u': case u'o': case u'x': case u'X': case u'p':
                 formatInteger(out, s, static_cast<char>(conv), a);
@@ -255,22 +274,26 @@ int vuWString_C::FormatLengthArgs(const char16_t* format, const vuFmtArg_S* args
             if (*p == u'#') { total += 2; continue; }
             if (*p == u'*') {
                 const vuFmtArg_S* a = take();
-                width = a ? static_cast<int>(asSigned(*a)) : 0;
+                width = a ? clampedInt(*a) : 0;
                 widthFromArg = true;
                 continue;
             }
             break;
         }
+        // Digit runs are capped so that an absurd width cannot overflow the count.
+        constexpr int digitCap = 1000000;
         if (!widthFromArg)
-            for (; *p >= u'0' && *p <= u'9'; ++p) width = width * 10 + (*p - u'0');
+            for (; *p >= u'0' && *p <= u'9'; ++p)
+                width = width < digitCap ? width * 10 + (*p - u'0') : width;
         if (*p == u'.') {
             ++p;
             if (*p == u'*') {
                 const vuFmtArg_S* a = take();
-                precision = a ? static_cast<int>(asSigned(*a)) : 0;
+                precision = a ? clampedInt(*a) : 0;
                 ++p;
             } else {
-                for (; *p >= u'0' && *p <= u'9'; ++p) precision = precision * 10 + (*p - u'0');
+                for (; *p >= u'0' && *p <= u'9'; ++p)
+                    precision = precision < digitCap ? precision * 10 + (*p - u'0') : precision;
             }
         }
         if (*p == u'L' || *p == u'h' || *p == u'l') ++p;

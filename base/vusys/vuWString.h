@@ -52,6 +52,8 @@ struct vuFmtArg_S {
     vuFmtArg_S(const std::u16string& v) : kind(kind_E::Text16), s16(v.c_str()), len(v.size()) {}
     vuFmtArg_S(const vuWString_C& v);
     vuFmtArg_S(const char* v);  // 8-bit text, printed as UTF-8
+    // Any other pointer prints its address (%p, %x); without this it would turn into a bool.
+    vuFmtArg_S(const void* v) : kind(kind_E::UInt), u(reinterpret_cast<uintptr_t>(v)) {}
     vuFmtArg_S(const std::string& v) : kind(kind_E::Text8), s8(v.c_str()), len(v.size()) {}
 };
 

@@ -8,7 +8,7 @@
 
 TEST(vuBlockPool, BlocksAreAlignedDistinctAndDoNotOverlap) {
     struct sizeCase { size_t asked; size_t block; };
-    for (const sizeCase c : {sizeCase{1, 8}, {8, 8}, {12, 16}, {100, 104}}) {
+    for (const sizeCase& c : {sizeCase{1, 8}, {8, 8}, {12, 16}, {100, 104}}) {
         SCOPED_TRACE(c.asked);
         vuBlockPool_C pool(c.asked);
         EXPECT_EQ(c.block, pool.BlockSize());

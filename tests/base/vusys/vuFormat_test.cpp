@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
+#include "commaLocale.h"
 
 namespace {
 
@@ -34,6 +40,18 @@ std::vector<formatCase> formatCases() {
         {u"100%", vuFormat(u"%d%%", 100), "percent sign"},
         {u"", vuFormat(u"%n"), "%n writes nothing"},
         {u"12345678901", vuFormat(u"%ld", 12345678901L), "long"},
+        {u"-9223372036854775808", vuFormat(u"%ld", LONG_MIN), "LONG_MIN keeps its sign"},
+        {u"18446744073709551615", vuFormat(u"%lu", ULONG_MAX), "largest unsigned long"},
+        {u"-0003.14|-3.14   |", vuFormat(u"%08.2f|%-8.2f|", -3.14159, -3.14159), "float widths"},
+        {u" 12.346", vuFormat(u"%*.*f", 7, 3, 12.3456), "width and precision from arguments"},
+        {u"1.00 2.", vuFormat(u"%#.3g %#.0f", 1.0, 2.0), "# keeps zeros and the point"},
+        {u"Z\u00FCrich", vuFormat(u"%s", "Z\xC3\xBCrich"), "8-bit text is read as UTF-8"},
+        {u"|", vuFormat(u"%d|%s"), "missing arguments print nothing"},
+        {u"5", vuFormat(u"%q%d", 5), "an unknown conversion takes no argument"},
+        {u"ab", vuFormat(u"ab%"), "a lone % at the end"},
+        {u"1.00000e+06", vuFormat(u"%#g", 999999.5),
+         "rounding up to a new power of ten keeps the zeros (glibc's printf drops them)"},
+        {u"  inf -INF nan", vuFormat(u"%05f %E %g", INFINITY, -INFINITY, NAN), "no zeros pad inf"},
     };
 }
 
@@ -49,12 +67,48 @@ void checkTable() {
 
 TEST(vuFormat, ConversionTable) { checkTable(); }
 
+// Numbers against the C library's printf in the "C" locale, over every flag combination that
+// matters; a fault in rounding, padding, signs or exponent forms shows as a difference.
+TEST(vuFormat, NumbersAgreeWithTheCLibrary) {
+    ASSERT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr));
+    const char* floatFormats[] = {"%f", "%.0f", "%.3f", "%10.2f", "%-10.2f|", "%+f", "% f",
+                                  "%010.3f", "%e", "%.0e", "%E", "%12.4e", "%+.2e", "%g", "%.0g",
+                                  "%.10g", "%G", "%#g", "%#.2g", "%#.0e", "%-+12g|", "%.17g"};
+    const double floats[] = {0.0, -0.0, 1.0, -1.5, 2.5, 0.5, 0.125, 123456789.0, 1e-5, 9.9999996,
+                             1e-10, 1e15, 1e300, 3.14159265358979, -1e-300, DBL_MAX, DBL_MIN,
+                             5e-324, 999999.5, 0.00001234, 100000.0, 1e6};
+    const char* intFormats[] = {"%d", "%5d", "%-5d|", "%05d", "%+d", "% d", "%.3d", "%.0d",
+                                "%x", "%X", "%#x", "%#X", "%o", "%#o", "%u", "%8.3x", "%-#8o|",
+                                "%i", "%+.4i", "%#.0o"};
+    const int ints[] = {0, 1, -1, 42, INT_MIN, INT_MAX, 255, -255};
+    const char* longFormats[] = {"%ld", "%lu", "%lx", "%25ld", "%-+22ld|", "%#lo"};
+    const long longs[] = {0L, -1L, LONG_MIN, LONG_MAX, 1234567890123L};
+
+    char expected[512];
+    const auto wide = [](const char* f) { return std::u16string(f, f + std::strlen(f)); };
+    const auto asText = [](const char* t) { return std::u16string(t, t + std::strlen(t)); };
+    for (const char* f : floatFormats)
+        for (double v : floats) {
+            if (std::strcmp(f, "%#g") == 0 && v == 999999.5) continue;  // in the table above
+            std::snprintf(expected, sizeof expected, f, v);
+            EXPECT_EQ(asText(expected), vuFormat(wide(f), v)) << f << " of " << v;
+        }
+    for (const char* f : intFormats)
+        for (int v : ints) {
+            std::snprintf(expected, sizeof expected, f, v);
+            EXPECT_EQ(asText(expected), vuFormat(wide(f), v)) << f << " of " << v;
+        }
+    for (const char* f : longFormats)
+        for (long v : longs) {
+            std::snprintf(expected, sizeof expected, f, v);
+            EXPECT_EQ(asText(expected), vuFormat(wide(f), v)) << f << " of " << v;
+        }
+}
+
 TEST(vuFormat, SameUnderADecimalCommaLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "locales-all is needed";
+    const commaLocale comma;
+    ASSERT_TRUE(comma.active()) << "locales-all is needed";
     checkTable();
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(vuFormat, StringFormatReturnsTrueLength) {

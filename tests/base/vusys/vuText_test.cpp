@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "base/vusys/vuText.h"
 
 TEST(vuText, Utf8RoundTripAndBadInput) {
@@ -10,9 +13,68 @@ TEST(vuText, Utf8RoundTripAndBadInput) {
     EXPECT_EQ("\xEF\xBF\xBD", vuUtf16ToUtf8(std::u16string(1, char16_t(0xD800))));
 }
 
-TEST(vuText, Latin1Folding) {
-    EXPECT_EQ(u'A', vuFoldLatin1(192));
-    EXPECT_EQ(char16_t(224), vuFoldLatin1(224));
+TEST(vuText, Latin1FoldingTable) {
+    // Codes 192 to 255 as the fold gives them; the letters without a plain form (198, 208,
+    // 215, 216, 222, 223, 230, 240, 247, 248, 254) and 224 stay as they are.
+    const std::u16string upper =
+        u"AAAAAA\u00C6CEEEEIIII\u00D0NOOOOO\u00D7\u00D8UUUUY\u00DE\u00DF"
+        u"\u00E0aaaaa\u00E6ceeeeiiii\u00F0nooooo\u00F7\u00F8uuuuy\u00FEy";
+    ASSERT_EQ(64u, upper.size());
+    for (char16_t c = 0; c < 192; ++c) EXPECT_EQ(c, vuFoldLatin1(c)) << int(c);
+    for (char16_t c = 192; c < 256; ++c) EXPECT_EQ(upper[c - 192], vuFoldLatin1(c)) << int(c);
+    for (char16_t c : {char16_t(0x100), char16_t(0x1E9E), char16_t(0xFFFF)})
+        EXPECT_EQ(c, vuFoldLatin1(c)) << int(c);
+
     EXPECT_EQ("e", vuWideToAnsi(u"\u00E9"));
-    EXPECT_EQ(std::u16string(1, char16_t(233)), vuAnsiToWide("\xE9"));
+    EXPECT_EQ("Ecole A", vuWideToAnsi(u"\u00C9cole \u00C5"));
+    EXPECT_EQ("", vuWideToAnsi(u""));
+    std::string allBytes;
+    for (int b = 1; b < 256; ++b) allBytes.push_back(static_cast<char>(b));
+    const std::u16string wide = vuAnsiToWide(allBytes);
+    ASSERT_EQ(255u, wide.size());
+    for (int b = 1; b < 256; ++b) EXPECT_EQ(char16_t(b), wide[b - 1]) << "byte = character";
+}
+
+TEST(vuText, WideTextFunctions) {
+    char16_t buf[8] = u"zzzzzzz";
+    const char16_t* packed = u"ab\0cdef\0";
+    const char16_t* next = vuWcsCopyNext(packed, buf, 8);
+    EXPECT_EQ(packed + 3, next) << "just after the terminator";
+    EXPECT_EQ(std::u16string(u"ab"), buf);
+    EXPECT_EQ(packed + 8, vuWcsCopyNext(next, buf, 3));
+    EXPECT_EQ(std::u16string(u"cd"), buf) << "cut to the buffer's capacity, still terminated";
+    EXPECT_EQ(nullptr, vuWcsCopyNext(nullptr, buf, 8));
+    EXPECT_EQ(u'\0', buf[0]);
+
+    char16_t cat[6] = u"ab";
+    EXPECT_EQ(3 * sizeof(char16_t), vuWcsCat(u"cd", cat, 6)) << "bytes with the terminator";
+    EXPECT_EQ(2 * sizeof(char16_t), vuWcsCat(u"efgh", cat, 6));
+    EXPECT_EQ(std::u16string(u"abcde"), cat) << "cut to fit";
+    EXPECT_EQ(0u, vuWcsCat(nullptr, cat, 6));
+    EXPECT_EQ(std::u16string(), cat);
+
+    EXPECT_TRUE(vuWcsEqual(u"Harbour", u"hARBOUR", true));
+    EXPECT_FALSE(vuWcsEqual(u"Harbour", u"hARBOUR"));
+    EXPECT_FALSE(vuWcsEqual(u"\u00C9", u"\u00E9", true)) << "only A to Z fold";
+    EXPECT_FALSE(vuWcsEqual(u"ab", u"abc"));
+    EXPECT_TRUE(vuWcsEqual(static_cast<const char16_t*>(nullptr), u""));
+
+    const char16_t* hay = u"abcabd";
+    EXPECT_EQ(hay + 3, vuWcsStr(hay, u"abd"));
+    EXPECT_EQ(hay + 2, vuWcsStr(hay, u"c"));
+    EXPECT_EQ(nullptr, vuWcsStr(hay, u"abe"));
+    EXPECT_EQ(nullptr, vuWcsStr(hay, u""));
+    EXPECT_EQ(nullptr, vuWcsStr(u"", u"a"));
+    EXPECT_EQ(hay + 5, vuWcsChr(hay, u'd'));
+    EXPECT_EQ(nullptr, vuWcsChr(hay, u'x'));
+
+    struct atoiCase { const char16_t* text; int value; };
+    for (const atoiCase& c : {atoiCase{u"123abc", 123}, {u"-5", 0}, {u" 5", 0}, {u"", 0},
+                              {nullptr, 0}, {u"007", 7}, {u"99999999999", INT_MAX}})
+        EXPECT_EQ(c.value, vuWtoi(c.text)) << (c.text ? vuUtf16ToUtf8(c.text) : "null");
+
+    char16_t* dup = vuWcsDup(u"\U0001F600x");
+    EXPECT_EQ(std::u16string(u"\U0001F600x"), dup);
+    delete[] dup;
+    EXPECT_EQ(nullptr, vuWcsDup(nullptr));
 }

@@ -1,0 +1,95 @@
+// Folder utilities: copying, moving, deleting and listing whole folders of the project store,
+// and the path joins every caller uses. Both programs link them.
+//
+// Rules every function here keeps:
+//  1. Names are literal: "*" and "?" in a path are ordinary characters, never patterns.
+//  2. Symbolic links are never followed when copying, moving, listing or deleting: a link is
+//     copied as a link and deleting it removes the link, never its target.
+//  3. Paths are never cut short; a path the system cannot take is an error.
+//  4. A destination that ends in "/" or names an existing folder means "into that folder, under
+//     the source's own name". Missing folders on the way to a destination are made.
+//  5. Copies replace existing files silently, and each file appears whole or not at all (it is
+//     written beside its final name and renamed into place).
+//  6. A move never replaces anything at its destination; across file systems it copies, then
+//     deletes the source.
+//  7. Every create, copy, rename and delete asks the file fault seam (vuFileFault.h) first:
+//     MakeFolder with the folder made, Copy with the file written, Rename with the destination,
+//     Remove with the item removed. A refused step fails the whole call.
+//  8. A failure returns false and leaves its text in GetFolderOpError(); work already done
+//     before it stays done (callers that need all-or-nothing copy into a staging folder).
+#pragma once
+
+#include <string_view>
+
+#include "base/vusys/vuWString.h"
+
+class FileNameList;
+
+// --- whole-item operations (true on success) ---------------------------------------------
+
+// Copies one file (or link) from -> to. Fails when from names a folder or nothing.
+bool CopyFiles(std::u16string_view from, std::u16string_view to);
+// Deletes one file (or link). Fails when path names a folder or nothing. Nothing is ever
+// shown, so silent makes no difference; the handheld passes it.
+bool DeleteFiles(std::u16string_view path, bool silent = true);
+// Copies a folder with everything in it (or a single file) from -> to, merging into folders
+// that exist. Fails when the destination lies inside the source.
+bool CopyFolder(std::u16string_view from, std::u16string_view to);
+// Deletes a folder with everything in it, or a single file or link. Moves the current folder
+// out of path first (SetCurrentFolder).
+bool DeleteFolder(std::u16string_view path, bool silent = true);
+// Moves (renames) a folder or a single file. Fails when something exists at the destination.
+// Moves the current folder out of from first.
+bool MoveFolder(std::u16string_view from, std::u16string_view to);
+
+// 0 when nothing is at path, 1 when it is a folder, 2 when it is anything else (a file, a
+// link, a device). The path is one literal name (rule 1).
+int GetFolderContent(std::u16string_view path);
+
+// The text of the last failure of the functions above, naming the operation, the path and the
+// system's reason. Kept until the next failure.
+const vuWString_C& GetFolderOpError();
+
+// The program-wide current folder (there is no chdir: it is only a text). DeleteFolder and
+// MoveFolder move it up out of the item they remove, unless that lies directly in "/".
+bool SetCurrentFolder(const char16_t* path);  // false for null
+// Returns the length; copies the text with its terminator into buffer when size leaves room.
+int GetCurrentFolder(int size, char16_t* buffer);
+
+// --- paths --------------------------------------------------------------------------------
+
+// folder + "/" (unless folder is empty or ends with one) + name + "/"; keep = false drops the
+// final "/" again. ("/w/", "p", true) gives "/w/p/"; ("", "p", false) gives "p".
+vuWString_C JoinPath(std::u16string_view folder, std::u16string_view name, bool keep);
+// JoinPath with keep, in one static buffer that every call overwrites: copy it at once.
+const char16_t* JoinPathStatic(std::u16string_view folder, std::u16string_view name);
+// Creates the folder (one level) when it is not an existing folder. True when it exists
+// afterwards; callers may ignore the result.
+bool CreateFolderIfMissing(std::u16string_view path);
+// The path with its file title replaced: "/i/old.png", "new" gives "/i/new.png".
+vuWString_C ReplaceFileTitle(std::u16string_view path, std::u16string_view title);
+// A copy with one final "/" added (keep) or removed (not keep).
+vuWString_C SetFinalSlash(std::u16string_view path, bool keep);
+
+// The parts of a path: folder (up to and including the last "/"), title and extension (from
+// the last "." of the name, with the dot). Leading dots belong to the title, so ".hidden" has
+// no extension; "a." has the extension ".". Views into the given text.
+struct FilePathParts_S {
+    std::u16string_view dir;
+    std::u16string_view title;
+    std::u16string_view ext;
+};
+FilePathParts_S SplitFilePath(std::u16string_view path);
+
+// --- listings (one level, sorted by UTF-16 code units) -------------------------------------
+
+// Resets list, then one entry per sub-folder: name = its file name (fullNames) or title,
+// ext = its extension. Returns the count. A missing folder gives an empty list.
+int ListSubFolders(std::u16string_view folder, FileNameList& list, bool fullNames = true);
+// The same for every entry that is not a folder: name = file name (fullNames) or title.
+int ListFiles(std::u16string_view folder, FileNameList& list, bool fullNames);
+// The path of the last entry (files and folders alike) whose file name (byFullName) or title
+// equals name exactly: JoinPath (folder, its file name, no final "/"). Empty when none.
+vuWString_C FindFile(std::u16string_view folder, std::u16string_view name, bool byFullName);
+bool FileTitleExists(std::u16string_view folder, std::u16string_view title);
+bool SubFolderExists(std::u16string_view folder, std::u16string_view name);
