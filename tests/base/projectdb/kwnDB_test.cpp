@@ -390,3 +390,346 @@ TEST_F(kwnDBTest, DeleteClearsByKindAndCountersLagUntilFlush) {
     EXPECT_EQ("1|1", raw.One("SELECT fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=12"));
     EXPECT_EQ("0|11|0|0", raw.One("SELECT fUserType, fDBType, fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=0"));
 }
+
+namespace {
+
+struct upgradeCase_S {
+    int version;     // schema of the fixture
+    int versionRow;  // number in its version row
+    const char* why;
+};
+void PrintTo(const upgradeCase_S& c, std::ostream* os) { *os << c.why; }
+
+class kwnDBUpgrade : public kwnDBTest, public ::testing::WithParamInterface<upgradeCase_S> {};
+
+}  // namespace
+
+TEST_P(kwnDBUpgrade, OldFilesOpenAsVersion11WithTheNewLayout) {
+    const upgradeCase_S c = GetParam();
+    SCOPED_TRACE(c.why);
+    writeOldFile(file_, c.version, c.versionRow);
+    {
+        kwnDB_S fresh;
+        ASSERT_TRUE(kwnOpenDB(&fresh, Path16("fresh.poi").c_str()));
+    }
+    kwnDB_S db;
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    EXPECT_EQ("1:Pier,1,1,100,200,0.000000,0.000000", describe(kwnGetObj(&db, kwnObjPOI, 1)));
+    EXPECT_EQ(c.version == 10 ? "1:Harbour,harbour.jpg,0,1,0,3,2,240,800,600,0.000000,0.000000,0.000000,0.000000,"
+                                "0.000000,0.000000,0.000000,0.000000"
+                              : "1:Harbour,harbour.jpg,0,1,0,0,0,0,0,0,0.000000,0.000000,0.000000,0.000000,0.000000,"
+                                "0.000000,0.000000,0.000000",
+              describe(kwnGetObj(&db, kwnObjMap, 1)));
+    EXPECT_EQ("1:<none>,1,10,20,4.500000,51.250000", describe(kwnGetObj(&db, kwnObjCP, 1)));
+    // The upgraded file takes new objects in every table, the added ones too.
+    ASSERT_NE(nullptr, Create<kwnRec_S>(db, kwnObjPropText, [&](kwnRec_S* r) { fillAll(db, r); }));
+    ASSERT_NE(nullptr, Create<kwnRec_S>(db, kwnObjMap, [&](kwnRec_S* r) { fillAll(db, r); }));
+    kwnCloseDB(&db);
+
+    rawDB_C raw(file_);
+    rawDB_C fresh(PathOf("fresh.poi"));
+    EXPECT_EQ(fresh.Rows("SELECT fUserType, fDBType, fTypeName FROM BW_KWNLib"),
+              raw.Rows("SELECT fUserType, fDBType, fTypeName FROM BW_KWNLib"));
+    for (const char* table : {"BW_KWNLib", "TypeD", "TagD", "FileD", "ValD", "NTag", "FTag", "Val", "CP", "POI", "WP",
+                              "Line", "Map", "PropInt", "PropDouble", "PropText"}) {
+        EXPECT_EQ(fresh.Columns(table), raw.Columns(table)) << table;
+    }
+    EXPECT_EQ("1|0|Root|root.png|0|0|" + std::string(c.version == 10 ? "1" : "0"), raw.One("SELECT * FROM TypeD"));
+    EXPECT_EQ("1|0|1|10|20|4.5|51.25|NULL", raw.One("SELECT * FROM CP"));
+    EXPECT_EQ("1|0|Pier|1|1|100.0|200.0|0.0|0.0", raw.One("SELECT * FROM POI"));
+    EXPECT_EQ("1|0|0|1|1|0|0|1|4.75|51.5|0|0", raw.One("SELECT * FROM WP"));
+    EXPECT_EQ("0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0", raw.One("SELECT fMapGlobal, fMapLBLong, fMapLBLati, fMapLULong, fMapLULati, "
+                                           "fMapRULong, fMapRULati, fMapRBLong, fMapRBLati FROM Map WHERE fID=1"));
+    EXPECT_EQ("UTF-16le", raw.One("PRAGMA encoding"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, kwnDBUpgrade,
+                         ::testing::Values(upgradeCase_S{9, 9, "version 9: both upgrades"},
+                                           upgradeCase_S{9, 0, "a version row of 0 counts as 9"},
+                                           upgradeCase_S{10, 10, "version 10: only the version-11 columns"}));
+
+TEST_F(kwnDBTest, NewerVersionsOpenUntouchedAndStillTakeNewRows) {
+    {
+        kwnDB_S db;
+        ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    }
+    {
+        rawDB_C raw(file_);
+        raw.Exec("UPDATE BW_KWNLib SET fDBType=12 WHERE fUserType=0;");
+        raw.Exec("ALTER TABLE POI ADD fExtra INT DEFAULT 7;");
+    }
+    const std::string before = fileBytes(file_);
+    {
+        kwnDB_S db;
+        ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+        kwnCloseDB(&db);
+    }
+    EXPECT_EQ(before, fileBytes(file_)) << "opening a version-12 file changes nothing";
+    kwnDB_S db;
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [&](kwnPoiRec_S* p) { p->fName = kwnDBInternText(&db, u"New"); }))
+        << "the INSERT names its columns, so the extra column takes its default";
+    kwnCloseDB(&db);
+    rawDB_C raw(file_);
+    EXPECT_EQ("1|New|7", raw.One("SELECT fID, fName, fExtra FROM POI"));
+    EXPECT_EQ("12", raw.One("SELECT fDBType FROM BW_KWNLib WHERE fUserType=0"));
+}
+
+// Files the engine must refuse, each made from a good file by one change; the file's bytes
+// must not change.
+TEST_F(kwnDBTest, BrokenFilesAreRefusedAndLeftAsTheyWere) {
+    const struct {
+        const char* change;
+        const char* why;
+    } cases[] = {
+        {"UPDATE BW_KWNLib SET fDBType=5 WHERE fUserType=0", "version 5 is older than any that can be read"},
+        {"UPDATE BW_KWNLib SET fDBType=-1 WHERE fUserType=0", "a negative version"},
+        {"DELETE FROM BW_KWNLib", "no version row"},
+        {"UPDATE BW_KWNLib SET fTypeName='Maps' WHERE fUserType=12", "a summary row names another table"},
+        {"UPDATE BW_KWNLib SET fDBType=8 WHERE fUserType=9", "a summary row gives another kind"},
+        {"DELETE FROM BW_KWNLib WHERE fUserType=15", "a summary row is missing"},
+        {"UPDATE BW_KWNLib SET fObjNo=3 WHERE fUserType=9; DELETE FROM POI WHERE fID=3; "
+         "INSERT INTO POI (fID, fZero) VALUES (4, 0)", "rows 1, 2, 4 for a count of 3"},
+        {"UPDATE BW_KWNLib SET fObjNo=5 WHERE fUserType=9", "fewer rows than the count"},
+        {"UPDATE BW_KWNLib SET fObjNo=-2 WHERE fUserType=9", "a negative count"},
+        {"UPDATE BW_KWNLib SET fObjFreeNo=-1 WHERE fUserType=9", "a negative freed count"},
+        {"UPDATE POI SET fID=0 WHERE fID=1", "an id of 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(file_);
+        {
+            kwnDB_S db;
+            ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+            for (int i = 0; i < 3; ++i) ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
+        }
+        {
+            rawDB_C raw(file_);
+            raw.Exec(c.change);
+        }
+        const std::string before = fileBytes(file_);
+        kwnDB_S db;
+        EXPECT_FALSE(kwnOpenDB(&db, path_.c_str()));
+        EXPECT_EQ(2, db.state);
+        EXPECT_EQ(nullptr, db.schema);
+        EXPECT_EQ(nullptr, db.pool);
+        EXPECT_EQ(0, db.slot);
+        EXPECT_EQ(before, fileBytes(file_));
+        kwnCloseDB(&db);
+        EXPECT_EQ(0, db.state);
+    }
+}
+
+TEST_F(kwnDBTest, RowsBeyondTheCountAreNotRead) {
+    {
+        kwnDB_S db;
+        ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+        for (int i = 0; i < 5; ++i) ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
+    }
+    {
+        rawDB_C raw(file_);
+        raw.Exec("UPDATE BW_KWNLib SET fObjNo=3 WHERE fUserType=9");
+        raw.Exec("UPDATE POI SET fTypeID=0x1FF, fLongitude=12.9, fLatitude=-7.9 WHERE fID=2");
+        raw.Exec("UPDATE POI SET fLongitude=1e300, fLatitude=-1e300 WHERE fID=3");
+        raw.Exec("UPDATE TagD SET fObjType=0 WHERE 0");
+    }
+    kwnDB_S db;
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    EXPECT_EQ(3, kwnGetTable(db.schema, kwnObjPOI)->highestId);
+    EXPECT_EQ(nullptr, kwnGetObj(&db, kwnObjPOI, 4));
+    EXPECT_EQ("2:<none>,511,0,12,-7,0.000000,0.000000", describe(kwnGetObj(&db, kwnObjPOI, 2)))
+        << "pixels are truncated toward zero";
+    EXPECT_EQ("3:<none>,0,0,2147483647,-2147483648,0.000000,0.000000", describe(kwnGetObj(&db, kwnObjPOI, 3)))
+        << "pixels out of range are bounded";
+}
+
+namespace {
+
+// Makes every statement whose SQL starts with prefix fail.
+kwnStatementFault_F failing(std::u16string prefix) {
+    return [prefix](std::u16string_view sql) { return sql.substr(0, prefix.size()) == prefix; };
+}
+
+}  // namespace
+
+TEST_F(kwnDBTest, AFailedInsertLeavesAFileThatOpens) {
+    const struct {
+        const char16_t* failing;
+        const char* why;
+    } cases[] = {
+        {u"INSERT INTO POI", "the row's INSERT fails"},
+        {u"UPDATE BW_KWNLib", "the counters written with the row fail: the row goes too"},
+        {u"END", "the commit fails"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(file_);
+        {
+            kwnDB_S db;
+            ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+            ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
+            {
+                kwnScopedStatementFault_C fault(failing(c.failing));
+                EXPECT_EQ(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
+            }
+            EXPECT_EQ(1, kwnGetTable(db.schema, kwnObjPOI)->highestId) << "the id was taken back";
+            kwnPoiRec_S* next = Create<kwnPoiRec_S>(db, kwnObjPOI, [&](kwnPoiRec_S* p) { p->fName = kwnDBInternText(&db, u"ok"); });
+            ASSERT_NE(nullptr, next);
+            EXPECT_EQ(2, next->id);
+            // The failure of a record that is not written again at all leaves the file whole too.
+            kwnScopedStatementFault_C fault(failing(c.failing));
+            bool reused = true;
+            kwnRec_S* lost = kwnNewRec(&db, kwnObjPOI, &reused);
+            ASSERT_NE(nullptr, lost);
+            EXPECT_FALSE(reused);
+            EXPECT_FALSE(kwnDBInsertObj(&db, lost));
+        }
+        kwnDB_S db;
+        ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+        EXPECT_EQ(2, kwnGetTable(db.schema, kwnObjPOI)->highestId);
+        rawDB_C raw(file_);
+        EXPECT_EQ("2|2", raw.One("SELECT COUNT(*), MAX(fID) FROM POI"));
+        EXPECT_EQ("2|0", raw.One("SELECT fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=9"));
+    }
+}
+
+TEST_F(kwnDBTest, AFailedWriteOfAReusedIdPutsItBack) {
+    kwnDB_S db;
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    for (int i = 0; i < 3; ++i) ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
+    ASSERT_TRUE(kwnDeleteObj(&db, kwnGetObj(&db, kwnObjPOI, 2), false));
+    {
+        kwnScopedStatementFault_C fault(failing(u"UPDATE POI"));
+        EXPECT_EQ(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
+    }
+    EXPECT_EQ(1, kwnGetTable(db.schema, kwnObjPOI)->freedCount);
+    EXPECT_EQ(1, kwnGetObj(&db, kwnObjPOI, 2)->deleted);
+    kwnPoiRec_S* again = Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {});
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(2, again->id);
+}
+
+TEST_F(kwnDBTest, AnUpdateThatChangesNoRowFails) {
+    kwnDB_S db;
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    kwnPoiRec_S* p = Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {});
+    ASSERT_NE(nullptr, p);
+    {
+        rawDB_C raw(file_);
+        raw.Exec("DELETE FROM POI");
+    }
+    p->fTypeID = 4;
+    EXPECT_FALSE(kwnDBSaveRec(&db, p));
+    EXPECT_FALSE(kwnDBInsertObj(&db, p)) << "the id already counts as written";
+}
+
+TEST_F(kwnDBTest, AFailedUpgradeLeavesTheFileUnchanged) {
+    const struct {
+        int version;
+        const char16_t* failing;
+        const char* why;
+    } cases[] = {
+        {10, u"ALTER TABLE Map ADD fMapRBLati", "the last column of version 11"},
+        {10, u"ALTER TABLE CP ADD fName", "the first column of version 11"},
+        {9, u"ALTER TABLE CP ADD fName", "version 9: the second upgrade fails after the first ran"},
+        {9, u"INSERT INTO BW_KWNLib", "version 9: the property tables' summary rows"},
+        {9, u"CREATE TABLE PropText", "version 9: a property table"},
+        {9, u"UPDATE BW_KWNLib SET fDBType=11", "version 9: the version row of the second upgrade"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(file_);
+        writeOldFile(file_, c.version, c.version);
+        const std::string before = fileBytes(file_);
+        {
+            kwnScopedStatementFault_C fault(failing(c.failing));
+            kwnDB_S db;
+            EXPECT_FALSE(kwnOpenDB(&db, path_.c_str()));
+            EXPECT_EQ(2, db.state);
+        }
+        EXPECT_EQ(before, fileBytes(file_));
+        EXPECT_FALSE(std::filesystem::exists(file_ + "-journal"));
+        kwnDB_S db;
+        EXPECT_TRUE(kwnOpenDB(&db, path_.c_str())) << "the file still upgrades later";
+    }
+    // A version-9 file whose summary does not hold the 13 rows it should gets no property
+    // rows at type ids 13 to 15, so the check after the upgrade fails; the upgrade goes back.
+    std::filesystem::remove(file_);
+    writeOldFile(file_, 9, 9);
+    {
+        rawDB_C raw(file_);
+        raw.Exec("INSERT INTO BW_KWNLib VALUES(99, 1, 0, 0, 'Extra');");
+    }
+    const std::string before = fileBytes(file_);
+    kwnDB_S db;
+    EXPECT_FALSE(kwnOpenDB(&db, path_.c_str()));
+    EXPECT_EQ(before, fileBytes(file_));
+}
+
+TEST_F(kwnDBTest, AFailedCreationRemovesTheHalfMadeFile) {
+    const struct {
+        const char16_t* failing;
+        const char* message;
+    } cases[] = {
+        {u"INSERT INTO BW_KWNLib", "insert data to summary table failed."},
+        {u"CREATE TABLE BW_KWNLib", "insert data to summary table failed."},
+        {u"CREATE TABLE Map", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        kwnScopedStatementFault_C fault(failing(c.failing));
+        kwnDB_S db;
+        EXPECT_FALSE(kwnOpenDB(&db, path_.c_str()));
+        EXPECT_EQ(2, db.state);
+        EXPECT_EQ(std::string(c.message), vuUtf16ToUtf8(db.lastError.Str()));
+        EXPECT_FALSE(std::filesystem::exists(file_));
+        EXPECT_FALSE(std::filesystem::exists(file_ + "-journal"));
+    }
+}
+
+TEST_F(kwnDBTest, CounterFailuresSetTheirTexts) {
+    kwnDB_S db;
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
+    kwnScopedStatementFault_C fault(failing(u"UPDATE BW_KWNLib"));
+    EXPECT_FALSE(kwnDeleteObj(&db, kwnGetObj(&db, kwnObjPOI, 1), false));
+    EXPECT_EQ("update row data(POI) to summary table failed.", vuUtf16ToUtf8(db.lastError.Str()));
+    EXPECT_EQ(1, kwnGetObj(&db, kwnObjPOI, 1)->deleted) << "memory keeps the delete";
+    EXPECT_FALSE(kwnDBFlushCounters(&db));
+    EXPECT_EQ("update data to summary table failed.", vuUtf16ToUtf8(db.lastError.Str()));
+}
+
+TEST_F(kwnDBTest, RegistryHandsOutSlotsOneTo253AndAFullOneFailsTheOpen) {
+    kwnDB_S a, b;
+    ASSERT_TRUE(kwnOpenDB(&a, path_.c_str()));
+    ASSERT_TRUE(kwnOpenDB(&b, Path16("other.poi").c_str()));
+    EXPECT_NE(a.slot, b.slot);
+    kwnPoiRec_S* inB = Create<kwnPoiRec_S>(b, kwnObjPOI, [](kwnPoiRec_S*) {});
+    ASSERT_NE(nullptr, inB);
+    EXPECT_EQ(&b, kwnRecDB(inB)) << "a record finds its own database by its slot";
+
+    std::vector<kwnDB_S> dummies(kwnDBRegistry_S::maxSlot);
+    std::vector<uint8_t> slots;
+    for (kwnDB_S& d : dummies) {
+        const uint8_t s = kwnDBRegister(&d);
+        if (s == 0) break;
+        slots.push_back(s);
+    }
+    kwnDBRegistry_S* reg = kwnGetDBRegistry();
+    ASSERT_NE(nullptr, reg);
+    EXPECT_EQ(kwnDBRegistry_S::maxSlot, reg->count);
+    for (uint8_t s : slots) EXPECT_LE(s, kwnDBRegistry_S::maxSlot);
+    kwnDB_S c;
+    EXPECT_FALSE(kwnOpenDB(&c, Path16("third.poi").c_str()));
+    EXPECT_EQ(2, c.state);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("third.poi")));
+
+    kwnDBUnregister(slots[5]);
+    EXPECT_TRUE(kwnOpenDB(&c, Path16("third.poi").c_str()));
+    EXPECT_EQ(slots[5], c.slot) << "a freed slot is handed out again";
+    kwnCloseDB(&c);
+    for (uint8_t s : slots) kwnDBUnregister(s);
+    kwnCloseDB(&b);
+    EXPECT_EQ(nullptr, kwnRecDB(inB) ) << "a closed database is not found";
+    EXPECT_EQ(1, reg->count);
+}
