@@ -733,3 +733,39 @@ TEST_F(kwnDBTest, RegistryHandsOutSlotsOneTo253AndAFullOneFailsTheOpen) {
     EXPECT_EQ(nullptr, kwnRecDB(inB) ) << "a closed database is not found";
     EXPECT_EQ(1, reg->count);
 }
+
+TEST_F(kwnDBTest, MoreThan5120IdsReuseExactlyTheFreedRecords) {
+    {
+        kwnDB_S db;
+        ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    }
+    {
+        rawDB_C raw(file_);
+        raw.Exec("BEGIN;");
+        raw.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5200) "
+                 "INSERT INTO Val SELECT i, i IN (1, 10, 5121), 9, i, 4, 1, CASE WHEN i IN (1, 10, 5121) "
+                 "THEN NULL ELSE 'v' || i END FROM n;");
+        raw.Exec("UPDATE BW_KWNLib SET fObjNo=5200, fObjFreeNo=3 WHERE fUserType=7;");
+        raw.Exec("END;");
+    }
+    kwnDB_S db;
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    EXPECT_EQ("5200:9,5200,4,1,v5200", describe(kwnGetObj(&db, kwnObjVal, 5200)));
+    EXPECT_EQ("1 deleted:9,1,4,1,<none>", describe(kwnGetObj(&db, kwnObjVal, 1)));
+    EXPECT_EQ("5121 deleted:9,5121,4,1,<none>", describe(kwnGetObj(&db, kwnObjVal, 5121)));
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 4; ++i) {
+        kwnValueRec_S* v = Create<kwnValueRec_S>(db, kwnObjVal, [&](kwnValueRec_S* r) {
+            r->fValue = kwnDBInternText(&db, vuUtf8ToUtf16("new" + std::to_string(r->id)).c_str());
+        });
+        ASSERT_NE(nullptr, v);
+        ids.push_back(v->id);
+        EXPECT_EQ(v, as<kwnValueRec_S>(kwnGetObj(&db, kwnObjVal, v->id)));
+    }
+    EXPECT_EQ((std::vector<int32_t>{5121, 10, 1, 5201}), ids);
+    kwnCloseDB(&db);
+    rawDB_C raw(file_);
+    EXPECT_EQ("1|new1,10|new10,5121|new5121,5201|new5201",
+              raw.One("SELECT group_concat(fID || '|' || fValue, ',') FROM Val WHERE fValue LIKE 'new%'"));
+    EXPECT_EQ("5201|0", raw.One("SELECT COUNT(*), SUM(fZero) FROM Val"));
+}
