@@ -92,7 +92,7 @@ const char16_t* vuStrPool_C::lookupOrAdd(std::u16string_view text) {
     if (auto* found = static_cast<entryHead_S*>(table_.Find(&key))) return entryText(found);
 
     auto* e = static_cast<entryHead_S*>(
-        allocEntry(sizeof(entryHead_S) + (text.size() + 1) * sizeof(char16_t)));
+        AllocEntry(sizeof(entryHead_S) + (text.size() + 1) * sizeof(char16_t)));
     e->hash = key.hash;
     e->length = static_cast<uint32_t>(text.size());
     e->next = nullptr;
@@ -103,7 +103,7 @@ const char16_t* vuStrPool_C::lookupOrAdd(std::u16string_view text) {
     return copy;
 }
 
-void* vuStrPool_C::allocEntry(size_t bytes) {
+void* vuStrPool_C::AllocEntry(size_t bytes) {
     // The newest chunk with room takes the entry; a chunk that can no longer hold even the
     // smallest entry leaves the open list so the walk stays short.
     for (size_t i = open_.size(); i-- > 0;) {

@@ -56,7 +56,7 @@ private:
     };
 
     const char16_t* lookupOrAdd(std::u16string_view text);
-    void* allocEntry(size_t bytes);
+    void* AllocEntry(size_t bytes);
     vuChunk_S* addChunk(size_t bytes);
 
     size_t totalBytes_ = 0;

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <cfloat>
 #include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
+#include "commaLocale.h"
 
 namespace {
 
@@ -106,11 +106,9 @@ TEST(vuFormat, NumbersAgreeWithTheCLibrary) {
 }
 
 TEST(vuFormat, SameUnderADecimalCommaLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "locales-all is needed";
+    const commaLocale comma;
+    ASSERT_TRUE(comma.active()) << "locales-all is needed";
     checkTable();
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(vuFormat, StringFormatReturnsTrueLength) {

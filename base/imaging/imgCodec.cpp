@@ -1,0 +1,189 @@
+#include "base/imaging/imgCodec.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/imaging/imgCodecs.h"
+#include "base/vusys/vuFileFault.h"
+#include "base/vusys/vuPath.h"
+#include "base/vusys/vuText.h"
+#include "base/vusys/vuWString.h"
+
+namespace {
+
+// Files larger than this are not pictures this layer can hold (imgMaxPixels of 4-byte
+// pixels plus generous headers); refusing early keeps a hostile file from filling memory.
+constexpr int64_t maxFileBytes = imgMaxPixels * 4 + (int64_t(1) << 24);
+
+struct fdClose {
+    int fd = -1;
+    ~fdClose() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::u16string errnoText() { return vuUtf8ToUtf16(std::strerror(errno)); }
+
+const char16_t* formatName(imgFormat_E f) {
+    switch (f) {
+        case imgFormat_E::Bmp: return u"BMP";
+        case imgFormat_E::Gif: return u"GIF";
+        case imgFormat_E::Jpeg: return u"JPEG";
+        case imgFormat_E::Png: return u"PNG";
+        case imgFormat_E::Tiff: return u"TIFF";
+        case imgFormat_E::Jp2: return u"JPEG 2000";
+        case imgFormat_E::J2k: return u"JPEG 2000 code stream";
+        default: return u"unknown";
+    }
+}
+
+}  // namespace
+
+bool imgDecodeMemory(const uint8_t* data, size_t size, imgImage_C& out, std::u16string& error,
+                     const imgRowsReady_F& rowsReady) {
+    out.Clear();
+    const imgFormat_E format = imgSniffFormat(data, size);
+    std::string detail;
+    bool ok = false;
+    switch (format) {
+        case imgFormat_E::Jpeg: ok = imgDecodeJpeg(data, size, out, detail, rowsReady); break;
+        case imgFormat_E::Png: ok = imgDecodePng(data, size, out, detail); break;
+        case imgFormat_E::Tiff: ok = imgDecodeTiff(data, size, out, detail); break;
+        case imgFormat_E::Gif: ok = imgDecodeGif(data, size, out, detail); break;
+        case imgFormat_E::Bmp: ok = imgDecodeBmp(data, size, out, detail); break;
+        case imgFormat_E::Jp2:
+        case imgFormat_E::J2k: ok = imgDecodeJp2(data, size, out, detail); break;
+        default:
+            error = u"the content is not a picture that can be decoded (BMP, GIF, JPEG, PNG, TIFF or JPEG 2000)";
+            return false;
+    }
+    if (ok && format != imgFormat_E::Jpeg && rowsReady && !rowsReady(out.Height())) {
+        ok = false;
+        detail = "cancelled";
+    }
+    if (!ok) {
+        out.Clear();
+        error = vuFormat(u"%s: %s", formatName(format), detail.empty() ? "cannot be decoded" : detail.c_str());
+    }
+    return ok;
+}
+
+bool imgLoadFile(std::u16string_view path, imgImage_C& out, std::u16string& error,
+                 const imgRowsReady_F& rowsReady) {
+    out.Clear();
+    std::vector<uint8_t> bytes;
+    std::u16string why;
+    if (!imgReadFileBytes(path, bytes, why) || !imgDecodeMemory(bytes.data(), bytes.size(), out, why, rowsReady)) {
+        error = vuFormat(u"Cannot read image \"%s\": %s.", path, why);
+        return false;
+    }
+    return true;
+}
+
+imgFormat_E imgSniffFile(std::u16string_view path) {
+    fdClose f{::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) return imgFormat_E::Unknown;
+    uint8_t head[32];
+    const ssize_t n = ::read(f.fd, head, sizeof head);
+    return n > 0 ? imgSniffFormat(head, size_t(n)) : imgFormat_E::Unknown;
+}
+
+bool imgEncodeMemory(const imgImageView_S& view, imgFormat_E format, std::vector<uint8_t>& out,
+                     std::u16string& error) {
+    out.clear();
+    if (!view.pixels || !imgSizeAllowed(view.width, view.height)) {
+        error = u"empty picture";
+        return false;
+    }
+    std::string detail;
+    bool ok = false;
+    switch (format) {
+        case imgFormat_E::Jpeg: ok = imgEncodeJpeg(view, out, detail); break;
+        case imgFormat_E::Png: ok = imgEncodePng(view, out, detail); break;
+        case imgFormat_E::Tiff: ok = imgEncodeTiff(view, out, detail); break;
+        case imgFormat_E::Bmp: ok = imgEncodeBmp(view, out, detail); break;
+        case imgFormat_E::Jp2: ok = imgEncodeJp2(view, false, out, detail); break;
+        case imgFormat_E::J2k: ok = imgEncodeJp2(view, true, out, detail); break;
+        default:
+            error = vuFormat(u"no encoder for format %d", int(format));
+            return false;
+    }
+    if (!ok) {
+        out.clear();
+        error = vuFormat(u"%s: %s", formatName(format), detail.empty() ? "cannot be encoded" : detail.c_str());
+    }
+    return ok;
+}
+
+bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat_E format,
+                 std::u16string& error) {
+    std::vector<uint8_t> bytes;
+    std::u16string why;
+    if (!imgEncodeMemory(view, format, bytes, why)) {
+        error = vuFormat(u"Cannot write image \"%s\": %s.", path, why);
+        return false;
+    }
+    return imgWriteFileBytes(path, bytes.data(), bytes.size(), error);
+}
+
+bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::u16string& error) {
+    out.clear();
+    fdClose f{::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (f.fd < 0 || ::fstat(f.fd, &st) != 0) {
+        error = errnoText();
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = u"not a regular file";
+        return false;
+    }
+    if (st.st_size > maxFileBytes) {
+        error = vuFormat(u"file of %lld bytes is too large (at most %lld)", (long long)st.st_size, (long long)maxFileBytes);
+        return false;
+    }
+    out.resize(size_t(st.st_size));
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::read(f.fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errnoText() : u"file shrank while it was read";
+            out.clear();
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool imgWriteFileBytes(std::u16string_view path, const uint8_t* data, size_t size, std::u16string& error) {
+    const std::string native = vuNativePath(path);
+    fdClose f;
+    if (!vuFileFaultInjected(vuFileOp_E::Open, path))
+        f.fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.fd < 0) {
+        error = vuFormat(u"Cannot create \"%s\": %s.", path, errnoText());
+        return false;
+    }
+    bool ok = !vuFileFaultInjected(vuFileOp_E::Write, path);
+    for (size_t done = 0; ok && done < size;) {
+        const ssize_t n = ::write(f.fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += size_t(n);
+    }
+    if (ok) {
+        ok = ::close(f.fd) == 0;
+        f.fd = -1;
+    }
+    if (!ok) {
+        error = vuFormat(u"Cannot write \"%s\": %s.", path, errnoText());
+        ::unlink(native.c_str());
+    }
+    return ok;
+}

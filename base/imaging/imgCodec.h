@@ -1,0 +1,66 @@
+// Reading and writing pictures. The decoder is always chosen by the file's content, never by
+// its name, so a file without an extension (or with a wrong one) still opens. Errors come back
+// as false plus one text that names the file and what was wrong with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/imaging/imgFormat.h"
+#include "base/imaging/imgImage.h"
+
+// JPEG files written by this layer: baseline, 4:2:0 chroma, quality 90.
+inline constexpr int imgJpegQuality = 90;
+
+// Told, while a picture is decoded, that rows [0, rowsDone) are final; lets a caller start on
+// the top of a big picture while the rest is still being decoded. Returning false stops the
+// decoder, which then fails with the text "cancelled". Decoders that cannot tell call it once
+// with the full height.
+using imgRowsReady_F = std::function<bool(int rowsDone)>;
+
+// Decodes a picture held in memory. On failure out is empty and error holds the reason
+// (hostile sizes are refused before memory is reserved for them).
+bool imgDecodeMemory(const uint8_t* data, size_t size, imgImage_C& out, std::u16string& error,
+                     const imgRowsReady_F& rowsReady = {});
+// Reads and decodes a file; the error text names the file.
+bool imgLoadFile(std::u16string_view path, imgImage_C& out, std::u16string& error,
+                 const imgRowsReady_F& rowsReady = {});
+// The format the file's first bytes show, Unknown when unreadable or not decodable here.
+imgFormat_E imgSniffFile(std::u16string_view path);
+
+// Encodes a picture in a format that imgCanEncode accepts.
+bool imgEncodeMemory(const imgImageView_S& view, imgFormat_E format, std::vector<uint8_t>& out,
+                     std::u16string& error);
+// Encodes and writes a file (replacing one of that name). The write asks the file-fault seam
+// first; a failed write removes what it had begun.
+bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat_E format,
+                 std::u16string& error);
+
+// Whole-file helpers of the layer, with the file-fault seam on the write side.
+bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::u16string& error);
+bool imgWriteFileBytes(std::u16string_view path, const uint8_t* data, size_t size, std::u16string& error);
+
+// A JPEG encoder kept across many small pictures (the tiles of a pyramid): it reuses its
+// compressor and output buffer. One per thread; not copyable.
+class imgJpegEncoder_C {
+public:
+    imgJpegEncoder_C();
+    ~imgJpegEncoder_C();
+    imgJpegEncoder_C(const imgJpegEncoder_C&) = delete;
+    imgJpegEncoder_C& operator=(const imgJpegEncoder_C&) = delete;
+
+    // Encodes at imgJpegQuality; the bytes stay valid until the next call.
+    bool Encode(const imgImageView_S& view, std::u16string& error);
+    const uint8_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+private:
+    void* handle_ = nullptr;         // TurboJPEG compressor; null when it could not be made
+    unsigned char* data_ = nullptr;  // tjAlloc'ed output buffer of capacity_ bytes
+    size_t capacity_ = 0;
+    size_t size_ = 0;                // bytes of the last encoded picture
+};

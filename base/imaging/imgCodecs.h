@@ -1,0 +1,33 @@
+// One decoder and one encoder per format, behind imgCodec.h. Not for use outside the layer.
+// Each decoder gets the whole file in memory, checks every size against imgSizeAllowed before
+// reserving memory, and on failure leaves out empty and puts a short reason into detail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/imaging/imgCodec.h"
+
+bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
+                   const imgRowsReady_F& rowsReady);
+bool imgDecodePng(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
+bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
+bool imgDecodeGif(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
+bool imgDecodeBmp(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
+bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
+
+bool imgEncodeJpeg(const imgImageView_S& view, std::vector<uint8_t>& out, std::string& detail);
+bool imgEncodePng(const imgImageView_S& view, std::vector<uint8_t>& out, std::string& detail);
+bool imgEncodeTiff(const imgImageView_S& view, std::vector<uint8_t>& out, std::string& detail);
+bool imgEncodeBmp(const imgImageView_S& view, std::vector<uint8_t>& out, std::string& detail);
+// codeStream: a bare JPEG 2000 code stream (.j2c) rather than a JP2 file.
+bool imgEncodeJp2(const imgImageView_S& view, bool codeStream, std::vector<uint8_t>& out, std::string& detail);
+
+// The colour laid under transparent pixels.
+inline constexpr uint8_t imgBackdrop = 255;
+// v (0..255) laid over white with alpha a (0..255), rounded.
+inline uint8_t imgOverWhite(unsigned v, unsigned a) {
+    return uint8_t((v * a + imgBackdrop * (255 - a) + 127) / 255);
+}

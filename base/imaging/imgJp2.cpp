@@ -1,0 +1,236 @@
+// JPEG 2000 through openjpeg, on memory streams: JP2 files and bare code streams.
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "base/imaging/imgCodecs.h"
+
+namespace {
+
+struct memoryStream_S {
+    const uint8_t* data = nullptr;         // reading
+    size_t size = 0;
+    std::vector<uint8_t>* sink = nullptr;  // writing
+    size_t pos = 0;
+    size_t Total() const { return sink ? sink->size() : size; }
+};
+
+OPJ_SIZE_T streamRead(void* buf, OPJ_SIZE_T n, void* user) {
+    auto* s = static_cast<memoryStream_S*>(user);
+    if (s->pos >= s->size) return OPJ_SIZE_T(-1);
+    const size_t k = std::min(size_t(n), s->size - s->pos);
+    std::memcpy(buf, s->data + s->pos, k);
+    s->pos += k;
+    return k;
+}
+
+OPJ_SIZE_T streamWrite(void* buf, OPJ_SIZE_T n, void* user) {
+    auto* s = static_cast<memoryStream_S*>(user);
+    if (s->pos + n > s->sink->size()) s->sink->resize(s->pos + n);
+    std::memcpy(s->sink->data() + s->pos, buf, n);
+    s->pos += n;
+    return n;
+}
+
+OPJ_OFF_T streamSkip(OPJ_OFF_T n, void* user) {
+    auto* s = static_cast<memoryStream_S*>(user);
+    const int64_t target = int64_t(s->pos) + n;
+    if (target < 0 || (!s->sink && uint64_t(target) > s->size)) return -1;
+    s->pos = size_t(target);
+    return n;
+}
+
+OPJ_BOOL streamSeek(OPJ_OFF_T n, void* user) {
+    auto* s = static_cast<memoryStream_S*>(user);
+    if (n < 0 || (!s->sink && uint64_t(n) > s->size)) return OPJ_FALSE;
+    s->pos = size_t(n);
+    return OPJ_TRUE;
+}
+
+void onError(const char* msg, void* user) {
+    auto* detail = static_cast<std::string*>(user);
+    if (detail->empty() && msg) {
+        *detail = msg;
+        while (!detail->empty() && (detail->back() == '\n' || detail->back() == ' ')) detail->pop_back();
+    }
+}
+void onMessage(const char*, void*) {}
+
+struct codecFree { void operator()(opj_codec_t* c) const noexcept { opj_destroy_codec(c); } };
+struct streamFree { void operator()(opj_stream_t* s) const noexcept { opj_stream_destroy(s); } };
+struct imageFree { void operator()(opj_image_t* i) const noexcept { opj_image_destroy(i); } };
+using codecPtr = std::unique_ptr<opj_codec_t, codecFree>;
+using streamPtr = std::unique_ptr<opj_stream_t, streamFree>;
+using imagePtr = std::unique_ptr<opj_image_t, imageFree>;
+
+streamPtr makeStream(memoryStream_S& s, bool input) {
+    streamPtr stream(opj_stream_create(1 << 16, input ? OPJ_TRUE : OPJ_FALSE));
+    if (!stream) return nullptr;
+    opj_stream_set_user_data(stream.get(), &s, nullptr);
+    if (input) {
+        opj_stream_set_read_function(stream.get(), streamRead);
+        opj_stream_set_user_data_length(stream.get(), s.size);
+    } else {
+        opj_stream_set_write_function(stream.get(), streamWrite);
+    }
+    opj_stream_set_skip_function(stream.get(), streamSkip);
+    opj_stream_set_seek_function(stream.get(), streamSeek);
+    return stream;
+}
+
+// A component sample scaled to 0..255.
+inline int sampleAt(const opj_image_comp_t& c, uint32_t x, uint32_t y) {
+    const uint32_t cx = std::min(x / std::max<uint32_t>(c.dx, 1), c.w - 1);
+    const uint32_t cy = std::min(y / std::max<uint32_t>(c.dy, 1), c.h - 1);
+    int64_t v = c.data[size_t(cy) * c.w + cx];
+    if (c.sgnd) v += int64_t(1) << (c.prec - 1);
+    const int64_t max = (int64_t(1) << c.prec) - 1;
+    v = std::clamp<int64_t>(v, 0, max);
+    return c.prec == 8 ? int(v) : int((v * 255 + max / 2) / max);
+}
+
+inline uint8_t clamp8(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+
+}  // namespace
+
+bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail) {
+    const bool isJp2 = imgSniffFormat(data, size) == imgFormat_E::Jp2;
+    memoryStream_S s;
+    s.data = data;
+    s.size = size;
+    codecPtr codec(opj_create_decompress(isJp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    streamPtr stream = makeStream(s, true);
+    if (!codec || !stream) {
+        detail = "cannot start the decoder";
+        return false;
+    }
+    opj_set_error_handler(codec.get(), onError, &detail);
+    opj_set_warning_handler(codec.get(), onMessage, nullptr);
+    opj_set_info_handler(codec.get(), onMessage, nullptr);
+    opj_dparameters_t params;
+    opj_set_default_decoder_parameters(&params);
+    opj_image_t* raw = nullptr;
+    if (!opj_setup_decoder(codec.get(), &params) || !opj_read_header(stream.get(), codec.get(), &raw)) {
+        if (raw) opj_image_destroy(raw);
+        if (detail.empty()) detail = "cannot read the header";
+        return false;
+    }
+    imagePtr image(raw);
+    const int64_t width = int64_t(image->x1) - image->x0, height = int64_t(image->y1) - image->y0;
+    if (!imgSizeAllowed(width, height) || image->numcomps < 1) {
+        detail = "picture size out of range";
+        return false;
+    }
+    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get())) {
+        if (detail.empty()) detail = "cannot decode the pixels";
+        return false;
+    }
+    const uint32_t used = std::min<uint32_t>(image->numcomps, 4);
+    for (uint32_t i = 0; i < used; ++i) {
+        const opj_image_comp_t& c = image->comps[i];
+        if (!c.data || c.w == 0 || c.h == 0 || c.prec < 1 || c.prec > 31) {
+            detail = "unsupported component layout";
+            return false;
+        }
+    }
+    if (!out.Create(int(width), int(height))) {
+        detail = "out of memory";
+        return false;
+    }
+    const bool grey = used <= 2;
+    const int alphaComp = grey ? (used == 2 ? 1 : -1) : (used == 4 ? 3 : -1);
+    const bool ycc = !grey && image->color_space == OPJ_CLRSPC_SYCC;
+    for (uint32_t y = 0; y < uint32_t(height); ++y) {
+        uint8_t* dst = out.Row(int(y));
+        for (uint32_t x = 0; x < uint32_t(width); ++x, dst += 3) {
+            int r, g, b;
+            if (grey) {
+                r = g = b = sampleAt(image->comps[0], x, y);
+            } else if (ycc) {
+                const double Y = sampleAt(image->comps[0], x, y), cb = sampleAt(image->comps[1], x, y) - 128.0,
+                             cr = sampleAt(image->comps[2], x, y) - 128.0;
+                r = clamp8(Y + 1.402 * cr);
+                g = clamp8(Y - 0.344136 * cb - 0.714136 * cr);
+                b = clamp8(Y + 1.772 * cb);
+            } else {
+                r = sampleAt(image->comps[0], x, y);
+                g = sampleAt(image->comps[1], x, y);
+                b = sampleAt(image->comps[2], x, y);
+            }
+            if (alphaComp >= 0) {
+                const unsigned a = unsigned(sampleAt(image->comps[alphaComp], x, y));
+                r = imgOverWhite(unsigned(r), a);
+                g = imgOverWhite(unsigned(g), a);
+                b = imgOverWhite(unsigned(b), a);
+            }
+            dst[0] = uint8_t(r);
+            dst[1] = uint8_t(g);
+            dst[2] = uint8_t(b);
+        }
+    }
+    return true;
+}
+
+bool imgEncodeJp2(const imgImageView_S& view, bool codeStream, std::vector<uint8_t>& out, std::string& detail) {
+    out.clear();
+    opj_image_cmptparm_t comp[3];
+    std::memset(comp, 0, sizeof comp);
+    for (auto& c : comp) {
+        c.dx = c.dy = 1;
+        c.w = OPJ_UINT32(view.width);
+        c.h = OPJ_UINT32(view.height);
+        c.prec = 8;
+        c.sgnd = 0;
+    }
+    imagePtr image(opj_image_create(3, comp, OPJ_CLRSPC_SRGB));
+    if (!image) {
+        detail = "out of memory";
+        return false;
+    }
+    image->x0 = image->y0 = 0;
+    image->x1 = OPJ_UINT32(view.width);
+    image->y1 = OPJ_UINT32(view.height);
+    for (int y = 0; y < view.height; ++y) {
+        const uint8_t* src = view.Row(y);
+        const size_t base = size_t(y) * size_t(view.width);
+        for (int x = 0; x < view.width; ++x) {
+            image->comps[0].data[base + x] = src[3 * x];
+            image->comps[1].data[base + x] = src[3 * x + 1];
+            image->comps[2].data[base + x] = src[3 * x + 2];
+        }
+    }
+    opj_cparameters_t params;
+    opj_set_default_encoder_parameters(&params);
+    params.tcp_numlayers = 1;
+    params.tcp_rates[0] = 0;  // lossless
+    params.cp_disto_alloc = 1;
+    params.irreversible = 0;
+    params.tcp_mct = 1;
+    // Each resolution halves the picture; the smallest side must survive them all.
+    int levels = 1;
+    while (levels < 6 && (std::min(view.width, view.height) >> levels) >= 1) ++levels;
+    params.numresolution = levels;
+    codecPtr codec(opj_create_compress(codeStream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
+    memoryStream_S s;
+    s.sink = &out;
+    streamPtr stream = makeStream(s, false);
+    if (!codec || !stream) {
+        detail = "cannot start the encoder";
+        return false;
+    }
+    opj_set_error_handler(codec.get(), onError, &detail);
+    opj_set_warning_handler(codec.get(), onMessage, nullptr);
+    opj_set_info_handler(codec.get(), onMessage, nullptr);
+    if (!opj_setup_encoder(codec.get(), &params, image.get()) ||
+        !opj_start_compress(codec.get(), image.get(), stream.get()) || !opj_encode(codec.get(), stream.get()) ||
+        !opj_end_compress(codec.get(), stream.get())) {
+        if (detail.empty()) detail = "cannot encode";
+        out.clear();
+        return false;
+    }
+    stream.reset();  // flushes what the stream still buffers
+    return true;
+}

@@ -1,0 +1,169 @@
+// JPEG through libjpeg-turbo: decoding with the libjpeg API, so that rows can be handed on as
+// they arrive, and encoding with TurboJPEG, which needs no longjmp.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <turbojpeg.h>
+
+#include "base/imaging/imgCodecs.h"
+#include "base/vusys/vuText.h"
+
+namespace {
+
+struct jpegError_S {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<jpegError_S*>(cinfo->err);
+    cinfo->err->format_message(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+// Owns the decompressor; jpeg_destroy_decompress runs whatever way decoding ended.
+struct jpegDecoder_S {
+    jpeg_decompress_struct cinfo{};
+    jpegError_S err{};
+    bool created = false;
+    ~jpegDecoder_S() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+// Adobe writes CMYK inverted (0 = full ink); libjpeg hands the bytes on as stored.
+void cmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        rgb[0] = uint8_t((c * k + 127) / 255);
+        rgb[1] = uint8_t((m * k + 127) / 255);
+        rgb[2] = uint8_t((y * k + 127) / 255);
+    }
+}
+
+// Everything that can longjmp happens here; its locals are all trivially destructible and the
+// objects it fills belong to the caller, so the jump skips no destructor.
+bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgImage_C& out,
+                    std::vector<uint8_t>& cmykRow, const imgRowsReady_F& rowsReady, std::string& detail) {
+    if (setjmp(d.err.jump)) {
+        detail = d.err.message;
+        return false;
+    }
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&d.cinfo, TRUE);
+    if (!imgSizeAllowed(d.cinfo.image_width, d.cinfo.image_height)) {
+        detail = "picture size out of range";
+        return false;
+    }
+    const bool isCmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    d.cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&d.cinfo);
+    if (!out.Create(int(d.cinfo.output_width), int(d.cinfo.output_height))) {
+        detail = "out of memory";
+        return false;
+    }
+    if (isCmyk) cmykRow.resize(size_t(out.Width()) * 4);
+    const bool inverted = d.cinfo.saw_Adobe_marker;
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        const int y = int(d.cinfo.output_scanline);
+        JSAMPROW rows[1] = {isCmyk ? cmykRow.data() : out.Row(y)};
+        if (jpeg_read_scanlines(&d.cinfo, rows, 1) != 1) {
+            detail = "unexpected end of data";
+            return false;
+        }
+        if (isCmyk) cmykRowToRgb(cmykRow.data(), out.Row(y), out.Width(), inverted);
+        if (rowsReady && ((y + 1) % 16 == 0 || y + 1 == out.Height()) && !rowsReady(y + 1)) {
+            detail = "cancelled";
+            return false;
+        }
+    }
+    // A truncated file ends in grey with a warning only, as in every viewer built on libjpeg.
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
+                   const imgRowsReady_F& rowsReady) {
+    jpegDecoder_S d;
+    d.cinfo.err = jpeg_std_error(&d.err.mgr);
+    d.err.mgr.error_exit = jpegErrorExit;
+    d.err.mgr.emit_message = jpegQuiet;
+    std::vector<uint8_t> cmykRow;
+    if (decodeWithJump(d, data, size, out, cmykRow, rowsReady, detail)) return true;
+    out.Clear();
+    return false;
+}
+
+namespace {
+
+// One encode into buffer (tjAlloc'ed, grown when too small). Returns false with detail set.
+bool encodeInto(tjhandle handle, const imgImageView_S& view, unsigned char*& buffer, size_t& capacity,
+                size_t& size, std::string& detail) {
+    size = 0;
+    if (!handle) {
+        detail = "cannot start the encoder";
+        return false;
+    }
+    const size_t need = tjBufSize(view.width, view.height, TJSAMP_420);
+    if (need > capacity) {
+        if (buffer) tjFree(buffer);
+        buffer = tjAlloc(static_cast<int>(need));
+        capacity = buffer ? need : 0;
+        if (!buffer) {
+            detail = "out of memory";
+            return false;
+        }
+    }
+    unsigned long written = static_cast<unsigned long>(capacity);
+    if (tjCompress2(handle, view.pixels, view.width, static_cast<int>(view.stride), view.height, TJPF_RGB,
+                    &buffer, &written, TJSAMP_420, imgJpegQuality, TJFLAG_NOREALLOC) != 0) {
+        detail = tjGetErrorStr2(handle);
+        return false;
+    }
+    size = written;
+    return true;
+}
+
+}  // namespace
+
+imgJpegEncoder_C::imgJpegEncoder_C() : handle_(tjInitCompress()) {}
+
+imgJpegEncoder_C::~imgJpegEncoder_C() {
+    if (data_) tjFree(data_);
+    if (handle_) tjDestroy(static_cast<tjhandle>(handle_));
+}
+
+bool imgJpegEncoder_C::Encode(const imgImageView_S& view, std::u16string& error) {
+    std::string detail;
+    if (!view.pixels || !imgSizeAllowed(view.width, view.height)) detail = "empty picture";
+    else if (encodeInto(static_cast<tjhandle>(handle_), view, data_, capacity_, size_, detail)) return true;
+    error = u"JPEG: " + vuUtf8ToUtf16(detail);
+    size_ = 0;
+    return false;
+}
+
+bool imgEncodeJpeg(const imgImageView_S& view, std::vector<uint8_t>& out, std::string& detail) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* buffer = nullptr;
+    size_t capacity = 0, size = 0;
+    const bool ok = encodeInto(handle, view, buffer, capacity, size, detail);
+    if (ok) out.assign(buffer, buffer + size);
+    if (buffer) tjFree(buffer);
+    if (handle) tjDestroy(handle);
+    return ok;
+}

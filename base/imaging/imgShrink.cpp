@@ -1,0 +1,97 @@
+#include "base/imaging/imgShrink.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Exact 2x2 means: a row of the target from two rows of the source.
+void halfBothRow(const uint8_t* r0, const uint8_t* r1, uint8_t* out, int targetWidth) {
+    for (int x = 0; x < targetWidth; ++x, r0 += 6, r1 += 6, out += 3) {
+        out[0] = uint8_t((r0[0] + r0[3] + r1[0] + r1[3] + 2) >> 2);
+        out[1] = uint8_t((r0[1] + r0[4] + r1[1] + r1[4] + 2) >> 2);
+        out[2] = uint8_t((r0[2] + r0[5] + r1[2] + r1[5] + 2) >> 2);
+    }
+}
+
+}  // namespace
+
+// Along one side, target pixel t covers source interval [t * from / to, (t + 1) * from / to).
+// Measured in units of 1 / to of a source pixel the cut points are whole numbers, so every
+// weight is an exact integer and the weights of one target pixel sum to "from".
+void imgShrinker_C::BuildSpans(int from, int to, std::vector<span_S>& spans, std::vector<uint32_t>& weights) {
+    spans.resize(size_t(to));
+    weights.clear();
+    for (int t = 0; t < to; ++t) {
+        const int64_t lo = int64_t(t) * from, hi = int64_t(t + 1) * from;  // in 1/to units
+        const int first = int(lo / to);
+        const int last = int((hi - 1) / to);
+        spans[size_t(t)] = span_S{first, last - first + 1, int(weights.size())};
+        for (int i = first; i <= last; ++i) {
+            const int64_t a = std::max<int64_t>(lo, int64_t(i) * to), b = std::min<int64_t>(hi, int64_t(i + 1) * to);
+            weights.push_back(uint32_t(b - a));
+        }
+    }
+}
+
+imgShrinker_C::imgShrinker_C(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
+    : sw_(sourceWidth), sh_(sourceHeight), tw_(targetWidth), th_(targetHeight),
+      halfWidth_(sourceWidth == 2 * targetWidth), halfHeight_(sourceHeight == 2 * targetHeight) {
+    if (!(halfWidth_ && halfHeight_)) {
+        BuildSpans(sw_, tw_, xSpans_, xWeights_);
+        BuildSpans(sh_, th_, ySpans_, yWeights_);
+    }
+}
+
+void imgShrinker_C::Rows(const imgImageView_S& source, imgImage_C& out, int y0, int y1) const {
+    if (halfWidth_ && halfHeight_) {
+        for (int y = y0; y < y1; ++y) halfBothRow(source.Row(2 * y), source.Row(2 * y + 1), out.Row(y), tw_);
+        return;
+    }
+    GeneralRows(source, out, y0, y1);
+}
+
+// Two passes per target row: each covered source row is averaged across (kept with 8 extra
+// bits), then the rows are averaged down. Sums stay within 64 bits for every allowed size.
+void imgShrinker_C::GeneralRows(const imgImageView_S& source, imgImage_C& out, int y0, int y1) const {
+    const size_t samples = size_t(tw_) * 3;
+    std::vector<uint32_t> across(samples);
+    std::vector<uint64_t> down(samples);
+    const uint64_t sw = uint64_t(sw_), sh = uint64_t(sh_);
+    for (int y = y0; y < y1; ++y) {
+        std::fill(down.begin(), down.end(), 0);
+        const span_S& ys = ySpans_[size_t(y)];
+        for (int j = 0; j < ys.count; ++j) {
+            const uint8_t* src = source.Row(ys.first + j);
+            for (int x = 0; x < tw_; ++x) {
+                const span_S& xs = xSpans_[size_t(x)];
+                const uint8_t* p = src + size_t(xs.first) * 3;
+                const uint32_t* w = xWeights_.data() + xs.weight;
+                uint64_t r = 0, g = 0, b = 0;
+                for (int i = 0; i < xs.count; ++i, p += 3) {
+                    r += uint64_t(w[i]) * p[0];
+                    g += uint64_t(w[i]) * p[1];
+                    b += uint64_t(w[i]) * p[2];
+                }
+                across[3 * size_t(x)] = uint32_t((r * 256 + sw / 2) / sw);
+                across[3 * size_t(x) + 1] = uint32_t((g * 256 + sw / 2) / sw);
+                across[3 * size_t(x) + 2] = uint32_t((b * 256 + sw / 2) / sw);
+            }
+            const uint64_t wy = yWeights_[size_t(ys.weight + j)];
+            for (size_t k = 0; k < samples; ++k) down[k] += wy * across[k];
+        }
+        uint8_t* dst = out.Row(y);
+        const uint64_t divisor = sh * 256;
+        for (size_t k = 0; k < samples; ++k) dst[k] = uint8_t((down[k] + divisor / 2) / divisor);
+    }
+}
+
+bool imgShrink(const imgImageView_S& source, int width, int height, imgImage_C& out) {
+    if (!source.pixels || width < 1 || height < 1 || width > source.width || height > source.height ||
+        !out.Create(width, height)) {
+        out.Clear();
+        return false;
+    }
+    imgShrinker_C(source.width, source.height, width, height).Rows(source, out, 0, height);
+    return true;
+}

@@ -1,0 +1,309 @@
+#include "base/imaging/imgCodec.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+
+#include "base/vusys/vuFileFault.h"
+#include "tests/base/imaging/imgTestPictures.h"
+
+namespace {
+
+struct roundTrip_S {
+    imgFormat_E format;
+    double minPsnr;  // 99: must come back exactly
+    const char* why;
+};
+
+class ImagingRoundTrip : public ::testing::TestWithParam<roundTrip_S> {};
+
+TEST_P(ImagingRoundTrip, EncodedPictureDecodesToTheSamePixels) {
+    // Odd sizes catch row padding (BMP rows are padded to 4 bytes) and edge handling.
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{33, 17}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        const imgImage_C original = testPicture(w, h);
+        std::vector<uint8_t> bytes;
+        std::u16string error;
+        ASSERT_TRUE(imgEncodeMemory(original.View(), GetParam().format, bytes, error)) << GetParam().why;
+        EXPECT_EQ(GetParam().format, imgSniffFormat(bytes.data(), bytes.size()));
+        imgImage_C decoded;
+        ASSERT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), decoded, error)) << std::string(error.begin(), error.end());
+        ASSERT_EQ(w, decoded.Width());
+        ASSERT_EQ(h, decoded.Height());
+        EXPECT_GE(psnr(original, decoded), GetParam().minPsnr) << GetParam().why;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImagingRoundTrip, ::testing::Values(
+    roundTrip_S{imgFormat_E::Bmp, 99, "BMP is lossless; rows bottom-up and padded"},
+    roundTrip_S{imgFormat_E::Png, 99, "PNG is lossless"},
+    roundTrip_S{imgFormat_E::Tiff, 99, "TIFF LZW with predictor is lossless"},
+    roundTrip_S{imgFormat_E::Jp2, 99, "JPEG 2000 written lossless"},
+    roundTrip_S{imgFormat_E::J2k, 99, "bare code stream, lossless"},
+    roundTrip_S{imgFormat_E::Jpeg, 15, "JPEG 4:2:0 on tiny pictures with hard colour edges; swapped channels give under 10"}));
+
+TEST(ImagingCodec, JpegKeepsASmoothPictureClose) {
+    imgImage_C smooth;
+    ASSERT_TRUE(smooth.Create(96, 64));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x) smooth.SetPixel(x, y, imgRgb_S{uint8_t(2 * x), uint8_t(3 * y), uint8_t(x + y)});
+    std::vector<uint8_t> bytes;
+    std::u16string error;
+    ASSERT_TRUE(imgEncodeMemory(smooth.View(), imgFormat_E::Jpeg, bytes, error));
+    imgImage_C decoded;
+    ASSERT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), decoded, error));
+    EXPECT_GT(psnr(smooth, decoded), 40);
+}
+
+TEST(ImagingCodec, ViewOfALargerPictureEncodesOnlyTheView) {
+    const imgImage_C big = testPicture(50, 40);
+    imgImage_C expected;
+    ASSERT_TRUE(imgCrop(big.View(10, 5, 23, 30), expected));
+    for (imgFormat_E f : {imgFormat_E::Png, imgFormat_E::Bmp, imgFormat_E::Tiff}) {
+        std::vector<uint8_t> bytes;
+        std::u16string error;
+        ASSERT_TRUE(imgEncodeMemory(big.View(10, 5, 23, 30), f, bytes, error));
+        imgImage_C decoded;
+        ASSERT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), decoded, error));
+        EXPECT_TRUE(samePixels(expected, decoded)) << int(f);
+    }
+}
+
+TEST(ImagingCodec, JpegTilesAreBaselineFourTwoZeroQuality90) {
+    const imgImage_C picture = testPicture(240, 240);
+    imgJpegEncoder_C encoder;
+    std::u16string error;
+    ASSERT_TRUE(encoder.Encode(picture.View(), error));
+    tjhandle d = tjInitDecompress();
+    int w = 0, h = 0, subsamp = -1, colourspace = -1;
+    ASSERT_EQ(0, tjDecompressHeader3(d, encoder.Data(), encoder.Size(), &w, &h, &subsamp, &colourspace));
+    tjDestroy(d);
+    EXPECT_EQ(TJSAMP_420, subsamp);
+    // Baseline frames start with SOF0 (FF C0); a progressive one would carry FF C2.
+    const std::string bytes(reinterpret_cast<const char*>(encoder.Data()), encoder.Size());
+    EXPECT_NE(std::string::npos, bytes.find("\xFF\xC0"));
+    EXPECT_EQ(std::string::npos, bytes.find("\xFF\xC2"));
+    // Quality 90 gives luminance quantiser entries of 3 at the top left (the standard table
+    // scaled by 20%: 16 -> 3); quality 75 would give 8.
+    const size_t dqt = bytes.find("\xFF\xDB");
+    ASSERT_NE(std::string::npos, dqt);
+    EXPECT_EQ(3, uint8_t(bytes[dqt + 5]));
+    // The same encoder serves the next tile with the same bytes.
+    const std::string first = bytes;
+    ASSERT_TRUE(encoder.Encode(testPicture(17, 5).View(), error));
+    ASSERT_TRUE(encoder.Encode(picture.View(), error));
+    EXPECT_EQ(first, std::string(reinterpret_cast<const char*>(encoder.Data()), encoder.Size()));
+}
+
+TEST(ImagingCodec, FormatIsChosenByContentNotByName) {
+    testFolder_C folder;
+    const imgImage_C picture = testPicture(9, 6);
+    std::u16string error;
+    // No extension (how a map is first copied in), and a PNG that calls itself .jpg.
+    ASSERT_TRUE(imgSaveFile(folder.File("Harbour"), picture.View(), imgFormat_E::Bmp, error));
+    ASSERT_TRUE(imgSaveFile(folder.File("liar.jpg"), picture.View(), imgFormat_E::Png, error));
+    for (const char* name : {"Harbour", "liar.jpg"}) {
+        imgImage_C loaded;
+        ASSERT_TRUE(imgLoadFile(folder.File(name), loaded, error)) << name;
+        EXPECT_TRUE(samePixels(picture, loaded)) << name;
+    }
+    EXPECT_EQ(imgFormat_E::Bmp, imgSniffFile(folder.File("Harbour")));
+}
+
+TEST(ImagingCodec, FailuresNameTheFileAndLeaveNothing) {
+    testFolder_C folder;
+    std::ofstream(folder.Native("notes.txt")) << "not a picture";
+    imgImage_C loaded = testPicture(2, 2);
+    std::u16string error;
+    EXPECT_FALSE(imgLoadFile(folder.File("notes.txt"), loaded, error));
+    EXPECT_TRUE(loaded.IsEmpty());
+    EXPECT_NE(std::u16string::npos, error.find(u"notes.txt"));
+    EXPECT_FALSE(imgLoadFile(folder.File("missing.png"), loaded, error));
+    EXPECT_NE(std::u16string::npos, error.find(u"missing.png"));
+
+    // GIF and the formats without a coder here cannot be written.
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(imgEncodeMemory(testPicture(2, 2).View(), imgFormat_E::Gif, bytes, error));
+    EXPECT_FALSE(imgEncodeMemory(testPicture(2, 2).View(), imgFormat_E::Tga, bytes, error));
+}
+
+TEST(ImagingCodec, FailedWriteReportsAndRemovesThePartialFile) {
+    testFolder_C folder;
+    std::u16string error;
+    {
+        vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Write; });
+        EXPECT_FALSE(imgSaveFile(folder.File("map.png"), testPicture(4, 4).View(), imgFormat_E::Png, error));
+    }
+    EXPECT_NE(std::u16string::npos, error.find(u"map.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Native("map.png")));
+}
+
+// Hand-made headers that claim sizes or structures a decoder must refuse without reserving
+// memory for them or looping.
+std::vector<uint8_t> bmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression) {
+    std::vector<uint8_t> b(54 + 16, 0);
+    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i)); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    b[26] = 1;
+    b[28] = uint8_t(bits);
+    put32(30, compression);
+    return b;
+}
+
+TEST(ImagingCodec, HostileHeadersAreRefusedQuickly) {
+    std::vector<std::pair<std::vector<uint8_t>, const char*>> cases = {
+        {bmpHeader(0, 10, 24, 0), "BMP width 0"},
+        {bmpHeader(100000, 100000, 24, 0), "BMP beyond the side limit"},
+        {bmpHeader(60000, 60000, 24, 0), "BMP pixel count over the limit"},
+        {bmpHeader(40000, 2, 24, 0), "BMP pixel data cut short"},
+        {bmpHeader(4, 4, 8, 1), "BMP RLE compression"},
+        {bmpHeader(4, 4, 7, 0), "BMP odd bit depth"},
+    };
+    // A JPEG header claiming 65500 x 65500 with no data behind it.
+    {
+        const imgImage_C small = testPicture(16, 16);
+        std::vector<uint8_t> jpeg;
+        std::u16string error;
+        ASSERT_TRUE(imgEncodeMemory(small.View(), imgFormat_E::Jpeg, jpeg, error));
+        for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+                jpeg[i + 5] = jpeg[i + 7] = 0xFF;
+                jpeg[i + 6] = jpeg[i + 8] = 0xDC;
+                break;
+            }
+        }
+        cases.push_back({jpeg, "JPEG header of 65500 x 65500 (over the pixel limit)"});
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(imgEncodeMemory(small.View(), imgFormat_E::Png, png, error));
+        png.resize(png.size() / 2);
+        cases.push_back({png, "PNG cut in half"});
+        std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0xFF, 0xFF};
+        cases.push_back({tiff, "TIFF with a directory of 65535 entries and no bytes"});
+        std::vector<uint8_t> j2k = {0xFF, 0x4F, 0xFF, 0x51, 0, 0x29, 0, 0};
+        cases.push_back({j2k, "JPEG 2000 code stream cut after its first marker"});
+    }
+    for (const auto& [bytes, why] : cases) {
+        SCOPED_TRACE(why);
+        const auto start = std::chrono::steady_clock::now();
+        imgImage_C out;
+        std::u16string error;
+        EXPECT_FALSE(imgDecodeMemory(bytes.data(), bytes.size(), out, error));
+        EXPECT_TRUE(out.IsEmpty());
+        EXPECT_FALSE(error.empty());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+TEST(ImagingCodec, BmpPaletteAndTopDownRowsAreRead) {
+    // 2 x 2, 8-bit palette, negative height (rows stored from the top).
+    std::vector<uint8_t> b = bmpHeader(2, -2, 8, 0);
+    b[46] = 2;  // two palette entries
+    b.resize(54 + 8 + 8);
+    const uint8_t palette[] = {0, 0, 255, 0, /* red */ 255, 0, 0, 0 /* blue */};
+    std::memcpy(b.data() + 54, palette, 8);
+    b[10] = 62;
+    const uint8_t rows[] = {0, 1, 0, 0, /* red blue */ 1, 1, 0, 0 /* blue blue */};
+    std::memcpy(b.data() + 62, rows, 8);
+    imgImage_C out;
+    std::u16string error;
+    ASSERT_TRUE(imgDecodeMemory(b.data(), b.size(), out, error));
+    EXPECT_EQ((imgRgb_S{255, 0, 0}), out.GetPixel(0, 0));
+    EXPECT_EQ((imgRgb_S{0, 0, 255}), out.GetPixel(1, 0));
+    EXPECT_EQ((imgRgb_S{0, 0, 255}), out.GetPixel(0, 1));
+}
+
+// giflib writing into memory, to make the fixture.
+int gifWrite(GifFileType* gif, const GifByteType* data, int n) {
+    auto* sink = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    sink->insert(sink->end(), data, data + n);
+    return n;
+}
+
+TEST(ImagingCodec, GifFirstFrameWithTransparencyAndInterlace) {
+    // A 4 x 9 screen, one interlaced 3 x 9 frame at x = 1; colour 2 is transparent.
+    std::vector<uint8_t> bytes;
+    int err = 0;
+    GifFileType* gif = EGifOpen(&bytes, gifWrite, &err);
+    ASSERT_NE(nullptr, gif);
+    GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifSetGifVersion(gif, true);
+    ASSERT_EQ(GIF_OK, EGifPutScreenDesc(gif, 4, 9, 2, 0, map));
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = 2;
+    GifByteType ext[4];
+    const size_t extLen = EGifGCBToExtension(&gcb, ext);
+    ASSERT_EQ(GIF_OK, EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(extLen), ext));
+    ASSERT_EQ(GIF_OK, EGifPutImageDesc(gif, 1, 0, 3, 9, true, nullptr));
+    // Interlaced rows come in the order 0, 8, 4, 2, 6, 1, 3, 5, 7; row r is filled with r % 4.
+    for (int r : {0, 8, 4, 2, 6, 1, 3, 5, 7}) {
+        GifPixelType line[3] = {GifPixelType(r % 4), GifPixelType(r % 4), GifPixelType(r % 4)};
+        ASSERT_EQ(GIF_OK, EGifPutLine(gif, line, 3));
+    }
+    ASSERT_EQ(GIF_OK, EGifCloseFile(gif, &err));
+    GifFreeMapObject(map);
+
+    imgImage_C out;
+    std::u16string error;
+    ASSERT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), out, error)) << std::string(error.begin(), error.end());
+    ASSERT_EQ(4, out.Width());
+    ASSERT_EQ(9, out.Height());
+    const imgRgb_S white{255, 255, 255};
+    const imgRgb_S expected[4] = {{255, 0, 0}, {0, 255, 0}, white, {0, 0, 255}};
+    for (int y = 0; y < 9; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(white, out.GetPixel(0, y)) << "outside the frame";
+        EXPECT_EQ(expected[y % 4], out.GetPixel(2, y));
+    }
+}
+
+TEST(ImagingCodec, CmykJpegBecomesRgb) {
+    // TurboJPEG writes an Adobe marker, and Adobe stores ink inverted (0 = full ink): full
+    // cyan and nothing else must show as (0, 255, 255), not as black.
+    std::vector<uint8_t> cmyk(8 * 8 * 4, 255);
+    for (size_t i = 0; i < cmyk.size(); i += 4) cmyk[i] = 0;
+    tjhandle c = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(0, tjCompress2(c, cmyk.data(), 8, 0, 8, TJPF_CMYK, &jpeg, &size, TJSAMP_444, 95, 0));
+    std::vector<uint8_t> bytes(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(c);
+    imgImage_C out;
+    std::u16string error;
+    ASSERT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), out, error));
+    const imgRgb_S p = out.GetPixel(3, 3);
+    EXPECT_LE(p.r, 5);
+    EXPECT_GE(p.g, 250);
+    EXPECT_GE(p.b, 250);
+}
+
+TEST(ImagingCodec, RowsAreReportedAsTheyArriveAndCanStopTheDecoder) {
+    const imgImage_C picture = testPicture(64, 100);
+    std::vector<uint8_t> jpeg;
+    std::u16string error;
+    ASSERT_TRUE(imgEncodeMemory(picture.View(), imgFormat_E::Jpeg, jpeg, error));
+    std::vector<int> seen;
+    imgImage_C out;
+    ASSERT_TRUE(imgDecodeMemory(jpeg.data(), jpeg.size(), out, error, [&](int rows) {
+        seen.push_back(rows);
+        return true;
+    }));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(100, seen.back());
+    EXPECT_FALSE(imgDecodeMemory(jpeg.data(), jpeg.size(), out, error, [](int rows) { return rows < 32; }));
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_NE(std::u16string::npos, error.find(u"cancelled"));
+}
+
+}  // namespace
