@@ -42,6 +42,11 @@ bool DeleteFolder(std::u16string_view path, bool silent = true);
 // Moves the current folder out of from first.
 bool MoveFolder(std::u16string_view from, std::u16string_view to);
 
+// Replaces (or creates) the file at path with bytes: written beside it, flushed to the disk
+// and renamed into place, so that the old or the new file is there whatever happens. Missing
+// folders are made. Asks the fault seam for Open (the file) and Write (the file).
+bool WriteFileAtomically(std::u16string_view path, std::string_view bytes);
+
 // 0 when nothing is at path, 1 when it is a folder, 2 when it is anything else (a file, a
 // link, a device). The path is one literal name (rule 1).
 int GetFolderContent(std::u16string_view path);
