@@ -105,3 +105,19 @@ std::u16string NextFreePrjName(std::u16string_view title, const std::function<bo
     }
     return {};
 }
+
+bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
+                         std::u16string& errorText) {
+    if (progress) {
+        const long long count = CountZipFolderEntries(folder, 1, errorText);
+        if (count < 0) return false;
+        progress->SetTotal(count);
+    }
+    ZipWriter_C zip;
+    if (!zip.Create(archivePath) || !ZipFolder(zip, folder, u"", 1, progress, errorText) || !zip.Close()) {
+        if (!zip.ErrorText().empty()) errorText = zip.ErrorText();
+        return false;
+    }
+    if (progress) progress->Finish();
+    return true;
+}
