@@ -366,6 +366,10 @@ bool CopyFolder(std::u16string_view from, std::u16string_view to) {
 bool DeleteFolder(std::u16string_view path, bool /*silent*/) {
     std::string native;
     if (!nativeItemPath("delete", path, native)) return false;
+    // An empty name joined to an empty folder must never take the whole disk or a parent.
+    const std::string name = baseNameOf(native);
+    if (native == "/" || name == "." || name == "..")
+        return failWhy("delete", native, "it names the root or a folder by \".\" or \"..\"");
     moveCurrentFolderOut(vuUtf8ToUtf16(native));
     return deleteTree(native);
 }

@@ -36,7 +36,7 @@ bool DeleteFiles(std::u16string_view path, bool silent = true);
 // that exist. Fails when the destination lies inside the source.
 bool CopyFolder(std::u16string_view from, std::u16string_view to);
 // Deletes a folder with everything in it, or a single file or link. Moves the current folder
-// out of path first (SetCurrentFolder).
+// out of path first (SetCurrentFolder). Refuses "/" and a path that ends in "." or "..".
 bool DeleteFolder(std::u16string_view path, bool silent = true);
 // Moves (renames) a folder or a single file. Fails when something exists at the destination.
 // Moves the current folder out of from first.

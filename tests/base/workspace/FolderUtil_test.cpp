@@ -192,6 +192,11 @@ TEST_F(FolderUtilTest, GetFolderContentAndDeleteFiles) {
     EXPECT_FALSE(DeleteFiles(w("d"))) << "folders are refused";
     EXPECT_TRUE(exists("d"));
     EXPECT_FALSE(DeleteFiles(w("none")));
+    write("d/inner", "i");
+    EXPECT_FALSE(DeleteFolder(u"/")) << "never the root";
+    EXPECT_FALSE(DeleteFolder(w("d/.")));
+    EXPECT_FALSE(DeleteFolder(w("d/inner/..")));
+    EXPECT_EQ("i", read("d/inner")) << "nothing inside was touched";
     EXPECT_TRUE(DeleteFiles(w("f")));
     EXPECT_FALSE(exists("f"));
 }
