@@ -1,19 +1,13 @@
 #include "base/workspace/ProjectArchive.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
 #include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
+#include "base/workspace/FileInfo.h"
+#include "base/workspace/FolderUtil.h"
 #include "base/workspace/ZipWriter.h"
 
 namespace {
@@ -23,58 +17,31 @@ struct listedItem_S {
     bool isFolder;
 };
 
-// One level of a folder in the order of the archive (rule 1), without following links
-// (rule 4). False with errorText when the folder cannot be read or a name cannot travel.
+// One level of a folder in the order of the archive (rule 1), links left out (rule 4). False
+// with errorText when a name cannot travel.
 bool listLevel(const std::u16string& folder, std::vector<listedItem_S>& items, std::u16string& errorText) {
     items.clear();
-    const int fd = ::open(vuNativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        errorText = vuFormat(u"Cannot list the folder \"%s\": %s.", folder, vuUtf8ToUtf16(std::strerror(errno)));
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    bool ok = true;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view raw(entry->d_name);
-        if (raw == "." || raw == "..") continue;
-        struct stat st;
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished
-        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
-        if (!vuIsValidUtf8(raw)) {
-            errorText = vuFormat(u"Cannot archive \"%s%s\": the name is not valid UTF-8.", folder, vuUtf8ToUtf16(raw));
-            ok = false;
-            break;
-        }
-        std::u16string name = vuUtf8ToUtf16(raw);
+    CFileInfoArray listing;
+    listing.AddDir(folder, u"*", false, CFileInfoArray::pathAscending, true);
+    for (int i = 0; i < listing.GetSize(); ++i) {
+        const CFileInfo& info = listing[i];
+        if (info.GetAttributes() & CFileInfo::attrLink) continue;
+        std::u16string name = info.GetFileNameOf().Str();
         // Archives read "\" as a folder separator; such a name would come back as another path.
         if (name.find(u'\\') != std::u16string::npos) {
-            errorText = vuFormat(u"Cannot archive \"%s%s\": the name holds a \"\\\", which archives read as a "
+            errorText = vuFormat(u"Cannot archive \"%s\": the name holds a \"\\\", which archives read as a "
                                  u"folder separator.",
-                                 folder, name);
-            ok = false;
-            break;
+                                 info.GetFilePath());
+            return false;
         }
-        items.push_back({std::move(name), S_ISDIR(st.st_mode)});
-        errno = 0;
+        items.push_back({std::move(name), info.IsDirectory()});
     }
-    if (ok && errno != 0) {
-        errorText = vuFormat(u"Cannot list the folder \"%s\": %s.", folder, vuUtf8ToUtf16(std::strerror(errno)));
-        ok = false;
-    }
-    ::closedir(dir);
-    std::sort(items.begin(), items.end(), [](const listedItem_S& a, const listedItem_S& b) { return a.name < b.name; });
-    return ok;
+    return true;
 }
 
 // Rule 3: the top-level full-image folder is not archived.
 bool isLeftOut(const listedItem_S& item, int depth) {
-    if (depth != 1 || !item.isFolder) return false;
-    const size_t dot = item.name.rfind(u'.');
-    const std::u16string_view title =
-        dot == std::u16string::npos ? std::u16string_view(item.name) : std::u16string_view(item.name).substr(0, dot);
-    return vuWcsEqual(title, u"image", true);
+    return depth == 1 && item.isFolder && vuWcsEqual(SplitFilePath(item.name).title, u"image", true);
 }
 
 std::u16string withSlash(std::u16string_view folder) {
@@ -137,4 +104,20 @@ std::u16string NextFreePrjName(std::u16string_view title, const std::function<bo
         if (!exists(candidate)) return candidate;
     }
     return {};
+}
+
+bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
+                         std::u16string& errorText) {
+    if (progress) {
+        const long long count = CountZipFolderEntries(folder, 1, errorText);
+        if (count < 0) return false;
+        progress->SetTotal(count);
+    }
+    ZipWriter_C zip;
+    if (!zip.Create(archivePath) || !ZipFolder(zip, folder, u"", 1, progress, errorText) || !zip.Close()) {
+        if (!zip.ErrorText().empty()) errorText = zip.ErrorText();
+        return false;
+    }
+    if (progress) progress->Finish();
+    return true;
 }

@@ -31,3 +31,10 @@ long long CountZipFolderEntries(std::u16string_view folder, int depth, std::u16s
 // Name for an imported project: title itself when free, else "%s%d" of the title and 2, 3, ...
 // 1001, the first for which exists() is false; empty when all are taken.
 std::u16string NextFreePrjName(std::u16string_view title, const std::function<bool(std::u16string_view)>& exists);
+
+// The archive of a whole project folder (export's private copy, its tile pyramid already cut):
+// ZipFolder from the top into a new archive at archivePath, which appears only when whole.
+// progress, when given, gets the entry count as its total. False with errorText (naming the
+// archive) on failure; an existing file at archivePath is then left as it was.
+bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
+                         std::u16string& errorText);

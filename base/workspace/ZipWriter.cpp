@@ -60,11 +60,15 @@ uLong ZCALLBACK readStream(voidpf, voidpf s, void* buf, uLong size) {
     return static_cast<uLong>(n);
 }
 
+// A failed write is remembered and reported as done: minizip leaks its entry header when a
+// write fails inside zipOpenNewFileInZip, and every caller checks firstErrno after each call
+// anyway. Once failed, nothing more is written; the archive is abandoned.
 uLong ZCALLBACK writeStream(voidpf, voidpf s, const void* buf, uLong size) {
     auto* st = static_cast<stream_S*>(s);
+    if (st->firstErrno) return size;
     if (vuFileFaultInjected(vuFileOp_E::Write, st->path)) {
         st->Failed(errno);
-        return 0;
+        return size;
     }
     const char* p = static_cast<const char*>(buf);
     uLong left = size;
@@ -73,7 +77,7 @@ uLong ZCALLBACK writeStream(voidpf, voidpf s, const void* buf, uLong size) {
         if (n < 0) {
             if (errno == EINTR) continue;
             st->Failed(errno);
-            return size - left;
+            return size;
         }
         p += n;
         left -= static_cast<uLong>(n);
@@ -182,7 +186,7 @@ bool ZipWriter_C::Create(std::u16string_view archivePath) {
     io.opaque = stream_;
     const std::string native = vuNativePath(temp_);
     zip_ = zipOpen2_64(native.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
-    if (!zip_) return FailWrite();
+    if (!zip_ || stream_->firstErrno) return FailWrite();
     return true;
 }
 
@@ -196,7 +200,7 @@ bool ZipWriter_C::OpenEntry(const std::string& nameUtf8, uint32_t dosTime, bool 
                                            isFolder ? 0 : Z_DEFLATED, isFolder ? 0 : Z_DEFAULT_COMPRESSION,
                                            0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
                                            kUtf8NamesFlag, 0);
-    if (rc != ZIP_OK) return FailWrite();
+    if (rc != ZIP_OK || stream_->firstErrno) return FailWrite();
     return true;
 }
 
@@ -256,7 +260,8 @@ bool ZipWriter_C::AddFile(std::u16string_view name, std::u16string_view sourcePa
             return Fail(vuFormat(u"Cannot read \"%s\" for the archive \"%s\": %s.", sourcePath, target_, errnoText(err)));
         }
         if (n == 0) break;
-        if (zipWriteInFileInZip(zip_, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK) return FailWrite();
+        if (zipWriteInFileInZip(zip_, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK || stream_->firstErrno)
+            return FailWrite();
     }
     return FinishEntry();
 }

@@ -95,6 +95,7 @@ TEST(ExtractArchive, ZipFromUnixOrWindowsWritersExtracts) {
     std::u16string text;
     ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.U("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
     EXPECT_EQ(ArchiveKind_E::Zip, listing.kind);
+    EXPECT_EQ(ArchiveKind_E::Zip, DetectArchiveKind(s.U("Tour.bwm"), text));
     EXPECT_TRUE(HasProjectFilesAtTop(listing));
 
     vuProgress_C progress;
@@ -145,6 +146,10 @@ TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
         EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
         EXPECT_FALSE(r.text.empty());
         EXPECT_TRUE(fs::is_empty(s.Path("ws"))) << "no folder left";
+        std::u16string text;
+        const ArchiveKind_E kind = DetectArchiveKind(s.U(c.file), text);
+        EXPECT_EQ(std::string(c.expected) == "Open" || std::string(c.expected) == "NotArchive",
+                  kind == ArchiveKind_E::None);
     }
 }
 
@@ -221,6 +226,7 @@ TEST(ExtractArchive, PackedArchiveFolderThenFileAndChunkBoundaries) {
     std::u16string text;
     ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.U("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
     EXPECT_EQ(ArchiveKind_E::Packed, listing.kind);
+    EXPECT_EQ(ArchiveKind_E::Packed, DetectArchiveKind(s.U("Tour.bwm"), text));
 
     const extractRun r = extract(s, "Tour.bwm");
     ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);

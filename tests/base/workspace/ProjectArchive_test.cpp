@@ -57,17 +57,7 @@ void makeFixtureProject(const std::string& p) {
 
 bool exportFolder(const scratch_C& s, const std::string& project, const std::string& archive, std::u16string& error,
                   vuProgress_C* progress = nullptr) {
-    ZipWriter_C zip;
-    if (!zip.Create(s.U(archive))) {
-        error = zip.ErrorText();
-        return false;
-    }
-    if (!ZipFolder(zip, s.U(project) + u"/", u"", 1, progress, error)) return false;
-    if (!zip.Close()) {
-        error = zip.ErrorText();
-        return false;
-    }
-    return true;
+    return WriteProjectArchive(s.U(project) + u"/", s.U(archive), progress, error);
 }
 
 TEST(ZipFolder, EntryListOfAnExportedProject) {
@@ -123,9 +113,8 @@ TEST(ZipFolder, RoundTripThroughTheExtractorKeepsContentAndTimes) {
     makeFixtureProject(s.Path("Tour"));
     std::u16string error;
     vuProgress_C progress;
-    progress.SetTotal(CountZipFolderEntries(s.U("Tour"), 1, error));
-    ASSERT_EQ(22, progress.Total());
     ASSERT_TRUE(exportFolder(s, "Tour", "Tour.bwm", error, &progress)) << vuUtf16ToUtf8(error);
+    EXPECT_EQ(22, progress.Total());
     EXPECT_EQ(22, progress.Done());
 
     ASSERT_EQ(ArchiveErr_E::None, ExtractArchive(s.U("Tour.bwm"), s.U("Back"), true, nullptr, error))
@@ -163,7 +152,6 @@ TEST(ZipFolder, CancelLeavesNoArchive) {
     vuProgress_C progress([&progress](const vuProgress_C& p) {
         if (p.Done() >= 3) progress.Cancel();
     });
-    progress.SetTotal(22);
     std::u16string error;
     EXPECT_FALSE(exportFolder(s, "Tour", "Tour.bwm", error, &progress));
     EXPECT_FALSE(error.empty());
