@@ -22,7 +22,7 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // True when spec (the characters between "%" and the directive letter) is a plain printf
 // specification: flags, then a width, then "." and a precision. Length modifiers, "*" and any
-// other character would make the piece mean something the directive does not.
+// other character would hand the number formatter something else than the directive means.
 bool isPlainSpec(std::u16string_view spec) {
     size_t i = 0;
     while (i < spec.size() && std::u16string_view(u"-+ #0").find(spec[i]) != std::u16string_view::npos) ++i;
@@ -120,29 +120,29 @@ void LatLongValue_C::FormatText(std::u16string_view format) {
             out.append(format.substr(percent, letterAt + 1 - percent));
             continue;
         }
-        std::u16string piece;
+        std::u16string shown;
         if (letter == u'%') {
-            piece = u"%";
+            shown = u"%";
         } else if (letter == u'H' || letter == u'h') {
-            piece.assign(1, HemisphereLetter());
+            shown.assign(1, HemisphereLetter());
         } else {
             const bool isInteger = letter == u'D' || letter == u'C' || letter == u'M' || letter == u'S';
             std::u16string printfSpec = u"%";
             printfSpec.append(spec);
             printfSpec.push_back(isInteger ? u'd' : u'f');
             switch (letter) {
-                case u'D': piece = vuFormat(printfSpec, WholeDegrees()); break;
-                case u'C': piece = vuFormat(printfSpec, static_cast<int>(std::trunc(degrees_))); break;
-                case u'M': piece = vuFormat(printfSpec, static_cast<int>(std::trunc(Minutes()))); break;
-                case u'S': piece = vuFormat(printfSpec, static_cast<int>(std::trunc(Seconds() + 0.5))); break;
-                case u'd': piece = vuFormat(printfSpec, std::fabs(degrees_)); break;
-                case u'c': piece = vuFormat(printfSpec, degrees_); break;
-                case u'm': piece = vuFormat(printfSpec, Minutes()); break;
-                default: piece = vuFormat(printfSpec, Seconds()); break;  // 's'
+                case u'D': shown = vuFormat(printfSpec, WholeDegrees()); break;
+                case u'C': shown = vuFormat(printfSpec, static_cast<int>(std::trunc(degrees_))); break;
+                case u'M': shown = vuFormat(printfSpec, static_cast<int>(std::trunc(Minutes()))); break;
+                case u'S': shown = vuFormat(printfSpec, static_cast<int>(std::trunc(Seconds() + 0.5))); break;
+                case u'd': shown = vuFormat(printfSpec, std::fabs(degrees_)); break;
+                case u'c': shown = vuFormat(printfSpec, degrees_); break;
+                case u'm': shown = vuFormat(printfSpec, Minutes()); break;
+                default: shown = vuFormat(printfSpec, Seconds()); break;  // 's'
             }
         }
-        if (piece.size() > maxDirectiveChars) piece.resize(maxDirectiveChars);
-        out.append(piece);
+        if (shown.size() > maxDirectiveChars) shown.resize(maxDirectiveChars);
+        out.append(shown);
     }
     text_ = out;
 }

@@ -178,10 +178,21 @@ void vuXParser_C::BuildDtd(const vuXmlDtdRow_S* table) {
     dtd_ = new vuXDtd_S;
     dtd_->parser = this;
     vuXDtd_S& dtd = *dtd_;
-    auto report = [&](const vuWString_C& message) {
-        dtd.scratch = message;
+    // Each message is formatted into the scratch text first, then joins the log.
+    auto report = [&](const char16_t* format, const auto&... args) {
+        dtd.scratch.Format(format, args...);
         log_.Append(dtd.scratch);
         dtd.failed = 1;
+    };
+    // Splits a row's list; false (reported) when the pieces do not match the row's count.
+    auto splitCounted = [&](const vuXmlDtdRow_S& row, const char16_t* text, const char16_t* delims,
+                            int expected, const char16_t* mismatch,
+                            std::vector<vuWString_C>& pieces) {
+        vuWString_C list(text);
+        list.TrimRight(u' ');
+        if (list.Tokenize(delims, pieces) == expected) return true;
+        report(mismatch, expected, list, row.tag);
+        return false;
     };
 
     for (const vuXmlDtdRow_S* row = table; row && row->tag; ++row) {
@@ -195,55 +206,34 @@ void vuXParser_C::BuildDtd(const vuXmlDtdRow_S* table) {
 
     vuXDtdTag_S* tag = dtd.tags;
     for (const vuXmlDtdRow_S* row = table; row && row->tag; ++row, tag = tag->next) {
-        if (row->parentCount > 0) {
-            vuWString_C list(row->parents);
-            list.TrimRight(u' ');
-            std::vector<vuWString_C> pieces;
-            const int count = list.Tokenize(u":", pieces);
-            if (count != row->parentCount) {
-                vuWString_C message;
-                message.Format(u"Error: (DTD table) parent no (%d), and list (%s) are not "
-                               u"consistent in tag (%s)\n",
-                               row->parentCount, list, row->tag);
-                report(message);
-            } else {
-                for (const vuWString_C& piece : pieces) {
-                    vuXDtdTag_S* parent = FindTag(pool_->Intern(piece.c_str()));
-                    if (!parent) {
-                        vuWString_C message;
-                        message.Format(
-                            u"Error: (DTD table) can not find the parent tag (%s) of tag (%s)\n",
-                            piece, row->tag);
-                        report(message);
-                        continue;
-                    }
-                    auto* link = new (NewNode(sizeof(vuXDtdParent_S))) vuXDtdParent_S{parent, nullptr};
-                    appendToList(tag->parents, link);
-                    ++tag->parentCount;
-                    tag->mayBeRoot = 0;
+        std::vector<vuWString_C> pieces;
+        if (row->parentCount > 0 &&
+            splitCounted(*row, row->parents, u":", row->parentCount,
+                         u"Error: (DTD table) parent no (%d), and list (%s) are not consistent in "
+                         u"tag (%s)\n",
+                         pieces)) {
+            for (const vuWString_C& piece : pieces) {
+                vuXDtdTag_S* parent = FindTag(pool_->Intern(piece.c_str()));
+                if (!parent) {
+                    report(u"Error: (DTD table) can not find the parent tag (%s) of tag (%s)\n",
+                           piece, row->tag);
+                    continue;
                 }
+                appendToList(tag->parents,
+                             new (NewNode(sizeof(vuXDtdParent_S))) vuXDtdParent_S{parent, nullptr});
+                ++tag->parentCount;
+                tag->mayBeRoot = 0;
             }
         }
-        if (row->attributeCount > 0) {
-            vuWString_C list(row->attributes);
-            list.TrimRight(u' ');
-            std::vector<vuWString_C> pieces;
-            const int count = list.Tokenize(u";", pieces);
-            if (count != row->attributeCount) {
-                vuWString_C message;
-                message.Format(u"Error: (DTD table) attribute no (%d), and list (%s) are not "
-                               u"consistent in tag (%s)\n",
-                               row->attributeCount, list, row->tag);
-                report(message);
-            } else {
-                for (const vuWString_C& piece : pieces) {
-                    if (!AddDtdAttribute(tag, piece)) {
-                        vuWString_C message;
-                        message.Append(u"Error: (DTD table), wrong attribute data (");
-                        message.Append(piece);
-                        message.Append(u").\n");
-                        report(message);
-                    }
+        pieces.clear();
+        if (row->attributeCount > 0 &&
+            splitCounted(*row, row->attributes, u";", row->attributeCount,
+                         u"Error: (DTD table) attribute no (%d), and list (%s) are not consistent "
+                         u"in tag (%s)\n",
+                         pieces)) {
+            for (const vuWString_C& piece : pieces) {
+                if (!AddDtdAttribute(tag, piece)) {
+                    report(u"Error: (DTD table), wrong attribute data (%s).\n", piece);
                 }
             }
         }
