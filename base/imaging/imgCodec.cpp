@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "base/imaging/imgCodecs.h"
 #include "base/vusys/vuFileFault.h"
@@ -25,6 +26,14 @@ struct fdClose {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Tiles are written from several threads; the fault seam's handlers are test code that need
+// not be thread-safe, so its questions are asked one at a time.
+bool faultInjected(vuFileOp_E op, std::u16string_view path) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    return vuFileFaultInjected(op, path);
+}
 
 std::u16string errnoText() { return vuUtf8ToUtf16(std::strerror(errno)); }
 
@@ -164,13 +173,13 @@ bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::
 bool imgWriteFileBytes(std::u16string_view path, const uint8_t* data, size_t size, std::u16string& error) {
     const std::string native = vuNativePath(path);
     fdClose f;
-    if (!vuFileFaultInjected(vuFileOp_E::Open, path))
+    if (!faultInjected(vuFileOp_E::Open, path))
         f.fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (f.fd < 0) {
         error = vuFormat(u"Cannot create \"%s\": %s.", path, errnoText());
         return false;
     }
-    bool ok = !vuFileFaultInjected(vuFileOp_E::Write, path);
+    bool ok = !faultInjected(vuFileOp_E::Write, path);
     for (size_t done = 0; ok && done < size;) {
         const ssize_t n = ::write(f.fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;

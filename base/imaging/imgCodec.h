@@ -40,7 +40,8 @@ bool imgEncodeMemory(const imgImageView_S& view, imgFormat_E format, std::vector
 bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat_E format,
                  std::u16string& error);
 
-// Whole-file helpers of the layer, with the file-fault seam on the write side.
+// Whole-file helpers of the layer, with the file-fault seam on the write side. Safe to call
+// from several threads at once.
 bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::u16string& error);
 bool imgWriteFileBytes(std::u16string_view path, const uint8_t* data, size_t size, std::u16string& error);
 

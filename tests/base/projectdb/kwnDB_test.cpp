@@ -729,8 +729,9 @@ TEST_F(kwnDBTest, RegistryHandsOutSlotsOneTo253AndAFullOneFailsTheOpen) {
     EXPECT_EQ(slots[5], c.slot) << "a freed slot is handed out again";
     kwnCloseDB(&c);
     for (uint8_t s : slots) kwnDBUnregister(s);
+    const uint8_t slotB = b.slot;
     kwnCloseDB(&b);
-    EXPECT_EQ(nullptr, kwnRecDB(inB) ) << "a closed database is not found";
+    EXPECT_EQ(nullptr, kwnDBFromSlot(slotB)) << "closing empties the slot";
     EXPECT_EQ(1, reg->count);
 }
 
