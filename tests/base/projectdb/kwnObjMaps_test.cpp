@@ -119,8 +119,9 @@ TEST_F(kwnObjMaps, RotatedCornersAreKeptAndReadAsABox) {
     // Image top-left, bottom-left, bottom-right, top-right of a slightly rotated image.
     const kwnMapExtent_S rotated(120.1, 23.0, 120.0, 22.1, 121.0, 22.0, 121.1, 22.9);
     kwnSetMapExtent(a, rotated);
+    const int32_t id = a->id;
     Reopen();
-    a = Live<kwnMapRec_S>(kwnObjMap, a->id);
+    a = Live<kwnMapRec_S>(kwnObjMap, id);
     const kwnMapExtent_S back = kwnGetMapExtent(a);
     EXPECT_EQ(0, std::memcmp(&rotated, &back, sizeof back));
     EXPECT_EQ((std::vector<double>{120.0, 22.0, 120.0, 23.0, 121.1, 23.0, 121.1, 22.0}),
@@ -268,9 +269,10 @@ TEST_F(kwnDeleteMapTest, SubMapsGoRecursivelyAndParentLoopsEnd) {
     y->fParentID = x->id;
     kwnSaveObj(x);
     kwnSaveObj(y);
+    const int32_t selfId = self->id, xId = x->id;
     Reopen();
-    kwnDeleteMap(Live<kwnMapRec_S>(kwnObjMap, self->id), false);
-    kwnDeleteMap(Live<kwnMapRec_S>(kwnObjMap, x->id), false);
+    kwnDeleteMap(Live<kwnMapRec_S>(kwnObjMap, selfId), false);
+    kwnDeleteMap(Live<kwnMapRec_S>(kwnObjMap, xId), false);
     kwnObjList_S left;
     kwnQueryMaps(db(), &left, 0, 0, 0);
     EXPECT_EQ("GLOBAL,Keep", names(left));
@@ -325,8 +327,9 @@ TEST_F(kwnObjMaps, QueriesAndSizes) {
     EXPECT_EQ(nullptr, kwnGetParentMap(a));
 
     kwnSetMapSize(a, {800, 600});
+    const int32_t id = a->id;
     Reopen();
-    a = Live<kwnMapRec_S>(kwnObjMap, a->id);
+    a = Live<kwnMapRec_S>(kwnObjMap, id);
     EXPECT_EQ(800, kwnGetMapSize(a).width);
     EXPECT_EQ(600, kwnGetMapSize(a).height);
     EXPECT_EQ(0, kwnGetMapExtent(a).maxLon) << "uncalibrated: the all-zero extent";
