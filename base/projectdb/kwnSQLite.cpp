@@ -51,8 +51,9 @@ bool kwnSQLite_S::Open(const char16_t* filePath, bool* isNew) {
 
 bool kwnSQLite_S::Close() {
     if (state == 1) {
-        if (statement) sqlite3_finalize(statement);
-        statement = nullptr;
+        releaseStatement();
+        for (auto& entry : cache) sqlite3_finalize(entry.second);
+        cache.clear();
         phase = 0;
         rowReady = false;
         if (sqlite3_close(connection) == SQLITE_BUSY) return false;
@@ -66,13 +67,31 @@ bool kwnSQLite_S::Close() {
     return true;
 }
 
+void kwnSQLite_S::releaseStatement() {
+    if (statement && statementCached) {
+        sqlite3_reset(statement);
+    } else if (statement) {
+        sqlite3_finalize(statement);
+    }
+    statement = nullptr;
+    statementCached = false;
+    rowReady = false;
+}
+
 bool kwnSQLite_S::Prepare(std::u16string_view sql) {
     if (phase == 2) Finalize();
     if (phase == 1 || state != 1) return false;
-    if (statement) sqlite3_finalize(statement);  // left behind by a failed step
-    statement = nullptr;
-    rowReady = false;
+    releaseStatement();  // left behind by a failed step
     phase = 1;
+    const std::u16string key(sql);
+    auto found = cache.find(key);
+    if (found != cache.end()) {
+        statement = found->second;
+        statementCached = true;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return true;
+    }
     if (sqlite3_prepare16_v2(connection, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)),
                              &statement, nullptr) != SQLITE_OK ||
         !statement) {
@@ -80,6 +99,10 @@ bool kwnSQLite_S::Prepare(std::u16string_view sql) {
         statement = nullptr;
         phase = 0;
         return false;
+    }
+    if (cache.size() < cacheLimit) {
+        cache.emplace(key, statement);
+        statementCached = true;
     }
     return true;
 }
@@ -102,9 +125,7 @@ bool kwnSQLite_S::Step(bool* hasRow) {
 
 bool kwnSQLite_S::Finalize() {
     if (state != 1 || !statement) return false;
-    sqlite3_finalize(statement);
-    statement = nullptr;
-    rowReady = false;
+    releaseStatement();
     phase = 3;
     return true;
 }
@@ -129,8 +150,6 @@ bool kwnSQLite_S::BindText(int index, const char16_t* text) {
                         stable ? SQLITE_STATIC : SQLITE_TRANSIENT);
     return true;
 }
-
-int kwnSQLite_S::ColumnCount() const { return rowReady ? sqlite3_column_count(statement) : 0; }
 
 int kwnSQLite_S::ColumnInt(int index) const {
     if (!rowReady || index < 1 || index > sqlite3_column_count(statement)) return 0;

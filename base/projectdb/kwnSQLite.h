@@ -13,11 +13,18 @@
 // Binds are taken only in phase 1, column reads only in phase 2.
 //
 // Every failure is reported by the result only; no text is kept here.
+//
+// Compiled statements are kept by their text and reused: a finalized statement is reset and
+// its bindings cleared, so a later Prepare of the same text behaves exactly as a fresh
+// compile would, without compiling again (writes of many objects and the queries repeat a
+// few texts). The cache holds at most cacheLimit texts; all are finalized at Close.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,6 +40,9 @@ struct kwnSQLite_S {
     // Texts this pool owns live as long as the connection and are bound without a copy;
     // every other text is copied by SQLite. None: every text is copied.
     vuStrPool_C* pool = nullptr;
+    static constexpr size_t cacheLimit = 64;
+    std::unordered_map<std::u16string, sqlite3_stmt*> cache;  // idle statements by text; owned
+    bool statementCached = false;   // the current statement belongs to the cache
 
     // Opens (and for a missing file creates) the database file. A wrapper that was opened
     // before is closed first; the open fails when that close fails. isNew tells whether the
@@ -62,8 +72,6 @@ struct kwnSQLite_S {
     double ColumnDouble(int index) const;
     // The column's UTF-16 text, valid until the next step or finalize; none for NULL.
     const char16_t* ColumnText(int index) const;
-    // Columns of the current row; 0 outside a row.
-    int ColumnCount() const;
 
     // "BEGIN;" (begin set) or "END;" as a one-step statement; the outcome is not reported.
     void Transaction(bool begin);
@@ -79,6 +87,10 @@ struct kwnSQLite_S {
     kwnSQLite_S(const kwnSQLite_S&) = delete;
     kwnSQLite_S& operator=(const kwnSQLite_S&) = delete;
     ~kwnSQLite_S() { Close(); }
+
+private:
+    // Drops the current statement: a cached one is reset and stays in the cache.
+    void releaseStatement();
 };
 
 // Test seam: a handler that makes chosen statements fail. Step asks it before running a

@@ -99,7 +99,9 @@ TEST_F(kwnSQLite, NullTextStaysNullEmptyTextIsEmpty) {
         int n;
         const char16_t* text;
         const char* type;
-    } cases[] = {{1, nullptr, "null"}, {2, u"", "text"}, {3, u"\U0001F600 \u00e9", "text"}};
+    } cases[] = {{3, u"\U0001F600 \u00e9", "text"}, {1, nullptr, "null"}, {2, u"", "text"}};
+    // The same statement text runs three times: a text bound in an earlier run must not stay
+    // behind for the run that binds none.
     for (const auto& c : cases) {
         ASSERT_TRUE(s.Prepare(u"INSERT INTO T VALUES (?, ?);"));
         s.BindInt(1, c.n);
