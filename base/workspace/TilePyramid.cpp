@@ -19,9 +19,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -31,10 +28,8 @@
 
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgShrink.h"
-#include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
-#include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
 #include "base/workspace/FileNameList.h"
 #include "base/workspace/FolderUtil.h"
@@ -397,16 +392,7 @@ prjTileResult_E rebuildOne(std::u16string_view tileFolder, std::u16string_view o
         error = u"Rebuilding images from tiles was cancelled.";
         return prjTileResult_E::Cancelled;
     }
-    // The new file is written beside its final name and renamed over it once whole.
-    const FilePathParts_S parts = SplitFilePath(outFile);
-    const std::u16string temp = vuFormat(u"%s.%s%s.rebuild", parts.dir, parts.title, parts.ext);
-    if (!imgSaveFile(temp, image.View(), format, error)) return prjTileResult_E::Failed;
-    if (vuFileFaultInjected(vuFileOp_E::Rename, outFile) ||
-        std::rename(vuNativePath(temp).c_str(), vuNativePath(outFile).c_str()) != 0) {
-        error = vuFormat(u"Cannot replace \"%s\": %s.", outFile, vuUtf8ToUtf16(std::strerror(errno)));
-        std::remove(vuNativePath(temp).c_str());
-        return prjTileResult_E::Failed;
-    }
+    if (!imgSaveFile(outFile, image.View(), format, error)) return prjTileResult_E::Failed;
     span.Report(1, 1);
     return prjTileResult_E::Done;
 }
