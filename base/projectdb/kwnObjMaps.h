@@ -88,6 +88,6 @@ void kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent);
 // Zeroes the corners and fBeCal in memory only; the caller saves.
 void kwnClearMapExtent(kwnMapRec_S* map);
 // Widens a map's corners, taken as a box, to cover the extent's box; an uncalibrated map takes
-// the box. Saves when anything changed. An extent with a value that is not finite changes
-// nothing.
+// the box. Saves when anything changed. An empty extent (also one with a value that is not
+// finite) changes nothing.
 void kwnWidenMapExtent(const kwnMapExtent_S& extent, kwnMapRec_S* map);
