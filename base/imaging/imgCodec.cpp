@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "base/imaging/imgCodecs.h"
 #include "base/vusys/vuFileFault.h"
@@ -25,6 +27,14 @@ struct fdClose {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Tiles are written from several threads; the fault seam's handlers are test code that need
+// not be thread-safe, so its questions are asked one at a time.
+bool faultInjected(vuFileOp_E op, std::u16string_view path) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    return vuFileFaultInjected(op, path);
+}
 
 std::u16string errnoText() { return vuUtf8ToUtf16(std::strerror(errno)); }
 
@@ -127,7 +137,17 @@ bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat
         error = vuFormat(u"Cannot write image \"%s\": %s.", path, why);
         return false;
     }
-    return imgWriteFileBytes(path, bytes.data(), bytes.size(), error);
+    // Written beside its final name and renamed over it, so an existing picture is replaced
+    // only by a whole new one.
+    const std::u16string temp = std::u16string(path) + u".part";
+    if (!imgWriteFileBytes(temp, bytes.data(), bytes.size(), error)) return false;
+    if (faultInjected(vuFileOp_E::Rename, path) ||
+        ::rename(vuNativePath(temp).c_str(), vuNativePath(path).c_str()) != 0) {
+        error = vuFormat(u"Cannot replace \"%s\": %s.", path, errnoText());
+        ::unlink(vuNativePath(temp).c_str());
+        return false;
+    }
+    return true;
 }
 
 bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::u16string& error) {
@@ -164,13 +184,13 @@ bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::
 bool imgWriteFileBytes(std::u16string_view path, const uint8_t* data, size_t size, std::u16string& error) {
     const std::string native = vuNativePath(path);
     fdClose f;
-    if (!vuFileFaultInjected(vuFileOp_E::Open, path))
+    if (!faultInjected(vuFileOp_E::Open, path))
         f.fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (f.fd < 0) {
         error = vuFormat(u"Cannot create \"%s\": %s.", path, errnoText());
         return false;
     }
-    bool ok = !vuFileFaultInjected(vuFileOp_E::Write, path);
+    bool ok = !faultInjected(vuFileOp_E::Write, path);
     for (size_t done = 0; ok && done < size;) {
         const ssize_t n = ::write(f.fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;

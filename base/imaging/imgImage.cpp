@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <cstdlib>
 
 bool imgSizeAllowed(int64_t width, int64_t height) {
     return width >= 1 && height >= 1 && width <= imgMaxSide && height <= imgMaxSide &&
@@ -13,7 +13,7 @@ bool imgImage_C::Create(int width, int height) {
     Clear();
     if (!imgSizeAllowed(width, height)) return false;
     // Not value-initialised: every caller writes all pixels, and zeroing 200 MB costs time.
-    pixels_.reset(new (std::nothrow) uint8_t[size_t(width) * 3 * size_t(height)]);
+    pixels_.reset(static_cast<uint8_t*>(std::malloc(size_t(width) * 3 * size_t(height))));
     if (!pixels_) return false;
     width_ = width;
     height_ = height;

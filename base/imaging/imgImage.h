@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -73,7 +74,10 @@ public:
     imgImageView_S View(int x0, int y0, int x1, int y1) const;
 
 private:
-    std::unique_ptr<uint8_t[]> pixels_;  // Stride() * height_ bytes; null when empty
+    struct freePixels {
+        void operator()(uint8_t* p) const noexcept { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], freePixels> pixels_;  // Stride() * height_ bytes; null when empty
     int width_ = 0;                      // pixels; 0 when empty
     int height_ = 0;                     // pixels; 0 when empty
 };

@@ -51,6 +51,12 @@ void imgShrinker_C::Rows(const imgImageView_S& source, imgImage_C& out, int y0, 
     GeneralRows(source, out, y0, y1);
 }
 
+int imgShrinker_C::LastSourceRow(int y) const {
+    if (halfWidth_ && halfHeight_) return 2 * y + 1;
+    const span_S& s = ySpans_[size_t(y)];
+    return s.first + s.count - 1;
+}
+
 // Two passes per target row: each covered source row is averaged across (kept with 8 extra
 // bits), then the rows are averaged down. Sums stay within 64 bits for every allowed size.
 void imgShrinker_C::GeneralRows(const imgImageView_S& source, imgImage_C& out, int y0, int y1) const {

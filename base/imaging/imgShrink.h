@@ -17,6 +17,9 @@ public:
 
     // Writes target rows [y0, y1) of out, which has the target size; source has the source size.
     void Rows(const imgImageView_S& source, imgImage_C& out, int y0, int y1) const;
+    // The last source row that target row y reads: once the source is final down to it, the
+    // row can be computed.
+    int LastSourceRow(int y) const;
 
 private:
     struct span_S {

@@ -16,6 +16,8 @@ struct entryHead_S {
 static_assert(sizeof(entryHead_S) % vuChunkAlign == 0);
 
 constexpr size_t smallestEntry = vuChunkRound(sizeof(entryHead_S) + sizeof(char16_t));
+// Chunks still taking entries; older ones keep their few spare bytes unused.
+constexpr size_t maxOpenChunks = 4;
 constexpr size_t longestText = 0x7FFFFFF0;
 
 struct lookupKey_S {
@@ -105,7 +107,8 @@ const char16_t* vuStrPool_C::lookupOrAdd(std::u16string_view text) {
 
 void* vuStrPool_C::AllocEntry(size_t bytes) {
     // The newest chunk with room takes the entry; a chunk that can no longer hold even the
-    // smallest entry leaves the open list so the walk stays short.
+    // smallest entry leaves the open list, and only the few newest chunks stay open at all, so
+    // interning stays constant-time however many chunks a large database fills.
     for (size_t i = open_.size(); i-- > 0;) {
         vuChunk_S* chunk = open_[i];
         void* p = vuChunkCarve(chunk, bytes);
@@ -127,7 +130,10 @@ vuChunk_S* vuStrPool_C::addChunk(size_t bytes) {
     chunk->nextChunk = chunks_;
     chunks_ = chunk;
     totalBytes_ += chunk->size;
-    if (chunk->left >= smallestEntry) open_.push_back(chunk);
+    if (chunk->left >= smallestEntry) {
+        open_.push_back(chunk);
+        if (open_.size() > maxOpenChunks) open_.erase(open_.begin());
+    }
     const chunkRange_S range{reinterpret_cast<uintptr_t>(chunk->buffer), chunk->size};
     ranges_.insert(std::upper_bound(ranges_.begin(), ranges_.end(), range,
                                     [](const chunkRange_S& a, const chunkRange_S& b) {

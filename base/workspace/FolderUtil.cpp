@@ -300,6 +300,35 @@ int GetFolderContent(std::u16string_view path) {
     return S_ISDIR(st.st_mode) ? 1 : 2;
 }
 
+bool WriteFileAtomically(std::u16string_view path, std::string_view bytes) {
+    std::string dst;
+    if (!nativeItemPath("write", path, dst)) return false;
+    if (!makeFolders(parentOf(dst))) return false;
+    if (faultInjected(vuFileOp_E::Open, dst)) return failErrno("create", dst);
+    std::string tmp;
+    fdClose out;
+    do {
+        tmp = siblingTempName(dst);
+        out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (out.fd < 0 && errno == EEXIST);
+    if (out.fd < 0) return failErrno("create", tmp);
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t put = ::write(out.fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) ok = failErrno("write", tmp);
+        else done += static_cast<size_t>(put);
+    }
+    if (ok && faultInjected(vuFileOp_E::Write, dst)) ok = failErrno("write", dst);
+    if (ok && ::fsync(out.fd) != 0) ok = failErrno("write", tmp);
+    const int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0 && ok) ok = failErrno("write", tmp);
+    if (ok && ::rename(tmp.c_str(), dst.c_str()) != 0) ok = failErrno("write", dst);
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
 bool CopyFiles(std::u16string_view from, std::u16string_view to) {
     std::string src, dst;
     if (!nativeItemPath("copy", from, src)) return false;
@@ -337,6 +366,10 @@ bool CopyFolder(std::u16string_view from, std::u16string_view to) {
 bool DeleteFolder(std::u16string_view path, bool /*silent*/) {
     std::string native;
     if (!nativeItemPath("delete", path, native)) return false;
+    // An empty name joined to an empty folder must never take the whole disk or a parent.
+    const std::string name = baseNameOf(native);
+    if (native == "/" || name == "." || name == "..")
+        return failWhy("delete", native, "it names the root or a folder by \".\" or \"..\"");
     moveCurrentFolderOut(vuUtf8ToUtf16(native));
     return deleteTree(native);
 }

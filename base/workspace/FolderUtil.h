@@ -36,11 +36,16 @@ bool DeleteFiles(std::u16string_view path, bool silent = true);
 // that exist. Fails when the destination lies inside the source.
 bool CopyFolder(std::u16string_view from, std::u16string_view to);
 // Deletes a folder with everything in it, or a single file or link. Moves the current folder
-// out of path first (SetCurrentFolder).
+// out of path first (SetCurrentFolder). Refuses "/" and a path that ends in "." or "..".
 bool DeleteFolder(std::u16string_view path, bool silent = true);
 // Moves (renames) a folder or a single file. Fails when something exists at the destination.
 // Moves the current folder out of from first.
 bool MoveFolder(std::u16string_view from, std::u16string_view to);
+
+// Replaces (or creates) the file at path with bytes: written beside it, flushed to the disk
+// and renamed into place, so that the old or the new file is there whatever happens. Missing
+// folders are made. Asks the fault seam for Open (the file) and Write (the file).
+bool WriteFileAtomically(std::u16string_view path, std::string_view bytes);
 
 // 0 when nothing is at path, 1 when it is a folder, 2 when it is anything else (a file, a
 // link, a device). The path is one literal name (rule 1).

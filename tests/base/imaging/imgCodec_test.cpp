@@ -131,15 +131,22 @@ TEST(ImagingCodec, FailuresNameTheFileAndLeaveNothing) {
     EXPECT_FALSE(imgEncodeMemory(testPicture(2, 2).View(), imgFormat_E::Tga, bytes, error));
 }
 
-TEST(ImagingCodec, FailedWriteReportsAndRemovesThePartialFile) {
+TEST(ImagingCodec, FailedSaveKeepsTheOldFileAndLeavesNoPart) {
     testFolder_C folder;
     std::u16string error;
-    {
-        vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Write; });
-        EXPECT_FALSE(imgSaveFile(folder.File("map.png"), testPicture(4, 4).View(), imgFormat_E::Png, error));
+    ASSERT_TRUE(imgSaveFile(folder.File("map.png"), testPicture(3, 3).View(), imgFormat_E::Png, error));
+    const auto before = std::filesystem::file_size(folder.Native("map.png"));
+    for (vuFileOp_E failing : {vuFileOp_E::Open, vuFileOp_E::Write, vuFileOp_E::Rename}) {
+        SCOPED_TRACE(int(failing));
+        error.clear();
+        {
+            vuScopedFileFault_C fault([failing](vuFileOp_E op, std::u16string_view) { return op == failing; });
+            EXPECT_FALSE(imgSaveFile(folder.File("map.png"), testPicture(40, 40).View(), imgFormat_E::Png, error));
+        }
+        EXPECT_NE(std::u16string::npos, error.find(u"map.png"));
+        EXPECT_EQ(before, std::filesystem::file_size(folder.Native("map.png")));
+        EXPECT_FALSE(std::filesystem::exists(folder.Native("map.png.part")));
     }
-    EXPECT_NE(std::u16string::npos, error.find(u"map.png"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Native("map.png")));
 }
 
 // Hand-made headers that claim sizes or structures a decoder must refuse without reserving

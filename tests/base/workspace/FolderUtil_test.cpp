@@ -192,6 +192,11 @@ TEST_F(FolderUtilTest, GetFolderContentAndDeleteFiles) {
     EXPECT_FALSE(DeleteFiles(w("d"))) << "folders are refused";
     EXPECT_TRUE(exists("d"));
     EXPECT_FALSE(DeleteFiles(w("none")));
+    write("d/inner", "i");
+    EXPECT_FALSE(DeleteFolder(u"/")) << "never the root";
+    EXPECT_FALSE(DeleteFolder(w("d/.")));
+    EXPECT_FALSE(DeleteFolder(w("d/inner/..")));
+    EXPECT_EQ("i", read("d/inner")) << "nothing inside was touched";
     EXPECT_TRUE(DeleteFiles(w("f")));
     EXPECT_FALSE(exists("f"));
 }
@@ -316,6 +321,17 @@ TEST_F(FolderUtilTest, FailuresMidWayAreReported) {
         EXPECT_FALSE(CreateFolderIfMissing(w("made")));
         EXPECT_TRUE(CreateFolderIfMissing(w("t/"))) << "an existing folder needs nothing";
     }
+    write("h/bwuser.bwx", "old");
+    {
+        vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Write; });
+        EXPECT_FALSE(WriteFileAtomically(w("h/bwuser.bwx"), "new"));
+    }
+    EXPECT_EQ("old", read("h/bwuser.bwx")) << "a failed write leaves the old file whole";
+    EXPECT_EQ(1, static_cast<int>(std::distance(fs::directory_iterator(p("h")), fs::directory_iterator())));
+    EXPECT_TRUE(WriteFileAtomically(w("h/bwuser.bwx"), "new"));
+    EXPECT_EQ("new", read("h/bwuser.bwx"));
+    EXPECT_TRUE(WriteFileAtomically(w("h2/deeper/f"), ""));
+    EXPECT_EQ("", read("h2/deeper/f"));
     EXPECT_TRUE(CreateFolderIfMissing(w("made/")));
     EXPECT_TRUE(fs::is_directory(p("made")));
 }

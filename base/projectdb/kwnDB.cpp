@@ -1,0 +1,709 @@
+#include "base/projectdb/kwnDB.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "base/projectdb/kwnColumns.h"
+#include "base/vusys/vuChunk.h"
+#include "base/vusys/vuFileFault.h"
+#include "base/vusys/vuPath.h"
+#include "base/vusys/vuStrPool.h"
+
+namespace {
+
+constexpr size_t arenaBytes = 4096;
+constexpr size_t poolFirstChunkBytes = 1048576;
+constexpr const char16_t* summaryTable = u"BW_KWNLib";
+
+// Texts of the summary failures, as the programs show them.
+constexpr const char16_t* msgSummaryInsert = u"insert data to summary table failed.";
+constexpr const char16_t* msgSummaryRow = u"update row data(%s) to summary table failed.";
+constexpr const char16_t* msgSummaryFlush = u"update data to summary table failed.";
+
+struct typeListEntry_S {
+    uint8_t objType;
+    uint8_t kind;
+    const char16_t* name;
+};
+
+// The application's tables, in type-id order.
+const typeListEntry_S appTypes[] = {
+    {kwnObjTypeD, kwnKindType, u"TypeD"},     {kwnObjTagD, kwnKindTag, u"TagD"},
+    {kwnObjFileD, kwnKindTag, u"FileD"},      {kwnObjValD, kwnKindFieldDef, u"ValD"},
+    {kwnObjNTag, kwnKindLink, u"NTag"},       {kwnObjFTag, kwnKindLink, u"FTag"},
+    {kwnObjVal, kwnKindValue, u"Val"},        {kwnObjCP, kwnKindCalibPnt, u"CP"},
+    {kwnObjPOI, kwnKindPoi, u"POI"},          {kwnObjWP, kwnKindWayPnt, u"WP"},
+    {kwnObjLine, kwnKindLine, u"Line"},       {kwnObjMap, kwnKindMap, u"Map"},
+};
+
+// The built-in property tables; numbered after the application's tables at each open.
+typeListEntry_S propTypes[] = {
+    {0, kwnKindPropInt, u"PropInt"},
+    {0, kwnKindPropDouble, u"PropDouble"},
+    {0, kwnKindPropText, u"PropText"},
+};
+
+constexpr int appTypeCount = sizeof(appTypes) / sizeof(appTypes[0]);
+constexpr int propTypeCount = sizeof(propTypes) / sizeof(propTypes[0]);
+
+kwnDBRegistry_S* registry = nullptr;
+
+void* arenaAlloc(kwnDB_S* db, size_t bytes) { return vuChunkCarve(db->arena, bytes); }
+
+bool isOpen(const kwnDB_S* db) { return db && db->state == 1 && db->schema; }
+
+// A group of writes that lands whole or not at all. Inside a transaction that a caller opened
+// it becomes a savepoint, so it nests.
+class writeGroup_C {
+public:
+    explicit writeGroup_C(kwnSQLite_S* sqlite) : sqlite_(sqlite) {}
+    ~writeGroup_C() {
+        if (!open_) return;
+        if (nested_) {
+            sqlite_->Exec(u"ROLLBACK TO kwnWrite;");
+            sqlite_->Exec(u"RELEASE kwnWrite;");
+        } else {
+            sqlite_->Exec(u"ROLLBACK;");
+        }
+    }
+    writeGroup_C(const writeGroup_C&) = delete;
+    writeGroup_C& operator=(const writeGroup_C&) = delete;
+
+    bool Begin() {
+        nested_ = sqlite_->InTransaction();
+        open_ = sqlite_->Exec(nested_ ? u"SAVEPOINT kwnWrite;" : u"BEGIN;");
+        return open_;
+    }
+    bool Commit() {
+        if (!open_) return false;
+        if (!sqlite_->Exec(nested_ ? u"RELEASE kwnWrite;" : u"END;")) return false;
+        open_ = false;
+        return true;
+    }
+
+private:
+    kwnSQLite_S* sqlite_;
+    bool open_ = false;
+    bool nested_ = false;
+};
+
+// Binds the record's columns from parameter first on; returns the next parameter index.
+int bindColumns(kwnSQLite_S* sqlite, const kwnKindColumns_S* layout, kwnRec_S* rec, int first) {
+    int p = first;
+    for (int i = 0; i < layout->count; ++i, ++p) {
+        const kwnColumn_S& c = layout->columns[i];
+        void* field = c.field(rec);
+        switch (c.value) {
+            case kwnValue_E::Int: sqlite->BindInt(p, *static_cast<int32_t*>(field)); break;
+            case kwnValue_E::Byte: sqlite->BindInt(p, *static_cast<uint8_t*>(field)); break;
+            case kwnValue_E::UShort: sqlite->BindInt(p, *static_cast<uint16_t*>(field)); break;
+            case kwnValue_E::Double: sqlite->BindDouble(p, *static_cast<double*>(field)); break;
+            case kwnValue_E::PixelDouble:
+                sqlite->BindDouble(p, static_cast<double>(*static_cast<int32_t*>(field)));
+                break;
+            case kwnValue_E::Text: sqlite->BindText(p, *static_cast<const char16_t**>(field)); break;
+        }
+    }
+    return p;
+}
+
+// A double from the file as a pixel position: truncated toward zero, and bounded, since a
+// value outside the int range (or NaN) has no defined conversion.
+int32_t pixelFromDouble(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// Fills the kind's fields from the current row, columns 3 onward.
+void loadColumns(kwnDB_S* db, const kwnKindColumns_S* layout, kwnRec_S* rec) {
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    for (int i = 0; i < layout->count; ++i) {
+        const kwnColumn_S& c = layout->columns[i];
+        const int column = i + 3;
+        void* field = c.field(rec);
+        switch (c.value) {
+            case kwnValue_E::Int: *static_cast<int32_t*>(field) = sqlite->ColumnInt(column); break;
+            case kwnValue_E::Byte:
+                *static_cast<uint8_t*>(field) = static_cast<uint8_t>(sqlite->ColumnInt(column) & 0xFF);
+                break;
+            case kwnValue_E::UShort:
+                *static_cast<uint16_t*>(field) = static_cast<uint16_t>(sqlite->ColumnInt(column) & 0xFFFF);
+                break;
+            case kwnValue_E::Double: *static_cast<double*>(field) = sqlite->ColumnDouble(column); break;
+            case kwnValue_E::PixelDouble:
+                *static_cast<int32_t*>(field) = pixelFromDouble(sqlite->ColumnDouble(column));
+                break;
+            case kwnValue_E::Text: {
+                const char16_t* text = sqlite->ColumnText(column);
+                *static_cast<const char16_t**>(field) = text ? db->pool->Intern(text) : nullptr;
+                break;
+            }
+        }
+    }
+}
+
+const kwnCatalogEntry_S* entryOf(const kwnSchema_S* schema, uint8_t objType) {
+    const int i = kwnGetTypeIndex(schema, objType);
+    return i > 0 ? &schema->catalog[i] : nullptr;
+}
+
+// The table of a record of this database, when the record really is that table's record.
+kwnTable_S* tableOfRec(kwnDB_S* db, const kwnRec_S* rec) {
+    if (!rec || rec->slot != db->slot) return nullptr;
+    kwnTable_S* table = kwnGetTable(db->schema, rec->objType);
+    if (!table || table->index.Find(rec->id) != rec) return nullptr;
+    return table;
+}
+
+// Runs one write statement of a record: UPDATE (fZero and the columns, then fID) or INSERT
+// (fID, fZero, the columns). zero is the fZero written.
+bool writeRow(kwnDB_S* db, const kwnCatalogEntry_S* entry, kwnRec_S* rec, bool insert, int zero) {
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    const kwnKindColumns_S* layout = kwnKindColumns(entry->kind);
+    if (!layout || !sqlite->Prepare(insert ? entry->insertSql : entry->updateSql)) return false;
+    int p = 1;
+    if (insert) sqlite->BindInt(p++, rec->id);
+    sqlite->BindInt(p++, zero);
+    p = bindColumns(sqlite, layout, rec, p);
+    if (!insert) sqlite->BindInt(p, rec->id);
+    bool hasRow = false;
+    const bool ok = sqlite->Step(&hasRow) && sqlite->ChangedRows() == 1;
+    sqlite->Finalize();
+    return ok;
+}
+
+bool writeCounters(kwnSchema_S* schema, uint8_t objType, int32_t objNo, int32_t freeNo) {
+    kwnSQLite_S* sqlite = schema->sqlite;
+    if (!sqlite->Prepare(u"UPDATE BW_KWNLib SET fObjNo=?, fObjFreeNo=? WHERE fUserType=? ;")) return false;
+    sqlite->BindInt(1, objNo);
+    sqlite->BindInt(2, freeNo);
+    sqlite->BindInt(3, objType);
+    bool hasRow = false;
+    const bool ok = sqlite->Step(&hasRow) && sqlite->ChangedRows() >= 1;
+    sqlite->Finalize();
+    return ok;
+}
+
+bool insertSummaryRow(kwnSQLite_S* sqlite, int objType, int kind, const char16_t* name) {
+    if (!sqlite->Prepare(u"INSERT INTO BW_KWNLib (fUserType, fDBType, fObjNo, fObjFreeNo, fTypeName) "
+                         u"VALUES(?, ?, ?, ?, ?);")) {
+        return false;
+    }
+    sqlite->BindInt(1, objType);
+    sqlite->BindInt(2, kind);
+    sqlite->BindInt(3, 0);
+    sqlite->BindInt(4, 0);
+    sqlite->BindText(5, name);
+    bool hasRow = false;
+    const bool ok = sqlite->Step(&hasRow);
+    sqlite->Finalize();
+    return ok;
+}
+
+bool validateTypeList(kwnSchema_S* schema) {
+    schema->dense = true;
+    int i = 1;
+    for (const typeListEntry_S& t : appTypes) {
+        if (t.objType != i) {
+            schema->dense = false;
+            if (t.kind < 1 || t.kind > 19 || !t.name) return false;
+        }
+        ++i;
+    }
+    for (typeListEntry_S& t : propTypes) t.objType = static_cast<uint8_t>(i++);
+    schema->propTableCount = propTypeCount;
+    schema->typeCount = i - 1;
+    return true;
+}
+
+bool buildCatalog(kwnDB_S* db) {
+    kwnSchema_S* schema = db->schema;
+    if (schema->typeCount < 1) return false;
+    const size_t entries = static_cast<size_t>(schema->typeCount) + 1;
+    schema->catalog = static_cast<kwnCatalogEntry_S*>(arenaAlloc(db, entries * sizeof(kwnCatalogEntry_S)));
+    if (!schema->catalog) return false;
+    schema->catalog[0] = kwnCatalogEntry_S{0, kwnKindVersion, 0, 0, 0, nullptr, nullptr, nullptr, nullptr};
+    int i = 1;
+    auto add = [&](const typeListEntry_S& t) {
+        void* memory = arenaAlloc(db, sizeof(kwnTable_S));
+        if (!memory) return false;
+        kwnCatalogEntry_S& e = schema->catalog[i++];
+        e.objType = t.objType;
+        e.kind = t.kind;
+        e.recSize = static_cast<uint32_t>(kwnRecSize(t.kind));
+        e.objNo = 0;
+        e.objFreeNo = 0;
+        e.name = db->pool->Intern(t.name);
+        e.table = new (memory) kwnTable_S();
+        e.insertSql = db->pool->Intern(kwnInsertSql(t.kind, t.name));
+        e.updateSql = db->pool->Intern(kwnUpdateSql(t.kind, t.name));
+        return true;
+    };
+    for (const typeListEntry_S& t : appTypes) {
+        if (!add(t)) return false;
+    }
+    for (const typeListEntry_S& t : propTypes) {
+        if (!add(t)) return false;
+    }
+    return true;
+}
+
+// A new file: the summary with its rows and every table, in one transaction.
+bool createSummary(kwnDB_S* db) {
+    kwnSchema_S* schema = db->schema;
+    kwnSQLite_S* sqlite = schema->sqlite;
+    writeGroup_C group(sqlite);
+    if (!group.Begin()) {
+        db->lastError = msgSummaryInsert;
+        return false;
+    }
+    bool ok = sqlite->Exec(u"CREATE TABLE BW_KWNLib (fUserType INT, fDBType INT, fObjNo INT, "
+                           u"fObjFreeNo INT, fTypeName VARCHAR(128));");
+    for (int i = 0; ok && i <= schema->typeCount; ++i) {
+        const kwnCatalogEntry_S& e = schema->catalog[i];
+        ok = insertSummaryRow(sqlite, e.objType, i == 0 ? kwnSchemaVersion : e.kind, e.name);
+    }
+    if (!ok) {
+        db->lastError = msgSummaryInsert;
+        return false;
+    }
+    for (int i = 1; i <= schema->typeCount; ++i) {
+        const kwnCatalogEntry_S& e = schema->catalog[i];
+        const std::u16string create = kwnCreateTableSql(e.kind, e.name);
+        if (create.empty() || !sqlite->Exec(create)) return false;
+    }
+    return group.Commit();
+}
+
+// Upgrade of a version-9 file to version 10: the property tables with their summary rows and
+// the order and size columns of types and maps. Runs inside the caller's transaction.
+bool upgradeTo10(kwnSQLite_S* sqlite) {
+    if (!sqlite->Exec(u"UPDATE BW_KWNLib SET fDBType=10 WHERE fUserType=0") || sqlite->ChangedRows() < 1) {
+        return false;
+    }
+    if (!sqlite->Prepare(u"SELECT COUNT(*) FROM BW_KWNLib;")) return false;
+    bool hasRow = false;
+    const bool counted = sqlite->Step(&hasRow) && hasRow;
+    const int n = sqlite->ColumnInt(1);
+    sqlite->Finalize();
+    if (!counted) return false;
+    static const typeListEntry_S props[] = {
+        {0, kwnKindPropInt, u"PropInt"}, {0, kwnKindPropDouble, u"PropDouble"}, {0, kwnKindPropText, u"PropText"}};
+    for (int i = 0; i < 3; ++i) {
+        if (!insertSummaryRow(sqlite, n + i, props[i].kind, props[i].name)) return false;
+    }
+    for (const typeListEntry_S& p : props) {
+        if (!sqlite->Exec(kwnCreateTableSql(p.kind, p.name))) return false;
+    }
+    return sqlite->Exec(u"ALTER TABLE TypeD ADD fOrder INT DEFAULT 0 ;") &&
+           sqlite->Exec(u"ALTER TABLE Map ADD fOrder INT DEFAULT 0 ;") &&
+           sqlite->Exec(u"ALTER TABLE Map ADD fMapLevel INT DEFAULT 0;") &&
+           sqlite->Exec(u"ALTER TABLE Map ADD fMapGSize INT DEFAULT 0;") &&
+           sqlite->Exec(u"ALTER TABLE Map ADD fMapWidth INT DEFAULT 0;") &&
+           sqlite->Exec(u"ALTER TABLE Map ADD fMapHeight INT DEFAULT 0;");
+}
+
+// Upgrade of a version-10 file to version 11: names of calibration points, the POIs'
+// longitude and latitude, the waypoints' pixels, the global-map flag and the map corners.
+bool upgradeTo11(kwnSQLite_S* sqlite) {
+    if (!sqlite->Exec(u"UPDATE BW_KWNLib SET fDBType=11 WHERE fUserType=0") || sqlite->ChangedRows() < 1) {
+        return false;
+    }
+    static const char16_t* const alters[] = {
+        u"ALTER TABLE CP ADD fName TEXT;",
+        u"ALTER TABLE POI ADD fRealLong DOUBLE DEFAULT 0 ;",
+        u"ALTER TABLE POI ADD fRealLati DOUBLE DEFAULT 0 ;",
+        u"ALTER TABLE WP ADD fPosX INT DEFAULT 0 ;",
+        u"ALTER TABLE WP ADD fPosY INT DEFAULT 0 ;",
+        u"ALTER TABLE Map ADD fMapGlobal INT DEFAULT 0 ;",
+        u"ALTER TABLE Map ADD fMapLBLong DOUBLE DEFAULT 0 ;",
+        u"ALTER TABLE Map ADD fMapLBLati DOUBLE DEFAULT 0 ;",
+        u"ALTER TABLE Map ADD fMapLULong DOUBLE DEFAULT 0 ;",
+        u"ALTER TABLE Map ADD fMapLULati DOUBLE DEFAULT 0 ;",
+        u"ALTER TABLE Map ADD fMapRULong DOUBLE DEFAULT 0 ;",
+        u"ALTER TABLE Map ADD fMapRULati DOUBLE DEFAULT 0 ;",
+        u"ALTER TABLE Map ADD fMapRBLong DOUBLE DEFAULT 0 ;",
+        u"ALTER TABLE Map ADD fMapRBLati DOUBLE DEFAULT 0 ;",
+    };
+    for (const char16_t* alter : alters) {
+        if (!sqlite->Exec(alter)) return false;
+    }
+    return true;
+}
+
+// Steps the summary's rows 1..n and checks them against the catalog, taking the counters.
+bool checkSummaryRows(kwnDB_S* db) {
+    kwnSchema_S* schema = db->schema;
+    kwnSQLite_S* sqlite = schema->sqlite;
+    bool ok = true;
+    bool hasRow = true;
+    for (int i = 1; i <= schema->typeCount && hasRow; ++i) {
+        if (!sqlite->Step(&hasRow)) return false;
+        kwnCatalogEntry_S& e = schema->catalog[i];
+        const int userType = sqlite->ColumnInt(1);
+        const int dbType = sqlite->ColumnInt(2);
+        const int objNo = sqlite->ColumnInt(3);
+        const int freeNo = sqlite->ColumnInt(4);
+        const char16_t* text = sqlite->ColumnText(5);
+        const char16_t* name = text ? db->pool->Intern(text) : nullptr;
+        if (!hasRow || (userType & 0xFF) != e.objType || (dbType & 0xFF) != e.kind || name != e.name ||
+            objNo < 0 || freeNo < 0) {
+            ok = false;
+            continue;
+        }
+        e.objNo = objNo;
+        e.objFreeNo = freeNo;
+    }
+    return ok && hasRow;
+}
+
+bool readSummary(kwnDB_S* db) {
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    if (!sqlite->Prepare(u"SELECT * FROM BW_KWNLib")) return false;
+    bool hasRow = false;
+    if (!sqlite->Step(&hasRow) || !hasRow) {
+        sqlite->Finalize();
+        return false;
+    }
+    int version = sqlite->ColumnInt(2);
+    if (version == 0) version = 9;
+    if (version < 9) {
+        sqlite->Finalize();
+        return false;
+    }
+    if (version >= kwnSchemaVersion) {
+        const bool ok = checkSummaryRows(db);
+        sqlite->Finalize();
+        return ok;
+    }
+    sqlite->Finalize();
+    writeGroup_C group(sqlite);
+    if (!group.Begin()) return false;
+    if (version == 9 && !upgradeTo10(sqlite)) return false;
+    if (!upgradeTo11(sqlite)) return false;
+    if (!sqlite->Prepare(u"SELECT * FROM BW_KWNLib")) return false;
+    if (!sqlite->Step(&hasRow) || !hasRow) {
+        sqlite->Finalize();
+        return false;
+    }
+    const bool ok = checkSummaryRows(db);
+    sqlite->Finalize();
+    return ok && group.Commit();
+}
+
+bool loadTable(kwnDB_S* db, kwnCatalogEntry_S& e) {
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    const kwnKindColumns_S* layout = kwnKindColumns(e.kind);
+    if (!e.table || !layout) return false;
+    e.table->Init(db->slot, e.objType, e.recSize, e.objNo);
+    sqlite->Transaction(true);
+    std::u16string select = u"SELECT * FROM ";
+    select += e.name;
+    select += u" ;";
+    bool ok = sqlite->Prepare(select);
+    for (int32_t k = 1; ok && k <= e.objNo; ++k) {
+        bool hasRow = false;
+        // A missing row reads as fID 0 and stops the load like a wrong id.
+        if (!sqlite->Step(&hasRow) || sqlite->ColumnInt(1) != k) {
+            ok = false;
+            break;
+        }
+        kwnRec_S* rec = e.table->AddLoadedRec(k, sqlite->ColumnInt(2) != 0);
+        loadColumns(db, layout, rec);
+    }
+    sqlite->Finalize();
+    sqlite->Transaction(false);
+    e.table->fileRows = ok ? e.objNo : 0;
+    return ok;
+}
+
+bool loadAll(kwnDB_S* db, bool isNew) {
+    kwnSchema_S* schema = db->schema;
+    for (int i = 1; i <= schema->typeCount; ++i) {
+        kwnCatalogEntry_S& e = schema->catalog[i];
+        if (!e.table) return false;
+        if (isNew) {
+            e.table->Init(db->slot, e.objType, e.recSize, 0);
+        } else if (!loadTable(db, e)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void closeSchema(kwnSchema_S* schema) {
+    if (!schema) return;
+    if (schema->catalog) {
+        for (int i = 1; i <= schema->typeCount; ++i) {
+            kwnCatalogEntry_S& e = schema->catalog[i];
+            if (e.table) {
+                e.table->Destroy();
+                e.table->~kwnTable_S();
+            }
+            e = kwnCatalogEntry_S{};
+        }
+    }
+    if (kwnSQLite_S* sqlite = schema->sqlite) {
+        sqlite3* connection = sqlite->connection;
+        // SQLite refuses to close while statements of the connection are alive; none of ours
+        // are, but the handle is released all the same, so let SQLite close it once it can.
+        if (!sqlite->Close()) {
+            sqlite3_close_v2(connection);
+            sqlite->connection = nullptr;
+            sqlite->state = 0;
+        }
+        sqlite->~kwnSQLite_S();
+    }
+    schema->sqlite = nullptr;
+    schema->catalog = nullptr;
+    schema->typeCount = 0;
+    schema->propTableCount = 0;
+}
+
+void removeFile(const char16_t* path) {
+    if (!path) return;
+    for (const std::u16string& name : {std::u16string(path), std::u16string(path) + u"-journal"}) {
+        if (vuFileFaultInjected(vuFileOp_E::Remove, name)) continue;
+        std::remove(vuNativePath(name).c_str());
+    }
+}
+
+}  // namespace
+
+kwnDB_S::~kwnDB_S() {
+    if (state != 0 || pool || arena) kwnResetDB(this);
+}
+
+kwnDBRegistry_S* kwnGetDBRegistry() { return registry; }
+
+uint8_t kwnDBRegister(kwnDB_S* db) {
+    if (!registry) registry = new kwnDBRegistry_S();
+    if (!db || registry->hint == 0 || registry->count >= kwnDBRegistry_S::maxSlot) return 0;
+    const uint8_t slot = registry->hint;
+    registry->handles[slot] = db;
+    ++registry->count;
+    registry->hint = 0;
+    for (int s = slot + 1; s <= kwnDBRegistry_S::maxSlot; ++s) {
+        if (!registry->handles[s]) {
+            registry->hint = static_cast<uint8_t>(s);
+            break;
+        }
+    }
+    return slot;
+}
+
+void kwnDBUnregister(uint8_t slot) {
+    if (!registry || slot < 1 || slot > kwnDBRegistry_S::maxSlot || !registry->handles[slot]) return;
+    registry->handles[slot] = nullptr;
+    --registry->count;
+    if (registry->hint == 0 || registry->hint > slot) registry->hint = slot;
+}
+
+kwnDB_S* kwnDBFromSlot(uint8_t slot) {
+    if (!registry || slot < 1 || slot > kwnDBRegistry_S::maxSlot) return nullptr;
+    return registry->handles[slot];
+}
+
+kwnDB_S* kwnRecDB(const kwnRec_S* rec) {
+    kwnDB_S* db = rec ? kwnDBFromSlot(rec->slot) : nullptr;
+    return isOpen(db) ? db : nullptr;
+}
+
+bool kwnOpenDB(kwnDB_S* db, const char16_t* path) {
+    if (!db) return false;
+    if (db->state != 0 || db->pool || db->arena) kwnResetDB(db);
+    if (!registry) registry = new kwnDBRegistry_S();
+    db->lastError.Empty();
+    db->pool = new vuStrPool_C(poolFirstChunkBytes);
+    db->arena = vuChunkCreate(arenaBytes);
+    bool created = false;
+    bool ok = path && *path;
+    if (ok) {
+        db->path = db->pool->Intern(path);
+        void* memory = arenaAlloc(db, sizeof(kwnSchema_S));
+        ok = memory != nullptr;
+        if (ok) db->schema = new (memory) kwnSchema_S{true, 0, 0, db, nullptr, nullptr};
+    }
+    if (ok) {
+        db->slot = kwnDBRegister(db);
+        ok = db->slot != 0;
+    }
+    if (ok) {
+        void* memory = arenaAlloc(db, sizeof(kwnSQLite_S));
+        ok = memory != nullptr;
+        if (ok) {
+            db->schema->sqlite = new (memory) kwnSQLite_S();
+            db->schema->sqlite->pool = db->pool;
+        }
+    }
+    bool isNew = false;
+    ok = ok && db->schema->sqlite->Open(db->path, &isNew);
+    created = ok && isNew;
+    ok = ok && validateTypeList(db->schema) && buildCatalog(db);
+    ok = ok && (isNew ? createSummary(db) : readSummary(db));
+    ok = ok && loadAll(db, isNew);
+    if (ok) {
+        db->state = 1;
+        return true;
+    }
+    vuWString_C error = db->lastError;
+    const std::u16string filePath = path ? path : u"";
+    kwnResetDB(db);
+    if (created) removeFile(filePath.c_str());
+    db->lastError = error;
+    db->state = 2;
+    return false;
+}
+
+void kwnResetDB(kwnDB_S* db) {
+    if (!db) return;
+    kwnDBUnregister(db->slot);
+    closeSchema(db->schema);
+    db->schema = nullptr;
+    vuChunkFree(db->arena);
+    db->arena = nullptr;
+    delete db->pool;
+    db->pool = nullptr;
+    db->lastError.Empty();
+    db->path = nullptr;
+    db->state = 0;
+    db->slot = 0;
+}
+
+void kwnCloseDB(kwnDB_S* db) { kwnResetDB(db); }
+
+const char16_t* kwnDBInternText(kwnDB_S* db, const char16_t* text) {
+    if (!db || !db->pool || !text) return nullptr;
+    return db->pool->Intern(text);
+}
+
+kwnRec_S* kwnGetObj(kwnDB_S* db, uint8_t objType, int32_t id) {
+    if (!isOpen(db) || id == 0) return nullptr;
+    kwnTable_S* table = kwnGetTable(db->schema, objType);
+    return table ? table->FindRec(id) : nullptr;
+}
+
+kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused) {
+    if (reused) *reused = false;
+    if (!isOpen(db)) return nullptr;
+    kwnTable_S* table = kwnGetTable(db->schema, objType);
+    if (!table) return nullptr;
+    bool wasFreed = false;
+    kwnRec_S* rec = table->NewRec(&wasFreed);
+    if (!rec) return nullptr;
+    if (reused) *reused = wasFreed;
+    // A new id gets its counters with its INSERT (one transaction), so the summary never
+    // counts an id before its row exists.
+    if (wasFreed) kwnDBWriteCounters(db->schema, objType);
+    return rec;
+}
+
+bool kwnDBSaveRec(kwnDB_S* db, kwnRec_S* rec) {
+    if (!isOpen(db)) return false;
+    kwnTable_S* table = tableOfRec(db, rec);
+    if (!table || rec->id > table->fileRows) return false;
+    return writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted);
+}
+
+bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
+    if (!isOpen(db)) return false;
+    kwnTable_S* table = tableOfRec(db, rec);
+    // Rows must stay 1..fObjNo without gaps, so only the next row can be inserted.
+    if (!table || rec->id != table->fileRows + 1) return false;
+    writeGroup_C group(db->schema->sqlite);
+    if (!group.Begin()) return false;
+    if (!writeRow(db, entryOf(db->schema, rec->objType), rec, true, rec->deleted)) return false;
+    ++table->fileRows;
+    if (!kwnDBWriteCounters(db->schema, rec->objType) || !group.Commit()) {
+        --table->fileRows;
+        return false;
+    }
+    return true;
+}
+
+bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
+    if (!isOpen(db)) return false;
+    kwnTable_S* table = tableOfRec(db, rec);
+    if (!table || rec->deleted) return false;
+    const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
+    kwnClearRecFields(kwnKindColumns(entry->kind), rec);
+    bool ok = true;
+    if (!rowStillDeleted) {
+        // The record's INSERT failed: no row to mark, and its id is given back.
+        if (rec->id > table->fileRows && table->TakeBackUnwritten(rec)) return true;
+        if (rec->id <= table->fileRows) {
+            ok = writeRow(db, entry, rec, false, 1);
+            ok = kwnDBWriteCounters(db->schema, rec->objType) && ok;
+        }
+    }
+    table->PushFreed(rec);
+    return ok;
+}
+
+bool kwnDBWriteCounters(kwnSchema_S* schema, uint8_t objType) {
+    if (!schema || !schema->catalog) return false;
+    const kwnCatalogEntry_S* entry = entryOf(schema, objType);
+    if (!entry || !entry->table) return false;
+    if (writeCounters(schema, objType, entry->table->fileRows, entry->table->freedCount)) return true;
+    schema->owner->lastError.Format(msgSummaryRow, entry->name);
+    return false;
+}
+
+bool kwnDBWriteAllCounters(kwnSchema_S* schema) {
+    if (!schema || !schema->catalog) return false;
+    for (int i = 0; i <= schema->typeCount; ++i) {
+        const kwnCatalogEntry_S& e = schema->catalog[i];
+        const int32_t objNo = e.table ? e.table->fileRows : 0;
+        const int32_t freeNo = e.table ? e.table->freedCount : 0;
+        if (!writeCounters(schema, e.objType, objNo, freeNo)) {
+            schema->owner->lastError = msgSummaryFlush;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool kwnDBFlushCounters(kwnDB_S* db) {
+    if (!isOpen(db)) return false;
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    sqlite->Exec(u"PRAGMA synchronous = FULL;");
+    const bool ok = kwnDBWriteAllCounters(db->schema);
+    sqlite->Exec(u"PRAGMA synchronous = OFF;");
+    return ok;
+}
+
+int kwnGetTypeIndex(const kwnSchema_S* schema, uint8_t objType) {
+    if (!schema || !schema->catalog || objType == 0) return 0;
+    if (schema->dense) return objType <= schema->typeCount ? objType : 0;
+    for (int i = 1; i <= schema->typeCount; ++i) {
+        if (schema->catalog[i].objType == objType) return i;
+    }
+    return 0;
+}
+
+uint8_t kwnGetTypeKind(const kwnSchema_S* schema, uint8_t objType) {
+    if (!schema || !schema->catalog) return kwnKindVersion;
+    return schema->catalog[kwnGetTypeIndex(schema, objType)].kind;
+}
+
+const char16_t* kwnGetTypeTableName(const kwnSchema_S* schema, uint8_t objType) {
+    const kwnCatalogEntry_S* e = entryOf(schema, objType);
+    return e ? e->name : nullptr;
+}
+
+kwnTable_S* kwnGetTable(const kwnSchema_S* schema, uint8_t objType) {
+    const kwnCatalogEntry_S* e = entryOf(schema, objType);
+    return e ? e->table : nullptr;
+}
+
+size_t kwnRecSize(uint8_t kind) {
+    const kwnKindColumns_S* layout = kwnKindColumns(kind);
+    return layout ? layout->recSize : 0;
+}

@@ -1,0 +1,326 @@
+#include "base/projectdb/kwnObjMaps.h"
+
+#include "base/projectdb/kwnDB.h"
+#include "base/projectdb/kwnObjList.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnObject.h"
+#include "base/projectdb/kwnQuery.h"
+#include "base/projectdb/kwnRecords.h"
+
+namespace {
+
+constexpr const char16_t* globalMapName = u"GLOBAL";
+
+// The filter values of kwnQueryMaps.
+constexpr int anyFlag = 0;
+constexpr int flagClear = 1;
+constexpr int flagSet = 2;
+
+kwnDB_S* dbOf(const kwnRec_S* rec) { return rec ? kwnRecDB(rec) : nullptr; }
+
+bool isOpen(const kwnPrjDB_S* prjDB) {
+    return prjDB && prjDB->state == 1 && prjDB->db && prjDB->db->state == 1;
+}
+
+kwnMapRec_S* asMap(kwnRec_S* rec) {
+    return rec && rec->objType == kwnObjMap && !rec->deleted ? static_cast<kwnMapRec_S*>(rec)
+                                                               : nullptr;
+}
+
+void setCorners(kwnMapRec_S* map, const kwnMapExtent_S& e) {
+    map->fMapLBLong = e.lbLon;
+    map->fMapLBLati = e.lbLat;
+    map->fMapLULong = e.luLon;
+    map->fMapLULati = e.luLat;
+    map->fMapRULong = e.ruLon;
+    map->fMapRULati = e.ruLat;
+    map->fMapRBLong = e.rbLon;
+    map->fMapRBLati = e.rbLat;
+}
+
+// The first live global map of the database, in fOrder order.
+kwnMapRec_S* firstGlobalMap(kwnDB_S* db) {
+    kwnObjList_S list;
+    kwnQueryMaps(db, &list, flagSet, anyFlag, 0);
+    return asMap(list.GetHead());
+}
+
+// Live maps without parent (the global map among them), in fOrder order.
+int topLevelMaps(kwnDB_S* db, kwnObjList_S* list) {
+    return kwnGetChildObjs(db, kwnObjMap, list, kwnObjMap, 0);
+}
+
+// Sub-maps come from parent ids read from the file; a map that names itself or a descendant
+// as its parent would make the recursion endless, so each map is deleted at most once.
+void deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
+    if (!map || map->deleted || map->fMapGlobal == 1) return;
+    kwnDB_S* db = dbOf(map);
+    if (!db) return;
+    if (!visited.Visit(map->id)) return;
+    kwnMapRec_S* global = firstGlobalMap(db);
+
+    kwnObjList_S points;
+    kwnGetMapCalibPnts(map, &points);
+    while (kwnRec_S* rec = points.RemoveHead()) kwnDeleteObj(rec);
+
+    // POIs of a calibrated map keep their longitude and latitude and can live on in the global
+    // map; on an uncalibrated map they have no place there. Deleted POIs take their values,
+    // links and annotations with them, or the next POI given the same id would inherit them.
+    const bool movePois = !deleteContents && map->fBeCal == 1 && global;
+    kwnObjList_S pois;
+    kwnGetMapPois(map, &pois);
+    while (kwnRec_S* rec = pois.RemoveHead()) {
+        kwnPoiRec_S* poi = static_cast<kwnPoiRec_S*>(rec);
+        if (movePois) {
+            if (poi->fMapID != global->id) {
+                poi->fMapID = global->id;
+                kwnSaveObj(poi);
+            }
+        } else {
+            kwnDeletePoi(poi);
+        }
+    }
+
+    kwnObjList_S subMaps;
+    kwnGetSubMaps(map, &subMaps);
+    while (kwnRec_S* rec = subMaps.RemoveHead()) {
+        deleteMap(static_cast<kwnMapRec_S*>(rec), deleteContents, visited);
+    }
+    kwnDeleteObj(map);
+}
+
+}  // namespace
+
+kwnPrjDB_S::~kwnPrjDB_S() { kwnClosePrjDB(this); }
+
+bool kwnOpenPrjDB(kwnPrjDB_S* prjDB, const char16_t* path) {
+    if (!prjDB) return false;
+    if (prjDB->db) kwnClosePrjDB(prjDB);
+    prjDB->globalMap = nullptr;
+    if (!path || !*path) {
+        prjDB->state = 2;
+        return false;
+    }
+    prjDB->db = new kwnDB_S();
+    if (!kwnOpenDB(prjDB->db, path)) {
+        prjDB->state = 2;
+        return false;
+    }
+    prjDB->state = 1;
+    if (kwnMapRec_S* global = kwnFindGlobalMap(prjDB)) {
+        prjDB->globalMap = global;
+        kwnUpdateGlobalMapExtent(prjDB);
+    } else {
+        prjDB->globalMap = kwnCreateMapRec(prjDB->db, globalMapName, nullptr, true);
+    }
+    if (!prjDB->globalMap) {
+        prjDB->state = 2;
+        return false;
+    }
+    return true;
+}
+
+void kwnClosePrjDB(kwnPrjDB_S* prjDB) {
+    if (!prjDB) return;
+    if (prjDB->db) {
+        kwnCloseDB(prjDB->db);
+        delete prjDB->db;
+        prjDB->db = nullptr;
+    }
+    prjDB->globalMap = nullptr;
+    prjDB->state = 0;
+}
+
+kwnMapRec_S* kwnFindGlobalMap(kwnPrjDB_S* prjDB) {
+    return isOpen(prjDB) ? firstGlobalMap(prjDB->db) : nullptr;
+}
+
+void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
+    if (!prjDB || !prjDB->globalMap) return;
+    kwnMapRec_S* global = prjDB->globalMap;
+    const bool wasCalibrated = global->fBeCal != 0;
+    kwnClearMapExtent(global);
+    if (isOpen(prjDB)) {
+        kwnObjList_S maps;
+        kwnQueryMaps(prjDB->db, &maps, flagClear, flagSet, 0);
+        for (kwnObjNode_S* n = maps.head; n; n = n->next) {
+            kwnWidenMapExtent(kwnGetMapExtent(static_cast<kwnMapRec_S*>(n->rec)), global);
+        }
+    }
+    // Widening saves; a project left without calibrated maps saves the cleared box here, so
+    // the file does not keep a box that memory no longer has.
+    if (wasCalibrated && global->fBeCal == 0) kwnSaveObj(global);
+}
+
+kwnMapRec_S* kwnNewMap(kwnDB_S* db, const char16_t* name, const char16_t* file) {
+    if (!db || !name || !file || db->state != 1) return nullptr;
+    kwnObjList_S topLevel;
+    const int n = topLevelMaps(db, &topLevel);
+    kwnMapRec_S* map = kwnCreateMapRec(db, name, file, false);
+    if (!map) return nullptr;
+    map->fOrder = n + 1;
+    kwnSaveObj(map);
+    return map;
+}
+
+kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* file,
+                             bool global) {
+    if (!db || db->state != 1) return nullptr;
+    return kwnCreateRec<kwnMapRec_S>(db, kwnObjMap, [&](kwnMapRec_S* map) {
+        map->fName = name ? kwnDBInternText(db, name) : nullptr;
+        map->fFile = file ? kwnDBInternText(db, file) : nullptr;
+        map->fMapGlobal = global ? 1 : 0;
+    });
+}
+
+void kwnDeleteMap(kwnMapRec_S* map, bool deleteContents) {
+    kwnVisited_C visited;
+    deleteMap(map, deleteContents, visited);
+}
+
+void kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after) {
+    if (!map || map == after || !dbOf(map)) return;
+    kwnMapRec_S* parent = kwnGetParentMap(map);
+    if (after && kwnGetParentMap(after) != parent) return;
+
+    kwnObjList_S siblings;
+    if (parent) {
+        kwnGetSubMaps(parent, &siblings);
+    } else {
+        topLevelMaps(dbOf(map), &siblings);
+    }
+    if (!siblings.head) return;
+
+    auto setOrder = [](kwnMapRec_S* m, int32_t order) {
+        if (m->fOrder != order) {
+            m->fOrder = order;
+            kwnSaveObj(m);
+        }
+    };
+    if (!after) {
+        if (map->fOrder == 1) return;
+        setOrder(map, 1);
+        int32_t i = 2;
+        for (kwnObjNode_S* n = siblings.head; n; n = n->next) {
+            kwnMapRec_S* b = static_cast<kwnMapRec_S*>(n->rec);
+            if (b != map) setOrder(b, i++);
+        }
+        return;
+    }
+    const bool renumber = static_cast<kwnMapRec_S*>(siblings.head->rec)->fOrder != 1;
+    bool passed = false;
+    int32_t i = 1;
+    for (kwnObjNode_S* n = siblings.head; n; n = n->next) {
+        kwnMapRec_S* b = static_cast<kwnMapRec_S*>(n->rec);
+        if (b == map) {
+            passed = true;
+            continue;
+        }
+        if (renumber || passed) setOrder(b, i);
+        if (b == after) {
+            ++i;
+            setOrder(map, i);
+            passed = true;
+        }
+        ++i;
+    }
+}
+
+int kwnQueryMaps(kwnDB_S* db, kwnObjList_S* list, int globalFilter, int calibratedFilter,
+                 int32_t parentId) {
+    if (!db || !list || db->state != 1) return 0;
+    return kwnDBWhereMap(db->schema, list, globalFilter, calibratedFilter, parentId);
+}
+
+kwnMapRec_S* kwnGetParentMap(kwnMapRec_S* map) {
+    kwnDB_S* db = dbOf(map);
+    if (!db || map->fParentID == 0) return nullptr;
+    return asMap(kwnGetObj(db, kwnObjMap, map->fParentID));
+}
+
+int kwnGetSubMaps(kwnMapRec_S* map, kwnObjList_S* list) {
+    kwnDB_S* db = dbOf(map);
+    return db ? kwnGetChildObjs(db, kwnObjMap, list, kwnObjMap, map->id) : 0;
+}
+
+int kwnGetMapCalibPnts(kwnMapRec_S* map, kwnObjList_S* list) {
+    kwnDB_S* db = dbOf(map);
+    return db ? kwnGetChildObjs(db, kwnObjCP, list, kwnObjMap, map->id) : 0;
+}
+
+int kwnGetMapPois(kwnMapRec_S* map, kwnObjList_S* list) {
+    kwnDB_S* db = dbOf(map);
+    return db ? kwnGetChildObjs(db, kwnObjPOI, list, kwnObjMap, map->id) : 0;
+}
+
+void kwnSetMapSize(kwnMapRec_S* map, kwnPixelSize_S size) {
+    if (!dbOf(map)) return;
+    if (map->fMapWidth == size.width && map->fMapHeight == size.height) return;
+    map->fMapWidth = size.width;
+    map->fMapHeight = size.height;
+    kwnSaveObj(map);
+}
+
+kwnPixelSize_S kwnGetMapSize(kwnMapRec_S* map) {
+    if (!map) return {};
+    return {map->fMapWidth, map->fMapHeight};
+}
+
+kwnMapExtent_S kwnGetMapExtent(kwnMapRec_S* map) {
+    if (!map || map->fBeCal != 1) return {};
+    return kwnMapExtent_S(map->fMapLBLong, map->fMapLBLati, map->fMapLULong, map->fMapLULati,
+                          map->fMapRULong, map->fMapRULati, map->fMapRBLong, map->fMapRBLati);
+}
+
+void kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent) {
+    kwnDB_S* db = dbOf(map);
+    if (!db) return;
+    kwnMapRec_S* global = firstGlobalMap(db);
+    if (extent.IsEmpty()) {
+        const bool wasCalibrated = map->fBeCal != 0;
+        kwnClearMapExtent(map);
+        if (wasCalibrated) kwnSaveObj(map);
+        return;
+    }
+    setCorners(map, extent);
+    map->fBeCal = 1;
+    kwnSaveObj(map);
+    if (global && global != map) kwnWidenMapExtent(extent, global);
+}
+
+void kwnClearMapExtent(kwnMapRec_S* map) {
+    if (!map) return;
+    setCorners(map, kwnMapExtent_S());
+    map->fBeCal = 0;
+}
+
+void kwnWidenMapExtent(const kwnMapExtent_S& extent, kwnMapRec_S* map) {
+    // An empty extent has nothing to cover. Maps of upgraded version-10 files are calibrated
+    // with all corners 0; widening with them would stretch the box to longitude 0, latitude 0.
+    if (!dbOf(map) || extent.IsEmpty()) return;
+    if (map->fBeCal != 1) {
+        setCorners(map, kwnMapExtent_S(extent.minLon, extent.minLat, extent.minLon, extent.maxLat,
+                                       extent.maxLon, extent.maxLat, extent.maxLon, extent.minLat));
+        map->fBeCal = 1;
+        kwnSaveObj(map);
+        return;
+    }
+    bool changed = false;
+    if (extent.minLon < map->fMapLBLong) {
+        map->fMapLBLong = map->fMapLULong = extent.minLon;
+        changed = true;
+    }
+    if (extent.minLat < map->fMapLBLati) {
+        map->fMapLBLati = map->fMapRBLati = extent.minLat;
+        changed = true;
+    }
+    if (extent.maxLon > map->fMapRULong) {
+        map->fMapRULong = map->fMapRBLong = extent.maxLon;
+        changed = true;
+    }
+    if (extent.maxLat > map->fMapRULati) {
+        map->fMapRULati = map->fMapLULati = extent.maxLat;
+        changed = true;
+    }
+    if (changed) kwnSaveObj(map);
+}

@@ -1,0 +1,125 @@
+#include "base/projectdb/kwnObjPois.h"
+
+#include <cmath>
+
+#include "base/projectdb/kwnDB.h"
+#include "base/projectdb/kwnObjList.h"
+#include "base/projectdb/kwnObjTypes.h"
+#include "base/projectdb/kwnObject.h"
+#include "base/projectdb/kwnQuery.h"
+#include "base/projectdb/kwnRecords.h"
+
+namespace {
+
+kwnDB_S* dbOf(const kwnRec_S* rec) { return rec ? kwnRecDB(rec) : nullptr; }
+
+kwnMapRec_S* liveMap(kwnDB_S* db, int32_t id) {
+    kwnRec_S* rec = kwnGetObj(db, kwnObjMap, id);
+    return rec && !rec->deleted ? static_cast<kwnMapRec_S*>(rec) : nullptr;
+}
+
+// SQLite stores a NaN as NULL, which loads as 0; infinities would survive the file but break
+// every box and search. Neither is ever written.
+double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
+
+// The link rows of one table that start at a POI.
+int linksFrom(kwnDB_S* db, uint8_t linkType, const kwnPoiRec_S* poi, kwnObjList_S* list) {
+    return kwnDBSelectLinkIDs(db->schema, list, linkType, kwnObjPOI, poi->id, 0, 0);
+}
+
+}  // namespace
+
+kwnPoiRec_S* kwnNewPoi(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, kwnMapRec_S* map,
+                       kwnPixel_S pixel, kwnLonLat_S lonLat) {
+    if (!db || db->state != 1) return nullptr;
+    return kwnCreateRec<kwnPoiRec_S>(db, kwnObjPOI, [&](kwnPoiRec_S* poi) {
+        poi->fName = name ? kwnDBInternText(db, name) : nullptr;
+        poi->fTypeID = type ? type->id : 0;
+        poi->fMapID = map ? map->id : 0;
+        poi->fLongitude = pixel.x;
+        poi->fLatitude = pixel.y;
+        poi->fRealLong = finiteOrZero(lonLat.lon);
+        poi->fRealLati = finiteOrZero(lonLat.lat);
+    });
+}
+
+void kwnDeletePoi(kwnPoiRec_S* poi) {
+    kwnDB_S* db = dbOf(poi);
+    if (!db || poi->deleted) return;
+    // Ids are reused, and dependent rows are found by id: whatever starts at the POI goes
+    // with it. Values take their annotations along.
+    kwnDeletePoiValues(poi, nullptr);
+    for (uint8_t linkType : {kwnObjNTag, kwnObjFTag}) {
+        kwnObjList_S links;
+        linksFrom(db, linkType, poi, &links);
+        while (kwnRec_S* link = links.RemoveHead()) kwnDeleteObj(link);
+    }
+    kwnSetObjAnnotation(poi, nullptr);
+    kwnDeleteObj(poi);
+}
+
+kwnMapRec_S* kwnGetPoiMap(kwnPoiRec_S* poi) {
+    kwnDB_S* db = dbOf(poi);
+    return db ? liveMap(db, poi->fMapID) : nullptr;
+}
+
+kwnPixel_S kwnGetPoiPixel(kwnPoiRec_S* poi) {
+    if (!poi) return {};
+    return {poi->fLongitude, poi->fLatitude};
+}
+
+int kwnGetPoiNTags(kwnPoiRec_S* poi, kwnObjList_S* list) {
+    kwnDB_S* db = dbOf(poi);
+    return db && list ? linksFrom(db, kwnObjNTag, poi, list) : 0;
+}
+
+kwnLonLat_S kwnGetObjLatLong(kwnRec_S* rec) {
+    if (!rec) return {};
+    if (rec->objType == kwnObjPOI) {
+        const kwnPoiRec_S* poi = static_cast<const kwnPoiRec_S*>(rec);
+        return {poi->fRealLong, poi->fRealLati};
+    }
+    if (rec->objType == kwnObjCP) {
+        const kwnCalibPntRec_S* point = static_cast<const kwnCalibPntRec_S*>(rec);
+        return {point->fLongitude, point->fLatitude};
+    }
+    return {};
+}
+
+kwnCalibPntRec_S* kwnNewCalibPnt(kwnDB_S* db, const char16_t* name, kwnMapRec_S* map,
+                                 kwnPixel_S pixel, kwnLonLat_S lonLat) {
+    if (!db || !map || db->state != 1) return nullptr;
+    return kwnCreateRec<kwnCalibPntRec_S>(db, kwnObjCP, [&](kwnCalibPntRec_S* point) {
+        point->fName = name ? kwnDBInternText(db, name) : nullptr;
+        point->fParentID = map->id;
+        point->fPosX = pixel.x;
+        point->fPosY = pixel.y;
+        point->fLongitude = finiteOrZero(lonLat.lon);
+        point->fLatitude = finiteOrZero(lonLat.lat);
+    });
+}
+
+void kwnSetCalibPntPos(kwnPixel_S pixel, kwnCalibPntRec_S* point, kwnLonLat_S lonLat) {
+    if (!dbOf(point)) return;
+    if (point->fPosX != pixel.x || point->fPosY != pixel.y) {
+        point->fPosX = pixel.x;
+        point->fPosY = pixel.y;
+        kwnSaveObj(point);
+    }
+    if (!std::isfinite(lonLat.lon) || !std::isfinite(lonLat.lat)) return;
+    if (point->fLongitude != lonLat.lon || point->fLatitude != lonLat.lat) {
+        point->fLongitude = lonLat.lon;
+        point->fLatitude = lonLat.lat;
+        kwnSaveObj(point);
+    }
+}
+
+kwnMapRec_S* kwnGetCalibPntMap(kwnCalibPntRec_S* point) {
+    kwnDB_S* db = dbOf(point);
+    return db ? liveMap(db, point->fParentID) : nullptr;
+}
+
+kwnPixel_S kwnGetCalibPntPixel(kwnCalibPntRec_S* point) {
+    if (!point) return {};
+    return {point->fPosX, point->fPosY};
+}

@@ -1,0 +1,67 @@
+#include "base/projectdb/kwnObject.h"
+
+#include "base/projectdb/kwnQuery.h"
+
+namespace {
+
+// The fName field of a kind whose first column is fName; none for the others.
+const char16_t** nameField(kwnRec_S* rec) {
+    switch (rec->objType) {
+        case kwnObjTypeD: return &static_cast<kwnTypeRec_S*>(rec)->fName;
+        case kwnObjTagD:
+        case kwnObjFileD: return &static_cast<kwnTagRec_S*>(rec)->fName;
+        case kwnObjValD: return &static_cast<kwnFieldDefRec_S*>(rec)->fName;
+        case kwnObjCP: return &static_cast<kwnCalibPntRec_S*>(rec)->fName;
+        case kwnObjPOI: return &static_cast<kwnPoiRec_S*>(rec)->fName;
+        case kwnObjLine: return &static_cast<kwnLineRec_S*>(rec)->fName;
+        case kwnObjMap: return &static_cast<kwnMapRec_S*>(rec)->fName;
+        case kwnObjPropInt:
+        case kwnObjPropDouble:
+        case kwnObjPropText: return &static_cast<kwnPropRec_S*>(rec)->fName;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool kwnSaveObj(kwnRec_S* rec) {
+    kwnDB_S* db = kwnRecDB(rec);
+    return db && kwnDBSaveRec(db, rec);
+}
+
+bool kwnDeleteObj(kwnRec_S* rec) {
+    kwnDB_S* db = kwnRecDB(rec);
+    return db && !rec->deleted && kwnDeleteObj(db, rec, false);
+}
+
+kwnRec_S* kwnGetLiveObj(kwnDB_S* db, uint8_t objType, int32_t id) {
+    kwnRec_S* rec = kwnGetObj(db, objType, id);
+    return rec && !rec->deleted ? rec : nullptr;
+}
+
+kwnDB_S* kwnLiveRecDB(const kwnRec_S* rec) {
+    kwnDB_S* db = kwnRecDB(rec);
+    return db && !rec->deleted ? db : nullptr;
+}
+
+int kwnGetChildObjs(kwnDB_S* db, uint8_t childType, kwnObjList_S* list, uint8_t parentType, int32_t parentId) {
+    if (!db || db->state != 1 || !list) return 0;
+    return kwnDBSelectChildIDs(db->schema, list, childType, parentType, parentId);
+}
+
+void kwnSetObjName(kwnRec_S* rec, const char16_t* text) {
+    kwnDB_S* db = kwnRecDB(rec);
+    if (!db || rec->deleted) return;
+    const char16_t** field = nameField(rec);
+    if (!field) return;
+    const char16_t* pooled = kwnDBInternText(db, text);
+    if (*field == pooled) return;
+    *field = pooled;
+    kwnSaveObj(rec);
+}
+
+const char16_t* kwnGetObjName(const kwnRec_S* rec) {
+    if (!rec) return nullptr;
+    const char16_t** field = nameField(const_cast<kwnRec_S*>(rec));
+    return field ? *field : nullptr;
+}

@@ -1,0 +1,96 @@
+// The common core of the object interface: the plain functions through which both programs
+// read and change the objects of a project database. Every function names the database by the
+// record's registry slot and does nothing (none, 0 or false) when that database is not open or
+// a record it needs is missing. Lookups by id return live records only: a deleted record holds
+// cleared fields and is no object.
+//
+// Every fill-a-list function appends at the tail of a list that the caller owns and empties,
+// and returns how many records it appended.
+//
+// Records that come from a file may be hostile: a chain of ids (field chains, parent chains of
+// types, maps and lines) can loop. Every walk keeps the ids it has seen and stops at a repeated
+// id as it stops at a missing one.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "base/projectdb/kwnDB.h"
+#include "base/projectdb/kwnObjList.h"
+#include "base/projectdb/kwnRecords.h"
+
+// Writes the whole record back to its row through the database named by its slot. False when
+// that database is not open or the write failed (the database keeps the reason).
+bool kwnSaveObj(kwnRec_S* rec);
+
+// Deletes one record of any kind through the database named by its slot (the engine's delete:
+// the row is marked deleted and its id waits for reuse). False when nothing was deleted.
+bool kwnDeleteObj(kwnRec_S* rec);
+
+// The live record of an id; none for id 0, a missing or a deleted record, or a closed database.
+kwnRec_S* kwnGetLiveObj(kwnDB_S* db, uint8_t objType, int32_t id);
+template <typename Rec>
+Rec* kwnGetLive(kwnDB_S* db, uint8_t objType, int32_t id) {
+    return static_cast<Rec*>(kwnGetLiveObj(db, objType, id));
+}
+// The open database of a live record; none for a missing or deleted record.
+kwnDB_S* kwnLiveRecDB(const kwnRec_S* rec);
+
+// The records of a list, for walks that delete or change them (a list node's record stays
+// valid, but a walk over a copy cannot be disturbed by anything the steps do to the list).
+template <typename Rec = kwnRec_S>
+std::vector<Rec*> kwnListRecs(const kwnObjList_S& list) {
+    std::vector<Rec*> out;
+    out.reserve(static_cast<size_t>(list.count));
+    for (const kwnObjNode_S* n = list.head; n; n = n->next) out.push_back(static_cast<Rec*>(n->rec));
+    return out;
+}
+
+// The generic children of a parent: the live rows of childType whose foreign-key column for
+// parentType equals parentId, in fOrder order for types and maps. 0 when the database is not
+// open or the pair has no foreign key.
+int kwnGetChildObjs(kwnDB_S* db, uint8_t childType, kwnObjList_S* list, uint8_t parentType, int32_t parentId);
+
+// Sets fName of any record whose first column is fName (type, tag, field definition, POI,
+// calibration point, line, map, property) to the interned text; saves when it changed.
+void kwnSetObjName(kwnRec_S* rec, const char16_t* text);
+// fName of such a record; none for other kinds.
+const char16_t* kwnGetObjName(const kwnRec_S* rec);
+
+// The ids met on a walk along a chain; Visit is false for an id met before.
+class kwnVisited_C {
+public:
+    bool Visit(int32_t id) { return seen_.insert(id).second; }
+    bool Seen(int32_t id) const { return seen_.count(id) != 0; }
+
+private:
+    std::unordered_set<int32_t> seen_;
+};
+
+// The creation pattern of every new object: a record from the engine (a freed id first), its
+// fields cleared and filled by fill, then its row written with UPDATE for a reused id or INSERT
+// for a new one. When that write fails the record goes back to the engine and none is returned.
+template <typename Rec, typename Fill>
+Rec* kwnCreateRec(kwnDB_S* db, uint8_t objType, Fill fill) {
+    bool reused = false;
+    kwnRec_S* rec = kwnNewRec(db, objType, &reused);
+    if (!rec) return nullptr;
+    const size_t size = kwnRecSize(kwnGetTypeKind(db->schema, objType));
+    if (size < sizeof(Rec)) {
+        kwnDeleteObj(db, rec, reused);
+        return nullptr;
+    }
+    // A reused record still holds what its delete left (a line keeps its links, a calibration
+    // point its name); a new object starts from nothing.
+    std::memset(reinterpret_cast<unsigned char*>(rec) + sizeof(kwnRec_S), 0, sizeof(Rec) - sizeof(kwnRec_S));
+    Rec* typed = static_cast<Rec*>(rec);
+    fill(typed);
+    const bool written = reused ? kwnDBSaveRec(db, rec) : kwnDBInsertObj(db, rec);
+    if (!written) {
+        kwnDeleteObj(db, rec, reused);
+        return nullptr;
+    }
+    return typed;
+}

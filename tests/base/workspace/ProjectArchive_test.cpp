@@ -1,0 +1,255 @@
+#include "base/workspace/ProjectArchive.h"
+
+#include <gtest/gtest.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <set>
+
+#include "archiveTestUtil.h"
+#include "base/imaging/imgCodec.h"
+#include "base/vusys/vuFileFault.h"
+#include "base/vusys/vuProgress.h"
+#include "base/workspace/ArchiveExtract.h"
+#include "base/workspace/ZipWriter.h"
+
+namespace {
+
+using namespace archiveTest;
+
+// 2021-03-04 05:06:08 local time, and the same as a DOS date and time.
+time_t fixtureTime() {
+    struct tm t {};
+    t.tm_year = 121;
+    t.tm_mon = 2;
+    t.tm_mday = 4;
+    t.tm_hour = 5;
+    t.tm_min = 6;
+    t.tm_sec = 8;
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+constexpr uLong kFixtureDos = (41u << 25) | (3u << 21) | (4u << 16) | (5u << 11) | (6u << 5) | 4u;
+
+// A project folder as the desktop leaves it during an export, with the traps of the entry
+// order around it.
+void makeFixtureProject(const std::string& p) {
+    writeFile(p + "/bwuser.bwx", "<header/>");
+    writeFile(p + "/bwuser.poi", std::string(5000, 'd'));
+    writeFile(p + "/attachfile/a.txt", "a");
+    writeFile(p + "/attachfile/Z.txt", "Z");
+    writeFile(p + "/attachfile/\xC3\x9Cn\xC3\xAF" "code \xE5\x9C\xB0\xE5\x9B\xB3.txt", "u");  // "Ünïcode 地図.txt"
+    writeFile(p + "/attachfile/\xF0\x9F\x97\xBA.txt", "map");                               // U+1F5FA
+    writeFile(p + "/attachfile/\xEF\xBC\xA1.txt", "A");                                     // U+FF21
+    writeFile(p + "/icon/a.png", "png a");
+    writeFile(p + "/icon/B.png", "png B");
+    writeFile(p + "/image/map.jpg", "full image");
+    writeFile(p + "/Image.old/x.jpg", "old");
+    writeFile(p + "/image.txt", "a file titled image");
+    writeFile(p + "/imagegrid/map.jpg/index", "index");
+    writeFile(p + "/imagegrid/map.jpg/thumbnail.jpg", "thumb");
+    writeFile(p + "/imagegrid/map.jpg/0/0_0.jpg", std::string(70000, 't'));
+    writeFile(p + "/maps/image/m.jpg", "nested image folder");
+    fs::create_directories(p + "/empty");
+    fs::create_symlink(p + "/bwuser.bwx", p + "/link");
+    const struct timeval times[2] = {{fixtureTime(), 0}, {fixtureTime(), 0}};
+    ::utimes((p + "/bwuser.poi").c_str(), times);
+}
+
+bool exportFolder(const scratch_C& s, const std::string& project, const std::string& archive, std::u16string& error,
+                  vuProgress_C* progress = nullptr) {
+    return WriteProjectArchive(s.U(project) + u"/", s.U(archive), progress, error);
+}
+
+TEST(ZipFolder, EntryListOfAnExportedProject) {
+    scratch_C s;
+    makeFixtureProject(s.Path("Tour"));
+    std::u16string error;
+    ASSERT_TRUE(exportFolder(s, "Tour", "Tour.bwm", error)) << vuUtf16ToUtf8(error);
+
+    const std::vector<std::string> expected = {
+        "attachfile/",
+        "attachfile/Z.txt",  // upper case before lower case
+        "attachfile/a.txt",
+        "attachfile/\xC3\x9Cn\xC3\xAF" "code \xE5\x9C\xB0\xE5\x9B\xB3.txt",
+        "attachfile/\xF0\x9F\x97\xBA.txt",  // UTF-16 order: a surrogate pair sorts before U+FF21
+        "attachfile/\xEF\xBC\xA1.txt",
+        "bwuser.bwx",
+        "bwuser.poi",
+        "empty/",
+        "icon/",
+        "icon/B.png",
+        "icon/a.png",
+        "image.txt",  // a file titled "image" is kept; only the folder is left out
+        "imagegrid/",
+        "imagegrid/map.jpg/",
+        "imagegrid/map.jpg/0/",
+        "imagegrid/map.jpg/0/0_0.jpg",
+        "imagegrid/map.jpg/index",
+        "imagegrid/map.jpg/thumbnail.jpg",
+        "maps/",
+        "maps/image/",  // only the top-level image folder is left out
+        "maps/image/m.jpg",
+    };  // no "image/", no "Image.old/", no "link"
+    const std::vector<storedEntry_S> stored = storedEntries(s.Path("Tour.bwm"));
+    std::vector<std::string> names;
+    for (const storedEntry_S& e : stored) names.push_back(e.name);
+    EXPECT_EQ(expected, names);
+
+    for (const storedEntry_S& e : stored) {
+        SCOPED_TRACE(e.name);
+        const bool folder = e.name.back() == '/';
+        EXPECT_TRUE(e.flag & 0x800) << "UTF-8 flag";
+        EXPECT_EQ(folder ? 0u : static_cast<uLong>(Z_DEFLATED), e.method);
+        EXPECT_EQ(20u, e.versionMadeBy) << "MS-DOS host: no Unix modes";
+        EXPECT_EQ(folder ? 0x10u : 0u, e.externalAttr);
+        if (e.name == "bwuser.poi") {
+            EXPECT_EQ(kFixtureDos, e.dosDate);
+        }
+    }
+}
+
+TEST(ZipFolder, RoundTripThroughTheExtractorKeepsContentAndTimes) {
+    scratch_C s;
+    makeFixtureProject(s.Path("Tour"));
+    std::u16string error;
+    vuProgress_C progress;
+    ASSERT_TRUE(exportFolder(s, "Tour", "Tour.bwm", error, &progress)) << vuUtf16ToUtf8(error);
+    EXPECT_EQ(22, progress.Total());
+    EXPECT_EQ(22, progress.Done());
+
+    ASSERT_EQ(ArchiveErr_E::None, ExtractArchive(s.U("Tour.bwm"), s.U("Back"), true, nullptr, error))
+        << vuUtf16ToUtf8(error);
+    std::vector<std::string> expected;
+    for (const std::string& rel : tree(s.Path("Tour"))) {
+        if (rel.rfind("image/", 0) == 0 || rel.rfind("Image.old/", 0) == 0 || rel == "link") continue;
+        expected.push_back(rel);
+    }
+    EXPECT_EQ(expected, tree(s.Path("Back")));
+    for (const std::string& rel : expected) {
+        if (rel.back() == '/') continue;
+        EXPECT_EQ(readFile(s.Path("Tour/" + rel)), readFile(s.Path("Back/" + rel))) << rel;
+    }
+    struct stat st;
+    ASSERT_EQ(0, ::stat(s.Path("Back/bwuser.poi").c_str(), &st));
+    EXPECT_EQ(fixtureTime(), st.st_mtime) << "file times come from the archive";
+}
+
+TEST(ZipFolder, NamesThatWouldComeBackAsAnotherPathStopTheExport) {
+    scratch_C s;
+    writeFile(s.Path("P/bwuser.bwx"), "h");
+    writeFile(s.Path("P/a\\..\\..\\x"), "backslash is an ordinary character here, a separator in archives");
+    std::u16string error;
+    EXPECT_FALSE(exportFolder(s, "P", "P.bwm", error));
+    EXPECT_NE(std::u16string::npos, error.find(u"separator")) << vuUtf16ToUtf8(error);
+    EXPECT_FALSE(fs::exists(s.Path("P.bwm")));
+    EXPECT_EQ((std::vector<std::string>{"P/", "P/a\\..\\..\\x", "P/bwuser.bwx"}), tree(s.Path()))
+        << "no partial archive is left";
+}
+
+TEST(ZipFolder, CancelLeavesNoArchive) {
+    scratch_C s;
+    makeFixtureProject(s.Path("Tour"));
+    vuProgress_C progress([&progress](const vuProgress_C& p) {
+        if (p.Done() >= 3) progress.Cancel();
+    });
+    std::u16string error;
+    EXPECT_FALSE(exportFolder(s, "Tour", "Tour.bwm", error, &progress));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ((std::vector<std::string>{"Tour"}), [&] {
+        std::vector<std::string> top;
+        for (auto& e : fs::directory_iterator(s.Path())) top.push_back(e.path().filename().string());
+        return top;
+    }());
+}
+
+TEST(NextFreePrjName, TitleThenNumbersTwoToOneThousandAndOne) {
+    std::set<std::u16string> taken;
+    const auto exists = [&](std::u16string_view n) { return taken.count(std::u16string(n)) > 0; };
+    EXPECT_EQ(u"Tour", NextFreePrjName(u"Tour", exists));
+    taken.insert(u"Tour");
+    EXPECT_EQ(u"Tour2", NextFreePrjName(u"Tour", exists));
+    for (int n = 2; n <= 1000; ++n) taken.insert(u"Tour" + vuUtf8ToUtf16(std::to_string(n)));
+    EXPECT_EQ(u"Tour1001", NextFreePrjName(u"Tour", exists));
+    taken.insert(u"Tour1001");
+    EXPECT_EQ(u"", NextFreePrjName(u"Tour", exists)) << "no free name: the import fails with error 2";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace archiveTest;
+
+void writePicture(const std::string& path, int w, int h, imgFormat_E format) {
+    imgImage_C img;
+    ASSERT_TRUE(img.Create(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.SetPixel(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 128});
+    fs::create_directories(fs::path(path).parent_path());
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(vuUtf8ToUtf16(path), img.View(), format, error)) << vuUtf16ToUtf8(error);
+}
+
+TEST(ProjectArchive, ExportThenStagedImportRebuildsImagesFromTiles) {
+    scratch_C s;
+    writeFile(s.Path("copy/bwuser.bwx"), "<header/>");
+    writeFile(s.Path("copy/bwuser.poi"), "db");
+    writePicture(s.Path("copy/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
+    writePicture(s.Path("copy/image/legend.bmp"), 50, 40, imgFormat_E::Bmp);
+    std::u16string error;
+    vuProgress_C progress;
+    ASSERT_TRUE(ExportFolderAsArchive(s.U("copy"), s.U("Tour.bwm"), &progress, error)) << vuUtf16ToUtf8(error);
+    EXPECT_FALSE(fs::exists(s.Path("copy/imagegrid"))) << "tiles are removed from the copy";
+
+    std::set<std::string> names;
+    for (const storedEntry_S& e : storedEntries(s.Path("Tour.bwm"))) names.insert(e.name);
+    EXPECT_TRUE(names.count("imagegrid/map.jpg/index"));
+    EXPECT_TRUE(names.count("imagegrid/legend.bmp/thumbnail.jpg"));
+    EXPECT_FALSE(names.count("image/")) << "full images travel as tiles only";
+    EXPECT_FALSE(names.count("image/map.jpg"));
+
+    fs::create_directories(s.Path("ws"));
+    std::u16string staging;
+    ASSERT_EQ(ArchiveErr_E::None, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/"), &progress, staging, error))
+        << vuUtf16ToUtf8(error);
+    const std::string stage = vuUtf16ToUtf8(staging);
+    EXPECT_EQ(s.Path("ws"), fs::path(stage).parent_path().string());
+    EXPECT_EQ('.', fs::path(stage).filename().string()[0]) << "no project can have the staging name";
+    EXPECT_FALSE(fs::exists(stage + "/imagegrid")) << "imagegrid removed";
+    imgImage_C back;
+    ASSERT_TRUE(imgLoadFile(vuUtf8ToUtf16(stage + "/image/map.jpg"), back, error)) << vuUtf16ToUtf8(error);
+    EXPECT_EQ(300, back.Width());
+    EXPECT_EQ(200, back.Height());
+    EXPECT_EQ(imgFormat_E::Bmp, imgSniffFile(vuUtf8ToUtf16(stage + "/image/legend.bmp"))) << "keeps its format";
+    EXPECT_EQ("db", readFile(stage + "/bwuser.poi"));
+}
+
+TEST(ProjectArchive, FailedStagedImportLeavesNothing) {
+    scratch_C s;
+    writeFile(s.Path("copy/bwuser.bwx"), "<header/>");
+    writeFile(s.Path("copy/bwuser.poi"), "db");
+    writePicture(s.Path("copy/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
+    std::u16string error;
+    ASSERT_TRUE(ExportFolderAsArchive(s.U("copy"), s.U("Tour.bwm"), nullptr, error)) << vuUtf16ToUtf8(error);
+    writeFile(s.Path("noise.bwm"), "not an archive at all");
+    fs::create_directories(s.Path("ws"));
+
+    std::u16string staging;
+    EXPECT_EQ(ArchiveErr_E::NotArchive, StageArchiveImport(s.U("noise.bwm"), s.U("ws/"), nullptr, staging, error));
+    EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+    {
+        // The rebuilt image cannot be written: the disk is full after the extraction.
+        vuScopedFileFault_C fault([](vuFileOp_E, std::u16string_view path) {
+            return path.find(u"/image/map.jpg") != std::u16string_view::npos;
+        });
+        EXPECT_EQ(ArchiveErr_E::Write, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/"), nullptr, staging, error));
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(staging.empty());
+    EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+}
+
+}  // namespace

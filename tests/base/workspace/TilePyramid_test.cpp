@@ -1,0 +1,263 @@
+#include "base/workspace/TilePyramid.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "base/imaging/imgCodec.h"
+#include "base/vusys/vuFileFault.h"
+#include "base/vusys/vuProgress.h"
+#include "base/workspace/TileIndex.h"
+#include "tests/base/imaging/imgTestPictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::set<std::string> filesIn(const std::string& folder) {
+    std::set<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+imgImage_C loadOrEmpty(const std::string& path) {
+    imgImage_C image;
+    std::u16string error;
+    imgLoadFile(u16(path), image, error);
+    return image;
+}
+
+// A project folder with an "image" folder the test fills.
+class TilePyramidTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(dir_.Native("image")); }
+    void TearDown() override { vuSetFileFault({}); }
+    void addImage(const std::string& name, const imgImage_C& picture, imgFormat_E format) {
+        std::u16string error;
+        ASSERT_TRUE(imgSaveFile(u16(image(name)), picture.View(), format, error));
+    }
+    std::string image(const std::string& name) const { return dir_.Native("image/" + name); }
+    std::string grid(const std::string& name) const { return dir_.Native("imagegrid/" + name); }
+    std::u16string project() const { return dir_.Path(); }
+    testFolder_C dir_;
+};
+
+TEST_F(TilePyramidTest, ExportCutsEveryLevelIntoNumberedTilesWithThumbnailAndIndex) {
+    struct case_S {
+        int w, h;
+        std::vector<std::pair<int, int>> levels;  // sizes the levels must have
+        const char* index;
+        int thumbW, thumbH;
+    };
+    const case_S cases[] = {
+        {2000, 1500, {{2000, 1500}, {1000, 750}, {500, 375}}, "1\r\n90 3 240 2000 1500", 240, 180},
+        {300, 200, {{300, 200}}, "1\r\n3 1 240 300 200", 240, 160},
+        {100, 80, {{100, 80}}, "1\r\n2 1 240 100 80", 100, 80},
+        {800, 400, {{800, 400}}, "1\r\n9 1 240 800 400", 240, 120},
+        {481, 481, {{481, 481}}, "1\r\n10 1 240 481 481", 240, 240},
+        {10000, 1, {{10000, 1}}, "1\r\n43 1 240 10000 1", 240, 1},
+    };
+    for (const case_S& c : cases) addImage("m" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".jpg", testPicture(c.w, c.h), imgFormat_E::Jpeg);
+    std::ofstream(image("notes.txt")) << "not a map";
+    std::ofstream(image("broken.png")) << "not a picture either";
+
+    std::u16string error;
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, &error)) << std::string(error.begin(), error.end());
+
+    std::set<std::string> expectedFolders;
+    for (const case_S& c : cases) {
+        const std::string name = "m" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".jpg";
+        SCOPED_TRACE(name);
+        expectedFolders.insert(name);
+        const std::string folder = grid(name);
+        EXPECT_EQ(c.index, readBytes(folder + "/index"));
+        // Every tile of every level, in order, with the size the cut-off rule gives it.
+        std::set<std::string> expectedFiles = {"index", "thumbnail.jpg"};
+        int n = 1;
+        for (const auto& [lw, lh] : c.levels)
+            for (int y = 0; y < lh; y += 240)
+                for (int x = 0; x < lw; x += 240, ++n) {
+                    const std::string tile = "image_" + std::to_string(n) + ".jpg";
+                    expectedFiles.insert(tile);
+                    const imgImage_C t = loadOrEmpty(folder + "/" + tile);
+                    EXPECT_EQ(std::min(240, lw - x), t.Width()) << tile;
+                    EXPECT_EQ(std::min(240, lh - y), t.Height()) << tile;
+                }
+        EXPECT_EQ(expectedFiles, filesIn(folder));
+        const imgImage_C thumb = loadOrEmpty(folder + "/thumbnail.jpg");
+        EXPECT_EQ(c.thumbW, thumb.Width());
+        EXPECT_EQ(c.thumbH, thumb.Height());
+    }
+    // notes.txt has no image extension; broken.png cannot be decoded: neither gets a folder.
+    EXPECT_EQ(expectedFolders, filesIn(dir_.Native("imagegrid")));
+}
+
+imgImage_C checkerboard(int size) {
+    imgImage_C image;
+    image.Create(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint8_t v = (x + y) % 2 ? 200 : 0;
+            image.SetPixel(x, y, imgRgb_S{v, v, v});
+        }
+    return image;
+}
+
+TEST_F(TilePyramidTest, LevelsAndThumbnailAreAreaAveragesNotNearestPixels) {
+    // 960 x 960 gives levels 960 and 480; a pixel checkerboard of 0 and 200 must come out
+    // near 100 on level 1 and in the thumbnail, where nearest-pixel shrinking gives 0 or 200.
+    addImage("board.png", checkerboard(960), imgFormat_E::Png);
+    ASSERT_TRUE(ExportTilePyramid(project()));
+    EXPECT_EQ("1\r\n21 2 240 960 960", readBytes(grid("board.png") + "/index"));
+    for (const std::string file : {"image_17.jpg", "image_20.jpg", "thumbnail.jpg"}) {
+        const imgImage_C image = loadOrEmpty(grid("board.png") + "/" + file);
+        ASSERT_EQ(240, image.Width()) << file;
+        for (int y = 0; y < image.Height(); y += 37)
+            for (int x = 0; x < image.Width(); x += 41) EXPECT_NEAR(100, image.GetPixel(x, y).g, 4) << file;
+    }
+}
+
+TEST_F(TilePyramidTest, TilesAreTheSameBytesWhateverTheThreadCount) {
+    addImage("Harbour.jpg", testPicture(2000, 1500), imgFormat_E::Jpeg);
+    addImage("odd.bmp", testPicture(1001, 963), imgFormat_E::Bmp);  // odd sides: fractional shrink
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{1, nullptr}));
+    std::map<std::string, std::string> single;
+    for (const auto& e : fs::recursive_directory_iterator(dir_.Native("imagegrid")))
+        if (e.is_regular_file()) single[e.path().string()] = readBytes(e.path().string());
+    ASSERT_GT(single.size(), 100u);
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{5, nullptr}));
+    size_t seen = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir_.Native("imagegrid"))) {
+        if (!e.is_regular_file()) continue;
+        ++seen;
+        EXPECT_EQ(single[e.path().string()], readBytes(e.path().string())) << e.path();
+    }
+    EXPECT_EQ(single.size(), seen);
+}
+
+TEST_F(TilePyramidTest, RebuildGivesBackTheImagesInTheirOwnFormats) {
+    imgImage_C smooth;
+    ASSERT_TRUE(smooth.Create(1000, 700));
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 1000; ++x)
+            smooth.SetPixel(x, y, imgRgb_S{uint8_t(x / 4), uint8_t(y / 3), uint8_t((x + y) / 7)});
+    addImage("Harbour.jpg", smooth, imgFormat_E::Jpeg);
+    addImage("map.bmp", smooth, imgFormat_E::Bmp);
+    const imgImage_C original = loadOrEmpty(image("Harbour.jpg"));
+    ASSERT_TRUE(ExportTilePyramid(project()));
+    fs::remove_all(dir_.Native("image"));
+
+    std::u16string error;
+    ASSERT_TRUE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, &error)) << std::string(error.begin(), error.end());
+    EXPECT_EQ(imgFormat_E::Jpeg, imgSniffFile(u16(image("Harbour.jpg"))));
+    EXPECT_EQ(imgFormat_E::Bmp, imgSniffFile(u16(image("map.bmp"))));
+    EXPECT_EQ((std::set<std::string>{"Harbour.jpg", "map.bmp"}), filesIn(dir_.Native("image")));
+    for (const char* name : {"Harbour.jpg", "map.bmp"}) {
+        const imgImage_C back = loadOrEmpty(image(name));
+        EXPECT_EQ(1000, back.Width()) << name;
+        EXPECT_EQ(700, back.Height()) << name;
+        EXPECT_GT(psnr(original, back), 35) << name;
+    }
+}
+
+TEST_F(TilePyramidTest, MissingOrBrokenTileLeavesItsAreaWhite) {
+    addImage("m.png", testPicture(500, 300), imgFormat_E::Png);
+    ASSERT_TRUE(ExportTilePyramid(project()));
+    fs::remove(grid("m.png") + "/image_2.jpg");                         // (240, 0) .. (480, 240)
+    std::ofstream(grid("m.png") + "/image_6.jpg", std::ios::trunc) << "garbage";  // (480, 240) .. (500, 300)
+    int w = 0, h = 0;
+    std::u16string error;
+    ASSERT_EQ(prjTileResult_E::Done, prjRebuildImageFromTiles(u16(grid("m.png")), u16(image("m.png")), imgFormat_E::Png,
+                                                             prjTileOptions_S{}, w, h, error));
+    const imgImage_C back = loadOrEmpty(image("m.png"));
+    ASSERT_EQ(500, back.Width());
+    const imgRgb_S white{255, 255, 255};
+    for (const auto& [x, y] : {std::pair{240, 0}, std::pair{479, 239}, std::pair{480, 240}, std::pair{499, 299}})
+        EXPECT_EQ(white, back.GetPixel(x, y)) << x << "," << y;
+    EXPECT_NE(white, back.GetPixel(10, 10));
+    EXPECT_NE(white, back.GetPixel(480, 10));
+}
+
+TEST_F(TilePyramidTest, HostileIndexFilesSkipTheirFolderQuickly) {
+    addImage("good.png", testPicture(300, 200), imgFormat_E::Png);
+    ASSERT_TRUE(ExportTilePyramid(project()));
+    const std::pair<const char*, std::string> bad[] = {
+        {"v2.png", "2\r\n3 1 240 300 200"},
+        {"zero.png", "1\r\n3 1 240 0 200"},
+        {"negative.png", "1\r\n3 1 240 300 -200"},
+        {"huge.png", "1\r\n3 1 240 65500 65500"},
+        {"truncated.png", "1\r\n3 1 240"},
+        {"tilesize1.png", "1\r\n3 1 1 3000 3000"},  // allowed, but 9 million tiles to look for
+        {"noindex.png", ""},
+    };
+    for (const auto& [name, text] : bad) {
+        fs::create_directories(grid(name));
+        fs::copy_file(grid("good.png") + "/image_1.jpg", grid(name) + "/image_1.jpg");
+        if (*name != 'n') std::ofstream(grid(name) + "/index", std::ios::binary) << text;
+    }
+    fs::remove_all(dir_.Native("image"));
+    const auto start = std::chrono::steady_clock::now();
+    std::u16string error;
+    ASSERT_TRUE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, &error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // Only the good folder and the well-formed (if unusual) one become images.
+    EXPECT_EQ((std::set<std::string>{"good.png", "tilesize1.png"}), filesIn(dir_.Native("image")));
+}
+
+TEST_F(TilePyramidTest, FailedWriteRemovesTheGridAndNamesTheFile) {
+    addImage("a.jpg", testPicture(700, 500), imgFormat_E::Jpeg);
+    std::u16string error;
+    {
+        vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view path) {
+            return op == vuFileOp_E::Open && path.ends_with(u"/image_5.jpg");
+        });
+        EXPECT_FALSE(ExportTilePyramid(project(), prjTileOptions_S{3, nullptr}, &error));
+    }
+    EXPECT_NE(std::u16string::npos, error.find(u"image_5.jpg"));
+    EXPECT_FALSE(fs::exists(dir_.Native("imagegrid")));
+
+    // The rebuild replaces an image only once the new file is whole.
+    ASSERT_TRUE(ExportTilePyramid(project()));
+    const std::string before = readBytes(image("a.jpg"));
+    {
+        vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Rename; });
+        EXPECT_FALSE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, &error));
+    }
+    EXPECT_EQ(before, readBytes(image("a.jpg")));
+    EXPECT_EQ((std::set<std::string>{"a.jpg"}), filesIn(dir_.Native("image")));
+}
+
+TEST_F(TilePyramidTest, ProgressReachesTheEndAndCancelLeavesNothing) {
+    addImage("a.jpg", testPicture(1500, 1200), imgFormat_E::Jpeg);
+    addImage("b.jpg", testPicture(400, 400), imgFormat_E::Jpeg);
+    int reports = 0;
+    vuProgress_C progress([&](const vuProgress_C&) { ++reports; });
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{0, &progress}));
+    EXPECT_EQ(progress.Total(), progress.Done());
+    EXPECT_GT(progress.Total(), 0);
+    EXPECT_GT(reports, 1);
+
+    vuProgress_C cancelling([](const vuProgress_C& p) {
+        if (p.Done() > 0) const_cast<vuProgress_C&>(p).Cancel();
+    });
+    std::u16string error;
+    EXPECT_FALSE(ExportTilePyramid(project(), prjTileOptions_S{1, &cancelling}, &error));
+    EXPECT_NE(std::u16string::npos, error.find(u"cancelled"));
+    EXPECT_FALSE(fs::exists(dir_.Native("imagegrid")));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Helpers of the archive tests: a scratch folder, and archives built byte by byte in the test
+// (hostile ones included), so that no fixture file has to be trusted.
+#pragma once
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/vusys/vuText.h"
+
+namespace archiveTest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with all it holds at the end.
+class scratch_C {
+public:
+    scratch_C() {
+        std::string pattern = (fs::temp_directory_path() / "ravlet-archive-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~scratch_C() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string Path(const std::string& rel = {}) const { return rel.empty() ? path_ : path_ + "/" + rel; }
+    std::u16string U(const std::string& rel = {}) const { return vuUtf8ToUtf16(Path(rel)); }
+
+private:
+    std::string path_;
+};
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every path below root, relative, sorted; folders end with "/". Links are listed, not followed.
+inline std::vector<std::string> tree(const std::string& root) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
+        std::string rel = it->path().lexically_relative(root).string();
+        if (it->is_directory() && !it->is_symlink()) rel += "/";
+        out.push_back(rel);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct rawZipEntry_S {
+    std::string name;           // bytes as stored; a "\x01NUL" marker is patched to a NUL later
+    std::string data;           // file data; ignored for folders
+    uLong versionMadeBy = 20;   // high byte: host (3 = Unix)
+    uLong externalAttr = 0;     // with a Unix host, the mode in the high 16 bits
+    uLong dosDate = 0x58A16000; // 2024-05-01 12:00:00
+    int method = Z_DEFLATED;
+};
+
+// Writes a ZIP with minizip, names exactly as given (no checks: this is the hostile side).
+inline void writeRawZip(const std::string& path, const std::vector<rawZipEntry_S>& entries) {
+    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    for (const rawZipEntry_S& e : entries) {
+        zip_fileinfo info{};
+        info.dosDate = e.dosDate;
+        info.external_fa = e.externalAttr;
+        zipOpenNewFileInZip4_64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
+                                e.method ? Z_DEFAULT_COMPRESSION : 0, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
+                                nullptr, 0, e.versionMadeBy, 0x800, 0);
+        if (!e.data.empty()) zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size()));
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+}
+
+// Replaces every occurrence of from by to (same length) in the file's bytes.
+inline void patchBytes(const std::string& path, const std::string& from, const std::string& to) {
+    std::string bytes = readFile(path);
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+        bytes.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct packedEntry_S {
+    std::u16string path;
+    std::string data;         // file data, placed after the table
+    bool isFolder = false;
+    int64_t position = -1;    // -1: where the builder puts the data; else stored as given
+    int64_t size = -1;        // -1: data.size(); else stored as given
+    bool terminate = true;    // false: the path field is filled to its end without a zero
+};
+
+inline void put32(std::string& bytes, size_t at, int64_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+// Builds a packed archive; count overrides the stored entry count when >= 0.
+inline std::string packedBytes(const std::vector<packedEntry_S>& entries, int64_t count = -1) {
+    std::string bytes(520 + 780 * entries.size(), '\0');
+    put32(bytes, 512, count >= 0 ? count : static_cast<int64_t>(entries.size()));
+    put32(bytes, 516, 0x01AD8C12);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const packedEntry_S& e = entries[i];
+        const size_t at = 520 + 780 * i;
+        put32(bytes, at, e.position >= 0 ? e.position : static_cast<int64_t>(bytes.size()));
+        put32(bytes, at + 4, e.size >= 0 ? e.size : static_cast<int64_t>(e.data.size()));
+        std::u16string path = e.path;
+        if (!e.terminate) path.resize(384, u'x');
+        for (size_t c = 0; c < path.size() && c < 384; ++c) {
+            bytes[at + 8 + 2 * c] = static_cast<char>(path[c] & 0xFF);
+            bytes[at + 9 + 2 * c] = static_cast<char>(path[c] >> 8);
+        }
+        bytes[at + 776] = e.isFolder ? 1 : 0;
+        if (!e.isFolder && e.position < 0) bytes += e.data;
+    }
+    return bytes;
+}
+
+// The entries of a ZIP as stored: name bytes, flag, method, version made by, attributes, time.
+struct storedEntry_S {
+    std::string name;
+    uLong flag, method, versionMadeBy, externalAttr, dosDate;
+    uint64_t size;
+};
+
+inline std::vector<storedEntry_S> storedEntries(const std::string& path) {
+    std::vector<storedEntry_S> out;
+    unzFile uf = unzOpen64(path.c_str());
+    if (!uf) return out;
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+        unz_file_info64 info{};
+        char name[4096];
+        unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        out.push_back({std::string(name, info.size_filename), info.flag, info.compression_method, info.version,
+                       info.external_fa, info.dosDate, info.uncompressed_size});
+    }
+    unzClose(uf);
+    return out;
+}
+
+}  // namespace archiveTest
