@@ -33,3 +33,22 @@ public:
 };
 
 using PrjDBSessionFactory_F = std::function<std::unique_ptr<PrjDBSession_V>()>;
+
+// The program's session: a PrjDB_C, made by Open and destroyed by Close.
+class PrjDBSession_C : public PrjDBSession_V {
+public:
+    PrjDBSession_C();
+    ~PrjDBSession_C() override;
+    bool CreateFiles(std::u16string_view folder) override;
+    bool Open(std::u16string_view folder) override;
+    bool IsOpen() const override;
+    bool FlushCounters() override;
+    void Close() override;
+    PrjDB_C* GetPrjDB() override { return db_.get(); }
+    kwnPrjDB_S* GetPrjDBHandle() override;
+    vuWString_C GetLastError() const override { return lastError_; }
+
+private:
+    std::unique_ptr<PrjDB_C> db_;  // the open project; none when closed
+    vuWString_C lastError_;        // the object's code and log of the last failure
+};

@@ -80,7 +80,8 @@ int countLive(const FileNameList& list) {
 
 }  // namespace
 
-PrjWorkspaceMgr_C::PrjWorkspaceMgr_C() = default;
+PrjWorkspaceMgr_C::PrjWorkspaceMgr_C()
+    : factory_([] { return std::unique_ptr<PrjDBSession_V>(new PrjDBSession_C()); }) {}
 
 PrjWorkspaceMgr_C::~PrjWorkspaceMgr_C() { ClosePrj(); }
 
@@ -96,6 +97,7 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
     templateFolder_ = JoinPath(programFolder_, u"Template", true);
     SystemPoolIconMgr::GetInstance().SetFolder(programFolder_);
     workingRoot_ = JoinPath(programFolder_, u"ActiveProject", true);
+    CreateFolderIfMissing(SetFinalSlash(programFolder_, false));  // a fresh RAVLET_PROGRAM_DIR
     CreateFolderIfMissing(SetFinalSlash(workingRoot_, false));
     RemoveStaleWorkingFolders(workingRoot_);
 }

@@ -71,7 +71,7 @@ public:
     PrjDocument_V* GetDocument() const { return document_; }
     void SetPrompts(PrjPrompts_V* prompts) { prompts_ = prompts; }
     PrjPrompts_V* GetPrompts() const { return prompts_; }
-    // Makes the project database objects; without one nothing can be created or opened.
+    // Makes the project database objects (PrjDBSession_C unless replaced, as tests do).
     void SetPrjDBSessionFactory(PrjDBSessionFactory_F factory) { factory_ = std::move(factory); }
 
     vuWString_C GetWorkspace() const { return workspace_; }

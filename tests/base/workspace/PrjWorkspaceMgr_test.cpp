@@ -514,3 +514,72 @@ TEST_F(WorkspaceMgrTest, AttachedFilesGetFreeNamesWithoutCase) {
 }
 
 }  // namespace
+
+// --- with the project database itself --------------------------------------------------------
+
+#include "base/projectdb/kwnObjList.h"
+#include "base/projectdb/kwnObjMaps.h"
+
+namespace {
+
+class WorkspaceMgrDBTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mgr.Init(t.folder("prog"));
+        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(t.w("ws")));
+        mgr.SetDocument(&doc);
+    }
+    int ordinaryMaps() {
+        kwnObjList_S list;
+        return kwnQueryMaps(mgr.GetPrjDBHandle()->db, &list, 1, 0, 0);
+    }
+    tempTree t;
+    scriptDoc doc;
+    PrjWorkspaceMgr_C mgr;
+};
+
+TEST_F(WorkspaceMgrDBTest, SavedMapsAreThereAfterReopening) {
+    PrjErr err = -1;
+    PrjDB_C* db = mgr.CreatePrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err) << u8(mgr.GetLastErrorText());
+    ASSERT_NE(nullptr, db);
+    EXPECT_EQ(db, mgr.GetPrjDB());
+    ASSERT_NE(nullptr, mgr.GetPrjDBHandle());
+    EXPECT_EQ(emptyProject, t.list("ws/Tour"));
+    EXPECT_EQ(0, ordinaryMaps());
+
+    ASSERT_NE(nullptr, kwnNewMap(mgr.GetPrjDBHandle()->db, u"Harbour", u"Harbour.jpg"));
+    doc.modified = true;
+    ASSERT_EQ(prjErrOk, mgr.SavePrj()) << u8(mgr.GetLastErrorText());
+    EXPECT_EQ(prjErrOk, mgr.ClosePrj());
+
+    ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
+    EXPECT_EQ(1, ordinaryMaps());
+
+    // A map added and not saved is gone after closing.
+    kwnNewMap(mgr.GetPrjDBHandle()->db, u"Lost", u"Lost.jpg");
+    mgr.ClosePrj();
+    mgr.OpenPrj(u"Tour", err);
+    EXPECT_EQ(1, ordinaryMaps());
+}
+
+// Invariant 5 with the real database layer, which would make a new empty database.
+TEST_F(WorkspaceMgrDBTest, ABrokenProjectIsNeverOpened) {
+    PrjErr err = -1;
+    mgr.CreatePrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err);
+    mgr.ClosePrj();
+    t.write("ws/Bad/bwuser.bwx", "not a header");
+    t.write("ws/Bad/bwuser.poi", "");
+    EXPECT_EQ(nullptr, mgr.OpenPrj(u"Bad", err));
+    EXPECT_EQ(prjErrOpenPrj, err);
+    EXPECT_FALSE(mgr.IsPrjOpen());
+
+    ::unlink(t.p("ws/Tour/bwuser.poi").c_str());
+    EXPECT_EQ(nullptr, mgr.OpenPrj(u"Tour", err));
+    EXPECT_EQ(prjErrOpenPrj, err);
+    EXPECT_FALSE(t.exists("ws/Tour/bwuser.poi"));
+    EXPECT_EQ(strings{}, t.list("prog/ActiveProject"));
+}
+
+}  // namespace
