@@ -1,13 +1,18 @@
 #include "base/workspace/ProjectArchive.h"
 
+#include <unistd.h>
+
+#include <ctime>
 #include <vector>
 
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
 #include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
+#include "base/workspace/ArchiveExtract.h"
 #include "base/workspace/FileInfo.h"
 #include "base/workspace/FolderUtil.h"
+#include "base/workspace/TilePyramid.h"
 #include "base/workspace/ZipWriter.h"
 
 namespace {
@@ -120,4 +125,44 @@ bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archive
     }
     if (progress) progress->Finish();
     return true;
+}
+
+bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view archivePath, vuProgress_C* progress,
+                           std::u16string& errorText) {
+    prjTileOptions_S tiles;
+    tiles.progress = progress;
+    if (!ExportTilePyramid(copyFolder, tiles, &errorText)) return false;
+    if (progress) progress->SetStep(u"Writing the archive");
+    const bool written = WriteProjectArchive(copyFolder, archivePath, progress, errorText);
+    // The copy is deleted whole by the caller; a failure here changes nothing in the archive.
+    DeleteFolder(JoinPath(copyFolder, u"imagegrid", false));
+    return written;
+}
+
+ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_view workspaceFolder,
+                                vuProgress_C* progress, std::u16string& stagingFolder, std::u16string& errorText) {
+    stagingFolder.clear();
+    static unsigned counter = 0;
+    std::u16string staging;
+    do {
+        const unsigned tag = (static_cast<unsigned>(::getpid()) * 7919u + ++counter * 104729u +
+                              static_cast<unsigned>(std::time(nullptr))) & 0xFFFFFFu;
+        staging = JoinPath(workspaceFolder, vuFormat(u".import-%06x", tag), false).Str();
+    } while (GetFolderContent(staging) != 0);
+
+    if (progress) progress->SetStep(u"Unpacking the archive");
+    const ArchiveErr_E err = ExtractArchive(archivePath, staging, true, progress, errorText);
+    if (err != ArchiveErr_E::None) return err;
+
+    prjTileOptions_S tiles;
+    tiles.progress = progress;
+    const vuWString_C grid = JoinPath(staging, u"imagegrid", false);
+    if (!RebuildImagesFromTiles(staging, tiles, &errorText) || (GetFolderContent(grid) != 0 && !DeleteFolder(grid))) {
+        if (errorText.empty()) errorText = GetFolderOpError().Str();
+        DeleteFolder(staging);
+        return progress && progress->IsCancelled() ? ArchiveErr_E::Cancelled : ArchiveErr_E::Write;
+    }
+    if (progress) progress->Finish();
+    stagingFolder = std::move(staging);
+    return ArchiveErr_E::None;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/workspace/ArchiveExtract.h"
+
 class ZipWriter_C;
 class vuProgress_C;
 
@@ -38,3 +40,20 @@ std::u16string NextFreePrjName(std::u16string_view title, const std::function<bo
 // archive) on failure; an existing file at archivePath is then left as it was.
 bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
                          std::u16string& errorText);
+
+// Export's work on its private copy of a project: cuts the tile pyramids into
+// {copyFolder}/imagegrid (ExportTilePyramid), writes the archive (WriteProjectArchive) and
+// removes "imagegrid" again. Never run on a live project folder: the caller hands a copy.
+// progress (may be null) runs through the two steps in turn. False with errorText on failure;
+// no partial archive is left.
+bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view archivePath, vuProgress_C* progress,
+                           std::u16string& errorText);
+
+// Import's work up to the choice of the project's name: extracts the archive into a new
+// staging folder inside workspaceFolder, named ".import-" and six hex digits (a leading "."
+// that the project-name check refuses, so it never meets a project), rebuilds the full images
+// from the tiles (RebuildImagesFromTiles) and removes "imagegrid". On success stagingFolder
+// names the whole project, ready to be moved into place; otherwise nothing is left and
+// errorText says why.
+ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_view workspaceFolder,
+                                vuProgress_C* progress, std::u16string& stagingFolder, std::u16string& errorText);

@@ -8,6 +8,8 @@
 #include <set>
 
 #include "archiveTestUtil.h"
+#include "base/imaging/imgCodec.h"
+#include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
 #include "base/workspace/ArchiveExtract.h"
 #include "base/workspace/ZipWriter.h"
@@ -172,6 +174,82 @@ TEST(NextFreePrjName, TitleThenNumbersTwoToOneThousandAndOne) {
     EXPECT_EQ(u"Tour1001", NextFreePrjName(u"Tour", exists));
     taken.insert(u"Tour1001");
     EXPECT_EQ(u"", NextFreePrjName(u"Tour", exists)) << "no free name: the import fails with error 2";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace archiveTest;
+
+void writePicture(const std::string& path, int w, int h, imgFormat_E format) {
+    imgImage_C img;
+    ASSERT_TRUE(img.Create(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.SetPixel(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 128});
+    fs::create_directories(fs::path(path).parent_path());
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(vuUtf8ToUtf16(path), img.View(), format, error)) << vuUtf16ToUtf8(error);
+}
+
+TEST(ProjectArchive, ExportThenStagedImportRebuildsImagesFromTiles) {
+    scratch_C s;
+    writeFile(s.Path("copy/bwuser.bwx"), "<header/>");
+    writeFile(s.Path("copy/bwuser.poi"), "db");
+    writePicture(s.Path("copy/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
+    writePicture(s.Path("copy/image/legend.bmp"), 50, 40, imgFormat_E::Bmp);
+    std::u16string error;
+    vuProgress_C progress;
+    ASSERT_TRUE(ExportFolderAsArchive(s.U("copy"), s.U("Tour.bwm"), &progress, error)) << vuUtf16ToUtf8(error);
+    EXPECT_FALSE(fs::exists(s.Path("copy/imagegrid"))) << "tiles are removed from the copy";
+
+    std::set<std::string> names;
+    for (const storedEntry_S& e : storedEntries(s.Path("Tour.bwm"))) names.insert(e.name);
+    EXPECT_TRUE(names.count("imagegrid/map.jpg/index"));
+    EXPECT_TRUE(names.count("imagegrid/legend.bmp/thumbnail.jpg"));
+    EXPECT_FALSE(names.count("image/")) << "full images travel as tiles only";
+    EXPECT_FALSE(names.count("image/map.jpg"));
+
+    fs::create_directories(s.Path("ws"));
+    std::u16string staging;
+    ASSERT_EQ(ArchiveErr_E::None, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/"), &progress, staging, error))
+        << vuUtf16ToUtf8(error);
+    const std::string stage = vuUtf16ToUtf8(staging);
+    EXPECT_EQ(s.Path("ws"), fs::path(stage).parent_path().string());
+    EXPECT_EQ('.', fs::path(stage).filename().string()[0]) << "no project can have the staging name";
+    EXPECT_FALSE(fs::exists(stage + "/imagegrid")) << "imagegrid removed";
+    imgImage_C back;
+    ASSERT_TRUE(imgLoadFile(vuUtf8ToUtf16(stage + "/image/map.jpg"), back, error)) << vuUtf16ToUtf8(error);
+    EXPECT_EQ(300, back.Width());
+    EXPECT_EQ(200, back.Height());
+    EXPECT_EQ(imgFormat_E::Bmp, imgSniffFile(vuUtf8ToUtf16(stage + "/image/legend.bmp"))) << "keeps its format";
+    EXPECT_EQ("db", readFile(stage + "/bwuser.poi"));
+}
+
+TEST(ProjectArchive, FailedStagedImportLeavesNothing) {
+    scratch_C s;
+    writeFile(s.Path("copy/bwuser.bwx"), "<header/>");
+    writeFile(s.Path("copy/bwuser.poi"), "db");
+    writePicture(s.Path("copy/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
+    std::u16string error;
+    ASSERT_TRUE(ExportFolderAsArchive(s.U("copy"), s.U("Tour.bwm"), nullptr, error)) << vuUtf16ToUtf8(error);
+    writeFile(s.Path("noise.bwm"), "not an archive at all");
+    fs::create_directories(s.Path("ws"));
+
+    std::u16string staging;
+    EXPECT_EQ(ArchiveErr_E::NotArchive, StageArchiveImport(s.U("noise.bwm"), s.U("ws/"), nullptr, staging, error));
+    EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+    {
+        // The rebuilt image cannot be written: the disk is full after the extraction.
+        vuScopedFileFault_C fault([](vuFileOp_E, std::u16string_view path) {
+            return path.find(u"/image/map.jpg") != std::u16string_view::npos;
+        });
+        EXPECT_EQ(ArchiveErr_E::Write, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/"), nullptr, staging, error));
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(staging.empty());
+    EXPECT_TRUE(fs::is_empty(s.Path("ws")));
 }
 
 }  // namespace

@@ -1,0 +1,555 @@
+#include "base/workspace/PrjWorkspaceMgr.h"
+
+#include <string>
+
+#include "base/vusys/vuPath.h"
+#include "base/vusys/vuProgress.h"
+#include "base/vusys/vuText.h"
+#include "base/workspace/FolderUtil.h"
+#include "base/workspace/IconMgr.h"
+#include "base/workspace/ProjectName.h"
+#include "base/workspace/StagedSave.h"
+
+struct PrjWorkspaceMgr_C::opened_S {
+    std::unique_ptr<PrjDBSession_V> session;
+    WorkingFolder_C working;
+    vuWString_C name;
+};
+
+namespace {
+
+std::u16string entryFile(const FileNameList& list, int i, bool nameIsFull) {
+    return nameIsFull ? list.GetName(i).Str() : list.GetName(i).Str() + list.GetExt(i).Str();
+}
+
+// Makes folder and its "image", "icon" and "attachfile" (each may exist already).
+bool makePrjFolderTree(std::u16string_view folder) {
+    const vuWString_C bare = SetFinalSlash(folder, false);
+    if (!CreateFolderIfMissing(bare)) return false;
+    for (const char16_t* sub : {prjImageFolderName, prjIconFolderName, prjAttachFolderName}) {
+        if (!CreateFolderIfMissing(JoinPath(bare, sub, false))) return false;
+    }
+    return true;
+}
+
+bool isPlainFile(std::u16string_view path) { return GetFolderContent(path) == 2; }
+
+// True when a list entry other than skip, not removed, names the same file.
+bool liveEntryNames(const FileNameList& list, int skip, const std::u16string& file, bool nameIsFull) {
+    for (int j = 0; j < list.GetCount(); ++j) {
+        if (j != skip && list.GetState(j) != PrjWorkspaceMgr_C::fileRemoved && entryFile(list, j, nameIsFull) == file) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Copies every added entry's file from work into source (invariant 3, first step).
+bool copyAdded(const FileNameList& list, bool nameIsFull, const vuWString_C& work, const vuWString_C& source) {
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (list.GetState(i) != PrjWorkspaceMgr_C::fileAdded) continue;
+        const std::u16string file = entryFile(list, i, nameIsFull);
+        if (!ReplaceFileDurably(JoinPath(work, file, false), JoinPath(source, file, false))) return false;
+    }
+    return true;
+}
+
+// Deletes exactly the file of every removed entry from source (invariant 3, last step).
+bool deleteRemoved(const FileNameList& list, bool nameIsFull, const vuWString_C& source) {
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (list.GetState(i) != PrjWorkspaceMgr_C::fileRemoved) continue;
+        const std::u16string file = entryFile(list, i, nameIsFull);
+        if (liveEntryNames(list, i, file, nameIsFull)) continue;  // an addition took its place
+        const vuWString_C path = JoinPath(source, file, false);
+        if (GetFolderContent(path) != 0 && !DeleteFiles(path)) return false;
+    }
+    SyncFolder(source);
+    return true;
+}
+
+void listSource(std::u16string_view folder, FileNameList& list, bool fullNames) {
+    ListFiles(folder, list, fullNames);
+    for (int i = 0; i < list.GetCount(); ++i) list.SetState(i, PrjWorkspaceMgr_C::fileInSource);
+}
+
+int countLive(const FileNameList& list) {
+    int n = 0;
+    for (int i = 0; i < list.GetCount(); ++i) n += list.GetState(i) != PrjWorkspaceMgr_C::fileRemoved;
+    return n;
+}
+
+}  // namespace
+
+PrjWorkspaceMgr_C::PrjWorkspaceMgr_C() = default;
+
+PrjWorkspaceMgr_C::~PrjWorkspaceMgr_C() { ClosePrj(); }
+
+PrjErr PrjWorkspaceMgr_C::fail(PrjErr code, std::u16string_view why) {
+    lastError_ = why;
+    return code;
+}
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
+    programFolder_ = SetFinalSlash(programFolder, true);
+    templateFolder_ = JoinPath(programFolder_, u"Template", true);
+    SystemPoolIconMgr::GetInstance().SetFolder(programFolder_);
+    workingRoot_ = JoinPath(programFolder_, u"ActiveProject", true);
+    CreateFolderIfMissing(SetFinalSlash(workingRoot_, false));
+    RemoveStaleWorkingFolders(workingRoot_);
+}
+
+PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
+    const vuWString_C bare = SetFinalSlash(folder, false);
+    if (vuFileExists(bare) && !vuFolderExists(bare)) return fail(prjErrNotFolder, bare);
+    if (!vuFolderExists(bare)) CreateFolderIfMissing(bare);
+    if (bare.IsEmpty() || !vuFolderExists(bare)) return fail(prjErrCreateFolder, GetFolderOpError());
+    workspace_ = SetFinalSlash(bare, true);
+    return prjErrOk;
+}
+
+// --- lookups ---------------------------------------------------------------------------------
+
+vuWString_C PrjWorkspaceMgr_C::FindPrjFolderName(std::u16string_view name) const {
+    if (workspace_.IsEmpty() || name.empty()) return vuWString_C();
+    FileNameList folders;
+    ListSubFolders(workspace_, folders, true);
+    int folded = -1;
+    for (int i = 0; i < folders.GetCount(); ++i) {
+        const vuWString_C found = folders.GetName(i);
+        if (found == name) return found;
+        if (folded < 0 && vuWcsEqual(found, name, true)) folded = i;
+    }
+    return folded >= 0 ? folders.GetName(folded) : vuWString_C();
+}
+
+bool PrjWorkspaceMgr_C::TemplateExists(std::u16string_view name) const {
+    return !templateFolder_.IsEmpty() && !name.empty() && SubFolderExists(templateFolder_, name);
+}
+
+PrjDB_C* PrjWorkspaceMgr_C::GetPrjDB() const { return session_ ? session_->GetPrjDB() : nullptr; }
+
+kwnPrjDB_S* PrjWorkspaceMgr_C::GetPrjDBHandle() const { return session_ ? session_->GetPrjDBHandle() : nullptr; }
+
+vuWString_C PrjWorkspaceMgr_C::GetSourcePrjFolder() const {
+    if (!IsPrjOpen()) return vuWString_C();
+    return JoinPath(workspace_, prjName_, true);
+}
+
+void PrjWorkspaceMgr_C::MarkModified() {
+    if (document_) document_->SetModifiedFlag(true);
+}
+
+// --- open and close --------------------------------------------------------------------------
+
+PrjErr PrjWorkspaceMgr_C::openWorkingCopy(const vuWString_C& realName, opened_S& out) {
+    const vuWString_C source = JoinPath(workspace_, realName, true);
+    const vuWString_C header = JoinPath(source, prjHeaderFileName, false);
+    const vuWString_C database = JoinPath(source, prjDatabaseFileName, false);
+    // Invariant 5: a project without its database is not opened (a new one would be made).
+    if (!isPlainFile(header) || !isPlainFile(database)) {
+        return fail(prjErrOpenPrj, vuFormat(u"\"%s\" holds no project header and database.", source));
+    }
+    if (!factory_) return fail(prjErrOpenPrj, u"No project database layer is set.");
+    vuWString_C why;
+    if (!ClaimWorkingFolder(workingRoot_, realName, lastWorkingNumber, out.working, why)) {
+        return fail(prjErrOpenPrj, why);
+    }
+    const vuWString_C& work = out.working.GetFolder();
+    if (!makePrjFolderTree(work) || !CopyFiles(header, JoinPath(work, prjHeaderFileName, false)) ||
+        !CopyFiles(database, JoinPath(work, prjDatabaseFileName, false))) {
+        const vuWString_C text = GetFolderOpError();
+        out.working.Remove();
+        return fail(prjErrOpenPrj, text);
+    }
+    out.session = factory_();
+    if (!out.session || !out.session->Open(work)) {
+        const vuWString_C text = out.session ? out.session->GetLastError() : vuWString_C(u"No database object.");
+        out.session.reset();
+        out.working.Remove();
+        return fail(prjErrOpenPrj, text);
+    }
+    out.name = realName;
+    return prjErrOk;
+}
+
+void PrjWorkspaceMgr_C::deriveSourceFolders() {
+    const vuWString_C source = JoinPath(workspace_, prjName_, false);
+    sourceImageFolder_ = JoinPath(source, prjImageFolderName, true);
+    sourceAttachFolder_ = JoinPath(source, prjAttachFolderName, true);
+}
+
+void PrjWorkspaceMgr_C::adopt(opened_S&& opened) {
+    session_ = std::move(opened.session);
+    working_ = std::move(opened.working);
+    prjName_ = opened.name;
+    const vuWString_C& work = working_.GetFolder();
+    workImageFolder_ = JoinPath(work, prjImageFolderName, true);
+    workAttachFolder_ = JoinPath(work, prjAttachFolderName, true);
+    deriveSourceFolders();
+    ProjectIconMgr::GetInstance().OpenPrj(work, JoinPath(workspace_, prjName_, false));
+    for (const vuWString_C* f : {&sourceImageFolder_, &sourceAttachFolder_}) CreateFolderIfMissing(SetFinalSlash(*f, false));
+    listSource(sourceImageFolder_, images_, false);
+    listSource(sourceAttachFolder_, attachments_, true);
+    imagesChanged_ = false;
+}
+
+PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
+    ClosePrj();
+    const vuWString_C realName = FindPrjFolderName(name);
+    if (realName.IsEmpty()) {
+        err = fail(prjErrOpenPrj, vuFormat(u"There is no project \"%s\" in \"%s\".", name, workspace_));
+        return nullptr;
+    }
+    opened_S opened;
+    err = openWorkingCopy(realName, opened);
+    if (err != prjErrOk) return nullptr;
+    adopt(std::move(opened));
+    return GetPrjDB();
+}
+
+bool PrjWorkspaceMgr_C::closeOpened() {
+    if (session_) session_->Close();
+    session_.reset();
+    prjName_.Empty();
+    bool removed = working_.Remove();
+    if (!removed) {
+        lastError_ = GetFolderOpError();
+        working_.Release();  // unheld now: the next start's clean-up removes it
+    }
+    workImageFolder_.Empty();
+    workAttachFolder_.Empty();
+    return removed;
+}
+
+PrjErr PrjWorkspaceMgr_C::ClosePrj() {
+    if (!IsPrjOpen()) return prjErrOk;
+    return closeOpened() ? prjErrOk : prjErrDeleteFile;
+}
+
+// --- new projects ------------------------------------------------------------------------------
+
+PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
+    if (!IsSafeProjectName(name) || PrjExists(name)) {
+        err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
+        return nullptr;
+    }
+    ClosePrj();
+    WorkingFolder_C staging;
+    vuWString_C why;
+    if (workspace_.IsEmpty() || !MakeStagingFolder(workingRoot_, staging, why)) {
+        err = fail(prjErrCreateFolder, why);
+        return nullptr;
+    }
+    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", true);
+    if (!makePrjFolderTree(build)) {
+        err = fail(prjErrCreateFolder, GetFolderOpError());
+        staging.Remove();
+        return nullptr;
+    }
+    std::unique_ptr<PrjDBSession_V> maker = factory_ ? factory_() : nullptr;
+    if (!maker || !maker->CreateFiles(build)) {
+        err = fail(prjErrOpenPrj, maker ? maker->GetLastError() : vuWString_C(u"No project database layer is set."));
+        staging.Remove();
+        return nullptr;
+    }
+    maker.reset();
+    if (!MoveFolderDurably(SetFinalSlash(build, false), JoinPath(workspace_, name, false))) {
+        err = fail(prjErrCreateFolder, GetFolderOpError());
+        staging.Remove();
+        return nullptr;
+    }
+    staging.Remove();
+    return OpenPrj(name, err);
+}
+
+PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateName, std::u16string_view name,
+                                                  PrjErr& err, vuProgress_C* progress) {
+    if (!IsSafeProjectName(name) || PrjExists(name)) {
+        err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
+        return nullptr;
+    }
+    if (!TemplateExists(templateName)) {
+        err = fail(prjErrNoSuchTemplate, templateName);
+        return nullptr;
+    }
+    if (progress) {
+        progress->SetTotal(2);
+        progress->SetStep(vuFormat(u"Copying template %s", templateName));
+    }
+    WorkingFolder_C staging;
+    vuWString_C why;
+    if (workspace_.IsEmpty() || !MakeStagingFolder(workingRoot_, staging, why)) {
+        err = fail(prjErrCreateFolder, why);
+        return nullptr;
+    }
+    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", false);
+    if (!CopyFolder(JoinPath(templateFolder_, templateName, false), build) ||
+        !MoveFolderDurably(build, JoinPath(workspace_, name, false))) {
+        err = fail(prjErrCreateFolder, GetFolderOpError());
+        staging.Remove();
+        return nullptr;
+    }
+    staging.Remove();
+    if (progress) {
+        progress->Advance();
+        progress->SetStep(vuFormat(u"Opening project %s", name));
+    }
+    PrjDB_C* db = OpenPrj(name, err);
+    if (progress) progress->Finish();
+    return db;
+}
+
+// --- copies of the open project ----------------------------------------------------------------
+
+PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* progress) {
+    if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
+    const vuWString_C to = SetFinalSlash(dest, true);
+    if (!makePrjFolderTree(to)) return fail(prjErrCreateFolder, GetFolderOpError());
+    ProjectIconMgr& icons = ProjectIconMgr::GetInstance();
+    FileNameList liveIcons;
+    if (progress) {
+        progress->SetTotal(2 + countLive(images_) + icons.ListIcons(liveIcons) + countLive(attachments_));
+        progress->SetStep(vuFormat(u"Copying project %s", prjName_));
+    }
+    const auto cancelled = [progress] { return progress && progress->IsCancelled(); };
+    const vuWString_C& work = working_.GetFolder();
+    for (const char16_t* file : {prjHeaderFileName, prjDatabaseFileName}) {
+        if (cancelled() || !CopyFiles(JoinPath(work, file, false), JoinPath(to, file, false))) {
+            return fail(prjErrCopyFile, cancelled() ? vuWString_C(u"Cancelled.") : GetFolderOpError());
+        }
+        if (progress) progress->Advance();
+    }
+    struct listCopy { const FileNameList& list; bool full; const vuWString_C& source; const vuWString_C& work; const char16_t* sub; };
+    const listCopy lists[] = {{images_, false, sourceImageFolder_, workImageFolder_, prjImageFolderName},
+                              {attachments_, true, sourceAttachFolder_, workAttachFolder_, prjAttachFolderName}};
+    for (const listCopy& l : lists) {
+        const vuWString_C into = JoinPath(to, l.sub, true);
+        for (int i = 0; i < l.list.GetCount(); ++i) {
+            const int state = l.list.GetState(i);
+            if (state == fileRemoved) continue;
+            const std::u16string file = entryFile(l.list, i, l.full);
+            if (cancelled() || !CopyFiles(JoinPath(state == fileAdded ? l.work : l.source, file, false),
+                                          JoinPath(into, file, false))) {
+                return fail(prjErrCopyFile, cancelled() ? vuWString_C(u"Cancelled.") : GetFolderOpError());
+            }
+            if (progress) progress->Advance();
+        }
+    }
+    if (cancelled()) return fail(prjErrCopyFile, u"Cancelled.");
+    if (icons.CopyTo(JoinPath(to, prjIconFolderName, true), progress) != prjErrOk) {
+        return fail(prjErrCopyFile, GetFolderOpError());
+    }
+    if (progress) progress->Finish();
+    return prjErrOk;
+}
+
+PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuProgress_C* progress) {
+    if (!IsPrjOpen()) {
+        err = fail(prjErrNoProject, u"No project is open.");
+        return nullptr;
+    }
+    if (!IsSafeProjectName(name) || PrjExists(name)) {
+        err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
+        return nullptr;
+    }
+    if ((err = FlushPrjDB()) != prjErrOk) return nullptr;
+    WorkingFolder_C staging;
+    vuWString_C why;
+    if (!MakeStagingFolder(workingRoot_, staging, why)) {
+        err = fail(prjErrCreateFolder, why);
+        return nullptr;
+    }
+    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", false);
+    if ((err = CopyPrjTo(build, progress)) != prjErrOk) {
+        staging.Remove();
+        return nullptr;
+    }
+    const vuWString_C target = JoinPath(workspace_, name, false);
+    if (!MoveFolderDurably(build, target)) {
+        err = fail(prjErrCreateFolder, GetFolderOpError());
+        staging.Remove();
+        return nullptr;
+    }
+    staging.Remove();
+    // The copy opens beside the old project, which closes only once the new one is open.
+    opened_S opened;
+    if ((err = openWorkingCopy(vuWString_C(name), opened)) != prjErrOk) {
+        const vuWString_C text = lastError_;
+        DeleteFolder(target);  // our own copy, not yet anybody's project
+        lastError_ = text;
+        return nullptr;
+    }
+    closeOpened();  // a working copy that stays is removed by the next start
+    adopt(std::move(opened));
+    return GetPrjDB();
+}
+
+PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress_C* progress) {
+    if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
+    if (!IsSafeProjectName(name)) return fail(prjErrPrjName, vuFormat(u"The template name \"%s\" is refused.", name));
+    if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
+    WorkingFolder_C staging;
+    vuWString_C why;
+    if (!MakeStagingFolder(workingRoot_, staging, why)) return fail(prjErrCreateFolder, why);
+    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", false);
+    if (const PrjErr err = CopyPrjTo(build, progress); err != prjErrOk) {
+        staging.Remove();
+        return err;
+    }
+    const vuWString_C target = JoinPath(templateFolder_, name, false);
+    const vuWString_C old = JoinPath(staging.GetFolder(), u"old", false);
+    const bool replacing = TemplateExists(name);
+    if (replacing && !MoveFolderDurably(target, old)) {
+        const PrjErr err = fail(prjErrDeleteTemplate, GetFolderOpError());
+        staging.Remove();
+        return err;
+    }
+    CreateFolderIfMissing(SetFinalSlash(templateFolder_, false));
+    if (!MoveFolderDurably(build, target)) {
+        const PrjErr err = fail(prjErrCreateFolder, GetFolderOpError());
+        if (replacing && !MoveFolderDurably(old, target)) {
+            // The old template is only in the staging folder now: keep it there for the user.
+            lastError_ = vuFormat(u"%s The old template is kept in \"%s\".", lastError_, old);
+            staging.Release();
+            return err;
+        }
+        staging.Remove();
+        return err;
+    }
+    staging.Remove();  // the replaced template goes with it
+    return prjErrOk;
+}
+
+PrjErr PrjWorkspaceMgr_C::DeleteTemplate(std::u16string_view name) {
+    if (!TemplateExists(name)) return fail(prjErrDeletePrj, vuFormat(u"There is no template \"%s\".", name));
+    if (!DeleteFolder(JoinPath(templateFolder_, name, false))) return fail(prjErrDeletePrj, GetFolderOpError());
+    return prjErrOk;
+}
+
+// --- rename, delete ----------------------------------------------------------------------------
+
+PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_view newName) {
+    if (oldName == newName) return prjErrOk;
+    if (!IsSafeProjectName(newName)) return fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused.", newName));
+    const vuWString_C realOld = FindPrjFolderName(oldName);
+    if (realOld.IsEmpty()) return fail(prjErrNoSuchPrj, oldName);
+    if (PrjExists(newName)) return fail(prjErrPrjName, vuFormat(u"The project \"%s\" exists.", newName));
+    if (!MoveFolderDurably(JoinPath(workspace_, realOld, false), JoinPath(workspace_, newName, false))) {
+        return fail(prjErrRenamePrj, GetFolderOpError());
+    }
+    // Invariant 6: the open project follows only once its folder has moved.
+    if (IsPrjOpen() && prjName_ == realOld) {
+        prjName_ = newName;
+        deriveSourceFolders();
+        ProjectIconMgr::GetInstance().RenamePrj(JoinPath(workspace_, prjName_, false));
+    }
+    return prjErrOk;
+}
+
+PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
+    const vuWString_C realName = FindPrjFolderName(name);
+    if (IsPrjOpen() && !realName.IsEmpty() && prjName_ == realName) ClosePrj();
+    if (realName.IsEmpty()) return fail(prjErrNoSuchPrj, name);
+    if (!DeleteFolder(JoinPath(workspace_, realName, false))) return fail(prjErrDeletePrj, GetFolderOpError());
+    return prjErrOk;
+}
+
+// --- save --------------------------------------------------------------------------------------
+
+PrjErr PrjWorkspaceMgr_C::FlushPrjDB() {
+    if (!session_ || session_->FlushCounters()) return prjErrOk;
+    return fail(prjErrFlushDB, session_->GetLastError());
+}
+
+PrjErr PrjWorkspaceMgr_C::SavePrj() {
+    if (!IsPrjOpen() || !document_ || !document_->IsModified()) return prjErrOk;
+    if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
+    ProjectIconMgr& icons = ProjectIconMgr::GetInstance();
+    const vuWString_C source = JoinPath(workspace_, prjName_, false);
+    const vuWString_C& work = working_.GetFolder();
+    // Invariant 3: additions first ...
+    for (const vuWString_C* f : {&sourceImageFolder_, &sourceAttachFolder_}) CreateFolderIfMissing(SetFinalSlash(*f, false));
+    if (!copyAdded(images_, false, workImageFolder_, sourceImageFolder_) || icons.CommitAdditions() != prjErrOk ||
+        !copyAdded(attachments_, true, workAttachFolder_, sourceAttachFolder_)) {
+        return fail(prjErrCopyFile, GetFolderOpError());
+    }
+    // ... then the database and the header, each replaced whole ...
+    for (const char16_t* file : {prjDatabaseFileName, prjHeaderFileName}) {
+        if (!ReplaceFileDurably(JoinPath(work, file, false), JoinPath(source, file, false))) {
+            return fail(prjErrCopyFile, GetFolderOpError());
+        }
+    }
+    // ... and removals last.
+    if (!deleteRemoved(images_, false, sourceImageFolder_) || icons.CommitRemovals() != prjErrOk ||
+        !deleteRemoved(attachments_, true, sourceAttachFolder_)) {
+        return fail(prjErrDeleteFile, GetFolderOpError());
+    }
+    listSource(sourceImageFolder_, images_, false);
+    listSource(sourceAttachFolder_, attachments_, true);
+    imagesChanged_ = false;
+    document_->SetModifiedFlag(false);
+    return prjErrOk;
+}
+
+// --- attached files ----------------------------------------------------------------------------
+
+vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
+    if (!IsPrjOpen()) return vuWString_C();
+    const vuWString_C path = SetFinalSlash(sourcePath, false);
+    if (path.IsEmpty() || GetFolderContent(path) != 2) return vuWString_C();
+    const FilePathParts_S parts = SplitFilePath(path);
+    const std::u16string title(parts.title), ext(parts.ext);
+    const auto taken = [this](std::u16string_view candidate) {
+        for (int i = 0; i < attachments_.GetCount(); ++i) {
+            if (attachments_.GetState(i) != fileRemoved && vuWcsEqual(attachments_.GetName(i), candidate, true)) return true;
+        }
+        return false;
+    };
+    std::u16string name = title + ext;
+    for (int n = 1; taken(name); ++n) {
+        if (n > lastAttachNumber) return vuWString_C();
+        name = vuFormat(u"%s%d%s", title, n, ext);
+    }
+    CreateFolderIfMissing(SetFinalSlash(workAttachFolder_, false));
+    if (!CopyFiles(path, JoinPath(workAttachFolder_, name, false))) {
+        lastError_ = GetFolderOpError();
+        return vuWString_C();
+    }
+    int at = -1;
+    for (int i = 0; i < attachments_.GetCount() && at < 0; ++i) {
+        if (attachments_.GetName(i) == std::u16string_view(name)) at = i;
+    }
+    if (at >= 0) {
+        attachments_.Set(at, name, ext);
+    } else {
+        at = attachments_.Add(name, ext);
+    }
+    attachments_.SetState(at, fileAdded);
+    return vuWString_C(name);
+}
+
+vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const {
+    for (int i = 0; i < attachments_.GetCount(); ++i) {
+        const int state = attachments_.GetState(i);
+        if (state == fileRemoved || !vuWcsEqual(attachments_.GetName(i), name, true)) continue;
+        return JoinPath(state == fileAdded ? workAttachFolder_ : sourceAttachFolder_, attachments_.GetName(i), false);
+    }
+    return vuWString_C();
+}
+
+bool PrjWorkspaceMgr_C::RemoveAttachFile(std::u16string_view name) {
+    for (int i = 0; i < attachments_.GetCount(); ++i) {
+        if (attachments_.GetState(i) != fileRemoved && vuWcsEqual(attachments_.GetName(i), name, true)) {
+            attachments_.SetState(i, fileRemoved);
+            return true;
+        }
+    }
+    return false;
+}
+
+PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {
+    static PrjWorkspaceMgr_C manager;
+    return manager;
+}

@@ -1,0 +1,192 @@
+// PrjWorkspaceMgr_C: where projects live, and the one open project.
+//
+// Folders (every folder string ends with "/"):
+//   {program}/Template/{template}/       one complete project folder per template
+//   {program}/ActiveProject/{working}/   a working copy per open project (WorkingCopy.h)
+//   {workspace}/{project}/               "bwuser.bwx", "bwuser.poi", "image/", "icon/",
+//                                        "attachfile/"
+// A working copy holds the header and database being edited, the lock file, and in "image/",
+// "icon/" and "attachfile/" only what was added since the last save. The image and attachment
+// lists record additions (state 1) and removals (state 2) until SavePrj applies them.
+//
+// Invariants (tests name the point they check):
+//   1. Every name that becomes a folder passes IsSafeProjectName (create, save as, template,
+//      rename); a refused name gives 15 before anything is made, moved or deleted.
+//   2. Project names compare without case (A to Z); the folder used is the one on disk, and the
+//      open project's name is that folder's name.
+//   3. Save order: added images, icons and attachments are copied into the project first; the
+//      database and header then replace the saved ones whole (StagedSave.h); removed files are
+//      deleted last, exactly the file each entry names. A failure returns its code, keeps the
+//      lists and the modified mark, and a second save finishes the job.
+//   4. New projects, Save As copies and templates are built in a staging folder and moved into
+//      place whole; a replaced template is deleted only once the new one stands in its place.
+//      A failure leaves the open project open and untouched.
+//   5. Open copies the header and the database, both of which must exist, and opens the copy
+//      only when both copies are whole: a missing database is never replaced by a new empty
+//      one (a later save would put it over the project).
+//   6. RenamePrj changes the open project's name only once its folder has moved.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "base/vusys/vuWString.h"
+#include "base/workspace/FileNameList.h"
+#include "base/workspace/PrjDBSession.h"
+#include "base/workspace/PrjDocument.h"
+#include "base/workspace/PrjErr.h"
+#include "base/workspace/WorkingCopy.h"
+
+class vuProgress_C;
+
+// The fixed names of a project folder.
+inline constexpr char16_t prjHeaderFileName[] = u"bwuser.bwx";
+inline constexpr char16_t prjDatabaseFileName[] = u"bwuser.poi";
+inline constexpr char16_t prjImageFolderName[] = u"image";
+inline constexpr char16_t prjIconFolderName[] = u"icon";
+inline constexpr char16_t prjAttachFolderName[] = u"attachfile";
+
+class PrjWorkspaceMgr_C {
+public:
+    // States of the image and attachment list entries.
+    enum : int { fileInSource = 0, fileAdded = 1, fileRemoved = 2 };
+    // Last number of a working name ("Tour", "Tour2" ... "Tour1001").
+    static constexpr int lastWorkingNumber = 1001;
+    // Last number of an attached file's name ("a.txt", "a1.txt" ... "a3000.txt").
+    static constexpr int lastAttachNumber = 3000;
+
+    PrjWorkspaceMgr_C();
+    ~PrjWorkspaceMgr_C();  // closes the open project: edits not saved are lost
+    PrjWorkspaceMgr_C(const PrjWorkspaceMgr_C&) = delete;
+    PrjWorkspaceMgr_C& operator=(const PrjWorkspaceMgr_C&) = delete;
+
+    // --- set-up ------------------------------------------------------------------------------
+    // Stores the program folder, sets the system icon pool, makes {program}/ActiveProject/ and
+    // removes the working copies no running program holds.
+    void Init(std::u16string_view programFolder);
+    // 11 when the path names something that is not a folder, 2 when it cannot be made; the old
+    // workspace stays then.
+    PrjErr SetWorkspace(std::u16string_view folder);
+    void SetDocument(PrjDocument_V* document) { document_ = document; }
+    PrjDocument_V* GetDocument() const { return document_; }
+    void SetPrompts(PrjPrompts_V* prompts) { prompts_ = prompts; }
+    PrjPrompts_V* GetPrompts() const { return prompts_; }
+    // Makes the project database objects; without one nothing can be created or opened.
+    void SetPrjDBSessionFactory(PrjDBSessionFactory_F factory) { factory_ = std::move(factory); }
+
+    vuWString_C GetWorkspace() const { return workspace_; }
+    vuWString_C GetProgramFolder() const { return programFolder_; }
+    vuWString_C GetPrjName() const { return prjName_; }
+    vuWString_C GetWorkFolder() const { return working_.GetFolder(); }
+
+    // --- projects and templates --------------------------------------------------------------
+    // The workspace's sub-folder named name, compared without case (an exact match first);
+    // empty when there is none.
+    vuWString_C FindPrjFolderName(std::u16string_view name) const;
+    bool PrjExists(std::u16string_view name) const { return !FindPrjFolderName(name).IsEmpty(); }
+    // Exact comparison.
+    bool TemplateExists(std::u16string_view name) const;
+
+    // The Prj functions returning PrjDB_C* give the open project object (null from a session
+    // that has none, such as a test's); err tells success (0) from failure.
+    // New empty project, then opened: 15, 2, 14. Closes the open project after the name checks.
+    PrjDB_C* CreatePrj(std::u16string_view name, PrjErr& err);
+    // Copy of a template, then opened: 15, 20, 2, 14.
+    PrjDB_C* CreatePrjFromTemplate(std::u16string_view templateName, std::u16string_view name, PrjErr& err,
+                                   vuProgress_C* progress = nullptr);
+    // Closes the open project, makes a working copy of the named one and opens it: 14.
+    PrjDB_C* OpenPrj(std::u16string_view name, PrjErr& err);
+    // 0 for equal names; 15 for a refused or existing new name, 16 when old is no project,
+    // 17 when the folder cannot be moved.
+    PrjErr RenamePrj(std::u16string_view oldName, std::u16string_view newName);
+    // Closes the project first when it is the open one: 16, 7.
+    PrjErr DeletePrj(std::u16string_view name);
+    // Writes the open database's summary counters: 0 (also with no project open) or 19.
+    PrjErr FlushPrjDB();
+    // Saves the open project when the document is modified (invariant 3): 19, 1, 5.
+    PrjErr SavePrj();
+    // Copies the open project with its unsaved changes to a new project and opens that one:
+    // 13, 15, 19, 1, 2, 14. On failure the open project stays open and unchanged. A cancel
+    // through progress fails with 1 and progress->IsCancelled() set.
+    PrjDB_C* SaveAsPrj(std::u16string_view name, PrjErr& err, vuProgress_C* progress = nullptr);
+    // 0, or 5 when the working copy could not be deleted (it goes at the next start).
+    PrjErr ClosePrj();
+    // Copies the open project to a template, replacing one of that name: 13, 15, 19, 1, 2, 8.
+    // The open project stays open and modified.
+    PrjErr SavePrjAsTemplate(std::u16string_view name, vuProgress_C* progress = nullptr);
+    // 7 when no template has that name (exact) or it cannot be deleted.
+    PrjErr DeleteTemplate(std::u16string_view name);
+
+    // --- attached files ----------------------------------------------------------------------
+    // Copies a file into the working copy under a name free among the attachments (compared
+    // without case): "a.txt", "a1.txt", ... Empty when no project is open, the source is no
+    // file, no name is free or the copy failed.
+    vuWString_C AddAttachFile(std::u16string_view sourcePath);
+    // The file of an attachment not removed (name without case); empty when none.
+    vuWString_C GetAttachFilePath(std::u16string_view name) const;
+    // Marks the first attachment of the name that is not removed; false when none.
+    bool RemoveAttachFile(std::u16string_view name);
+
+    // --- what the map images and the archives work with --------------------------------------
+    bool IsPrjOpen() const { return session_ != nullptr; }
+    PrjDB_C* GetPrjDB() const;
+    kwnPrjDB_S* GetPrjDBHandle() const;
+    const vuWString_C& GetWorkingRoot() const { return workingRoot_; }
+    const vuWString_C& GetTemplateFolder() const { return templateFolder_; }
+    // {workspace}{name}/ of the open project; empty when none.
+    vuWString_C GetSourcePrjFolder() const;
+    const vuWString_C& GetWorkImageFolder() const { return workImageFolder_; }
+    const vuWString_C& GetSourceImageFolder() const { return sourceImageFolder_; }
+    const vuWString_C& GetWorkAttachFolder() const { return workAttachFolder_; }
+    const vuWString_C& GetSourceAttachFolder() const { return sourceAttachFolder_; }
+    // Map images: name = title, ext ".jpg" (or the rebuilt image's), state as above.
+    FileNameList& GetImageList() { return images_; }
+    // Attached files: name = full file name, ext its extension, state as above.
+    FileNameList& GetAttachList() { return attachments_; }
+    // Set by every change of the image list; cleared by a successful save.
+    void SetImagesChanged() { imagesChanged_ = true; }
+    bool AreImagesChanged() const { return imagesChanged_; }
+    // Sets the document's modified mark, when there is a document.
+    void MarkModified();
+    // Copies the open project with its pending changes into a new project folder dest (made
+    // here; it may exist empty): header, database, images, icons and attachments that are not
+    // removed. 0, 2 when dest cannot be made, 1 at the first file that cannot be copied (also
+    // for a cancel through progress), 13 when no project is open.
+    PrjErr CopyPrjTo(std::u16string_view dest, vuProgress_C* progress = nullptr);
+
+    // What the last failure was (folder operation or database text), for logs and tests.
+    const vuWString_C& GetLastErrorText() const { return lastError_; }
+
+private:
+    struct opened_S;
+    // Claims a working copy of the workspace project realName and opens it into out.
+    PrjErr openWorkingCopy(const vuWString_C& realName, opened_S& out);
+    // Makes out the open project (folders, icon pool, lists).
+    void adopt(opened_S&& out);
+    void deriveSourceFolders();
+    // Closes session and working copy of the open project; false when the folder stayed.
+    bool closeOpened();
+    PrjErr fail(PrjErr code, std::u16string_view why);
+
+    std::unique_ptr<PrjDBSession_V> session_;  // the open project's database; null when none
+    WorkingFolder_C working_;                  // the open project's working copy (locked)
+    vuWString_C prjName_;             // the open project's folder name; empty when none
+    PrjDocument_V* document_ = nullptr;  // set at start-up; not owned
+    PrjPrompts_V* prompts_ = nullptr;    // set at start-up; not owned
+    PrjDBSessionFactory_F factory_;
+    vuWString_C workspace_;           // ends with "/"; empty until SetWorkspace
+    vuWString_C programFolder_;       // ends with "/"
+    vuWString_C templateFolder_;      // {program}Template/
+    vuWString_C workingRoot_;         // {program}ActiveProject/
+    vuWString_C workImageFolder_;     // {working}image/
+    vuWString_C workAttachFolder_;    // {working}attachfile/
+    vuWString_C sourceImageFolder_;   // {workspace}{name}/image/
+    vuWString_C sourceAttachFolder_;  // {workspace}{name}/attachfile/
+    FileNameList images_;             // see GetImageList
+    FileNameList attachments_;        // see GetAttachList
+    bool imagesChanged_ = false;
+    vuWString_C lastError_;
+};
+
+// The program's one manager, built on first use and destroyed at exit.
+PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr();

@@ -1,0 +1,40 @@
+// Where the programs keep their files on Linux.
+//
+// Program folder (the system icon pool "icon", "Template", "ActiveProject", "cmd.log" and the
+// page resources), first that applies:
+//   1. $RAVLET_PROGRAM_DIR when set and not empty (tests use it);
+//   2. the executable's folder when the program may write there (a build or portable tree);
+//   3. $XDG_DATA_HOME/ravlet/ (XDG_DATA_HOME defaults to ~/.local/share), made on first start
+//      and seeded with a copy of the installed share folder; the copy is built beside it and
+//      moved into place whole, so a start that is cut short seeds again next time.
+// Desktop workspace by default: the XDG documents folder + "Ravlet_Workspace/", or the home
+// folder + "Ravlet_Workspace/" when there is no documents folder.
+// Handheld: removable volumes mounted under /media/$USER/ and /run/media/$USER/ stand for
+// storage cards ($RAVLET_STORAGE_CARDS, colon-separated, replaces that list); without a card
+// the workspace is $XDG_DATA_HOME/ravlet-handheld/Ravlet_Workspace/.
+// Every folder returned ends with "/"; an empty result means the environment names no home.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "base/vusys/vuWString.h"
+
+// The program folder as above. exeFolder: the executable's folder (vuSysInfo_C); shareFolder:
+// the installed read-only data (may be empty or missing: nothing is seeded then).
+vuWString_C ResolveProgramFolder(std::u16string_view exeFolder, std::u16string_view shareFolder);
+
+// $HOME, or the password database's home folder.
+vuWString_C HomeFolder();
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share/.
+vuWString_C XdgDataHome();
+// XDG_DOCUMENTS_DIR of $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/..." or an absolute path);
+// empty when it is not set or names the home folder itself.
+vuWString_C XdgDocumentsFolder();
+
+vuWString_C DesktopDefaultWorkspace();
+
+// The storage-card folders that exist, in the order given or found (sorted per base folder).
+std::vector<vuWString_C> HandheldStorageCards();
+// $XDG_DATA_HOME/ravlet-handheld/Ravlet_Workspace/
+vuWString_C HandheldFallbackWorkspace();

@@ -1,0 +1,516 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "base/vusys/vuProgress.h"
+#include "base/workspace/IconMgr.h"
+#include "base/workspace/PrjHeader.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+#include "prjTestTree.h"
+
+namespace {
+
+using prjtest::failOn;
+using prjtest::tempTree;
+using prjtest::u16;
+using prjtest::u8;
+using strings = std::set<std::string>;
+
+// Stands in for the project database object: a header and a one-line "database" file.
+struct testSessionSwitches {
+    bool failCreate = false;
+    bool failOpen = false;
+    bool failFlush = false;
+    int opened = 0;  // successful opens
+};
+
+class testSession : public PrjDBSession_V {
+public:
+    explicit testSession(testSessionSwitches& s) : s_(s) {}
+    bool CreateFiles(std::u16string_view folder) override {
+        if (s_.failCreate) return false;
+        const std::string f = u8(folder);
+        if (!WritePrjHeader(u16(f + "bwuser.bwx").c_str(), prjLanguageEN)) return false;
+        std::ofstream(f + "bwuser.poi", std::ios::binary) << "db v1";
+        return true;
+    }
+    bool Open(std::u16string_view folder) override {
+        const std::string f = u8(folder);
+        if (s_.failOpen || !std::ifstream(f + "bwuser.bwx") || !std::ifstream(f + "bwuser.poi")) return false;
+        open_ = true;
+        ++s_.opened;
+        return true;
+    }
+    bool IsOpen() const override { return open_; }
+    bool FlushCounters() override { return !s_.failFlush; }
+    void Close() override { open_ = false; }
+    PrjDB_C* GetPrjDB() override { return nullptr; }
+    kwnPrjDB_S* GetPrjDBHandle() override { return nullptr; }
+    vuWString_C GetLastError() const override { return vuWString_C(u"test session refused"); }
+
+private:
+    testSessionSwitches& s_;
+    bool open_ = false;
+};
+
+struct scriptDoc : PrjDocument_V {
+    bool modified = false;
+    bool IsModified() const override { return modified; }
+    void SetModifiedFlag(bool m) override { modified = m; }
+};
+
+const strings emptyProject = {"attachfile/", "bwuser.bwx", "bwuser.poi", "icon/", "image/"};
+
+class WorkspaceMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.write("prog/icon/Bus.png", "sys Bus");
+        setUpManager(mgr);
+    }
+    void setUpManager(PrjWorkspaceMgr_C& m) {
+        m.Init(t.folder("prog"));
+        ASSERT_EQ(prjErrOk, m.SetWorkspace(t.w("ws")));
+        m.SetDocument(&doc);
+        m.SetPrjDBSessionFactory([this] { return std::make_unique<testSession>(sw); });
+    }
+    // A project "Tour" holding the saved image Old.jpg and attachment old.txt, opened.
+    void openTourWithFiles() {
+        PrjErr err = -1;
+        mgr.CreatePrj(u"Tour", err);
+        ASSERT_EQ(prjErrOk, err);
+        mgr.ClosePrj();
+        t.write("ws/Tour/image/Old.jpg", "old map");
+        t.write("ws/Tour/attachfile/old.txt", "old note");
+        mgr.OpenPrj(u"tour", err);  // names compare without case
+        ASSERT_EQ(prjErrOk, err);
+    }
+    std::string work(const std::string& rel) const { return u8(mgr.GetWorkFolder()) + rel; }
+    void writeWork(const std::string& rel, const std::string& text) const {
+        std::ofstream(work(rel), std::ios::binary) << text;
+    }
+    // What the map images' insertion does to the manager: a file in the working copy, an entry.
+    void addImage(const std::string& title) {
+        writeWork("image/" + title + ".jpg", "new map " + title);
+        FileNameList& images = mgr.GetImageList();
+        images.SetState(images.Add(u16(title), u".jpg"), PrjWorkspaceMgr_C::fileAdded);
+        mgr.SetImagesChanged();
+        mgr.MarkModified();
+    }
+    void removeImage(const std::string& title) {
+        FileNameList& images = mgr.GetImageList();
+        for (int i = 0; i < images.GetCount(); ++i) {
+            if (images.GetName(i) == std::u16string_view(u16(title))) images.SetState(i, PrjWorkspaceMgr_C::fileRemoved);
+        }
+        mgr.SetImagesChanged();
+        mgr.MarkModified();
+    }
+    // Added image, added attachment, removed image and attachment, an edited database.
+    void makeEdits() {
+        addImage("New");
+        t.write("src/a.txt", "note a");
+        ASSERT_EQ(u"a.txt", mgr.AddAttachFile(t.w("src/a.txt")).Str());
+        removeImage("Old");
+        ASSERT_TRUE(mgr.RemoveAttachFile(u"OLD.TXT"));
+        writeWork("bwuser.poi", "db edited");
+        doc.modified = true;
+    }
+
+    tempTree t;
+    testSessionSwitches sw;
+    scriptDoc doc;
+    PrjWorkspaceMgr_C mgr;
+};
+
+// --- life cycle ------------------------------------------------------------------------------
+
+TEST_F(WorkspaceMgrTest, CreateMakesAWholeProjectAndEditsItInAWorkingCopy) {
+    PrjErr err = -1;
+    mgr.CreatePrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err) << u8(mgr.GetLastErrorText());
+    EXPECT_TRUE(mgr.IsPrjOpen());
+    EXPECT_EQ(u"Tour", mgr.GetPrjName().Str());
+    EXPECT_EQ(emptyProject, t.list("ws/Tour"));
+    EXPECT_EQ(t.folder("prog/ActiveProject/Tour"), mgr.GetWorkFolder().Str());
+    EXPECT_EQ((strings{"attachfile/", "bwuser.bwx", "bwuser.poi", "icon/", "image/", "ravlet.lock"}),
+              t.list("prog/ActiveProject/Tour"));
+    EXPECT_EQ(t.folder("ws/Tour"), mgr.GetSourcePrjFolder().Str());
+    EXPECT_EQ(t.folder("ws/Tour/image"), mgr.GetSourceImageFolder().Str());
+    EXPECT_EQ(t.folder("prog/ActiveProject/Tour/attachfile"), mgr.GetWorkAttachFolder().Str());
+    EXPECT_EQ(15, mgr.CreatePrj(u"TOUR", err) == nullptr ? err : -1);  // exists, without case
+}
+
+TEST_F(WorkspaceMgrTest, LifeCycleSavesExactlyTheChangesAndCloseRemovesTheWorkingCopy) {
+    openTourWithFiles();
+    EXPECT_EQ(u"Tour", mgr.GetPrjName().Str());  // the folder's own name
+    makeEdits();
+    EXPECT_EQ(t.w("prog/ActiveProject/Tour/attachfile/a.txt"), mgr.GetAttachFilePath(u"A.TXT").Str());
+    EXPECT_TRUE(mgr.GetAttachFilePath(u"old.txt").IsEmpty());
+
+    EXPECT_EQ(prjErrOk, mgr.SavePrj()) << u8(mgr.GetLastErrorText());
+    EXPECT_FALSE(doc.modified);
+    EXPECT_FALSE(mgr.AreImagesChanged());
+    EXPECT_EQ((strings{"attachfile/", "attachfile/a.txt", "bwuser.bwx", "bwuser.poi", "icon/", "image/",
+                       "image/New.jpg"}),
+              t.list("ws/Tour"));
+    EXPECT_EQ("db edited", t.read("ws/Tour/bwuser.poi"));
+    EXPECT_EQ("new map New", t.read("ws/Tour/image/New.jpg"));
+    EXPECT_EQ(t.w("ws/Tour/attachfile/a.txt"), mgr.GetAttachFilePath(u"a.txt").Str());
+
+    // A second program opening the same project gets the next working name.
+    PrjWorkspaceMgr_C second;
+    setUpManager(second);
+    PrjErr err = -1;
+    second.OpenPrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err);
+    EXPECT_EQ(t.folder("prog/ActiveProject/Tour2"), second.GetWorkFolder().Str());
+    EXPECT_EQ(u"Tour", second.GetPrjName().Str());
+
+    EXPECT_EQ(prjErrOk, mgr.ClosePrj());
+    EXPECT_FALSE(mgr.IsPrjOpen());
+    EXPECT_TRUE(mgr.GetWorkFolder().IsEmpty());
+    EXPECT_EQ((strings{"Tour2/"}), t.children("prog/ActiveProject"));
+    EXPECT_EQ(prjErrOk, second.ClosePrj());
+    EXPECT_EQ(strings{}, t.list("prog/ActiveProject"));
+
+    // Reopened, the saved state is what the lists show.
+    mgr.OpenPrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err);
+    ASSERT_EQ(1, mgr.GetImageList().GetCount());
+    EXPECT_EQ(u"New", mgr.GetImageList().GetName(0).Str());
+    EXPECT_EQ(0, mgr.GetImageList().GetState(0));
+    EXPECT_EQ(t.w("ws/Tour/attachfile/a.txt"), mgr.GetAttachFilePath(u"a.txt").Str());
+}
+
+TEST_F(WorkspaceMgrTest, SaveDoesNothingWhenTheDocumentIsNotModified) {
+    openTourWithFiles();
+    writeWork("bwuser.poi", "db edited");
+    EXPECT_EQ(prjErrOk, mgr.SavePrj());
+    EXPECT_EQ("db v1", t.read("ws/Tour/bwuser.poi"));
+}
+
+TEST_F(WorkspaceMgrTest, StartUpRemovesStaleWorkingCopies) {
+    t.write("prog/ActiveProject/Crashed/bwuser.poi", "left by a crash");
+    PrjWorkspaceMgr_C fresh;
+    fresh.Init(t.folder("prog"));
+    EXPECT_FALSE(t.exists("prog/ActiveProject/Crashed"));
+    EXPECT_TRUE(t.exists("prog/ActiveProject"));
+}
+
+// --- failures --------------------------------------------------------------------------------
+
+// Invariant 3: a failed save keeps the mark and the saved project as it was.
+TEST_F(WorkspaceMgrTest, FailedDatabaseCopyInSaveKeepsMarkAndSavedProject) {
+    openTourWithFiles();
+    makeEdits();
+    {
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "ws/Tour/bwuser.poi"));
+        EXPECT_EQ(prjErrCopyFile, mgr.SavePrj());
+    }
+    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(mgr.AreImagesChanged());
+    EXPECT_EQ("db v1", t.read("ws/Tour/bwuser.poi"));
+    EXPECT_EQ("old map", t.read("ws/Tour/image/Old.jpg"));     // nothing removed yet
+    EXPECT_EQ("old note", t.read("ws/Tour/attachfile/old.txt"));
+    // The next save finishes the job.
+    EXPECT_EQ(prjErrOk, mgr.SavePrj());
+    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ("db edited", t.read("ws/Tour/bwuser.poi"));
+    EXPECT_FALSE(t.exists("ws/Tour/image/Old.jpg"));
+}
+
+TEST_F(WorkspaceMgrTest, FailuresInSaveReturnTheirCodes) {
+    struct row { vuFileOp_E op; const char* path; bool flush; PrjErr code; const char* why; };
+    const row rows[] = {
+        {vuFileOp_E::Copy, "", true, prjErrFlushDB, "counters cannot be written"},
+        {vuFileOp_E::Copy, "ws/Tour/image/New.jpg", false, prjErrCopyFile, "an added image cannot be copied"},
+        {vuFileOp_E::Copy, "ws/Tour/attachfile/a.txt", false, prjErrCopyFile, "an added attachment cannot be copied"},
+        {vuFileOp_E::Remove, "ws/Tour/image/Old.jpg", false, prjErrDeleteFile, "a removed image cannot be deleted"},
+        {vuFileOp_E::Remove, "ws/Tour/attachfile/old.txt", false, prjErrDeleteFile, "a removed attachment stays"},
+    };
+    openTourWithFiles();
+    makeEdits();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        sw.failFlush = r.flush;
+        {
+            vuScopedFileFault_C fault(failOn(r.op, r.path[0] ? r.path : "\x01never"));
+            EXPECT_EQ(r.code, mgr.SavePrj());
+        }
+        sw.failFlush = false;
+        EXPECT_TRUE(doc.modified);
+    }
+    EXPECT_EQ(prjErrOk, mgr.SavePrj());
+}
+
+// Invariant 5.
+TEST_F(WorkspaceMgrTest, FailedOpenOpensNothingAndLeavesNoWorkingCopy) {
+    openTourWithFiles();
+    mgr.ClosePrj();
+    const int opensBefore = sw.opened;
+    PrjErr err = -1;
+    {
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "ActiveProject/Tour/bwuser.poi"));
+        EXPECT_EQ(nullptr, mgr.OpenPrj(u"Tour", err));
+    }
+    EXPECT_EQ(prjErrOpenPrj, err);
+    EXPECT_FALSE(mgr.IsPrjOpen());
+    EXPECT_EQ(strings{}, t.list("prog/ActiveProject"));
+    EXPECT_EQ(opensBefore, sw.opened);  // the database was never reached
+
+    sw.failOpen = true;
+    mgr.OpenPrj(u"Tour", err);
+    EXPECT_EQ(prjErrOpenPrj, err);
+    EXPECT_EQ(strings{}, t.list("prog/ActiveProject"));
+    sw.failOpen = false;
+
+    // A project without its database is refused; none is made in its place.
+    ::unlink(t.p("ws/Tour/bwuser.poi").c_str());
+    mgr.OpenPrj(u"Tour", err);
+    EXPECT_EQ(prjErrOpenPrj, err);
+    EXPECT_FALSE(t.exists("ws/Tour/bwuser.poi"));
+    mgr.OpenPrj(u"Nothing", err);
+    EXPECT_EQ(prjErrOpenPrj, err);
+}
+
+TEST_F(WorkspaceMgrTest, SaveAsCopiesUnsavedChangesAndOpensTheCopy) {
+    openTourWithFiles();
+    makeEdits();
+    vuProgress_C progress;
+    PrjErr err = -1;
+    mgr.SaveAsPrj(u"Copy", err, &progress);
+    ASSERT_EQ(prjErrOk, err) << u8(mgr.GetLastErrorText());
+    EXPECT_EQ(u"Copy", mgr.GetPrjName().Str());
+    EXPECT_EQ(progress.Total(), progress.Done());
+    EXPECT_EQ((strings{"attachfile/", "attachfile/a.txt", "bwuser.bwx", "bwuser.poi", "icon/", "image/",
+                       "image/New.jpg"}),
+              t.list("ws/Copy"));
+    EXPECT_EQ("db edited", t.read("ws/Copy/bwuser.poi"));
+    // The old project keeps its last saved state; only the new working copy is left.
+    EXPECT_EQ("db v1", t.read("ws/Tour/bwuser.poi"));
+    EXPECT_TRUE(t.exists("ws/Tour/image/Old.jpg"));
+    EXPECT_EQ((strings{"Copy/"}), t.children("prog/ActiveProject"));
+}
+
+TEST_F(WorkspaceMgrTest, FailedSaveAsKeepsTheOpenProjectOpenAndIntact) {
+    openTourWithFiles();
+    makeEdits();
+    const vuWString_C work = mgr.GetWorkFolder();
+    struct row { vuFileOp_E op; const char* path; PrjErr code; };
+    const row rows[] = {
+        {vuFileOp_E::Copy, "project/bwuser.poi", prjErrCopyFile},   // the database copy
+        {vuFileOp_E::Copy, "project/image/New.jpg", prjErrCopyFile},
+        {vuFileOp_E::Rename, "ws/Copy", prjErrCreateFolder},        // the move into place
+        {vuFileOp_E::Copy, "ActiveProject/Copy/bwuser.poi", prjErrOpenPrj},  // opening the copy
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.path);
+        PrjErr err = -1;
+        {
+            vuScopedFileFault_C fault(failOn(r.op, r.path));
+            EXPECT_EQ(nullptr, mgr.SaveAsPrj(u"Copy", err));
+        }
+        EXPECT_EQ(r.code, err);
+        EXPECT_TRUE(mgr.IsPrjOpen());
+        EXPECT_EQ(u"Tour", mgr.GetPrjName().Str());
+        EXPECT_EQ(work, mgr.GetWorkFolder());
+        EXPECT_FALSE(t.exists("ws/Copy"));
+        EXPECT_EQ(strings{"Tour/"}, t.children("prog/ActiveProject"));  // no staging or copy left
+        EXPECT_EQ("db edited", t.read("prog/ActiveProject/Tour/bwuser.poi"));
+        EXPECT_TRUE(doc.modified);
+    }
+    // Still the same edits to save.
+    EXPECT_EQ(prjErrOk, mgr.SavePrj());
+    EXPECT_EQ("db edited", t.read("ws/Tour/bwuser.poi"));
+    PrjErr err = -1;
+    EXPECT_EQ(nullptr, mgr.SaveAsPrj(u"tour", err));
+    EXPECT_EQ(prjErrPrjName, err);
+    mgr.ClosePrj();
+    EXPECT_EQ(nullptr, mgr.SaveAsPrj(u"Copy", err));
+    EXPECT_EQ(prjErrNoProject, err);
+}
+
+// Invariant 1: a refused name changes nothing anywhere.
+TEST_F(WorkspaceMgrTest, RefusedNamesGive15AndChangeNothing) {
+    openTourWithFiles();
+    t.write("prog/Template/Base/bwuser.bwx", "t");
+    const char16_t* names[] = {u"", u".", u"..", u"a/b", u"a\\b", u"../x", u"x:y", u"x.", u"x ", u"CON"};
+    const strings before = t.list("");
+    for (const char16_t* name : names) {
+        SCOPED_TRACE(u8(name));
+        PrjErr err = -1;
+        EXPECT_EQ(nullptr, mgr.CreatePrj(name, err));
+        EXPECT_EQ(prjErrPrjName, err);
+        err = -1;
+        EXPECT_EQ(nullptr, mgr.CreatePrjFromTemplate(u"Base", name, err));
+        EXPECT_EQ(prjErrPrjName, err);
+        err = -1;
+        EXPECT_EQ(nullptr, mgr.SaveAsPrj(name, err));
+        EXPECT_EQ(prjErrPrjName, err);
+        EXPECT_EQ(prjErrPrjName, mgr.SavePrjAsTemplate(name));
+        EXPECT_EQ(prjErrPrjName, mgr.RenamePrj(u"Tour", name));
+        EXPECT_TRUE(mgr.IsPrjOpen());
+        EXPECT_EQ(before, t.list(""));
+    }
+}
+
+// --- rename and delete -----------------------------------------------------------------------
+
+TEST_F(WorkspaceMgrTest, RenameMovesTheOpenProjectAndItsSaves) {
+    openTourWithFiles();
+    PrjErr err = -1;
+    mgr.CreatePrj(u"Other", err);  // leaves Other open
+    mgr.OpenPrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err);
+    const vuWString_C work = mgr.GetWorkFolder();
+
+    EXPECT_EQ(prjErrOk, mgr.RenamePrj(u"Tour", u"Tour"));
+    EXPECT_EQ(prjErrPrjName, mgr.RenamePrj(u"Tour", u"TOUR"));  // exists without case
+    EXPECT_EQ(prjErrPrjName, mgr.RenamePrj(u"Tour", u"other"));
+    EXPECT_EQ(prjErrNoSuchPrj, mgr.RenamePrj(u"Nothing", u"Walk"));
+    {
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Rename, "ws/Walk"));
+        EXPECT_EQ(prjErrRenamePrj, mgr.RenamePrj(u"Tour", u"Walk"));
+    }
+    EXPECT_EQ(u"Tour", mgr.GetPrjName().Str());  // invariant 6
+
+    EXPECT_EQ(prjErrOk, mgr.RenamePrj(u"tour", u"Walk"));
+    EXPECT_EQ(u"Walk", mgr.GetPrjName().Str());
+    EXPECT_EQ(work, mgr.GetWorkFolder());
+    EXPECT_EQ(t.folder("ws/Walk/image"), mgr.GetSourceImageFolder().Str());
+    EXPECT_EQ(t.folder("ws/Walk/icon"), ProjectIconMgr::GetInstance().GetSourceIconFolder().Str());
+    EXPECT_FALSE(t.exists("ws/Tour"));
+
+    // Renaming another project leaves the open one alone; saves go to the open one.
+    EXPECT_EQ(prjErrOk, mgr.RenamePrj(u"Other", u"Else"));
+    makeEdits();
+    EXPECT_EQ(prjErrOk, mgr.SavePrj());
+    EXPECT_EQ("db edited", t.read("ws/Walk/bwuser.poi"));
+    EXPECT_EQ("db v1", t.read("ws/Else/bwuser.poi"));
+}
+
+TEST_F(WorkspaceMgrTest, DeleteClosesTheOpenProjectFirst) {
+    openTourWithFiles();
+    EXPECT_EQ(prjErrNoSuchPrj, mgr.DeletePrj(u"Nothing"));
+    EXPECT_EQ(prjErrNoSuchPrj, mgr.DeletePrj(u".."));
+    EXPECT_TRUE(mgr.IsPrjOpen());
+    {
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Remove, "ws/Tour/bwuser.poi"));
+        EXPECT_EQ(prjErrDeletePrj, mgr.DeletePrj(u"TOUR"));
+    }
+    EXPECT_FALSE(mgr.IsPrjOpen());  // closed even though the folder stayed
+    EXPECT_EQ(prjErrOk, mgr.DeletePrj(u"tour"));
+    EXPECT_FALSE(t.exists("ws/Tour"));
+    EXPECT_EQ(strings{}, t.list("prog/ActiveProject"));
+}
+
+// --- templates -------------------------------------------------------------------------------
+
+TEST_F(WorkspaceMgrTest, TemplatesAreReplacedWholeAndCopiedIntoNewProjects) {
+    openTourWithFiles();
+    EXPECT_FALSE(mgr.TemplateExists(u"Base"));
+    makeEdits();
+    EXPECT_EQ(prjErrOk, mgr.SavePrjAsTemplate(u"Base"));
+    EXPECT_TRUE(doc.modified);  // the project stays open and modified
+    EXPECT_EQ(u"Tour", mgr.GetPrjName().Str());
+    EXPECT_EQ("db edited", t.read("prog/Template/Base/bwuser.poi"));
+    EXPECT_TRUE(t.exists("prog/Template/Base/image/New.jpg"));
+    EXPECT_FALSE(t.exists("prog/Template/Base/image/Old.jpg"));
+
+    // A replacement that fails half-way leaves the old template as it was.
+    writeWork("bwuser.poi", "db second");
+    {
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "project/attachfile/a.txt"));
+        EXPECT_EQ(prjErrCopyFile, mgr.SavePrjAsTemplate(u"Base"));
+    }
+    EXPECT_EQ("db edited", t.read("prog/Template/Base/bwuser.poi"));
+    {   // the old template cannot be moved aside
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Rename, "/old"));
+        EXPECT_EQ(prjErrDeleteTemplate, mgr.SavePrjAsTemplate(u"Base"));
+    }
+    EXPECT_EQ("db edited", t.read("prog/Template/Base/bwuser.poi"));
+    {   // the new one cannot be moved into place: the old one comes back
+        int calls = 0;
+        const vuFileFault_F once = failOn(vuFileOp_E::Rename, "Template/Base");
+        vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view path) { return once(op, path) && calls++ == 0; });
+        EXPECT_EQ(prjErrCreateFolder, mgr.SavePrjAsTemplate(u"Base"));
+    }
+    EXPECT_EQ("db edited", t.read("prog/Template/Base/bwuser.poi"));
+    EXPECT_EQ(prjErrOk, mgr.SavePrjAsTemplate(u"Base"));
+    EXPECT_EQ("db second", t.read("prog/Template/Base/bwuser.poi"));
+    EXPECT_EQ(strings{"Tour/"}, t.children("prog/ActiveProject"));
+
+    PrjErr err = -1;
+    EXPECT_EQ(nullptr, mgr.CreatePrjFromTemplate(u"base", u"New", err));  // template names are exact
+    EXPECT_EQ(prjErrNoSuchTemplate, err);
+    vuProgress_C progress;
+    mgr.CreatePrjFromTemplate(u"Base", u"FromBase", err, &progress);
+    ASSERT_EQ(prjErrOk, err);
+    EXPECT_EQ(u"FromBase", mgr.GetPrjName().Str());
+    EXPECT_EQ(100, progress.Percent());
+    EXPECT_EQ("db second", t.read("ws/FromBase/bwuser.poi"));
+    EXPECT_EQ(t.list("prog/Template/Base"), t.list("ws/FromBase"));
+
+    EXPECT_EQ(prjErrOk, mgr.DeleteTemplate(u"Base"));
+    EXPECT_EQ(prjErrDeletePrj, mgr.DeleteTemplate(u"Base"));
+    EXPECT_EQ(prjErrDeletePrj, mgr.DeleteTemplate(u".."));
+    mgr.ClosePrj();
+    EXPECT_EQ(prjErrNoProject, mgr.SavePrjAsTemplate(u"Base"));
+}
+
+TEST_F(WorkspaceMgrTest, CreateFailuresLeaveNothingBehind) {
+    PrjErr err = -1;
+    sw.failCreate = true;
+    EXPECT_EQ(nullptr, mgr.CreatePrj(u"Tour", err));
+    EXPECT_EQ(prjErrOpenPrj, err);
+    sw.failCreate = false;
+    {
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Rename, "ws/Tour"));
+        EXPECT_EQ(nullptr, mgr.CreatePrj(u"Tour", err));
+        EXPECT_EQ(prjErrCreateFolder, err);
+    }
+    EXPECT_EQ(strings{}, t.list("ws"));
+    EXPECT_EQ(strings{}, t.list("prog/ActiveProject"));
+}
+
+// --- workspace, attachments ------------------------------------------------------------------
+
+TEST_F(WorkspaceMgrTest, SetWorkspaceStoresOneFinalSlashAndRefusesFiles) {
+    EXPECT_EQ(prjErrOk, mgr.SetWorkspace(t.folder("maps")));
+    EXPECT_EQ(t.folder("maps"), mgr.GetWorkspace().Str());
+    EXPECT_EQ(prjErrOk, mgr.SetWorkspace(t.w("maps")));
+    EXPECT_EQ(t.folder("maps"), mgr.GetWorkspace().Str());
+    t.write("file", "x");
+    EXPECT_EQ(prjErrNotFolder, mgr.SetWorkspace(t.w("file")));
+    EXPECT_EQ(prjErrCreateFolder, mgr.SetWorkspace(t.w("no/such/parent")));
+    EXPECT_EQ(t.folder("maps"), mgr.GetWorkspace().Str());
+}
+
+TEST_F(WorkspaceMgrTest, AttachedFilesGetFreeNamesWithoutCase) {
+    EXPECT_TRUE(mgr.AddAttachFile(t.w("src/a.txt")).IsEmpty());  // no project open
+    openTourWithFiles();
+    t.write("src/a.txt", "note a");
+    t.write("src/A.TXT", "note A");
+    EXPECT_EQ(u"a.txt", mgr.AddAttachFile(t.w("src/a.txt")).Str());
+    EXPECT_EQ(u"a1.txt", mgr.AddAttachFile(t.w("src/a.txt")).Str());
+    EXPECT_EQ(u"A2.TXT", mgr.AddAttachFile(t.w("src/A.TXT")).Str());
+    EXPECT_TRUE(mgr.AddAttachFile(t.w("src/missing.txt")).IsEmpty());
+    EXPECT_TRUE(mgr.AddAttachFile(t.w("src")).IsEmpty());  // a folder
+
+    // A removed entry is reused by the next file of that name.
+    const int count = mgr.GetAttachList().GetCount();
+    EXPECT_TRUE(mgr.RemoveAttachFile(u"A.txt"));
+    EXPECT_EQ(u"a.txt", mgr.AddAttachFile(t.w("src/a.txt")).Str());
+    EXPECT_EQ(count, mgr.GetAttachList().GetCount());
+    EXPECT_FALSE(mgr.RemoveAttachFile(u"none.txt"));
+
+    {
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "a3.txt"));
+        EXPECT_TRUE(mgr.AddAttachFile(t.w("src/a.txt")).IsEmpty());  // a failed copy records nothing
+    }
+    EXPECT_EQ(count, mgr.GetAttachList().GetCount());
+}
+
+}  // namespace
