@@ -3,8 +3,9 @@
 //
 // Filters, each applied only when given:
 //   map id      non-zero: the object's map (POI fMapID, calibration point fParentID)
-//   name        non-null, non-empty: fName contains the text, ASCII letters without case; the
-//               text is bound as a parameter, so quotes, "%" and "_" are ordinary characters
+//   name        non-null, non-empty: fName is LIKE "%" + text + "%" (ASCII letters without
+//               case). The text is bound as a parameter, so a quote is an ordinary character;
+//               "%" and "_" keep their LIKE meaning, as they always had for users
 //   rectangle   used (kwnPixelRect_S::IsUsed): left <= x <= right and top <= y <= bottom on
 //               the pixel position; a reversed rectangle matches nothing
 //   box         not empty (kwnMapExtent_S::IsEmpty): minimum <= longitude <= maximum and
