@@ -117,6 +117,27 @@ bool removeOwnedFolder(const std::string& folder) {
     return DeleteFolder(folder16);
 }
 
+enum class step_E { done, again, failed };
+
+// Makes a locked temporary folder and hands it to step; starts again (a few times) when a
+// clean-up of another program took the folder away first.
+template <typename Step>
+bool retryWithLockedTemp(const std::string& root8, const char* prefix, vuWString_C& why, Step step) {
+    for (int attempt = 0; attempt < claimAttempts; ++attempt) {
+        std::string tmp;
+        fdHolder lock;
+        bool retry = false;
+        if (!makeLockedTemp(root8, prefix, tmp, lock, retry, why)) {
+            if (retry) continue;
+            return false;
+        }
+        const step_E result = step(tmp, lock);
+        if (result != step_E::again) return result == step_E::done;
+    }
+    why = vuFormat(u"Cannot make a folder in \"%s\": a clean-up kept removing it.", root8);
+    return false;
+}
+
 }  // namespace
 
 WorkingFolder_C::WorkingFolder_C(WorkingFolder_C&& other) noexcept
@@ -157,71 +178,49 @@ bool ClaimWorkingFolder(std::u16string_view root, std::u16string_view name, int 
                         WorkingFolder_C& out, vuWString_C& why) {
     out.Release();
     const std::string root8 = withSlash(root);
-    for (int attempt = 0; attempt < claimAttempts; ++attempt) {
-        std::string tmp;
-        fdHolder lock;
-        bool retry = false;
-        if (!makeLockedTemp(root8, ".claim-", tmp, lock, retry, why)) {
-            if (retry) continue;
-            return false;
-        }
+    return retryWithLockedTemp(root8, ".claim-", why, [&](std::string tmp, fdHolder& lock) {
         tmp.pop_back();  // rename takes the folder without its "/"
-        bool lostTemp = false;
-        for (int n = 1; n <= lastNumber && !lostTemp; ++n) {
-            const std::u16string candidate =
-                n == 1 ? std::u16string(name) : vuFormat(u"%s%d", name, n);
+        for (int n = 1; n <= lastNumber; ++n) {
+            const std::u16string candidate = n == 1 ? std::u16string(name) : vuFormat(u"%s%d", name, n);
             const std::string path = root8 + vuUtf16ToUtf8(candidate);
             if (injected(vuFileOp_E::MakeFolder, path) || ::mkdir(path.c_str(), 0755) != 0) {
                 if (errno == EEXIST) continue;
                 setWhy(why, "create", path, errno);
                 removeOwnedFolder(tmp + "/");
-                return false;
+                return step_E::failed;
             }
             // Our empty folder holds the name; the locked one takes its place (invariant 2).
             if (!injected(vuFileOp_E::Rename, path) && ::rename(tmp.c_str(), path.c_str()) == 0) {
                 out.lockFd_ = lock.take();
                 out.folder_ = vuUtf8ToUtf16(path + "/");
                 out.name_ = candidate;
-                return true;
+                return step_E::done;
             }
             const int err = errno;
             ::rmdir(path.c_str());  // only while still empty, i.e. still ours
-            if (err == ENOENT) {
-                lostTemp = true;
-            } else if (err != ENOTEMPTY && err != EEXIST) {
+            if (err == ENOENT) return step_E::again;  // a clean-up took our locked folder
+            if (err != ENOTEMPTY && err != EEXIST) {
                 setWhy(why, "rename to", path, err);
                 removeOwnedFolder(tmp + "/");
-                return false;
+                return step_E::failed;
             }
         }
-        if (lostTemp) continue;
         removeOwnedFolder(tmp + "/");
         why = vuFormat(u"Cannot claim a working folder for \"%s\" in \"%s\": all %d names are taken.",
                        name, root8, lastNumber);
-        return false;
-    }
-    why = vuFormat(u"Cannot claim a working folder in \"%s\": it kept being removed.", root8);
-    return false;
+        return step_E::failed;
+    });
 }
 
 bool MakeStagingFolder(std::u16string_view root, WorkingFolder_C& out, vuWString_C& why) {
     out.Release();
     const std::string root8 = withSlash(root);
-    for (int attempt = 0; attempt < claimAttempts; ++attempt) {
-        std::string tmp;
-        fdHolder lock;
-        bool retry = false;
-        if (!makeLockedTemp(root8, ".staging-", tmp, lock, retry, why)) {
-            if (retry) continue;
-            return false;
-        }
+    return retryWithLockedTemp(root8, ".staging-", why, [&](const std::string& tmp, fdHolder& lock) {
         out.lockFd_ = lock.take();
         out.folder_ = vuUtf8ToUtf16(tmp);
         out.name_ = vuUtf8ToUtf16(tmp.substr(root8.size(), tmp.size() - root8.size() - 1));
-        return true;
-    }
-    why = vuFormat(u"Cannot make a staging folder in \"%s\": it kept being removed.", root8);
-    return false;
+        return step_E::done;
+    });
 }
 
 int RemoveStaleWorkingFolders(std::u16string_view root) {
