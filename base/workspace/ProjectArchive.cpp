@@ -12,6 +12,11 @@
 #include "base/workspace/ArchiveExtract.h"
 #include "base/workspace/FileInfo.h"
 #include "base/workspace/FolderUtil.h"
+#include "base/workspace/PrjDocument.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+#include "base/workspace/ProjectName.h"
+#include "base/workspace/StagedSave.h"
+#include "base/workspace/WorkingCopy.h"
 #include "base/workspace/TilePyramid.h"
 #include "base/workspace/ZipWriter.h"
 
@@ -139,30 +144,115 @@ bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view a
     return written;
 }
 
-ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_view workspaceFolder,
-                                vuProgress_C* progress, std::u16string& stagingFolder, std::u16string& errorText) {
-    stagingFolder.clear();
-    static unsigned counter = 0;
-    std::u16string staging;
-    do {
-        const unsigned tag = (static_cast<unsigned>(::getpid()) * 7919u + ++counter * 104729u +
-                              static_cast<unsigned>(std::time(nullptr))) & 0xFFFFFFu;
-        staging = JoinPath(workspaceFolder, vuFormat(u".import-%06x", tag), false).Str();
-    } while (GetFolderContent(staging) != 0);
-
+ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_view targetFolder,
+                                vuProgress_C* progress, std::u16string& errorText) {
     if (progress) progress->SetStep(u"Unpacking the archive");
-    const ArchiveErr_E err = ExtractArchive(archivePath, staging, true, progress, errorText);
+    const ArchiveErr_E err = ExtractArchive(archivePath, targetFolder, true, progress, errorText);
     if (err != ArchiveErr_E::None) return err;
 
     prjTileOptions_S tiles;
     tiles.progress = progress;
-    const vuWString_C grid = JoinPath(staging, u"imagegrid", false);
-    if (!RebuildImagesFromTiles(staging, tiles, &errorText) || (GetFolderContent(grid) != 0 && !DeleteFolder(grid))) {
+    const vuWString_C grid = JoinPath(targetFolder, u"imagegrid", false);
+    if (!RebuildImagesFromTiles(targetFolder, tiles, &errorText) || (GetFolderContent(grid) != 0 && !DeleteFolder(grid))) {
         if (errorText.empty()) errorText = GetFolderOpError().Str();
-        DeleteFolder(staging);
+        DeleteFolder(targetFolder);
         return progress && progress->IsCancelled() ? ArchiveErr_E::Cancelled : ArchiveErr_E::Write;
     }
     if (progress) progress->Finish();
-    stagingFolder = std::move(staging);
     return ArchiveErr_E::None;
+}
+
+namespace {
+
+PrjErr failWith(PrjErr code, std::u16string_view why, std::u16string* errorText) {
+    if (errorText) *errorText = why;
+    return code;
+}
+
+}  // namespace
+
+PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16string_view archivePath,
+                 vuProgress_C* progress, std::u16string* errorText) {
+    const vuWString_C realName = mgr.FindPrjFolderName(name);
+    if (realName.IsEmpty())
+        return failWith(prjErrNoSuchPrj, vuFormat(u"There is no project \"%s\" to export.", name), errorText);
+    const bool isOpen = mgr.IsPrjOpen() && vuWcsEqual(mgr.GetPrjName(), realName, true);
+    if (isOpen) {
+        if (const PrjErr err = mgr.FlushPrjDB(); err != prjErrOk)
+            return failWith(err, mgr.GetLastErrorText(), errorText);
+    }
+    // Invariant 1: a private copy, never the live folder.
+    WorkingFolder_C staging;
+    vuWString_C why;
+    if (!MakeStagingFolder(mgr.GetWorkingRoot(), staging, why)) return failWith(prjErrCreateFolder, why, errorText);
+    const vuWString_C copy = JoinPath(staging.GetFolder(), u"project", false);
+    if (isOpen) {
+        if (const PrjErr err = mgr.CopyPrjTo(copy, progress); err != prjErrOk) {
+            const vuWString_C text = mgr.GetLastErrorText();
+            staging.Remove();
+            return failWith(err, text, errorText);
+        }
+    } else if (!CopyFolder(JoinPath(mgr.GetWorkspace(), realName, false), copy)) {
+        const vuWString_C text = GetFolderOpError();
+        staging.Remove();
+        return failWith(prjErrCopyFile, text, errorText);
+    }
+    std::u16string text;
+    if (!ExportFolderAsArchive(copy, archivePath, progress, text)) {
+        staging.Remove();
+        return failWith(prjErrCreateFile, text, errorText);
+    }
+    if (!staging.Remove()) return failWith(prjErrDeleteFile, GetFolderOpError(), errorText);
+    if (errorText) errorText->clear();
+    return prjErrOk;
+}
+
+vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress,
+                      std::u16string* errorText) {
+    const std::u16string title(SplitFilePath(archivePath).title);
+    // Invariant 5.
+    if (!IsSafeProjectName(title)) {
+        err = failWith(prjErrPrjName, vuFormat(u"The archive's title \"%s\" cannot be a project name.", title), errorText);
+        return vuWString_C();
+    }
+    WorkingFolder_C staging;
+    vuWString_C why;
+    if (mgr.GetWorkspace().IsEmpty() || !MakeStagingFolder(mgr.GetWorkingRoot(), staging, why)) {
+        err = failWith(prjErrCreateFolder, why.IsEmpty() ? vuWString_C(u"No workspace is set.") : why, errorText);
+        return vuWString_C();
+    }
+    // Invariant 3: the whole project first.
+    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", false);
+    std::u16string text;
+    const ArchiveErr_E staged = StageArchiveImport(archivePath, build, progress, text);
+    if (staged != ArchiveErr_E::None) {
+        staging.Remove();
+        err = failWith(staged == ArchiveErr_E::Write ? prjErrCreateFile : prjErrOpenPrj, text, errorText);
+        return vuWString_C();
+    }
+    // Invariant 4.
+    if (mgr.PrjExists(title)) {
+        PrjPrompts_V* prompts = mgr.GetPrompts();
+        const bool replace =
+            prompts && prompts->AskYesNo(vuFormat(u"Do you want to replace project %s?", title)) == PrjPrompts_V::answerYes;
+        if (replace && mgr.DeletePrj(title) != prjErrOk && prompts)
+            prompts->ShowInfo(vuFormat(u"Can not delete project %s. Files locked by other applications", title));
+    }
+    const std::u16string name = NextFreePrjName(title, [&mgr](std::u16string_view n) { return mgr.PrjExists(n); });
+    if (name.empty()) {
+        staging.Remove();
+        err = failWith(prjErrCreateFolder, vuFormat(u"Every project name from \"%s\" to \"%s1001\" is taken.", title, title),
+                       errorText);
+        return vuWString_C();
+    }
+    if (!MoveFolderDurably(build, JoinPath(mgr.GetWorkspace(), name, false))) {
+        const vuWString_C moveWhy = GetFolderOpError();
+        staging.Remove();
+        err = failWith(prjErrCreateFolder, moveWhy, errorText);
+        return vuWString_C();
+    }
+    staging.Remove();  // only the lock file is left; a failure is cleared at the next start
+    err = prjErrOk;
+    if (errorText) errorText->clear();
+    return vuWString_C(name);
 }

@@ -14,8 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/vusys/vuWString.h"
 #include "base/workspace/ArchiveExtract.h"
+#include "base/workspace/PrjErr.h"
 
+class PrjWorkspaceMgr_C;
 class ZipWriter_C;
 class vuProgress_C;
 
@@ -49,11 +52,45 @@ bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archive
 bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view archivePath, vuProgress_C* progress,
                            std::u16string& errorText);
 
-// Import's work up to the choice of the project's name: extracts the archive into a new
-// staging folder inside workspaceFolder, named ".import-" and six hex digits (a leading "."
-// that the project-name check refuses, so it never meets a project), rebuilds the full images
-// from the tiles (RebuildImagesFromTiles) and removes "imagegrid". On success stagingFolder
-// names the whole project, ready to be moved into place; otherwise nothing is left and
-// errorText says why.
-ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_view workspaceFolder,
-                                vuProgress_C* progress, std::u16string& stagingFolder, std::u16string& errorText);
+// Import's work up to the choice of the project's name: extracts the archive into targetFolder
+// (which must not exist; the caller's staging area), rebuilds the full images from the tiles
+// (RebuildImagesFromTiles) and removes "imagegrid". On success targetFolder holds the whole
+// project, ready to be moved into place; otherwise nothing of it is left and errorText says
+// why.
+ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_view targetFolder,
+                                vuProgress_C* progress, std::u16string& errorText);
+
+// --- the workspace manager's archive operations -------------------------------------------
+//
+// Invariants (tests name the point they check):
+//   1. Export always works on a private copy in a staging folder of the working-copy root,
+//      never inside a live project folder: the open project is copied with its unsaved changes
+//      (CopyPrjTo), any other project with CopyFolder.
+//   2. The archive appears at its path only when whole; a failed export leaves no partial
+//      archive and an existing file there untouched.
+//   3. Import builds the whole project (extracted, images rebuilt, tiles removed) in a staging
+//      folder before anything in the workspace changes; a bad archive changes nothing and
+//      asks nothing.
+//   4. The replace question comes only once the new project is whole; "Yes" deletes the old
+//      project then, right before the new one is moved into place.
+//   5. The archive's title becomes a project name only when IsSafeProjectName accepts it.
+
+// Exports project name of the workspace to archivePath. 0; 16 when there is no such project;
+// 19 when the open project's counters cannot be written; CopyPrjTo's codes (1, 2) or 1 when the
+// copy of a closed project fails; 2 when no staging folder can be made; 3 when the archive
+// cannot be written (shown with the archive's path; a cancel through progress also gives 3
+// with progress->IsCancelled() set); 5 when the temporary copy cannot be deleted (the archive
+// is whole then). errorText, when given, receives the detailed reason.
+PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16string_view archivePath,
+                 vuProgress_C* progress = nullptr, std::u16string* errorText = nullptr);
+
+// Imports the archive as a new project of the workspace and returns its name (the archive's
+// title, or "%s%d" of it with 2 to 1001 when taken); the project is not opened. On failure the
+// name is empty and err is: 15 when the title is refused as a project name; 14 when the
+// archive cannot be read, is neither format, is damaged, holds a refused entry or no project
+// (shown with the archive's path; a cancel also gives 14 with progress->IsCancelled() set); 3
+// when the extracted project cannot be written (a full disk); 2 when no staging folder can be
+// made, no free name is found or the project cannot be moved into place. Asks the replace
+// question through mgr's prompts (none: the default, No).
+vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, PrjErr& err,
+                      vuProgress_C* progress = nullptr, std::u16string* errorText = nullptr);

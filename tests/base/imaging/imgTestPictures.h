@@ -1,6 +1,8 @@
 // Small pictures and comparisons shared by the imaging tests.
 #pragma once
 
+#include "tests/support/testFolder.h"
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -40,28 +42,3 @@ inline bool samePixels(const imgImage_C& a, const imgImage_C& b) {
            std::equal(a.Pixels(), a.Pixels() + a.SizeBytes(), b.Pixels());
 }
 
-// A fresh folder, removed with everything in it at the end of the test.
-class testFolder_C {
-public:
-    testFolder_C() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("ravlet-imaging-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~testFolder_C() { std::filesystem::remove_all(path_); }
-    // The folder with a final "/", as the store writes folders.
-    std::u16string Path() const {
-        const std::string s = path_.string() + "/";
-        return std::u16string(s.begin(), s.end());
-    }
-    std::u16string File(const std::string& name) const {
-        const std::string s = path_.string() + "/" + name;
-        return std::u16string(s.begin(), s.end());
-    }
-    std::string Native(const std::string& name) const { return path_.string() + "/" + name; }
-
-private:
-    std::filesystem::path path_;
-};

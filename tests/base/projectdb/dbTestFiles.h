@@ -13,22 +13,19 @@
 #include <vector>
 
 #include "base/vusys/vuText.h"
+#include "tests/support/testFolder.h"
 
 class dbScratch_C : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ravlet-db-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    // Derived fixtures call these; the folder itself lives as long as the fixture.
+    void SetUp() override {}
+    void TearDown() override {}
 
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
     std::u16string Path16(const std::string& name) const { return vuUtf8ToUtf16(PathOf(name)); }
 
-    std::filesystem::path dir_;
+    testFolder_C folder_{"db"};
+    std::filesystem::path dir_ = folder_.Dir();
 };
 
 inline std::string fileBytes(const std::string& path) {

@@ -10,11 +10,12 @@
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuMemory.h"
 #include "base/vusys/vuPath.h"
+#include "base/vusys/vuText.h"
+#include "tests/support/testFolder.h"
 
 TEST(vuFile, WritesGoThroughTheFaultSeam) {
-    char name[] = "/tmp/vuFileXXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(name));
-    const std::u16string folder(name, name + sizeof name - 1);
+    testFolder_C scratch("vufile");
+    const std::u16string folder = vuUtf8ToUtf16(scratch.Native());
     const std::u16string file = folder + u"/a.txt";
     {
         vuScopedFileFault_C fault([](vuFileOp_E, std::u16string_view) { return true; });
@@ -36,8 +37,6 @@ TEST(vuFile, WritesGoThroughTheFaultSeam) {
     }
     EXPECT_EQ(nullptr, vuFileOpen(nullptr, u"r"));
     EXPECT_EQ(0, vuFileClose(nullptr));
-    std::remove((std::string(name) + "/a.txt").c_str());
-    ::rmdir(name);
 }
 
 TEST(vuMemory, NullAndZeroSizes) {

@@ -9,27 +9,21 @@
 
 #include "base/vusys/vuFile.h"
 #include "base/vusys/vuPath.h"
+#include "tests/support/testFolder.h"
 #include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
 
 namespace {
 
-// A fresh temporary folder, removed with its few items at the end.
+// A fresh temporary folder, named the way the path functions take it.
 class tempFolder {
 public:
-    tempFolder() {
-        char name[] = "/tmp/vuPathXXXXXX";
-        path_ = vuUtf8ToUtf16(::mkdtemp(name) ? name : "");
-    }
-    ~tempFolder() {
-        const std::string cmd = "rm -rf '" + vuUtf16ToUtf8(path_) + "'";
-        if (!path_.empty()) (void)std::system(cmd.c_str());
-    }
     std::u16string operator/(std::u16string_view name) const { return path_ + u"/" + std::u16string(name); }
     const std::u16string& path() const { return path_; }
 
 private:
-    std::u16string path_;
+    testFolder_C folder_{"vupath"};
+    std::u16string path_ = vuUtf8ToUtf16(folder_.Native());
 };
 
 }  // namespace

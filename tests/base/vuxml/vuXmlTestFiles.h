@@ -8,18 +8,10 @@
 #include <string>
 
 #include "base/vusys/vuText.h"
+#include "tests/support/testFolder.h"
 
 class vuXmlScratch_C {
 public:
-    vuXmlScratch_C() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ravlet-vuxml-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-    }
-    ~vuXmlScratch_C() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
     // Writes bytes as they are and returns the file's path.
     std::u16string WriteBytes(const std::string& name, const std::string& bytes) const {
         const std::string path = folder_ + "/" + name;
@@ -46,5 +38,6 @@ public:
     const std::string& Folder() const { return folder_; }
 
 private:
-    std::string folder_;
+    testFolder_C scratch_{"vuxml"};
+    std::string folder_ = scratch_.Native();
 };

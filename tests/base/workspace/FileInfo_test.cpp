@@ -7,6 +7,7 @@
 
 #include "base/vusys/vuText.h"
 #include "base/workspace/FileInfo.h"
+#include "tests/support/testFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -64,9 +65,8 @@ TEST(CFileInfoArray, MaskMatching) {
 }
 
 TEST(CFileInfoArray, AddDirRecursesWithMaskAbortAndCounter) {
-    std::string tmpl = (fs::temp_directory_path() / "fileinfo-XXXXXX").string();
-    ASSERT_NE(nullptr, ::mkdtemp(tmpl.data()));
-    const fs::path root(tmpl);
+    testFolder_C folder("fileinfo");
+    const fs::path& root = folder.Dir();
     fs::create_directories(root / "card" / "sub" / "deeper");
     for (const char* f : {"card/a.bwm", "card/b.txt", "card/sub/C.BWM", "card/sub/deeper/d.bwm"})
         std::ofstream(root / f) << "12345";
@@ -101,5 +101,4 @@ TEST(CFileInfoArray, AddDirRecursesWithMaskAbortAndCounter) {
     EXPECT_FALSE(none.Create(card + u"missing", 1));
     EXPECT_EQ(u"", none.GetFilePath().Str());
     EXPECT_EQ(CFileInfo::attrNotSet, none.GetAttributes());
-    fs::remove_all(root);
 }

@@ -13,6 +13,7 @@
 #include "base/vusys/vuText.h"
 #include "base/workspace/FileNameList.h"
 #include "base/workspace/FolderUtil.h"
+#include "tests/support/testFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,16 +24,7 @@ std::u16string u16(const std::string& s) { return vuUtf8ToUtf16(s); }
 // A fresh folder per test, removed afterwards; helpers write and read small files in it.
 class FolderUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "folderutil-XXXXXX").string();
-        ASSERT_NE(nullptr, ::mkdtemp(tmpl.data()));
-        root_ = tmpl;
-    }
-    void TearDown() override {
-        vuSetFileFault({});
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { vuSetFileFault({}); }
     std::string p(const std::string& rel) const { return root_ + "/" + rel; }
     std::u16string w(const std::string& rel) const { return u16(p(rel)); }
     void write(const std::string& rel, const std::string& text) const {
@@ -46,7 +38,8 @@ protected:
         return s.str();
     }
     bool exists(const std::string& rel) const { return fs::symlink_status(p(rel)).type() != fs::file_type::not_found; }
-    std::string root_;
+    testFolder_C folder_{"folderutil"};
+    const std::string root_ = folder_.Native();
 };
 
 std::u16string names(const FileNameList& list) {

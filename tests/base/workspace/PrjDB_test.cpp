@@ -11,6 +11,7 @@
 
 #include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjMaps.h"
+#include "tests/support/testFolder.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuText.h"
@@ -41,14 +42,6 @@ std::string fileBytes(const fs::path& path) {
 
 class PrjDBTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("ravlet-prjdb-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A project folder holding a header of the given bytes (and no database yet).
     std::u16string Project(const std::string& name, const std::string& headerBytes) {
         const fs::path folder = dir_ / name;
@@ -72,7 +65,9 @@ protected:
         return count;
     }
 
-    fs::path dir_;
+    testFolder_C folder_{"prjdb"};
+
+    fs::path dir_ = folder_.Dir();
 };
 
 const std::string newEnHeader = headerText(

@@ -12,6 +12,8 @@
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
 #include "base/workspace/ArchiveExtract.h"
+#include "base/workspace/PrjDocument.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/workspace/ZipWriter.h"
 
 namespace {
@@ -212,12 +214,9 @@ TEST(ProjectArchive, ExportThenStagedImportRebuildsImagesFromTiles) {
     EXPECT_FALSE(names.count("image/map.jpg"));
 
     fs::create_directories(s.Path("ws"));
-    std::u16string staging;
-    ASSERT_EQ(ArchiveErr_E::None, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/"), &progress, staging, error))
+    ASSERT_EQ(ArchiveErr_E::None, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/P"), &progress, error))
         << vuUtf16ToUtf8(error);
-    const std::string stage = vuUtf16ToUtf8(staging);
-    EXPECT_EQ(s.Path("ws"), fs::path(stage).parent_path().string());
-    EXPECT_EQ('.', fs::path(stage).filename().string()[0]) << "no project can have the staging name";
+    const std::string stage = s.Path("ws/P");
     EXPECT_FALSE(fs::exists(stage + "/imagegrid")) << "imagegrid removed";
     imgImage_C back;
     ASSERT_TRUE(imgLoadFile(vuUtf8ToUtf16(stage + "/image/map.jpg"), back, error)) << vuUtf16ToUtf8(error);
@@ -237,19 +236,167 @@ TEST(ProjectArchive, FailedStagedImportLeavesNothing) {
     writeFile(s.Path("noise.bwm"), "not an archive at all");
     fs::create_directories(s.Path("ws"));
 
-    std::u16string staging;
-    EXPECT_EQ(ArchiveErr_E::NotArchive, StageArchiveImport(s.U("noise.bwm"), s.U("ws/"), nullptr, staging, error));
+    EXPECT_EQ(ArchiveErr_E::NotArchive, StageArchiveImport(s.U("noise.bwm"), s.U("ws/P"), nullptr, error));
     EXPECT_TRUE(fs::is_empty(s.Path("ws")));
     {
         // The rebuilt image cannot be written: the disk is full after the extraction.
         vuScopedFileFault_C fault([](vuFileOp_E, std::u16string_view path) {
             return path.find(u"/image/map.jpg") != std::u16string_view::npos;
         });
-        EXPECT_EQ(ArchiveErr_E::Write, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/"), nullptr, staging, error));
+        EXPECT_EQ(ArchiveErr_E::Write, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/P"), nullptr, error));
     }
     EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(staging.empty());
     EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace archiveTest;
+
+struct scriptedPrompts : PrjPrompts_V {
+    answer_E answer = answerNo;
+    std::vector<std::string> asked, shown;
+    answer_E AskYesNo(std::u16string_view text) override {
+        asked.push_back(vuUtf16ToUtf8(text));
+        return answer;
+    }
+    void ShowInfo(std::u16string_view text) override { shown.push_back(vuUtf16ToUtf8(text)); }
+    void ShowError(std::u16string_view text) override { shown.push_back(vuUtf16ToUtf8(text)); }
+};
+
+// A workspace with the project "Tour" (one 300x200 map), through the real manager and database.
+class ArchiveMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mgr.Init(s.U("prog") + u"/");
+        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(s.U("ws")));
+        mgr.SetPrompts(&prompts);
+        PrjErr err = -1;
+        mgr.CreatePrj(u"Tour", err);
+        ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(mgr.GetLastErrorText());
+        mgr.ClosePrj();
+        writePicture(s.Path("ws/Tour/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
+    }
+    std::set<std::string> archiveNames(const std::string& archive) const {
+        std::set<std::string> names;
+        for (const storedEntry_S& e : storedEntries(s.Path(archive))) names.insert(e.name);
+        return names;
+    }
+    // Folders of the working-copy root other than working copies: staging left behind.
+    std::vector<std::string> stagingLeft() const {
+        std::vector<std::string> left;
+        for (auto& e : fs::directory_iterator(s.Path("prog/ActiveProject")))
+            if (e.path().filename().string()[0] == '.') left.push_back(e.path().filename().string());
+        return left;
+    }
+
+    scratch_C s;
+    scriptedPrompts prompts;
+    PrjWorkspaceMgr_C mgr;
+};
+
+// Invariants 1 to 4, end to end: unsaved changes travel, the live folder is never cut into,
+// the import gets the next free name and full images again.
+TEST_F(ArchiveMgrTest, ExportOpenProjectThenImportUnderTheNextFreeName) {
+    PrjErr err = -1;
+    mgr.OpenPrj(u"tour", err);
+    ASSERT_EQ(prjErrOk, err);
+    writeFile(s.Path("src/notes.txt"), "unsaved attachment");
+    ASSERT_EQ(u"notes.txt", mgr.AddAttachFile(s.U("src/notes.txt")).Str());
+    const std::vector<std::string> liveBefore = tree(s.Path("ws/Tour"));
+
+    std::u16string why;
+    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"TOUR", s.U("Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
+    const std::set<std::string> names = archiveNames("Tour.bwm");
+    EXPECT_TRUE(names.count("attachfile/notes.txt")) << "unsaved changes are exported";
+    EXPECT_TRUE(names.count("imagegrid/map.jpg/index"));
+    EXPECT_FALSE(names.count("image/map.jpg"));
+    EXPECT_EQ(liveBefore, tree(s.Path("ws/Tour"))) << "the live project folder is never touched";
+    EXPECT_TRUE(stagingLeft().empty());
+
+    prompts.answer = PrjPrompts_V::answerNo;
+    const vuWString_C name = ImportPrj(mgr, s.U("Tour.bwm"), err, nullptr, &why);
+    ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(why);
+    EXPECT_EQ(u"Tour2", name.Str());
+    EXPECT_EQ((std::vector<std::string>{"Do you want to replace project Tour?"}), prompts.asked);
+    EXPECT_TRUE(mgr.IsPrjOpen()) << "answering No leaves the open project alone";
+    EXPECT_FALSE(fs::exists(s.Path("ws/Tour2/imagegrid"))) << "imagegrid removed";
+    EXPECT_EQ("unsaved attachment", readFile(s.Path("ws/Tour2/attachfile/notes.txt")));
+    imgImage_C back;
+    ASSERT_TRUE(imgLoadFile(s.U("ws/Tour2/image/map.jpg"), back, why)) << vuUtf16ToUtf8(why);
+    EXPECT_EQ(300, back.Width());
+    EXPECT_EQ(200, back.Height());
+    EXPECT_TRUE(stagingLeft().empty());
+}
+
+TEST_F(ArchiveMgrTest, ReplaceYesClosesAndReplacesTheOpenProject) {
+    fs::create_directories(s.Path("out"));
+    std::u16string why;
+    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.U("out/Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
+    EXPECT_FALSE(fs::exists(s.Path("ws/Tour/imagegrid"))) << "a closed project is exported from a copy as well";
+    PrjErr err = -1;
+    mgr.OpenPrj(u"Tour", err);
+    writeFile(s.Path("ws/Tour/attachfile/only-in-old.txt"), "old");
+    prompts.answer = PrjPrompts_V::answerYes;
+    const vuWString_C name = ImportPrj(mgr, s.U("out/Tour.bwm"), err, nullptr, &why);
+    ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(why);
+    EXPECT_EQ(u"Tour", name.Str());
+    EXPECT_FALSE(mgr.IsPrjOpen());
+    EXPECT_FALSE(fs::exists(s.Path("ws/Tour/attachfile/only-in-old.txt"))) << "the old project was replaced";
+    EXPECT_TRUE(fs::exists(s.Path("ws/Tour/image/map.jpg")));
+}
+
+// Invariants 3 and 5: a bad archive or title changes nothing, asks nothing, leaves nothing.
+TEST_F(ArchiveMgrTest, BadArchiveWithReplaceYesKeepsTheOldProject) {
+    writeRawZip(s.Path("out/readme.zip"), {{"readme.txt", "not a project"}});
+    const std::string zip = readFile(s.Path("out/readme.zip"));
+    writeFile(s.Path("out/Tour.bwm"), zip.substr(0, zip.size() / 2));  // truncated
+    writeFile(s.Path("out/empty.bwm"), "");
+    writeFile(s.Path("out/plain.bwm"), zip);
+    writeFile(s.Path("out/con.bwm"), zip);
+    writeFile(s.Path("out/.hidden.bwm"), zip);
+    prompts.answer = PrjPrompts_V::answerYes;
+    const std::vector<std::string> before = tree(s.Path("ws"));
+    struct badCase {
+        std::string file;
+        PrjErr expected;
+        const char* why;
+    };
+    for (const badCase& c : {badCase{"out/missing.bwm", prjErrOpenPrj, "missing"},
+                             badCase{"out/empty.bwm", prjErrOpenPrj, "empty"},
+                             badCase{"out/Tour.bwm", prjErrOpenPrj, "truncated, named like the existing project"},
+                             badCase{"out/plain.bwm", prjErrOpenPrj, "a ZIP without a project"},
+                             badCase{"out/con.bwm", prjErrPrjName, "a Windows device name as title"},
+                             badCase{"out/.hidden.bwm", prjErrPrjName, "a hidden title"}}) {
+        SCOPED_TRACE(c.why);
+        PrjErr err = -1;
+        std::u16string why;
+        EXPECT_TRUE(ImportPrj(mgr, s.U(c.file), err, nullptr, &why).IsEmpty());
+        EXPECT_EQ(c.expected, err);
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(before, tree(s.Path("ws")));
+        EXPECT_TRUE(prompts.asked.empty()) << "no question before the new project is whole";
+        EXPECT_TRUE(stagingLeft().empty());
+    }
+}
+
+TEST_F(ArchiveMgrTest, FailedExportLeavesNoArchiveAndNamesIt) {
+    writeFile(s.Path("out/Tour.bwm"), "previous export");
+    std::u16string why;
+    {
+        vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view path) {
+            return op == vuFileOp_E::Write && path.find(u"Tour.bwm") != std::u16string_view::npos;
+        });
+        EXPECT_EQ(prjErrCreateFile, ExportPrj(mgr, u"Tour", s.U("out/Tour.bwm"), nullptr, &why));
+    }
+    EXPECT_NE(std::u16string::npos, why.find(s.U("out/Tour.bwm"))) << vuUtf16ToUtf8(why);
+    EXPECT_EQ((std::vector<std::string>{"Tour.bwm"}), tree(s.Path("out")));
+    EXPECT_EQ("previous export", readFile(s.Path("out/Tour.bwm")));
+    EXPECT_FALSE(fs::exists(s.Path("ws/Tour/imagegrid")));
+    EXPECT_TRUE(stagingLeft().empty());
+    EXPECT_EQ(prjErrNoSuchPrj, ExportPrj(mgr, u"Nowhere", s.U("out/N.bwm")));
 }
 
 }  // namespace

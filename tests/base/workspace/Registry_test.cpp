@@ -10,6 +10,7 @@
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuText.h"
 #include "base/workspace/Registry.h"
+#include "tests/support/testFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +21,6 @@ constexpr std::u16string_view optionsKey = u"Software\\Brenwick Applications\\Ra
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "registry-XXXXXX").string();
-        ASSERT_NE(nullptr, ::mkdtemp(tmpl.data()));
-        root_ = tmpl;
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadOld_ = old != nullptr;
         if (old) old_ = old;
@@ -31,10 +29,11 @@ protected:
     void TearDown() override {
         if (hadOld_) ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
         else ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(root_);
     }
     std::string confPath() const { return root_ + "/config/ravlet/ravlet.conf"; }
-    std::string root_, old_;
+    testFolder_C folder_{"registry"};
+    const std::string root_ = folder_.Native();
+    std::string old_;
     bool hadOld_ = false;
 };
 

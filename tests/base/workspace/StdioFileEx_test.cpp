@@ -9,6 +9,7 @@
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuText.h"
 #include "base/workspace/StdioFileEx.h"
+#include "tests/support/testFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,22 +17,9 @@ namespace {
 
 class StdioFileExTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "stdiofile-XXXXXX").string();
-        ASSERT_NE(nullptr, ::mkdtemp(tmpl.data()));
-        root_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-    std::u16string path(const char* name) const { return vuUtf8ToUtf16(root_ + "/" + name); }
-    std::string bytes(const char* name) const {
-        std::ifstream in(root_ + "/" + name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void put(const char* name, const std::string& data) const {
-        std::ofstream(root_ + "/" + name, std::ios::binary) << data;
-    }
+    std::u16string path(const char* name) const { return folder_.File(name); }
+    std::string bytes(const char* name) const { return folder_.ReadBytes(name); }
+    void put(const char* name, const std::string& data) const { folder_.WriteBytes(name, data); }
     std::vector<std::u16string> readAll(const char* name, bool* unicode = nullptr) const {
         CStdioFileEx f;
         EXPECT_TRUE(f.Open(path(name), CStdioFileEx::modeRead | CStdioFileEx::typeText));
@@ -41,7 +29,7 @@ protected:
         while (f.ReadString(line)) lines.push_back(line.Str());
         return lines;
     }
-    std::string root_;
+    testFolder_C folder_{"stdiofile"};
 };
 
 std::string utf16le(std::u16string_view text) {

@@ -13,6 +13,7 @@
 
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuText.h"
+#include "tests/support/testFolder.h"
 
 namespace prjtest {
 
@@ -24,15 +25,8 @@ inline std::string u8(std::u16string_view s) { return vuUtf16ToUtf8(s); }
 // A fresh folder removed at the end of the test.
 class tempTree {
 public:
-    tempTree() {
-        std::string tmpl = (fs::temp_directory_path() / "ravlet-ws-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) root_ = tmpl;
-    }
-    ~tempTree() {
-        vuSetFileFault({});
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    tempTree() = default;
+    ~tempTree() { vuSetFileFault({}); }
     tempTree(const tempTree&) = delete;
     tempTree& operator=(const tempTree&) = delete;
 
@@ -79,7 +73,8 @@ public:
     }
 
 private:
-    std::string root_;
+    testFolder_C folder_{"ws"};
+    std::string root_ = folder_.Native();
 };
 
 // Fails every file operation of kind op whose path ends with suffix while in scope.
