@@ -11,3 +11,16 @@
 // be decoded (error: "Can not open image file " and the source path, the text the user sees)
 // or the JPEG cannot be written (error: what failed and where); nothing is left at jpgPath then.
 bool prjStoreMapImage(std::u16string_view source, std::u16string_view jpgPath, std::u16string& error);
+
+// Longest map title in UTF-8 bytes: "{title}3000.jpg" must stay within one file name (255).
+inline constexpr size_t prjMapTitleMaxBytes = 255 - 8;
+
+// The map title for the picture at sourcePath: the file's title (no folder, no extension),
+// made a name the project store accepts (IsSafeProjectName) with any number and ".jpg" after it:
+//   1. control characters, lone surrogates and / \ : * ? " < > | become "_";
+//   2. a leading "." becomes "_"; final "." and blanks are dropped;
+//   3. cut (at a whole character) to prjMapTitleMaxBytes;
+//   4. a title that names a Windows device ("CON", "com1.x") gets a leading "_";
+//   5. nothing left: "Map".
+// A title that needs none of this is returned as it is.
+std::u16string prjMapTitleFromPath(std::u16string_view sourcePath);

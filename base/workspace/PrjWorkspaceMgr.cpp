@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include "base/projectdb/kwnDB.h"
+#include "base/projectdb/kwnObjList.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObject.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
 #include "base/vusys/vuText.h"
 #include "base/workspace/FolderUtil.h"
 #include "base/workspace/IconMgr.h"
+#include "base/workspace/MapImage.h"
 #include "base/workspace/ProjectName.h"
 #include "base/workspace/StagedSave.h"
 
@@ -549,6 +554,99 @@ bool PrjWorkspaceMgr_C::RemoveAttachFile(std::u16string_view name) {
         }
     }
     return false;
+}
+
+// --- map images --------------------------------------------------------------------------------
+
+bool PrjWorkspaceMgr_C::isMapImageNameTaken(std::u16string_view title) const {
+    for (int i = 0; i < images_.GetCount(); ++i) {
+        if (images_.GetState(i) != fileRemoved && images_.GetName(i) == title) return true;
+    }
+    kwnPrjDB_S* prjDB = GetPrjDBHandle();
+    if (!prjDB || prjDB->state != 1) return false;
+    // A map whose file went missing still owns its file name: a new map must not take it over.
+    const std::u16string file = std::u16string(title) + u".jpg";
+    kwnObjList_S maps;
+    kwnQueryMaps(prjDB->db, &maps, 1, 0, 0);
+    for (const kwnMapRec_S* map : kwnListRecs<kwnMapRec_S>(maps)) {
+        if ((map->fName && title == map->fName) || (map->fFile && file == map->fFile)) return true;
+    }
+    return false;
+}
+
+kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjErr& err) {
+    err = prjErrOk;
+    kwnPrjDB_S* prjDB = GetPrjDBHandle();
+    if (!IsPrjOpen() || !prjDB || prjDB->state != 1 || !prjDB->db) {
+        err = fail(prjErrCreateMap, u"No project database is open.");
+        return nullptr;
+    }
+    // Everything is checked before anything is made: a failure leaves no file, entry or record.
+    const std::u16string title = prjMapTitleFromPath(sourcePath);
+    std::u16string candidate = title;
+    for (int n = 1; isMapImageNameTaken(candidate); ++n) {
+        if (n > lastMapNumber) {
+            err = fail(prjErrCreateMap, vuFormat(u"The map titles \"%s\" to \"%s%d\" are all taken.", title, title,
+                                                 lastMapNumber));
+            return nullptr;
+        }
+        candidate = vuFormat(u"%s%d", title, n);
+    }
+    const std::u16string file = candidate + u".jpg";
+    if (!IsSafeProjectName(file)) {
+        err = fail(prjErrCreateMap, vuFormat(u"The map file name \"%s\" is refused.", file));
+        return nullptr;
+    }
+    CreateFolderIfMissing(SetFinalSlash(workImageFolder_, false));
+    const vuWString_C stored = JoinPath(workImageFolder_, file, false);
+    std::u16string why;
+    if (!prjStoreMapImage(sourcePath, stored, why)) {
+        if (prompts_) prompts_->ShowError(why);
+        err = fail(prjErrCreateMap, why);
+        return nullptr;
+    }
+    kwnMapRec_S* map = kwnNewMap(prjDB->db, candidate.c_str(), file.c_str());
+    if (!map) {
+        err = fail(prjErrCreateMap, vuFormat(u"The map \"%s\" could not be written to the database: %s", candidate,
+                                             prjDB->db->lastError));
+        DeleteFiles(stored);
+        return nullptr;
+    }
+    // A removed entry of the same file takes the new picture; one of another file keeps its
+    // removal, so that file is still deleted at the save.
+    int at = -1;
+    for (int i = 0; i < images_.GetCount() && at < 0; ++i) {
+        if (images_.GetName(i) == std::u16string_view(candidate) && images_.GetExt(i) == std::u16string_view(u".jpg")) at = i;
+    }
+    if (at < 0) at = images_.Add(candidate, u".jpg");
+    images_.SetState(at, fileAdded);
+    imagesChanged_ = true;
+    return map;
+}
+
+PrjErr PrjWorkspaceMgr_C::RemoveMapImage(kwnMapRec_S* map) {
+    if (!map || !IsPrjOpen()) return prjErrOk;
+    if (map->fFile) {
+        const std::u16string_view file = map->fFile;
+        for (int i = 0; i < images_.GetCount(); ++i) {
+            if (entryFile(images_, i, false) == file) images_.SetState(i, fileRemoved);
+        }
+    }
+    imagesChanged_ = true;
+    kwnDeleteMap(map, false);
+    return prjErrOk;
+}
+
+vuWString_C PrjWorkspaceMgr_C::GetMapImagePath(std::u16string_view file) const {
+    if (!IsPrjOpen()) return vuWString_C();
+    for (int i = 0; i < images_.GetCount(); ++i) {
+        const int state = images_.GetState(i);
+        if (state == fileRemoved || entryFile(images_, i, false) != file) continue;
+        // Found through the folder's listing: the name never becomes a path of its own.
+        const vuWString_C path = FindFile(state == fileAdded ? workImageFolder_ : sourceImageFolder_, file, true);
+        return isPlainFile(path) ? path : vuWString_C();
+    }
+    return vuWString_C();
 }
 
 PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {

@@ -38,6 +38,7 @@
 #include "base/workspace/WorkingCopy.h"
 
 class vuProgress_C;
+struct kwnMapRec_S;
 
 // The fixed names of a project folder.
 inline constexpr char16_t prjHeaderFileName[] = u"bwuser.bwx";
@@ -127,6 +128,24 @@ public:
     // Marks the first attachment of the name that is not removed; false when none.
     bool RemoveAttachFile(std::u16string_view name);
 
+    // --- map images ----------------------------------------------------------------------------
+    // Last number of a map title ("Harbour", "Harbour1" ... "Harbour3000").
+    static constexpr int lastMapNumber = 3000;
+    // Inserts the picture at sourcePath as a new map of the open project: a JPEG copy under a
+    // free title (prjMapTitleFromPath, then "%s%d" with 1 to 3000; a title is taken by a live
+    // list entry, or by an ordinary map of that name or file), the entry {title} ".jpg" in state
+    // 1, and the map record named {title} with the file {title}.jpg. Null with err 4 and nothing
+    // made when no project database is open, no title is free, the picture cannot be decoded or
+    // written (its text also goes to the prompts' error box) or the record cannot be created.
+    kwnMapRec_S* AddMapImage(std::u16string_view sourcePath, PrjErr& err);
+    // Marks the map's image file removed (deleted at the next save) and deletes the map
+    // (kwnDeleteMap: its calibration points and sub-maps go, its POIs move to the global map when
+    // it is calibrated and go otherwise). Always 0.
+    PrjErr RemoveMapImage(kwnMapRec_S* map);
+    // The file to show for a map's file name: in the working copy when added, else in the
+    // project; empty when no live entry has that exact name or the file is missing.
+    vuWString_C GetMapImagePath(std::u16string_view file) const;
+
     // --- what the map images and the archives work with --------------------------------------
     bool IsPrjOpen() const { return session_ != nullptr; }
     PrjDB_C* GetPrjDB() const;
@@ -167,6 +186,7 @@ private:
     // Closes session and working copy of the open project; false when the folder stayed.
     bool closeOpened();
     PrjErr fail(PrjErr code, std::u16string_view why);
+    bool isMapImageNameTaken(std::u16string_view title) const;
 
     std::unique_ptr<PrjDBSession_V> session_;  // the open project's database; null when none
     WorkingFolder_C working_;                  // the open project's working copy (locked)
