@@ -1,8 +1,6 @@
 #include "base/workspace/ProjectArchive.h"
 
-#include <unistd.h>
 
-#include <ctime>
 #include <vector>
 
 #include "base/vusys/vuPath.h"
