@@ -1,6 +1,5 @@
 #include "base/workspace/ProjectArchive.h"
 
-
 #include <vector>
 
 #include "base/vusys/vuPath.h"
