@@ -617,9 +617,16 @@ bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
     kwnTable_S* table = tableOfRec(db, rec);
     // Rows must stay 1..fObjNo without gaps, so only the next row can be inserted.
     if (!table || rec->id != table->fileRows + 1) return false;
-    writeGroup_C group(db->schema->sqlite);
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
+    writeGroup_C group(sqlite);
     if (!group.Begin()) return false;
-    if (!writeRow(db, entryOf(db->schema, rec->objType), rec, true, rec->deleted)) return false;
+    // A row above the counted ones was never loaded: another program's counter write failed
+    // after its INSERT. It is taken over, or the table could never grow again.
+    if (!writeRow(db, entry, rec, true, rec->deleted) &&
+        !(sqlite->InTransaction() && writeRow(db, entry, rec, false, rec->deleted))) {
+        return false;
+    }
     ++table->fileRows;
     if (!kwnDBWriteCounters(db->schema, rec->objType) || !group.Commit()) {
         --table->fileRows;
