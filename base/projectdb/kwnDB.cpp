@@ -294,12 +294,11 @@ bool upgradeTo10(kwnSQLite_S* sqlite) {
     const int n = sqlite->ColumnInt(1);
     sqlite->Finalize();
     if (!counted) return false;
-    static const typeListEntry_S props[] = {
-        {0, kwnKindPropInt, u"PropInt"}, {0, kwnKindPropDouble, u"PropDouble"}, {0, kwnKindPropText, u"PropText"}};
-    for (int i = 0; i < 3; ++i) {
-        if (!insertSummaryRow(sqlite, n + i, props[i].kind, props[i].name)) return false;
+    // The property tables take the type ids after the rows already there.
+    for (int i = 0; i < propTypeCount; ++i) {
+        if (!insertSummaryRow(sqlite, n + i, propTypes[i].kind, propTypes[i].name)) return false;
     }
-    for (const typeListEntry_S& p : props) {
+    for (const typeListEntry_S& p : propTypes) {
         if (!sqlite->Exec(kwnCreateTableSql(p.kind, p.name))) return false;
     }
     return sqlite->Exec(u"ALTER TABLE TypeD ADD fOrder INT DEFAULT 0 ;") &&
