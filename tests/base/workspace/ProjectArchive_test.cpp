@@ -345,6 +345,7 @@ TEST_F(ArchiveMgrTest, BadArchiveWithReplaceYesKeepsTheOldProject) {
     writeFile(s.Path("out/plain.bwm"), zip);
     writeFile(s.Path("out/con.bwm"), zip);
     writeFile(s.Path("out/.hidden.bwm"), zip);
+    writeFile(s.Path("out/...bwm"), zip);
     prompts.answer = PrjPrompts_V::answerYes;
     const std::vector<std::string> before = tree(s.Path("ws"));
     struct badCase {
@@ -357,7 +358,8 @@ TEST_F(ArchiveMgrTest, BadArchiveWithReplaceYesKeepsTheOldProject) {
                              badCase{"out/Tour.bwm", prjErrOpenPrj, "truncated, named like the existing project"},
                              badCase{"out/plain.bwm", prjErrOpenPrj, "a ZIP without a project"},
                              badCase{"out/con.bwm", prjErrPrjName, "a Windows device name as title"},
-                             badCase{"out/.hidden.bwm", prjErrPrjName, "a hidden title"}}) {
+                             badCase{"out/.hidden.bwm", prjErrPrjName, "a hidden title"},
+                             badCase{"out/...bwm", prjErrPrjName, "a title of dots only"}}) {
         SCOPED_TRACE(c.why);
         PrjErr err = -1;
         std::u16string why;
