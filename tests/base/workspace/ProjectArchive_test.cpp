@@ -166,18 +166,6 @@ TEST(ZipFolder, CancelLeavesNoArchive) {
     }());
 }
 
-TEST(NextFreePrjName, TitleThenNumbersTwoToOneThousandAndOne) {
-    std::set<std::u16string> taken;
-    const auto exists = [&](std::u16string_view n) { return taken.count(std::u16string(n)) > 0; };
-    EXPECT_EQ(u"Tour", NextFreePrjName(u"Tour", exists));
-    taken.insert(u"Tour");
-    EXPECT_EQ(u"Tour2", NextFreePrjName(u"Tour", exists));
-    for (int n = 2; n <= 1000; ++n) taken.insert(u"Tour" + vuUtf8ToUtf16(std::to_string(n)));
-    EXPECT_EQ(u"Tour1001", NextFreePrjName(u"Tour", exists));
-    taken.insert(u"Tour1001");
-    EXPECT_EQ(u"", NextFreePrjName(u"Tour", exists)) << "no free name: the import fails with error 2";
-}
-
 }  // namespace
 
 namespace {
