@@ -117,17 +117,16 @@ void deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
     // map; on an uncalibrated map they have no place there. Deleted POIs take their values,
     // links and annotations with them, or the next POI given the same id would inherit them.
     const bool movePois = !deleteContents && map->fBeCal == 1 && global;
-    kwnObjList_S pois;
-    kwnGetMapPois(map, &pois);
-    while (kwnRec_S* rec = pois.RemoveHead()) {
-        kwnPoiRec_S* poi = static_cast<kwnPoiRec_S*>(rec);
-        if (movePois) {
-            if (poi->fMapID != global->id) {
-                poi->fMapID = global->id;
-                kwnSaveObj(poi);
-            }
-        } else {
-            kwnDeletePoi(poi);
+    kwnObjList_S poiList;
+    kwnGetMapPois(map, &poiList);
+    const std::vector<kwnPoiRec_S*> pois = kwnListRecs<kwnPoiRec_S>(poiList);
+    if (!movePois) {
+        kwnDeletePois(pois);
+    } else {
+        for (kwnPoiRec_S* poi : pois) {
+            if (poi->fMapID == global->id) continue;
+            poi->fMapID = global->id;
+            kwnSaveObj(poi);
         }
     }
 

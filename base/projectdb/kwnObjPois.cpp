@@ -1,6 +1,7 @@
 #include "base/projectdb/kwnObjPois.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjList.h"
@@ -28,6 +29,17 @@ int linksFrom(kwnDB_S* db, uint8_t linkType, const kwnPoiRec_S* poi, kwnObjList_
     return kwnDBSelectLinkIDs(db->schema, list, linkType, kwnObjPOI, poi->id, 0, 0);
 }
 
+// Ids are reused, and dependent rows are found by id: whatever starts at the POI goes with
+// it. Values take their annotations along.
+void deletePoiWith(kwnPoiRec_S* poi, const std::vector<kwnRec_S*>& values, const std::vector<kwnRec_S*>& tags,
+                   const std::vector<kwnRec_S*>& fileTags) {
+    for (kwnRec_S* v : values) kwnDeleteValue(static_cast<kwnValueRec_S*>(v));
+    for (kwnRec_S* link : tags) kwnDeleteObj(link);
+    for (kwnRec_S* link : fileTags) kwnDeleteObj(link);
+    kwnSetObjAnnotation(poi, nullptr);
+    kwnDeleteObj(poi);
+}
+
 }  // namespace
 
 kwnPoiRec_S* kwnNewPoi(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, kwnMapRec_S* map,
@@ -46,17 +58,28 @@ kwnPoiRec_S* kwnNewPoi(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, kw
 
 void kwnDeletePoi(kwnPoiRec_S* poi) {
     kwnDB_S* db = dbOf(poi);
-    if (!db || poi->deleted) return;
-    // Ids are reused, and dependent rows are found by id: whatever starts at the POI goes
-    // with it. Values take their annotations along.
-    kwnDeletePoiValues(poi, nullptr);
-    for (uint8_t linkType : {kwnObjNTag, kwnObjFTag}) {
-        kwnObjList_S links;
-        linksFrom(db, linkType, poi, &links);
-        while (kwnRec_S* link = links.RemoveHead()) kwnDeleteObj(link);
+    if (!db) return;
+    kwnObjList_S values, tags, fileTags;
+    kwnGetPoiValues(nullptr, poi, &values);
+    linksFrom(db, kwnObjNTag, poi, &tags);
+    linksFrom(db, kwnObjFTag, poi, &fileTags);
+    deletePoiWith(poi, kwnListRecs(values), kwnListRecs(tags), kwnListRecs(fileTags));
+}
+
+void kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois) {
+    if (pois.empty()) return;
+    kwnDB_S* db = dbOf(pois.front());
+    if (!db) return;
+    std::unordered_set<int32_t> ids;
+    for (const kwnPoiRec_S* poi : pois) ids.insert(poi->id);
+    kwnLinksByStart_C values, tags, fileTags;
+    values.Load(db, kwnObjVal, kwnObjPOI, ids);
+    tags.Load(db, kwnObjNTag, kwnObjPOI, ids);
+    fileTags.Load(db, kwnObjFTag, kwnObjPOI, ids);
+    for (kwnPoiRec_S* poi : pois) {
+        if (dbOf(poi) != db) continue;
+        deletePoiWith(poi, values.Of(poi->id), tags.Of(poi->id), fileTags.Of(poi->id));
     }
-    kwnSetObjAnnotation(poi, nullptr);
-    kwnDeleteObj(poi);
 }
 
 kwnMapRec_S* kwnGetPoiMap(kwnPoiRec_S* poi) {

@@ -1,6 +1,7 @@
 #include "base/projectdb/kwnObjTypes.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "base/projectdb/kwnObjLines.h"
@@ -78,10 +79,15 @@ std::vector<kwnTypeRec_S*> typeChain(kwnTypeRec_S* type) {
 void deleteOneType(kwnDB_S* db, kwnTypeRec_S* type) {
     kwnTypeRec_S* parent = kwnGetParentType(type);
     const int32_t p = parent && parent != type ? parent->id : 0;
-    kwnObjList_S pois;
-    kwnGetTypePois(type, &pois);
-    for (kwnPoiRec_S* poi : kwnListRecs<kwnPoiRec_S>(pois)) {
-        kwnDeletePoiValues(poi, nullptr);
+    kwnObjList_S poiList;
+    kwnGetTypePois(type, &poiList);
+    const std::vector<kwnPoiRec_S*> pois = kwnListRecs<kwnPoiRec_S>(poiList);
+    std::unordered_set<int32_t> poiIds;
+    for (const kwnPoiRec_S* poi : pois) poiIds.insert(poi->id);
+    kwnLinksByStart_C values;
+    values.Load(db, kwnObjVal, kwnObjPOI, poiIds);
+    for (kwnPoiRec_S* poi : pois) {
+        for (kwnRec_S* v : values.Of(poi->id)) kwnDeleteValue(static_cast<kwnValueRec_S*>(v));
         if (poi->fTypeID != p) {
             poi->fTypeID = p;
             kwnSaveObj(poi);
@@ -381,10 +387,18 @@ int kwnGetPoiValues(kwnTypeRec_S* type, kwnPoiRec_S* poi, kwnObjList_S* list) {
     if (!db || !list) return 0;
     if (!type) return kwnDBSelectLinkIDs(db->schema, list, kwnObjVal, kwnObjPOI, poi->id, 0, 0);
     kwnObjList_S fields;
-    kwnGetTypeFields(type, &fields);
+    if (kwnGetTypeFields(type, &fields) == 0) return 0;
+    // One query of the POI's values, sorted by field here: each query reads the whole table.
+    kwnObjList_S all;
+    kwnDBSelectLinkIDs(db->schema, &all, kwnObjVal, kwnObjPOI, poi->id, 0, 0);
     int count = 0;
-    for (const kwnObjNode_S* n = fields.head; n; n = n->next) {
-        count += kwnDBSelectLinkIDs(db->schema, list, kwnObjVal, kwnObjPOI, poi->id, kwnObjValD, n->rec->id);
+    for (const kwnObjNode_S* f = fields.head; f; f = f->next) {
+        for (const kwnObjNode_S* n = all.head; n; n = n->next) {
+            const auto* v = static_cast<const kwnValueRec_S*>(n->rec);
+            if (v->fEndType != kwnObjValD || v->fEndID != f->rec->id) continue;
+            list->AddTail(n->rec);
+            ++count;
+        }
     }
     return count;
 }

@@ -65,3 +65,20 @@ const char16_t* kwnGetObjName(const kwnRec_S* rec) {
     const char16_t** field = nameField(const_cast<kwnRec_S*>(rec));
     return field ? *field : nullptr;
 }
+
+void kwnLinksByStart_C::Load(kwnDB_S* db, uint8_t linkType, uint8_t startType,
+                             const std::unordered_set<int32_t>& ids) {
+    if (!db || db->state != 1 || ids.empty()) return;
+    kwnObjList_S links;
+    kwnDBSelectLinksFrom(db->schema, &links, linkType, startType);
+    for (const kwnObjNode_S* n = links.head; n; n = n->next) {
+        const int32_t start = static_cast<const kwnLinkRec_S*>(n->rec)->fStartID;
+        if (ids.count(start) != 0) byStart_[start].push_back(n->rec);
+    }
+}
+
+const std::vector<kwnRec_S*>& kwnLinksByStart_C::Of(int32_t id) const {
+    static const std::vector<kwnRec_S*> none;
+    const auto it = byStart_.find(id);
+    return it == byStart_.end() ? none : it->second;
+}

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -109,6 +110,20 @@ public:
 
 private:
     std::unordered_set<int32_t> seen_;
+};
+
+// Link rows (values, tag links) of many objects, grouped by the id of the object they start at,
+// each group in row order. Every query of a link table reads the whole table, so a deletion of
+// many objects gathers their links with one query instead of one per object.
+class kwnLinksByStart_C {
+public:
+    // The live links of linkType that start at an object of startType whose id is in ids.
+    void Load(kwnDB_S* db, uint8_t linkType, uint8_t startType, const std::unordered_set<int32_t>& ids);
+    // The links of one object; empty when it has none.
+    const std::vector<kwnRec_S*>& Of(int32_t id) const;
+
+private:
+    std::unordered_map<int32_t, std::vector<kwnRec_S*>> byStart_;
 };
 
 // The creation pattern of every new object: a record from the engine (a freed id first), its

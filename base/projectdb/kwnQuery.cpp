@@ -198,6 +198,14 @@ int kwnDBSelectLinkIDs(kwnSchema_S* schema, kwnObjList_S* list, uint8_t linkType
     return runIdQuery(schema, list, linkType, sql, params);
 }
 
+int kwnDBSelectLinksFrom(kwnSchema_S* schema, kwnObjList_S* list, uint8_t linkType, uint8_t startType) {
+    const char16_t* table = kwnGetTypeTableName(schema, linkType);
+    if (!table || !isLinkKind(kwnGetTypeKind(schema, linkType)) || startType == 0) return 0;
+    std::u16string sql = selectFrom(table);
+    sql += u" WHERE fZero=0 AND fStartType=?  ;";
+    return runIdQuery(schema, list, linkType, sql, {kwnBindValue_S::Int(startType)});
+}
+
 int kwnDBSelectPropIDs(kwnSchema_S* schema, kwnObjList_S* list, uint8_t propType, uint8_t objType,
                        int32_t objId) {
     const char16_t* table = kwnGetTypeTableName(schema, propType);

@@ -56,6 +56,9 @@ int kwnDBSelectChildIDs(kwnSchema_S* schema, kwnObjList_S* list, uint8_t childTy
 // both. A pair is given when its type and id are both non-zero; with neither the result is 0.
 int kwnDBSelectLinkIDs(kwnSchema_S* schema, kwnObjList_S* list, uint8_t linkType, uint8_t startType,
                        int32_t startId, uint8_t endType, int32_t endId);
+// The live rows of a link table that start at any object of startType, in row order: the
+// links of many objects with one statement (each statement reads the whole table).
+int kwnDBSelectLinksFrom(kwnSchema_S* schema, kwnObjList_S* list, uint8_t linkType, uint8_t startType);
 // The live properties (PropInt, PropDouble, PropText) of one object.
 int kwnDBSelectPropIDs(kwnSchema_S* schema, kwnObjList_S* list, uint8_t propType, uint8_t objType,
                        int32_t objId);

@@ -236,18 +236,29 @@ TEST_F(kwnDeleteMapTest, UncalibratedMapOrDeleteContentsDeletesPoisWithTheirValu
         if (calibrated) kwnSetMapExtent(map, box(1, 1, 2, 2));
         kwnPoiRec_S* poi = poiWithValue(map, u"Gone", {1, 2}, {1.5, 1.5});
         const int32_t poiId = poi->id;
+        std::vector<kwnPoiRec_S*> more;
+        for (int i = 0; i < 3; ++i) more.push_back(poiWithValue(map, u"More", {i, i}, {1.5, 1.5}));
+        stmtRunCounter_C rec(db());
         kwnDeleteMap(map, /*deleteContents=*/calibrated);
         EXPECT_TRUE(poi->deleted);
+        for (const kwnPoiRec_S* p : more) EXPECT_TRUE(p->deleted);
+        // Every query reads a whole table: four POIs take one read of each link table.
+        EXPECT_EQ(1, rec.Count("SELECT fID FROM Val WHERE"));
+        EXPECT_EQ(1, rec.Count("SELECT fID FROM NTag WHERE"));
+        EXPECT_EQ(1, rec.Count("SELECT fID FROM FTag WHERE"));
 
         // The next POI takes the freed id; nothing of the old one may come with it.
-        kwnPoiRec_S* next = kwnNewPoi(db(), u"Next", type_, prj_.globalMap, {0, 0}, {0, 0});
-        ASSERT_EQ(poiId, next->id);
-        kwnObjList_S values;
-        EXPECT_EQ(0, kwnGetPoiValues(nullptr, next, &values));
+        std::vector<kwnPoiRec_S*> next;
+        for (size_t i = 0; i <= more.size(); ++i) {
+            next.push_back(kwnNewPoi(db(), u"Next", type_, prj_.globalMap, {0, 0}, {0, 0}));
+            kwnObjList_S values;
+            EXPECT_EQ(0, kwnGetPoiValues(nullptr, next.back(), &values));
+        }
+        EXPECT_EQ(poiId, next.back()->id);
         rawDB_C raw(File());
         EXPECT_EQ("0", raw.One("SELECT COUNT(*) FROM Val WHERE fZero=0"));
         EXPECT_EQ("0", raw.One("SELECT COUNT(*) FROM PropText WHERE fZero=0"));
-        kwnDeletePoi(next);
+        for (kwnPoiRec_S* p : next) kwnDeletePoi(p);
     }
 }
 

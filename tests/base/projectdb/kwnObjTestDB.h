@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -58,6 +59,33 @@ public:
 private:
     std::vector<std::string> sql_;
     kwnScopedStatementFault_C fault_;
+};
+
+// Counts the statements a database runs while it lives (the recorder above sees every step,
+// that is every row): for proving how often a query reads a table.
+class stmtRunCounter_C {
+public:
+    explicit stmtRunCounter_C(kwnDB_S* db) : connection_(db->schema->sqlite->connection) {
+        sqlite3_trace_v2(connection_, SQLITE_TRACE_STMT, &stmtRunCounter_C::onStatement, this);
+    }
+    ~stmtRunCounter_C() { sqlite3_trace_v2(connection_, 0, nullptr, nullptr); }
+    stmtRunCounter_C(const stmtRunCounter_C&) = delete;
+    stmtRunCounter_C& operator=(const stmtRunCounter_C&) = delete;
+    // Statements run whose text starts with prefix.
+    int Count(const std::string& prefix) const {
+        int n = 0;
+        for (const std::string& s : sql_) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+private:
+    static int onStatement(unsigned, void* self, void* statement, void*) {
+        const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        static_cast<stmtRunCounter_C*>(self)->sql_.push_back(text ? text : "");
+        return 0;
+    }
+    sqlite3* connection_;
+    std::vector<std::string> sql_;
 };
 
 class objDBTest : public dbScratch_C {

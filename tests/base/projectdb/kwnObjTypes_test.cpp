@@ -324,6 +324,41 @@ TEST_F(kwnObjTypesTest, DeleteTypeLeavesEveryPoiOnALiveTypeAndNoDependents) {
     EXPECT_EQ("0", Live("SELECT COUNT(*) FROM TypeD WHERE fZero=0"));
 }
 
+// The tables have no index, so each query of values reads every value row of the project: the
+// work on many POIs or many fields reads the table once, not once a POI or a field.
+TEST_F(kwnObjTypesTest, ValuesOfManyPoisOrFieldsAreReadWithOneQuery) {
+    kwnTypeRec_S* root = kwnNewType(db(), nullptr, u"Root", u"r.png");
+    kwnTypeRec_S* t = kwnNewType(db(), root, u"T", u"t.png");
+    std::vector<kwnFieldDefRec_S*> fields;
+    for (const char16_t* name : {u"F1", u"F2", u"F3"}) fields.push_back(kwnAddTypeField(db(), name, root, fieldString));
+    std::vector<int32_t> poiIds;
+    for (int i = 0; i < 4; ++i) {
+        kwnPoiRec_S* poi = Poi(u"P", t);
+        for (auto it = fields.rbegin(); it != fields.rend(); ++it) kwnNewValue(db(), poi, *it, u"v");
+        poiIds.push_back(poi->id);
+    }
+    kwnPoiRec_S* first = Get<kwnPoiRec_S>(kwnObjPOI, poiIds[0]);
+    {
+        stmtRunCounter_C rec(db());
+        kwnObjList_S list;
+        EXPECT_EQ(3, kwnGetPoiValues(root, first, &list));
+        std::string order;
+        for (kwnValueRec_S* v : kwnListRecs<kwnValueRec_S>(list)) order += u8(kwnGetValueFieldDef(v)->fName);
+        EXPECT_EQ("F1F2F3", order) << "field by field in display order, whatever the row order";
+        EXPECT_EQ(1, rec.Count("SELECT fID FROM Val WHERE"));
+    }
+    {
+        stmtRunCounter_C rec(db());
+        kwnDeleteType(t);
+        EXPECT_EQ(1, rec.Count("SELECT fID FROM Val WHERE")) << "four POIs, one read";
+    }
+    for (int32_t id : poiIds) {
+        EXPECT_EQ(root->id, Get<kwnPoiRec_S>(kwnObjPOI, id)->fTypeID);
+        EXPECT_EQ("", Values(Get<kwnPoiRec_S>(kwnObjPOI, id)));
+    }
+    EXPECT_EQ("0", Live("SELECT COUNT(*) FROM Val WHERE fZero=0"));
+}
+
 TEST_F(kwnObjTypesTest, LoopingChainsFromAFileAreWalkedToTheirEnd) {
     kwnTypeRec_S* t = kwnNewType(db(), nullptr, u"T", u"t.png");
     kwnAddTypeField(db(), u"F1", t, fieldString);
