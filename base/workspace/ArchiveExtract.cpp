@@ -256,10 +256,17 @@ ArchiveErr_E openSource(std::u16string_view archivePath, std::unique_ptr<source_
                         std::u16string& errorText) {
     kind = ArchiveKind_E::None;
     const std::u16string path(archivePath);
-    const int fd = ::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
+    const int fd = ::open(vuNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         errorText = msgOpen(path, errno);
         return ArchiveErr_E::Open;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errorText = msgNotArchive(path);
+        return ArchiveErr_E::NotArchive;
     }
     unsigned char head[kPackHeaderBytes];
     size_t got = 0;

@@ -128,6 +128,8 @@ TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
     writeRawZip(s.Path("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
     patchBytes(s.Path("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
     writeFile(s.Path("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
+    ASSERT_EQ(0, ::mkfifo(s.Path("pipe.bwm").c_str(), 0600));
+    fs::create_directories(s.Path("folder.bwm"));
 
     struct badCase {
         std::string file;
@@ -142,7 +144,9 @@ TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
                              badCase{"noproject.bwm", "NotProject", "no header and database at the top"},
                              badCase{"topfolder.bwm", "NotProject", "project inside a top folder"},
                              badCase{"crc.bwm", "Damaged", "data does not match its CRC"},
-                             badCase{"packed-cut.bwm", "Damaged", "packed table cut short"}}) {
+                             badCase{"packed-cut.bwm", "Damaged", "packed table cut short"},
+                             badCase{"pipe.bwm", "NotArchive", "a named pipe: reading it would wait forever"},
+                             badCase{"folder.bwm", "NotArchive", "a folder"}}) {
         SCOPED_TRACE(c.why);
         const extractRun r = extract(s, c.file);
         EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
