@@ -12,6 +12,7 @@
 #include "base/workspace/FolderUtil.h"
 #include "base/workspace/IconMgr.h"
 #include "base/workspace/MapImage.h"
+#include "base/workspace/NextFreeName.h"
 #include "base/workspace/ProjectName.h"
 #include "base/workspace/StagedSave.h"
 
@@ -517,11 +518,8 @@ vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
         }
         return false;
     };
-    std::u16string name = title + ext;
-    for (int n = 1; taken(name); ++n) {
-        if (n > lastAttachNumber) return vuWString_C();
-        name = vuFormat(u"%s%d%s", title, n, ext);
-    }
+    const std::u16string name = NextFreeName(title, 1, lastAttachNumber, taken, ext);
+    if (name.empty()) return vuWString_C();
     CreateFolderIfMissing(SetFinalSlash(workAttachFolder_, false));
     if (!CopyFiles(path, JoinPath(workAttachFolder_, name, false))) {
         lastError_ = GetFolderOpError();
@@ -587,14 +585,12 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
     }
     // Everything is checked before anything is made: a failure leaves no file, entry or record.
     const std::u16string title = prjMapTitleFromPath(sourcePath);
-    std::u16string candidate = title;
-    for (int n = 1; isMapImageNameTaken(candidate); ++n) {
-        if (n > lastMapNumber) {
-            err = fail(prjErrCreateMap, vuFormat(u"The map titles \"%s\" to \"%s%d\" are all taken.", title, title,
-                                                 lastMapNumber));
-            return nullptr;
-        }
-        candidate = vuFormat(u"%s%d", title, n);
+    const std::u16string candidate =
+        NextFreeName(title, 1, lastMapNumber, [this](std::u16string_view c) { return isMapImageNameTaken(c); });
+    if (candidate.empty()) {
+        err = fail(prjErrCreateMap, vuFormat(u"The map titles \"%s\" to \"%s%d\" are all taken.", title, title,
+                                             lastMapNumber));
+        return nullptr;
     }
     const std::u16string file = candidate + u".jpg";
     if (!IsSafeProjectName(file)) {

@@ -66,6 +66,8 @@ TEST(ExtractArchive, HostileZipEntryRefusesTheWholeArchive) {
         {{"Q@Q", "nul"}, "NUL inside the stored name (patched below)"},
         {{"lnk", "../../outside", kUnixHost, 0120777u << 16}, "symbolic link entry"},
         {{"fifo", "", kUnixHost, 0010644u << 16}, "special file (named pipe)"},
+        {{"icon", "a file where the folder icon/ follows"}, "file and folder of one name"},
+        {{"bwuser.poi/x", "inside a file"}, "a folder path through an earlier file"},
     };
     for (const hostile& h : cases) {
         SCOPED_TRACE(h.why);
@@ -264,6 +266,7 @@ TEST(ExtractArchive, DamagedOrHostilePackedArchiveIsRefusedWhole) {
         {packedBytes(with({u"..\\x", "escaped"})), "RefusedEntry", "climbs out"},
         {packedBytes(with({u"C:\\x", "escaped"})), "RefusedEntry", "drive path"},
         {packedBytes(with({u"a\\", "file named like a folder"})), "RefusedEntry", "file entry ending in a separator"},
+        {packedBytes(with({u"bwuser.poi", "", true})), "RefusedEntry", "folder entry of an earlier file's name"},
         {packedBytes({{u"readme.txt", "hello"}}), "NotProject", "no project files"},
     };
     for (const packedCase& c : cases) {
