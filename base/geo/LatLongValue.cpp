@@ -35,7 +35,7 @@ bool isPlainSpec(std::u16string_view spec) {
 }
 
 // Reads one run of "0123456789." as a decimal number; a second point ends the number.
-// False when the run is too large to be a number at all.
+// False when the run is too large to be a number at all; one too small for a double is 0.
 bool runValue(std::u16string_view run, double& value, bool& hasDigit) {
     std::string ascii;
     bool seenPoint = false;
@@ -51,7 +51,11 @@ bool runValue(std::u16string_view run, double& value, bool& hasDigit) {
     if (!ascii.empty() && ascii.back() == '.') ascii.pop_back();
     value = 0.0;
     if (ascii.empty() || ascii == ".") return true;
-    return vuTextToDouble(std::string_view(ascii), value);
+    if (vuTextToDouble(std::string_view(ascii), value)) return true;
+    // Out of a double's range: too small when nothing but zeros stands before the point.
+    const size_t firstNonZero = ascii.find_first_not_of('0');
+    value = 0.0;
+    return firstNonZero == std::string::npos || ascii[firstNonZero] == '.';
 }
 
 }  // namespace

@@ -294,12 +294,11 @@ bool upgradeTo10(kwnSQLite_S* sqlite) {
     const int n = sqlite->ColumnInt(1);
     sqlite->Finalize();
     if (!counted) return false;
-    static const typeListEntry_S props[] = {
-        {0, kwnKindPropInt, u"PropInt"}, {0, kwnKindPropDouble, u"PropDouble"}, {0, kwnKindPropText, u"PropText"}};
-    for (int i = 0; i < 3; ++i) {
-        if (!insertSummaryRow(sqlite, n + i, props[i].kind, props[i].name)) return false;
+    // The property tables take the type ids after the rows already there.
+    for (int i = 0; i < propTypeCount; ++i) {
+        if (!insertSummaryRow(sqlite, n + i, propTypes[i].kind, propTypes[i].name)) return false;
     }
-    for (const typeListEntry_S& p : props) {
+    for (const typeListEntry_S& p : propTypes) {
         if (!sqlite->Exec(kwnCreateTableSql(p.kind, p.name))) return false;
     }
     return sqlite->Exec(u"ALTER TABLE TypeD ADD fOrder INT DEFAULT 0 ;") &&
@@ -617,9 +616,16 @@ bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
     kwnTable_S* table = tableOfRec(db, rec);
     // Rows must stay 1..fObjNo without gaps, so only the next row can be inserted.
     if (!table || rec->id != table->fileRows + 1) return false;
-    writeGroup_C group(db->schema->sqlite);
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
+    writeGroup_C group(sqlite);
     if (!group.Begin()) return false;
-    if (!writeRow(db, entryOf(db->schema, rec->objType), rec, true, rec->deleted)) return false;
+    // A row above the counted ones was never loaded: another program's counter write failed
+    // after its INSERT. It is taken over, or the table could never grow again.
+    if (!writeRow(db, entry, rec, true, rec->deleted) &&
+        !(sqlite->InTransaction() && writeRow(db, entry, rec, false, rec->deleted))) {
+        return false;
+    }
     ++table->fileRows;
     if (!kwnDBWriteCounters(db->schema, rec->objType) || !group.Commit()) {
         --table->fileRows;

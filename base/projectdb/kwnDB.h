@@ -117,7 +117,8 @@ kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused);
 // UPDATEs every column of the record's row. False when the row does not exist.
 bool kwnDBSaveRec(kwnDB_S* db, kwnRec_S* rec);
 // INSERTs the row of a new record together with its table's counters. The record must be the
-// next row of its table (id = rows in the file + 1).
+// next row of its table (id = rows in the file + 1); a row left above the counted ones by
+// another program is overwritten.
 bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec);
 // Clears the kind's fields, marks the row deleted, writes the counters and puts the id on the
 // free chain. With rowStillDeleted set (a reused record whose first write failed) only the

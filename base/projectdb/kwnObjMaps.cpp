@@ -1,5 +1,7 @@
 #include "base/projectdb/kwnObjMaps.h"
 
+#include <cstring>
+
 #include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnObjPois.h"
@@ -16,7 +18,8 @@ constexpr int anyFlag = 0;
 constexpr int flagClear = 1;
 constexpr int flagSet = 2;
 
-kwnDB_S* dbOf(const kwnRec_S* rec) { return rec ? kwnRecDB(rec) : nullptr; }
+// Deleted records hold cleared fields and are no objects: nothing reads or writes them.
+kwnDB_S* dbOf(const kwnRec_S* rec) { return rec ? kwnLiveRecDB(rec) : nullptr; }
 
 bool isOpen(const kwnPrjDB_S* prjDB) {
     return prjDB && prjDB->state == 1 && prjDB->db && prjDB->db->state == 1;
@@ -36,6 +39,53 @@ void setCorners(kwnMapRec_S* map, const kwnMapExtent_S& e) {
     map->fMapRULati = e.ruLat;
     map->fMapRBLong = e.rbLon;
     map->fMapRBLati = e.rbLat;
+}
+
+// What a map stores of its extent: the calibration flag and the eight corners.
+struct mapBox_S {
+    uint8_t beCal;
+    double corners[8];
+    bool operator!=(const mapBox_S& o) const {
+        return beCal != o.beCal || std::memcmp(corners, o.corners, sizeof corners) != 0;
+    }
+};
+
+mapBox_S boxOf(const kwnMapRec_S* m) {
+    return {m->fBeCal,
+            {m->fMapLBLong, m->fMapLBLati, m->fMapLULong, m->fMapLULati, m->fMapRULong, m->fMapRULati,
+             m->fMapRBLong, m->fMapRBLati}};
+}
+
+// Widens the map's corners in memory to cover the extent's box (the map taken as a box); an
+// uncalibrated map takes the box. True when anything changed. An empty extent has nothing to
+// cover: maps of upgraded version-10 files are calibrated with all corners 0, and widening
+// with them would stretch the box to longitude 0, latitude 0.
+bool widenCorners(const kwnMapExtent_S& extent, kwnMapRec_S* map) {
+    if (extent.IsEmpty()) return false;
+    if (map->fBeCal != 1) {
+        setCorners(map, kwnMapExtent_S(extent.minLon, extent.minLat, extent.minLon, extent.maxLat,
+                                       extent.maxLon, extent.maxLat, extent.maxLon, extent.minLat));
+        map->fBeCal = 1;
+        return true;
+    }
+    bool changed = false;
+    if (extent.minLon < map->fMapLBLong) {
+        map->fMapLBLong = map->fMapLULong = extent.minLon;
+        changed = true;
+    }
+    if (extent.minLat < map->fMapLBLati) {
+        map->fMapLBLati = map->fMapRBLati = extent.minLat;
+        changed = true;
+    }
+    if (extent.maxLon > map->fMapRULong) {
+        map->fMapRULong = map->fMapRBLong = extent.maxLon;
+        changed = true;
+    }
+    if (extent.maxLat > map->fMapRULati) {
+        map->fMapRULati = map->fMapLULati = extent.maxLat;
+        changed = true;
+    }
+    return changed;
 }
 
 // The first live global map of the database, in fOrder order.
@@ -138,18 +188,17 @@ kwnMapRec_S* kwnFindGlobalMap(kwnPrjDB_S* prjDB) {
 void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
     if (!prjDB || !prjDB->globalMap) return;
     kwnMapRec_S* global = prjDB->globalMap;
-    const bool wasCalibrated = global->fBeCal != 0;
+    const mapBox_S before = boxOf(global);
     kwnClearMapExtent(global);
-    if (isOpen(prjDB)) {
-        kwnObjList_S maps;
-        kwnQueryMaps(prjDB->db, &maps, flagClear, flagSet, 0);
-        for (kwnObjNode_S* n = maps.head; n; n = n->next) {
-            kwnWidenMapExtent(kwnGetMapExtent(static_cast<kwnMapRec_S*>(n->rec)), global);
-        }
+    if (!isOpen(prjDB)) return;
+    kwnObjList_S maps;
+    kwnQueryMaps(prjDB->db, &maps, flagClear, flagSet, 0);
+    for (kwnObjNode_S* n = maps.head; n; n = n->next) {
+        widenCorners(kwnGetMapExtent(static_cast<kwnMapRec_S*>(n->rec)), global);
     }
-    // Widening saves; a project left without calibrated maps saves the cleared box here, so
-    // the file does not keep a box that memory no longer has.
-    if (wasCalibrated && global->fBeCal == 0) kwnSaveObj(global);
+    // Opening a project writes only a box that differs from the stored one; the handheld
+    // changes nothing in a file that the user only looks at.
+    if (boxOf(global) != before) kwnSaveObj(global);
 }
 
 kwnMapRec_S* kwnNewMap(kwnDB_S* db, const char16_t* name, const char16_t* file) {
@@ -179,51 +228,13 @@ void kwnDeleteMap(kwnMapRec_S* map, bool deleteContents) {
 }
 
 void kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after) {
-    if (!map || map == after || !dbOf(map)) return;
+    kwnDB_S* db = dbOf(map);
+    if (!db || map == after) return;
     kwnMapRec_S* parent = kwnGetParentMap(map);
-    if (after && kwnGetParentMap(after) != parent) return;
-
+    if (after && (dbOf(after) != db || kwnGetParentMap(after) != parent)) return;
     kwnObjList_S siblings;
-    if (parent) {
-        kwnGetSubMaps(parent, &siblings);
-    } else {
-        topLevelMaps(dbOf(map), &siblings);
-    }
-    if (!siblings.head) return;
-
-    auto setOrder = [](kwnMapRec_S* m, int32_t order) {
-        if (m->fOrder != order) {
-            m->fOrder = order;
-            kwnSaveObj(m);
-        }
-    };
-    if (!after) {
-        if (map->fOrder == 1) return;
-        setOrder(map, 1);
-        int32_t i = 2;
-        for (kwnObjNode_S* n = siblings.head; n; n = n->next) {
-            kwnMapRec_S* b = static_cast<kwnMapRec_S*>(n->rec);
-            if (b != map) setOrder(b, i++);
-        }
-        return;
-    }
-    const bool renumber = static_cast<kwnMapRec_S*>(siblings.head->rec)->fOrder != 1;
-    bool passed = false;
-    int32_t i = 1;
-    for (kwnObjNode_S* n = siblings.head; n; n = n->next) {
-        kwnMapRec_S* b = static_cast<kwnMapRec_S*>(n->rec);
-        if (b == map) {
-            passed = true;
-            continue;
-        }
-        if (renumber || passed) setOrder(b, i);
-        if (b == after) {
-            ++i;
-            setOrder(map, i);
-            passed = true;
-        }
-        ++i;
-    }
+    kwnGetChildObjs(db, kwnObjMap, &siblings, kwnObjMap, parent ? parent->id : 0);
+    kwnPlaceAmongSiblings(kwnListRecs<kwnMapRec_S>(siblings), map, after);
 }
 
 int kwnQueryMaps(kwnDB_S* db, kwnObjList_S* list, int globalFilter, int calibratedFilter,
@@ -276,16 +287,15 @@ void kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent) {
     kwnDB_S* db = dbOf(map);
     if (!db) return;
     kwnMapRec_S* global = firstGlobalMap(db);
+    const mapBox_S before = boxOf(map);
     if (extent.IsEmpty()) {
-        const bool wasCalibrated = map->fBeCal != 0;
         kwnClearMapExtent(map);
-        if (wasCalibrated) kwnSaveObj(map);
-        return;
+    } else {
+        setCorners(map, extent);
+        map->fBeCal = 1;
     }
-    setCorners(map, extent);
-    map->fBeCal = 1;
-    kwnSaveObj(map);
-    if (global && global != map) kwnWidenMapExtent(extent, global);
+    if (boxOf(map) != before) kwnSaveObj(map);
+    if (!extent.IsEmpty() && global && global != map) kwnWidenMapExtent(extent, global);
 }
 
 void kwnClearMapExtent(kwnMapRec_S* map) {
@@ -295,32 +305,5 @@ void kwnClearMapExtent(kwnMapRec_S* map) {
 }
 
 void kwnWidenMapExtent(const kwnMapExtent_S& extent, kwnMapRec_S* map) {
-    // An empty extent has nothing to cover. Maps of upgraded version-10 files are calibrated
-    // with all corners 0; widening with them would stretch the box to longitude 0, latitude 0.
-    if (!dbOf(map) || extent.IsEmpty()) return;
-    if (map->fBeCal != 1) {
-        setCorners(map, kwnMapExtent_S(extent.minLon, extent.minLat, extent.minLon, extent.maxLat,
-                                       extent.maxLon, extent.maxLat, extent.maxLon, extent.minLat));
-        map->fBeCal = 1;
-        kwnSaveObj(map);
-        return;
-    }
-    bool changed = false;
-    if (extent.minLon < map->fMapLBLong) {
-        map->fMapLBLong = map->fMapLULong = extent.minLon;
-        changed = true;
-    }
-    if (extent.minLat < map->fMapLBLati) {
-        map->fMapLBLati = map->fMapRBLati = extent.minLat;
-        changed = true;
-    }
-    if (extent.maxLon > map->fMapRULong) {
-        map->fMapRULong = map->fMapRBLong = extent.maxLon;
-        changed = true;
-    }
-    if (extent.maxLat > map->fMapRULati) {
-        map->fMapRULati = map->fMapLULati = extent.maxLat;
-        changed = true;
-    }
-    if (changed) kwnSaveObj(map);
+    if (dbOf(map) && widenCorners(extent, map)) kwnSaveObj(map);
 }

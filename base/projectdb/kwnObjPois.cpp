@@ -11,7 +11,8 @@
 
 namespace {
 
-kwnDB_S* dbOf(const kwnRec_S* rec) { return rec ? kwnRecDB(rec) : nullptr; }
+// Deleted records hold cleared fields and are no objects: nothing reads or writes them.
+kwnDB_S* dbOf(const kwnRec_S* rec) { return rec ? kwnLiveRecDB(rec) : nullptr; }
 
 kwnMapRec_S* liveMap(kwnDB_S* db, int32_t id) {
     kwnRec_S* rec = kwnGetObj(db, kwnObjMap, id);

@@ -164,40 +164,9 @@ void kwnMoveType(kwnTypeRec_S* type, kwnTypeRec_S* after) {
     if (!db || type == after) return;
     kwnTypeRec_S* parent = kwnGetParentType(type);
     if (after && (kwnLiveRecDB(after) != db || kwnGetParentType(after) != parent)) return;
-    kwnObjList_S list;
-    kwnGetChildObjs(db, kwnObjTypeD, &list, kwnObjTypeD, parent ? parent->id : 0);
-    const std::vector<kwnTypeRec_S*> siblings = kwnListRecs<kwnTypeRec_S>(list);
-    if (std::find(siblings.begin(), siblings.end(), type) == siblings.end()) return;
-    const bool renumber = siblings.front()->fOrder != 1;
-    auto setOrder = [](kwnTypeRec_S* t, int32_t order) {
-        if (t->fOrder == order) return;
-        t->fOrder = order;
-        kwnSaveObj(t);
-    };
-    if (after) {
-        int32_t i = 1;
-        bool passed = false;
-        for (kwnTypeRec_S* b : siblings) {
-            if (b == type) {
-                passed = true;
-                continue;
-            }
-            if (renumber || passed) setOrder(b, i);
-            if (b == after) {
-                ++i;
-                setOrder(type, i);
-                passed = true;
-            }
-            ++i;
-        }
-        return;
-    }
-    if (type->fOrder == 1) return;
-    setOrder(type, 1);
-    int32_t i = 2;
-    for (kwnTypeRec_S* b : siblings) {
-        if (b != type) setOrder(b, i++);
-    }
+    kwnObjList_S siblings;
+    kwnGetChildObjs(db, kwnObjTypeD, &siblings, kwnObjTypeD, parent ? parent->id : 0);
+    kwnPlaceAmongSiblings(kwnListRecs<kwnTypeRec_S>(siblings), type, after);
 }
 
 kwnTypeRec_S* kwnGetParentType(kwnTypeRec_S* type) {

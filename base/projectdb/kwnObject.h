@@ -12,6 +12,7 @@
 // id as it stops at a missing one.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unordered_set>
@@ -58,6 +59,47 @@ int kwnGetChildObjs(kwnDB_S* db, uint8_t childType, kwnObjList_S* list, uint8_t 
 void kwnSetObjName(kwnRec_S* rec, const char16_t* text);
 // fName of such a record; none for other kinds.
 const char16_t* kwnGetObjName(const kwnRec_S* rec);
+
+// Places moved right after the sibling after, or first when after is none, among siblings (the
+// records of one parent in fOrder order, moved among them) and renumbers fOrder as types and
+// maps share it: with after, each sibling from the moved one's old place on (every sibling
+// when the first is not numbered 1) takes its running number and the moved one the number
+// after after's; first, the moved one takes 1 and the others 2, 3, ... in order. Only records
+// whose fOrder changes are written. Nothing when moved is not among the siblings.
+template <typename Rec>
+void kwnPlaceAmongSiblings(const std::vector<Rec*>& siblings, Rec* moved, Rec* after) {
+    if (moved == after || std::find(siblings.begin(), siblings.end(), moved) == siblings.end()) return;
+    auto setOrder = [](Rec* r, int32_t order) {
+        if (r->fOrder == order) return;
+        r->fOrder = order;
+        kwnSaveObj(r);
+    };
+    if (!after) {
+        if (moved->fOrder == 1) return;
+        setOrder(moved, 1);
+        int32_t i = 2;
+        for (Rec* b : siblings) {
+            if (b != moved) setOrder(b, i++);
+        }
+        return;
+    }
+    const bool renumber = siblings.front()->fOrder != 1;
+    bool passed = false;
+    int32_t i = 1;
+    for (Rec* b : siblings) {
+        if (b == moved) {
+            passed = true;
+            continue;
+        }
+        if (renumber || passed) setOrder(b, i);
+        if (b == after) {
+            ++i;
+            setOrder(moved, i);
+            passed = true;
+        }
+        ++i;
+    }
+}
 
 // The ids met on a walk along a chain; Visit is false for an id met before.
 class kwnVisited_C {

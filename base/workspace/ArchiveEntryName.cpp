@@ -8,6 +8,8 @@
 namespace {
 
 bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 }  // namespace
@@ -18,9 +20,18 @@ bool CheckArchiveEntryName(std::u16string_view raw, ArchiveEntryName_S& out, std
         return false;
     }
     std::u16string name(raw);
-    for (char16_t& c : name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        char16_t& c = name[i];
         if (isControl(c)) {
             why = c == 0 ? u"holds a NUL character" : u"holds a control character";
+            return false;
+        }
+        if (isHighSurrogate(c) && i + 1 < name.size() && isLowSurrogate(name[i + 1])) {
+            ++i;
+            continue;
+        }
+        if (isHighSurrogate(c) || isLowSurrogate(c)) {
+            why = u"holds an unpaired surrogate";
             return false;
         }
         if (c == u'\\') c = u'/';

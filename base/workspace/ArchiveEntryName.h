@@ -12,6 +12,8 @@
 //   drive prefix: letter A-Z/a-z then ":"        "C:x", "C:\x"  names another volume on Windows
 //   a "." or ".." part                           "../x", "./a"  climbs out or is ambiguous
 //   an empty part                                "a//b"         not a name any writer produces
+//   an unpaired UTF-16 surrogate                 "a\xD800"      becomes U+FFFD on disk: the name
+//                                                               of another entry
 //
 // One final "/" marks a folder entry ("icon/"); it is removed from the checked name.
 #pragma once

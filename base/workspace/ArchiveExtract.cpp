@@ -256,10 +256,17 @@ ArchiveErr_E openSource(std::u16string_view archivePath, std::unique_ptr<source_
                         std::u16string& errorText) {
     kind = ArchiveKind_E::None;
     const std::u16string path(archivePath);
-    const int fd = ::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
+    const int fd = ::open(vuNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         errorText = msgOpen(path, errno);
         return ArchiveErr_E::Open;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errorText = msgNotArchive(path);
+        return ArchiveErr_E::NotArchive;
     }
     unsigned char head[kPackHeaderBytes];
     size_t got = 0;
@@ -471,6 +478,35 @@ private:
     std::vector<created_S> created_;   // creations in order, undone newest first
 };
 
+// Invariant 1: one path cannot be a file and a folder at once (a file "icon" and "icon/a.png",
+// or a folder entry of a file's name); such an archive would only half extract.
+ArchiveErr_E checkFileFolderClash(std::u16string_view archivePath, const std::vector<ArchiveEntry_S>& entries,
+                                  std::u16string& errorText) {
+    std::set<std::u16string_view> folders;
+    for (const ArchiveEntry_S& e : entries) {
+        if (e.isFolder) folders.insert(e.path);
+        for (size_t slash = e.path.find(u'/'); slash != std::u16string::npos; slash = e.path.find(u'/', slash + 1))
+            folders.insert(std::u16string_view(e.path).substr(0, slash));
+    }
+    for (const ArchiveEntry_S& e : entries) {
+        if (!e.isFolder && folders.count(e.path)) {
+            errorText = msgRefused(archivePath, e.path, u"a file and a folder of the same name");
+            return ArchiveErr_E::RefusedEntry;
+        }
+    }
+    return ArchiveErr_E::None;
+}
+
+// Opens the archive and reads and checks its whole list of entries (invariants 1 and 5).
+ArchiveErr_E openAndList(std::u16string_view archivePath, std::unique_ptr<source_V>& source,
+                         ArchiveListing_S& listing, std::u16string& errorText) {
+    ArchiveErr_E err = openSource(archivePath, source, listing.kind, errorText);
+    if (err == ArchiveErr_E::None) err = source->List(listing.entries, errorText);
+    if (err == ArchiveErr_E::None) err = checkFileFolderClash(archivePath, listing.entries, errorText);
+    if (err != ArchiveErr_E::None) listing.entries.clear();
+    return err;
+}
+
 }  // namespace
 
 ArchiveKind_E DetectArchiveKind(std::u16string_view archivePath, std::u16string& errorText, ArchiveErr_E* err) {
@@ -486,10 +522,7 @@ ArchiveKind_E DetectArchiveKind(std::u16string_view archivePath, std::u16string&
 ArchiveErr_E ListArchive(std::u16string_view archivePath, ArchiveListing_S& listing, std::u16string& errorText) {
     listing = ArchiveListing_S();
     std::unique_ptr<source_V> source;
-    ArchiveErr_E err = openSource(archivePath, source, listing.kind, errorText);
-    if (err == ArchiveErr_E::None) err = source->List(listing.entries, errorText);
-    if (err != ArchiveErr_E::None) listing.entries.clear();
-    return err;
+    return openAndList(archivePath, source, listing, errorText);
 }
 
 bool HasProjectFilesAtTop(const ArchiveListing_S& listing) {
@@ -508,8 +541,7 @@ ArchiveErr_E ExtractArchive(std::u16string_view archivePath, std::u16string_view
     errorText.clear();
     ArchiveListing_S listing;
     std::unique_ptr<source_V> source;
-    ArchiveErr_E err = openSource(archivePath, source, listing.kind, errorText);
-    if (err == ArchiveErr_E::None) err = source->List(listing.entries, errorText);
+    ArchiveErr_E err = openAndList(archivePath, source, listing, errorText);
     if (err != ArchiveErr_E::None) return err;
     if (requireProjectFiles && !HasProjectFilesAtTop(listing)) {
         errorText = vuFormat(u"The archive \"%s\" holds no project: \"bwuser.bwx\" and \"bwuser.poi\" are not at its top.",

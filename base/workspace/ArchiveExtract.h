@@ -5,8 +5,8 @@
 // Invariants (tests name the number they check):
 //   1. Every entry name is checked (ArchiveEntryName.h) before anything is written; an archive
 //      with any refused entry, or with an entry that is encrypted, uses an unknown compression
-//      method, or is a symbolic link or special file (Unix mode in the ZIP's external
-//      attributes), is refused whole.
+//      method, is a symbolic link or special file (Unix mode in the ZIP's external
+//      attributes), or names a file where another entry needs a folder, is refused whole.
 //   2. Nothing is written outside the target folder: the target is created by the extractor
 //      (it must not exist), every folder below it is entered with O_NOFOLLOW|O_DIRECTORY from
 //      its parent's descriptor, and files are created with O_NOFOLLOW. No symbolic link,

@@ -9,6 +9,7 @@
 #include "base/workspace/ArchiveExtract.h"
 #include "base/workspace/FileInfo.h"
 #include "base/workspace/FolderUtil.h"
+#include "base/workspace/NextFreeName.h"
 #include "base/workspace/PrjDocument.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/workspace/ProjectName.h"
@@ -102,15 +103,6 @@ long long CountZipFolderEntries(std::u16string_view folder, int depth, std::u16s
         }
     }
     return count;
-}
-
-std::u16string NextFreePrjName(std::u16string_view title, const std::function<bool(std::u16string_view)>& exists) {
-    if (!exists(title)) return std::u16string(title);
-    for (int n = 2; n <= 1001; ++n) {
-        std::u16string candidate = vuFormat(u"%s%d", title, n);
-        if (!exists(candidate)) return candidate;
-    }
-    return {};
 }
 
 bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
@@ -235,10 +227,12 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
         if (replace && mgr.DeletePrj(title) != prjErrOk && prompts)
             prompts->ShowInfo(vuFormat(u"Can not delete project %s. Files locked by other applications", title));
     }
-    const std::u16string name = NextFreePrjName(title, [&mgr](std::u16string_view n) { return mgr.PrjExists(n); });
+    const std::u16string name = NextFreeName(title, kFirstImportNumber, kLastImportNumber,
+                                             [&mgr](std::u16string_view n) { return mgr.PrjExists(n); });
     if (name.empty()) {
         staging.Remove();
-        err = failWith(prjErrCreateFolder, vuFormat(u"Every project name from \"%s\" to \"%s1001\" is taken.", title, title),
+        err = failWith(prjErrCreateFolder, vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title,
+                                                         kLastImportNumber),
                        errorText);
         return vuWString_C();
     }

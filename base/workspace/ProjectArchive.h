@@ -10,7 +10,6 @@
 //   4. Symbolic links and special files are not archived (links are never followed).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +32,10 @@ bool ZipFolder(ZipWriter_C& zip, std::u16string_view folder, std::u16string_view
 // folder cannot be listed.
 long long CountZipFolderEntries(std::u16string_view folder, int depth, std::u16string& errorText);
 
-// Name for an imported project: title itself when free, else "%s%d" of the title and 2, 3, ...
-// 1001, the first for which exists() is false; empty when all are taken.
-std::u16string NextFreePrjName(std::u16string_view title, const std::function<bool(std::u16string_view)>& exists);
+// Numbers an imported project's name takes when its title is taken: "Tour2" ... "Tour1001"
+// (NextFreeName.h).
+constexpr int kFirstImportNumber = 2;
+constexpr int kLastImportNumber = 1001;
 
 // The archive of a whole project folder (export's private copy, its tile pyramid already cut):
 // ZipFolder from the top into a new archive at archivePath, which appears only when whole.

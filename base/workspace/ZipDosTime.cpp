@@ -2,7 +2,7 @@
 
 uint32_t DosTimeFromUnix(time_t t) {
     struct tm local {};
-    if (!localtime_r(&t, &local) || local.tm_year < 80) return (1u << 5) | 1u;  // 1980-01-01
+    if (!localtime_r(&t, &local) || local.tm_year < 80) return (1u << 21) | (1u << 16);  // 1980-01-01 00:00:00
     if (local.tm_year > 207) return (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;
     return (static_cast<uint32_t>(local.tm_year - 80) << 25) | (static_cast<uint32_t>(local.tm_mon + 1) << 21) |
            (static_cast<uint32_t>(local.tm_mday) << 16) | (static_cast<uint32_t>(local.tm_hour) << 11) |

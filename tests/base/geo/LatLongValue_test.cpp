@@ -78,6 +78,7 @@ const parseCase parseCases[] = {
     {lon, u"abc", u"", 0.0, invalid, "no digit run"},
     {lon, u". .", u"", 0.0, invalid, "runs without a digit"},
     {lon, std::u16string(400, u'9'), u"", 0.0, invalid, "a run too long to be a number"},
+    {lon, u"10 0." + std::u16string(400, u'0') + u"1", u"", 10.0, lon, "a fraction too small for a double is 0"},
     {none, u"N2330", u"HDDMM", 23.5, lat, "positional degrees and minutes"},
     {lat, u"S2330.5", u"HDDMM.m", -(23.0 + 30.5 / 60), lat, "positional fraction digit"},
     {lat, u"S12.25", u"HDD.dd", -12.25, lat, "fraction digits of the degrees"},

@@ -541,6 +541,20 @@ TEST_F(kwnDBTest, RowsBeyondTheCountAreNotRead) {
         << "pixels are truncated toward zero";
     EXPECT_EQ("3:<none>,0,0,2147483647,-2147483648,0.000000,0.000000", describe(kwnGetObj(&db, kwnObjPOI, 3)))
         << "pixels out of range are bounded";
+
+    // The rows that were never counted do not block the table: the next new object takes id 4
+    // over the stale row, and the file then opens with rows 1 to 4.
+    kwnPoiRec_S* four = Create<kwnPoiRec_S>(db, kwnObjPOI, [&](kwnPoiRec_S* p) { p->fName = kwnDBInternText(&db, u"four"); });
+    ASSERT_NE(nullptr, four) << "a table with rows beyond its count still takes new objects";
+    EXPECT_EQ(4, four->id);
+    kwnCloseDB(&db);
+    {
+        rawDB_C raw(file_);
+        EXPECT_EQ("4|0|four", raw.One("SELECT fID, fZero, fName FROM POI WHERE fID=4"));
+        EXPECT_EQ("4|0", raw.One("SELECT fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=9"));
+    }
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    EXPECT_EQ("4:four,0,0,0,0,0.000000,0.000000", describe(kwnGetObj(&db, kwnObjPOI, 4)));
 }
 
 namespace {

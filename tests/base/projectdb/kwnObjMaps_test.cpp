@@ -14,6 +14,7 @@
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnObject.h"
 #include "base/vusys/vuText.h"
+#include "tests/base/projectdb/kwnObjTestDB.h"
 #include "tests/base/projectdb/kwnPrjTestUtil.h"
 
 namespace {
@@ -112,6 +113,14 @@ TEST_F(kwnObjMaps, GlobalExtentIsRecomputedAtOpenAndOnlyWidenedDuringASession) {
     EXPECT_EQ("1|119.5|22.0|119.5|24.0|121.0|24.0|121.0|22.0",
               raw.One("SELECT fBeCal, fMapLBLong, fMapLBLati, fMapLULong, fMapLULati, fMapRULong, "
                       "fMapRULati, fMapRBLong, fMapRBLati FROM Map WHERE fMapGlobal=1"));
+
+    // Setting what a map already holds, and opening a project whose global box is right,
+    // write nothing (the handheld opens projects only to look at them).
+    stmtRecorder_C rec;
+    kwnSetMapExtent(Live<kwnMapRec_S>(kwnObjMap, a->id), box(120, 22, 121, 23));
+    Reopen();
+    EXPECT_EQ(0, rec.Count("UPDATE") + rec.Count("INSERT"));
+    EXPECT_EQ(expected, corners(prj_.globalMap));
 }
 
 TEST_F(kwnObjMaps, RotatedCornersAreKeptAndReadAsABox) {
@@ -298,6 +307,19 @@ TEST_F(kwnObjMaps, MovingAMapRenumbersItsSiblings) {
     EXPECT_EQ(c->id, sub->fParentID);
     kwnMoveMap(c, nullptr);
     EXPECT_EQ(1, c->fOrder);
+    // A parent id that names no map: the map is among nobody's children and stays put.
+    kwnMapRec_S* orphan = kwnNewMap(db(), u"Orphan", u"Orphan.jpg");
+    orphan->fParentID = 999;
+    kwnSaveObj(orphan);
+    {
+        stmtRecorder_C rec;
+        kwnMoveMap(orphan, nullptr);
+        kwnMoveMap(orphan, c);
+        EXPECT_EQ(0, rec.Count("UPDATE"));
+    }
+    orphan->fParentID = c->id;
+    kwnSaveObj(orphan);
+    kwnDeleteMap(orphan, true);
     Reopen();
     kwnObjList_S after;
     kwnQueryMaps(db(), &after, 0, 0, 0);

@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(Names, EntryNameCheck, ::testing::Values(
     nameCase{std::u16string(u"a\0b", 3), false, u"", false, "NUL would cut the name short"},
     nameCase{u"a\x01" u"b", false, u"", false, "control character"},
     nameCase{u"a\nb", false, u"", false, "line feed"},
-    nameCase{u"a\x7f", false, u"", false, "DEL"}));
+    nameCase{u"a\x7f", false, u"", false, "DEL"},
+    nameCase{u"map\U0001F5FA.txt", true, u"map\U0001F5FA.txt", false, "a surrogate pair is one character"},
+    nameCase{std::u16string(u"a") + char16_t(0xD800) + u"b", false, u"", false,
+             "unpaired surrogate: would be stored as U+FFFD, the name of another entry"},
+    nameCase{std::u16string(u"a") + char16_t(0xDC00), false, u"", false, "unpaired low surrogate"}));
 
 TEST(ZipEntryName, StoredBytesMustBeUtf8WithoutNul) {
     ArchiveEntryName_S out;

@@ -66,6 +66,8 @@ TEST(ExtractArchive, HostileZipEntryRefusesTheWholeArchive) {
         {{"Q@Q", "nul"}, "NUL inside the stored name (patched below)"},
         {{"lnk", "../../outside", kUnixHost, 0120777u << 16}, "symbolic link entry"},
         {{"fifo", "", kUnixHost, 0010644u << 16}, "special file (named pipe)"},
+        {{"icon", "a file where the folder icon/ follows"}, "file and folder of one name"},
+        {{"bwuser.poi/x", "inside a file"}, "a folder path through an earlier file"},
     };
     for (const hostile& h : cases) {
         SCOPED_TRACE(h.why);
@@ -126,6 +128,8 @@ TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
     writeRawZip(s.Path("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
     patchBytes(s.Path("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
     writeFile(s.Path("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
+    ASSERT_EQ(0, ::mkfifo(s.Path("pipe.bwm").c_str(), 0600));
+    fs::create_directories(s.Path("folder.bwm"));
 
     struct badCase {
         std::string file;
@@ -140,7 +144,9 @@ TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
                              badCase{"noproject.bwm", "NotProject", "no header and database at the top"},
                              badCase{"topfolder.bwm", "NotProject", "project inside a top folder"},
                              badCase{"crc.bwm", "Damaged", "data does not match its CRC"},
-                             badCase{"packed-cut.bwm", "Damaged", "packed table cut short"}}) {
+                             badCase{"packed-cut.bwm", "Damaged", "packed table cut short"},
+                             badCase{"pipe.bwm", "NotArchive", "a named pipe: reading it would wait forever"},
+                             badCase{"folder.bwm", "NotArchive", "a folder"}}) {
         SCOPED_TRACE(c.why);
         const extractRun r = extract(s, c.file);
         EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
@@ -264,6 +270,7 @@ TEST(ExtractArchive, DamagedOrHostilePackedArchiveIsRefusedWhole) {
         {packedBytes(with({u"..\\x", "escaped"})), "RefusedEntry", "climbs out"},
         {packedBytes(with({u"C:\\x", "escaped"})), "RefusedEntry", "drive path"},
         {packedBytes(with({u"a\\", "file named like a folder"})), "RefusedEntry", "file entry ending in a separator"},
+        {packedBytes(with({u"bwuser.poi", "", true})), "RefusedEntry", "folder entry of an earlier file's name"},
         {packedBytes({{u"readme.txt", "hello"}}), "NotProject", "no project files"},
     };
     for (const packedCase& c : cases) {

@@ -166,18 +166,6 @@ TEST(ZipFolder, CancelLeavesNoArchive) {
     }());
 }
 
-TEST(NextFreePrjName, TitleThenNumbersTwoToOneThousandAndOne) {
-    std::set<std::u16string> taken;
-    const auto exists = [&](std::u16string_view n) { return taken.count(std::u16string(n)) > 0; };
-    EXPECT_EQ(u"Tour", NextFreePrjName(u"Tour", exists));
-    taken.insert(u"Tour");
-    EXPECT_EQ(u"Tour2", NextFreePrjName(u"Tour", exists));
-    for (int n = 2; n <= 1000; ++n) taken.insert(u"Tour" + vuUtf8ToUtf16(std::to_string(n)));
-    EXPECT_EQ(u"Tour1001", NextFreePrjName(u"Tour", exists));
-    taken.insert(u"Tour1001");
-    EXPECT_EQ(u"", NextFreePrjName(u"Tour", exists)) << "no free name: the import fails with error 2";
-}
-
 }  // namespace
 
 namespace {
@@ -357,6 +345,7 @@ TEST_F(ArchiveMgrTest, BadArchiveWithReplaceYesKeepsTheOldProject) {
     writeFile(s.Path("out/plain.bwm"), zip);
     writeFile(s.Path("out/con.bwm"), zip);
     writeFile(s.Path("out/.hidden.bwm"), zip);
+    writeFile(s.Path("out/...bwm"), zip);
     prompts.answer = PrjPrompts_V::answerYes;
     const std::vector<std::string> before = tree(s.Path("ws"));
     struct badCase {
@@ -369,7 +358,8 @@ TEST_F(ArchiveMgrTest, BadArchiveWithReplaceYesKeepsTheOldProject) {
                              badCase{"out/Tour.bwm", prjErrOpenPrj, "truncated, named like the existing project"},
                              badCase{"out/plain.bwm", prjErrOpenPrj, "a ZIP without a project"},
                              badCase{"out/con.bwm", prjErrPrjName, "a Windows device name as title"},
-                             badCase{"out/.hidden.bwm", prjErrPrjName, "a hidden title"}}) {
+                             badCase{"out/.hidden.bwm", prjErrPrjName, "a hidden title"},
+                             badCase{"out/...bwm", prjErrPrjName, "a title of dots only"}}) {
         SCOPED_TRACE(c.why);
         PrjErr err = -1;
         std::u16string why;
