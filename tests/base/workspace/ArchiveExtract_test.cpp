@@ -113,6 +113,31 @@ TEST(ExtractArchive, ZipFromUnixOrWindowsWritersExtracts) {
     EXPECT_EQ(8, progress.Done());
 }
 
+// The project files are found without case, as the Windows programs found them, and written
+// under the names the project is opened by.
+TEST(ExtractArchive, ProjectFilesGetTheNamesTheProjectIsOpenedBy) {
+    struct caseRun {
+        std::vector<rawZipEntry_S> entries;
+        std::vector<std::string> tree;
+        const char* why;
+    };
+    for (const caseRun& c :
+         {caseRun{{{"BWUSER.BWX", "h"}, {"Bwuser.Poi", "d"}, {"Icon/", ""}},
+                  {"P/", "P/Icon/", "P/bwuser.bwx", "P/bwuser.poi"},
+                  "names in another case: only the project files are renamed"},
+          caseRun{{{"bwuser.bwx", "h"}, {"BWUSER.BWX", "other"}, {"bwuser.poi", "d"}},
+                  {"P/", "P/BWUSER.BWX", "P/bwuser.bwx", "P/bwuser.poi"},
+                  "the exact name is the project's; the other is an ordinary file"}}) {
+        SCOPED_TRACE(c.why);
+        scratch_C s;
+        writeRawZip(s.Path("Tour.bwm"), c.entries);
+        const extractRun r = extract(s, "Tour.bwm");
+        ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);
+        EXPECT_EQ(c.tree, tree(s.Path("ws")));
+        EXPECT_EQ("h", readFile(s.Path("ws/P/bwuser.bwx")));
+    }
+}
+
 TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
     scratch_C s;
     writeRawZip(s.Path("good.zip"), projectEntries());
