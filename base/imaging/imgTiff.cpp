@@ -92,7 +92,7 @@ struct rgbaImageEnd {
 
 }  // namespace
 
-bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail) {
+bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
     tiffStream_S s;
     s.data = data;
     s.size = size;
@@ -105,7 +105,7 @@ bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::strin
     uint32_t width = 0, height = 0;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    if (!imgSizeAllowed(width, height)) {
+    if (!imgSizeAllowed(width, height, maxPixels)) {
         detail = "picture size out of range";
         return false;
     }

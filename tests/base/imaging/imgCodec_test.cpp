@@ -36,6 +36,10 @@ TEST_P(ImagingRoundTrip, EncodedPictureDecodesToTheSamePixels) {
         ASSERT_EQ(w, decoded.Width());
         ASSERT_EQ(h, decoded.Height());
         EXPECT_GE(psnr(original, decoded), GetParam().minPsnr) << GetParam().why;
+        // A caller's lower size limit is kept by every decoder before it reserves memory.
+        EXPECT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), decoded, error, {}, int64_t(w) * h));
+        EXPECT_FALSE(imgDecodeMemory(bytes.data(), bytes.size(), decoded, error, {}, int64_t(w) * h - 1));
+        EXPECT_TRUE(decoded.IsEmpty());
     }
 }
 

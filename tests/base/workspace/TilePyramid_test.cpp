@@ -253,14 +253,26 @@ TEST_F(TilePyramidTest, MissingOrBrokenTileLeavesItsAreaWhite) {
     ASSERT_TRUE(ExportTilePyramid(project()));
     fs::remove(grid("m.png") + "/image_2.jpg");                         // (240, 0) .. (480, 240)
     std::ofstream(grid("m.png") + "/image_6.jpg", std::ios::trunc) << "garbage";  // (480, 240) .. (500, 300)
-    int w = 0, h = 0;
+    // (0, 240) .. (240, 300): a tiny JPEG whose header claims 16000 x 16000, which would cost
+    // 768 MB and seconds of decoding per tile; a tile is never larger than 240 x 240.
+    std::vector<uint8_t> bomb;
     std::u16string error;
+    ASSERT_TRUE(imgEncodeMemory(testPicture(16, 16).View(), imgFormat_E::Jpeg, bomb, error));
+    const size_t sof = std::string(bomb.begin(), bomb.end()).find("\xFF\xC0");
+    ASSERT_NE(std::string::npos, sof);
+    for (size_t i : {sof + 5, sof + 7}) bomb[i] = 0x3E, bomb[i + 1] = 0x80;
+    std::ofstream(grid("m.png") + "/image_4.jpg", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bomb.data()), std::streamsize(bomb.size()));
+    int w = 0, h = 0;
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(prjTileResult_E::Done, prjRebuildImageFromTiles(u16(grid("m.png")), u16(image("m.png")), imgFormat_E::Png,
                                                              prjTileOptions_S{}, w, h, error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     const imgImage_C back = loadOrEmpty(image("m.png"));
     ASSERT_EQ(500, back.Width());
     const imgRgb_S white{255, 255, 255};
-    for (const auto& [x, y] : {std::pair{240, 0}, std::pair{479, 239}, std::pair{480, 240}, std::pair{499, 299}})
+    for (const auto& [x, y] : {std::pair{240, 0}, std::pair{479, 239}, std::pair{480, 240}, std::pair{499, 299},
+                               std::pair{0, 240}, std::pair{239, 299}})
         EXPECT_EQ(white, back.GetPixel(x, y)) << x << "," << y;
     EXPECT_NE(white, back.GetPixel(10, 10));
     EXPECT_NE(white, back.GetPixel(480, 10));
