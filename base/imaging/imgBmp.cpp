@@ -41,7 +41,7 @@ struct bitField_S {
 
 }  // namespace
 
-bool imgDecodeBmp(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail) {
+bool imgDecodeBmp(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
     if (size < 26) {
         detail = "file too short";
         return false;
@@ -72,7 +72,7 @@ bool imgDecodeBmp(const uint8_t* data, size_t size, imgImage_C& out, std::string
     }
     const bool topDown = height < 0;
     if (topDown) height = -height;
-    if (!imgSizeAllowed(width, height) || planes != 1) {
+    if (!imgSizeAllowed(width, height, maxPixels) || planes != 1) {
         detail = "picture size out of range";
         return false;
     }

@@ -54,19 +54,19 @@ const char16_t* formatName(imgFormat_E f) {
 }  // namespace
 
 bool imgDecodeMemory(const uint8_t* data, size_t size, imgImage_C& out, std::u16string& error,
-                     const imgRowsReady_F& rowsReady) {
+                     const imgRowsReady_F& rowsReady, int64_t maxPixels) {
     out.Clear();
     const imgFormat_E format = imgSniffFormat(data, size);
     std::string detail;
     bool ok = false;
     switch (format) {
-        case imgFormat_E::Jpeg: ok = imgDecodeJpeg(data, size, out, detail, rowsReady); break;
-        case imgFormat_E::Png: ok = imgDecodePng(data, size, out, detail); break;
-        case imgFormat_E::Tiff: ok = imgDecodeTiff(data, size, out, detail); break;
-        case imgFormat_E::Gif: ok = imgDecodeGif(data, size, out, detail); break;
-        case imgFormat_E::Bmp: ok = imgDecodeBmp(data, size, out, detail); break;
+        case imgFormat_E::Jpeg: ok = imgDecodeJpeg(data, size, out, detail, rowsReady, maxPixels); break;
+        case imgFormat_E::Png: ok = imgDecodePng(data, size, out, detail, maxPixels); break;
+        case imgFormat_E::Tiff: ok = imgDecodeTiff(data, size, out, detail, maxPixels); break;
+        case imgFormat_E::Gif: ok = imgDecodeGif(data, size, out, detail, maxPixels); break;
+        case imgFormat_E::Bmp: ok = imgDecodeBmp(data, size, out, detail, maxPixels); break;
         case imgFormat_E::Jp2:
-        case imgFormat_E::J2k: ok = imgDecodeJp2(data, size, out, detail); break;
+        case imgFormat_E::J2k: ok = imgDecodeJp2(data, size, out, detail, maxPixels); break;
         default:
             error = u"the content is not a picture that can be decoded (BMP, GIF, JPEG, PNG, TIFF or JPEG 2000)";
             return false;
@@ -83,11 +83,11 @@ bool imgDecodeMemory(const uint8_t* data, size_t size, imgImage_C& out, std::u16
 }
 
 bool imgLoadFile(std::u16string_view path, imgImage_C& out, std::u16string& error,
-                 const imgRowsReady_F& rowsReady) {
+                 const imgRowsReady_F& rowsReady, int64_t maxPixels) {
     out.Clear();
     std::vector<uint8_t> bytes;
     std::u16string why;
-    if (!imgReadFileBytes(path, bytes, why) || !imgDecodeMemory(bytes.data(), bytes.size(), out, why, rowsReady)) {
+    if (!imgReadFileBytes(path, bytes, why) || !imgDecodeMemory(bytes.data(), bytes.size(), out, why, rowsReady, maxPixels)) {
         error = vuFormat(u"Cannot read image \"%s\": %s.", path, why);
         return false;
     }

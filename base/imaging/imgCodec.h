@@ -23,12 +23,13 @@ inline constexpr int imgJpegQuality = 90;
 using imgRowsReady_F = std::function<bool(int rowsDone)>;
 
 // Decodes a picture held in memory. On failure out is empty and error holds the reason
-// (hostile sizes are refused before memory is reserved for them).
+// (hostile sizes are refused before memory is reserved for them). maxPixels lowers the size
+// limit for callers that know how big the picture can be (a tile of a pyramid).
 bool imgDecodeMemory(const uint8_t* data, size_t size, imgImage_C& out, std::u16string& error,
-                     const imgRowsReady_F& rowsReady = {});
+                     const imgRowsReady_F& rowsReady = {}, int64_t maxPixels = imgMaxPixels);
 // Reads and decodes a file; the error text names the file.
 bool imgLoadFile(std::u16string_view path, imgImage_C& out, std::u16string& error,
-                 const imgRowsReady_F& rowsReady = {});
+                 const imgRowsReady_F& rowsReady = {}, int64_t maxPixels = imgMaxPixels);
 // The format the file's first bytes show, Unknown when unreadable or not decodable here.
 imgFormat_E imgSniffFile(std::u16string_view path);
 

@@ -1,6 +1,7 @@
 // One decoder and one encoder per format, behind imgCodec.h. Not for use outside the layer.
-// Each decoder gets the whole file in memory, checks every size against imgSizeAllowed before
-// reserving memory, and on failure leaves out empty and puts a short reason into detail.
+// Each decoder gets the whole file in memory, checks every size against imgSizeAllowed (with
+// maxPixels) before reserving memory, and on failure leaves out empty and puts a short reason
+// into detail.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +12,12 @@
 #include "base/imaging/imgCodec.h"
 
 bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
-                   const imgRowsReady_F& rowsReady);
-bool imgDecodePng(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
-bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
-bool imgDecodeGif(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
-bool imgDecodeBmp(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
-bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail);
+                   const imgRowsReady_F& rowsReady, int64_t maxPixels);
+bool imgDecodePng(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
+bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
+bool imgDecodeGif(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
+bool imgDecodeBmp(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
+bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
 
 bool imgEncodeJpeg(const imgImageView_S& view, std::vector<uint8_t>& out, std::string& detail);
 bool imgEncodePng(const imgImageView_S& view, std::vector<uint8_t>& out, std::string& detail);

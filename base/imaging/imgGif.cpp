@@ -40,7 +40,7 @@ std::string gifText(int code) {
 
 }  // namespace
 
-bool imgDecodeGif(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail) {
+bool imgDecodeGif(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
     memoryInput_S in{data, size, 0};
     int err = 0;
     gifClose closer{DGifOpen(&in, readMemory, &err)};
@@ -92,7 +92,7 @@ bool imgDecodeGif(const uint8_t* data, size_t size, imgImage_C& out, std::string
         width = frame.Left + frame.Width;
         height = frame.Top + frame.Height;
     }
-    if (!imgSizeAllowed(width, height) || !imgSizeAllowed(frame.Width, frame.Height)) {
+    if (!imgSizeAllowed(width, height, maxPixels) || !imgSizeAllowed(frame.Width, frame.Height)) {
         detail = "picture size out of range";
         return false;
     }

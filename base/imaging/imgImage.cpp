@@ -4,9 +4,9 @@
 #include <cstring>
 #include <cstdlib>
 
-bool imgSizeAllowed(int64_t width, int64_t height) {
+bool imgSizeAllowed(int64_t width, int64_t height, int64_t maxPixels) {
     return width >= 1 && height >= 1 && width <= imgMaxSide && height <= imgMaxSide &&
-           width * height <= imgMaxPixels;
+           width * height <= std::min(maxPixels, imgMaxPixels);
 }
 
 bool imgImage_C::Create(int width, int height) {

@@ -17,8 +17,8 @@ inline constexpr int imgMaxSide = 65500;
 inline constexpr int64_t imgMaxPixels = int64_t(1) << 28;
 
 // True when a picture of width x height may be held: both sides 1..imgMaxSide and the pixel
-// count at most imgMaxPixels, computed in 64 bits.
-bool imgSizeAllowed(int64_t width, int64_t height);
+// count at most maxPixels (never above imgMaxPixels), computed in 64 bits.
+bool imgSizeAllowed(int64_t width, int64_t height, int64_t maxPixels = imgMaxPixels);
 
 struct imgRgb_S {
     uint8_t r = 0;  // 0..255

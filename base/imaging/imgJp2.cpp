@@ -96,7 +96,7 @@ inline uint8_t clamp8(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 
 
 }  // namespace
 
-bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail) {
+bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
     const bool isJp2 = imgSniffFormat(data, size) == imgFormat_E::Jp2;
     memoryStream_S s;
     s.data = data;
@@ -120,7 +120,7 @@ bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string
     }
     imagePtr image(raw);
     const int64_t width = int64_t(image->x1) - image->x0, height = int64_t(image->y1) - image->y0;
-    if (!imgSizeAllowed(width, height) || image->numcomps < 1) {
+    if (!imgSizeAllowed(width, height, maxPixels) || image->numcomps < 1) {
         detail = "picture size out of range";
         return false;
     }

@@ -55,7 +55,8 @@ void cmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted) {
 // Everything that can longjmp happens here; its locals are all trivially destructible and the
 // objects it fills belong to the caller, so the jump skips no destructor.
 bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgImage_C& out,
-                    std::vector<uint8_t>& cmykRow, const imgRowsReady_F& rowsReady, std::string& detail) {
+                    std::vector<uint8_t>& cmykRow, const imgRowsReady_F& rowsReady, int64_t maxPixels,
+                    std::string& detail) {
     if (setjmp(d.err.jump)) {
         detail = d.err.message;
         return false;
@@ -64,7 +65,7 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgImage
     d.created = true;
     jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&d.cinfo, TRUE);
-    if (!imgSizeAllowed(d.cinfo.image_width, d.cinfo.image_height)) {
+    if (!imgSizeAllowed(d.cinfo.image_width, d.cinfo.image_height, maxPixels)) {
         detail = "picture size out of range";
         return false;
     }
@@ -98,13 +99,13 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgImage
 }  // namespace
 
 bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
-                   const imgRowsReady_F& rowsReady) {
+                   const imgRowsReady_F& rowsReady, int64_t maxPixels) {
     jpegDecoder_S d;
     d.cinfo.err = jpeg_std_error(&d.err.mgr);
     d.err.mgr.error_exit = jpegErrorExit;
     d.err.mgr.emit_message = jpegQuiet;
     std::vector<uint8_t> cmykRow;
-    if (decodeWithJump(d, data, size, out, cmykRow, rowsReady, detail)) return true;
+    if (decodeWithJump(d, data, size, out, cmykRow, rowsReady, maxPixels, detail)) return true;
     out.Clear();
     return false;
 }

@@ -3,7 +3,7 @@
 
 #include "base/imaging/imgCodecs.h"
 
-bool imgDecodePng(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail) {
+bool imgDecodePng(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
@@ -11,7 +11,7 @@ bool imgDecodePng(const uint8_t* data, size_t size, imgImage_C& out, std::string
         png_image_free(&image);
         return false;
     }
-    if (!imgSizeAllowed(image.width, image.height)) {
+    if (!imgSizeAllowed(image.width, image.height, maxPixels)) {
         detail = "picture size out of range";
         png_image_free(&image);
         return false;

@@ -57,38 +57,38 @@ int imgShrinker_C::LastSourceRow(int y) const {
     return s.first + s.count - 1;
 }
 
-// Two passes per target row: each covered source row is averaged across (kept with 8 extra
-// bits), then the rows are averaged down. Sums stay within 64 bits for every allowed size.
+// Each target sample is the exact weighted sum over the source pixels it covers, divided once
+// by the whole weight (sw x sh) and rounded half up: no intermediate rounding, so every ratio
+// gives the exact area mean. A row's sum stays under 255 x sw < 2^32, the whole under
+// 255 x sw x sh < 2^36.
 void imgShrinker_C::GeneralRows(const imgImageView_S& source, imgImage_C& out, int y0, int y1) const {
     const size_t samples = size_t(tw_) * 3;
-    std::vector<uint32_t> across(samples);
     std::vector<uint64_t> down(samples);
-    const uint64_t sw = uint64_t(sw_), sh = uint64_t(sh_);
+    const uint64_t area = uint64_t(sw_) * uint64_t(sh_);
     for (int y = y0; y < y1; ++y) {
         std::fill(down.begin(), down.end(), 0);
         const span_S& ys = ySpans_[size_t(y)];
         for (int j = 0; j < ys.count; ++j) {
             const uint8_t* src = source.Row(ys.first + j);
-            for (int x = 0; x < tw_; ++x) {
+            const uint64_t wy = yWeights_[size_t(ys.weight + j)];
+            uint64_t* acc = down.data();
+            for (int x = 0; x < tw_; ++x, acc += 3) {
                 const span_S& xs = xSpans_[size_t(x)];
                 const uint8_t* p = src + size_t(xs.first) * 3;
                 const uint32_t* w = xWeights_.data() + xs.weight;
-                uint64_t r = 0, g = 0, b = 0;
+                uint32_t r = 0, g = 0, b = 0;
                 for (int i = 0; i < xs.count; ++i, p += 3) {
-                    r += uint64_t(w[i]) * p[0];
-                    g += uint64_t(w[i]) * p[1];
-                    b += uint64_t(w[i]) * p[2];
+                    r += w[i] * p[0];
+                    g += w[i] * p[1];
+                    b += w[i] * p[2];
                 }
-                across[3 * size_t(x)] = uint32_t((r * 256 + sw / 2) / sw);
-                across[3 * size_t(x) + 1] = uint32_t((g * 256 + sw / 2) / sw);
-                across[3 * size_t(x) + 2] = uint32_t((b * 256 + sw / 2) / sw);
+                acc[0] += wy * r;
+                acc[1] += wy * g;
+                acc[2] += wy * b;
             }
-            const uint64_t wy = yWeights_[size_t(ys.weight + j)];
-            for (size_t k = 0; k < samples; ++k) down[k] += wy * across[k];
         }
         uint8_t* dst = out.Row(y);
-        const uint64_t divisor = sh * 256;
-        for (size_t k = 0; k < samples; ++k) dst[k] = uint8_t((down[k] + divisor / 2) / divisor);
+        for (size_t k = 0; k < samples; ++k) dst[k] = uint8_t((down[k] + area / 2) / area);
     }
 }
 

@@ -1,6 +1,7 @@
 // Area-average shrinking: each new pixel is the mean of the source pixels it covers, source
-// pixels cut by the new pixel's edge counting with the covered fraction. Halving an even side
-// takes exact means of pixel pairs, so a 2x2 block becomes (a + b + c + d + 2) / 4.
+// pixels cut by the new pixel's edge counting with the covered fraction. The mean is exact,
+// rounded half up once at the end, so halving even sides turns each 2x2 block into
+// (a + b + c + d + 2) / 4.
 #pragma once
 
 #include <cstdint>

@@ -92,7 +92,7 @@ struct rgbaImageEnd {
 
 }  // namespace
 
-bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail) {
+bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
     tiffStream_S s;
     s.data = data;
     s.size = size;
@@ -105,7 +105,7 @@ bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::strin
     uint32_t width = 0, height = 0;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    if (!imgSizeAllowed(width, height)) {
+    if (!imgSizeAllowed(width, height, maxPixels)) {
         detail = "picture size out of range";
         return false;
     }
@@ -142,17 +142,13 @@ bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::strin
             const uint32_t* src = raster.data() + size_t(r) * width;
             for (uint32_t x = 0; x < width; ++x, dst += 3) {
                 const uint32_t p = src[x];
-                const unsigned a = TIFFGetA(p);
-                // libtiff premultiplies associated alpha; unassociated alpha is composed here.
-                if (a == 255) {
-                    dst[0] = uint8_t(TIFFGetR(p));
-                    dst[1] = uint8_t(TIFFGetG(p));
-                    dst[2] = uint8_t(TIFFGetB(p));
-                } else {
-                    dst[0] = imgOverWhite(TIFFGetR(p), a);
-                    dst[1] = imgOverWhite(TIFFGetG(p), a);
-                    dst[2] = imgOverWhite(TIFFGetB(p), a);
-                }
+                // libtiff hands out premultiplied colour for both kinds of alpha (it converts
+                // unassociated alpha itself), so white shows through as the missing 255 - a.
+                // Associated values above alpha are malformed; they saturate.
+                const unsigned under = imgBackdrop * (255 - TIFFGetA(p)) / 255;
+                dst[0] = uint8_t(std::min(255u, TIFFGetR(p) + under));
+                dst[1] = uint8_t(std::min(255u, TIFFGetG(p) + under));
+                dst[2] = uint8_t(std::min(255u, TIFFGetB(p) + under));
             }
         }
     }

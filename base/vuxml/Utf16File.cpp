@@ -1,6 +1,7 @@
 #include "base/vuxml/Utf16File.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
@@ -74,6 +75,9 @@ long long Utf16File_C::SizeBytes() const {
 bool Utf16File_C::Close() {
     if (!open_) return true;
     const bool wasWriting = mode_ == modeWrite;
+    // A written file (a new project's header) reaches the disk before anyone moves its folder
+    // into place, so that a crash never leaves a project with an empty header.
+    if (wasWriting && (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0)) writeFailed_ = true;
     bool ok = std::fclose(file_) == 0;
     if (wasWriting) ok = ok && !writeFailed_;
     file_ = nullptr;

@@ -32,7 +32,8 @@ public:
     int ReadUnit(char16_t* unit);
     // Size of the whole file in bytes, byte-order mark included; -1 when not open.
     long long SizeBytes() const;
-    // Closes the stream when open. False when a written file could not be completed.
+    // Closes the stream when open; a written file is flushed to the disk first. False when a
+    // written file could not be completed.
     bool Close();
     bool IsOpen() const { return open_ != 0; }
 

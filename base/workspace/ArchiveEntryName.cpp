@@ -10,6 +10,16 @@ namespace {
 bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+// Longest file or folder name, in UTF-8 bytes, that Linux (and Windows) can create.
+constexpr size_t kMaxPartBytes = 255;
+
+// UTF-8 length of checked UTF-16 text (surrogates come in pairs here: two units, four bytes).
+size_t utf8Bytes(std::u16string_view text) {
+    size_t bytes = 0;
+    for (char16_t c : text) bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : (isHighSurrogate(c) || isLowSurrogate(c)) ? 2 : 3;
+    return bytes;
+}
+
 bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 }  // namespace
@@ -61,6 +71,10 @@ bool CheckArchiveEntryName(std::u16string_view raw, ArchiveEntryName_S& out, std
         }
         if (part == u".") {
             why = u"holds a \".\" part";
+            return false;
+        }
+        if (utf8Bytes(part) > kMaxPartBytes) {
+            why = u"a name longer than 255 bytes";
             return false;
         }
         if (end == name.size()) break;

@@ -12,6 +12,7 @@
 //   drive prefix: letter A-Z/a-z then ":"        "C:x", "C:\x"  names another volume on Windows
 //   a "." or ".." part                           "../x", "./a"  climbs out or is ambiguous
 //   an empty part                                "a//b"         not a name any writer produces
+//   a part over 255 UTF-8 bytes                                 no file can have that name
 //   an unpaired UTF-16 surrogate                 "a\xD800"      becomes U+FFFD on disk: the name
 //                                                               of another entry
 //

@@ -256,10 +256,17 @@ ArchiveErr_E openSource(std::u16string_view archivePath, std::unique_ptr<source_
                         std::u16string& errorText) {
     kind = ArchiveKind_E::None;
     const std::u16string path(archivePath);
-    const int fd = ::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
+    const int fd = ::open(vuNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         errorText = msgOpen(path, errno);
         return ArchiveErr_E::Open;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errorText = msgNotArchive(path);
+        return ArchiveErr_E::NotArchive;
     }
     unsigned char head[kPackHeaderBytes];
     size_t got = 0;
@@ -490,11 +497,34 @@ ArchiveErr_E checkFileFolderClash(std::u16string_view archivePath, const std::ve
     return ArchiveErr_E::None;
 }
 
-// Opens the archive and reads and checks its whole list of entries (invariants 1 and 5).
+// The project files are found without case (HasProjectFilesAtTop) but opened by their exact
+// names on Linux: an archive made on Windows with "BWUSER.BWX" is extracted as "bwuser.bwx",
+// unless an entry of the exact name exists (then that one is the project's).
+void useProjectFileNames(std::vector<ArchiveEntry_S>& entries) {
+    for (const std::u16string_view name : {std::u16string_view(u"bwuser.bwx"), std::u16string_view(u"bwuser.poi")}) {
+        const auto exact = [&](const ArchiveEntry_S& e) { return !e.isFolder && e.path == name; };
+        if (std::any_of(entries.begin(), entries.end(), exact)) continue;
+        for (ArchiveEntry_S& e : entries)
+            if (!e.isFolder && vuWcsEqual(e.path, name, true)) e.path = name;
+    }
+}
+
+// Opens the archive and reads and checks its whole list of entries (invariants 1 and 5); with
+// requireProjectFiles also that it holds a project, whose files then get their exact names.
 ArchiveErr_E openAndList(std::u16string_view archivePath, std::unique_ptr<source_V>& source,
-                         ArchiveListing_S& listing, std::u16string& errorText) {
+                         ArchiveListing_S& listing, bool requireProjectFiles, std::u16string& errorText) {
     ArchiveErr_E err = openSource(archivePath, source, listing.kind, errorText);
     if (err == ArchiveErr_E::None) err = source->List(listing.entries, errorText);
+    if (err == ArchiveErr_E::None && requireProjectFiles) {
+        if (HasProjectFilesAtTop(listing)) {
+            useProjectFileNames(listing.entries);
+        } else {
+            errorText = vuFormat(
+                u"The archive \"%s\" holds no project: \"bwuser.bwx\" and \"bwuser.poi\" are not at its top.",
+                archivePath);
+            err = ArchiveErr_E::NotProject;
+        }
+    }
     if (err == ArchiveErr_E::None) err = checkFileFolderClash(archivePath, listing.entries, errorText);
     if (err != ArchiveErr_E::None) listing.entries.clear();
     return err;
@@ -515,7 +545,7 @@ ArchiveKind_E DetectArchiveKind(std::u16string_view archivePath, std::u16string&
 ArchiveErr_E ListArchive(std::u16string_view archivePath, ArchiveListing_S& listing, std::u16string& errorText) {
     listing = ArchiveListing_S();
     std::unique_ptr<source_V> source;
-    return openAndList(archivePath, source, listing, errorText);
+    return openAndList(archivePath, source, listing, false, errorText);
 }
 
 bool HasProjectFilesAtTop(const ArchiveListing_S& listing) {
@@ -534,13 +564,8 @@ ArchiveErr_E ExtractArchive(std::u16string_view archivePath, std::u16string_view
     errorText.clear();
     ArchiveListing_S listing;
     std::unique_ptr<source_V> source;
-    ArchiveErr_E err = openAndList(archivePath, source, listing, errorText);
+    ArchiveErr_E err = openAndList(archivePath, source, listing, requireProjectFiles, errorText);
     if (err != ArchiveErr_E::None) return err;
-    if (requireProjectFiles && !HasProjectFilesAtTop(listing)) {
-        errorText = vuFormat(u"The archive \"%s\" holds no project: \"bwuser.bwx\" and \"bwuser.poi\" are not at its top.",
-                             archivePath);
-        return ArchiveErr_E::NotProject;
-    }
 
     extractTarget_C target;
     err = target.CreateRoot(targetFolder, errorText);

@@ -72,8 +72,9 @@ bool HasProjectFilesAtTop(const ArchiveListing_S& listing);
 
 // Extracts the archive into targetFolder, which must not exist yet (it is created). With
 // requireProjectFiles an archive failing HasProjectFilesAtTop is refused before anything is
-// written. progress (may be null) counts entries, its step text is the entry's name, and its
-// cancel flag is checked between entries. Returns None, or the error with errorText set and
-// nothing left behind (invariant 3).
+// written, and its project files are written as "bwuser.bwx" and "bwuser.poi" whatever their
+// case in the archive (unless an entry of the exact name exists). progress (may be null)
+// counts entries, its step text is the entry's name, and its cancel flag is checked between
+// entries. Returns None, or the error with errorText set and nothing left behind (invariant 3).
 ArchiveErr_E ExtractArchive(std::u16string_view archivePath, std::u16string_view targetFolder,
                             bool requireProjectFiles, vuProgress_C* progress, std::u16string& errorText);

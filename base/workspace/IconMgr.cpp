@@ -131,7 +131,11 @@ int ProjectIconMgr::ListIcons(FileNameList& list) {
 vuWString_C ProjectIconMgr::GetIconPath(std::u16string_view name) {
     const int i = findLive(name);
     if (i < 0) return vuWString_C();
-    return FindFile(changes_.GetState(i) == stateSource ? sourceIconFolder_ : folder_, name, false);
+    // The entry's own file: a name given up and taken again can leave an older picture of the
+    // same title in the working copy. The path is built from the entry, never from the name.
+    const vuWString_C path = JoinPath(changes_.GetState(i) == stateSource ? sourceIconFolder_ : folder_,
+                                      fileName(changes_.GetName(i), changes_.GetExt(i)), false);
+    return GetFolderContent(path) == 2 ? path : vuWString_C();
 }
 
 vuWString_C ProjectIconMgr::AddIconFromPool(std::u16string_view systemName) {

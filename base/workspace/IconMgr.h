@@ -82,8 +82,8 @@ public:
     PrjErr DeleteIcon(std::u16string_view name) override;
     // Entries not removed, in list order.
     int ListIcons(FileNameList& list) override;
-    // The first entry of the name that is not removed: state 0 from the project's icon folder,
-    // state 1 from the working one.
+    // The file of the first entry of the name that is not removed (its title and extension):
+    // state 0 in the project's icon folder, state 1 in the working one; empty when missing.
     vuWString_C GetIconPath(std::u16string_view name) override;
 
     // Copies the system pool's icon into the project under a free name (the name, else "%s%d"

@@ -140,9 +140,10 @@ PrjDB_C* PrjWorkspaceMgr_C::GetPrjDB() const { return session_ ? session_->GetPr
 
 kwnPrjDB_S* PrjWorkspaceMgr_C::GetPrjDBHandle() const { return session_ ? session_->GetPrjDBHandle() : nullptr; }
 
-vuWString_C PrjWorkspaceMgr_C::GetSourcePrjFolder() const {
-    if (!IsPrjOpen()) return vuWString_C();
-    return JoinPath(workspace_, prjName_, true);
+vuWString_C PrjWorkspaceMgr_C::GetSourcePrjFolder() const { return sourcePrjFolder_; }
+
+bool PrjWorkspaceMgr_C::isOpenPrjFolder(const vuWString_C& realName) const {
+    return IsPrjOpen() && !realName.IsEmpty() && JoinPath(workspace_, realName, true) == sourcePrjFolder_;
 }
 
 void PrjWorkspaceMgr_C::MarkModified() {
@@ -182,10 +183,10 @@ PrjErr PrjWorkspaceMgr_C::openWorkingCopy(const vuWString_C& realName, opened_S&
     return prjErrOk;
 }
 
-void PrjWorkspaceMgr_C::deriveSourceFolders() {
-    const vuWString_C source = JoinPath(workspace_, prjName_, false);
-    sourceImageFolder_ = JoinPath(source, prjImageFolderName, true);
-    sourceAttachFolder_ = JoinPath(source, prjAttachFolderName, true);
+void PrjWorkspaceMgr_C::setSourcePrjFolder(const vuWString_C& folder) {
+    sourcePrjFolder_ = folder;
+    sourceImageFolder_ = JoinPath(sourcePrjFolder_, prjImageFolderName, true);
+    sourceAttachFolder_ = JoinPath(sourcePrjFolder_, prjAttachFolderName, true);
 }
 
 void PrjWorkspaceMgr_C::adopt(opened_S&& opened) {
@@ -195,8 +196,8 @@ void PrjWorkspaceMgr_C::adopt(opened_S&& opened) {
     const vuWString_C& work = working_.GetFolder();
     workImageFolder_ = JoinPath(work, prjImageFolderName, true);
     workAttachFolder_ = JoinPath(work, prjAttachFolderName, true);
-    deriveSourceFolders();
-    ProjectIconMgr::GetInstance().OpenPrj(work, JoinPath(workspace_, prjName_, false));
+    setSourcePrjFolder(JoinPath(workspace_, prjName_, true));
+    ProjectIconMgr::GetInstance().OpenPrj(work, SetFinalSlash(sourcePrjFolder_, false));
     for (const vuWString_C* f : {&sourceImageFolder_, &sourceAttachFolder_}) CreateFolderIfMissing(SetFinalSlash(*f, false));
     listSource(sourceImageFolder_, images_, false);
     listSource(sourceAttachFolder_, attachments_, true);
@@ -221,6 +222,7 @@ bool PrjWorkspaceMgr_C::closeOpened() {
     if (session_) session_->Close();
     session_.reset();
     prjName_.Empty();
+    sourcePrjFolder_.Empty();
     bool removed = working_.Remove();
     if (!removed) {
         lastError_ = GetFolderOpError();
@@ -444,21 +446,22 @@ PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_
     const vuWString_C realOld = FindPrjFolderName(oldName);
     if (realOld.IsEmpty()) return fail(prjErrNoSuchPrj, oldName);
     if (PrjExists(newName)) return fail(prjErrPrjName, vuFormat(u"The project \"%s\" exists.", newName));
+    const bool isOpen = isOpenPrjFolder(realOld);
     if (!MoveFolderDurably(JoinPath(workspace_, realOld, false), JoinPath(workspace_, newName, false))) {
         return fail(prjErrRenamePrj, GetFolderOpError());
     }
     // Invariant 6: the open project follows only once its folder has moved.
-    if (IsPrjOpen() && prjName_ == realOld) {
+    if (isOpen) {
         prjName_ = newName;
-        deriveSourceFolders();
-        ProjectIconMgr::GetInstance().RenamePrj(JoinPath(workspace_, prjName_, false));
+        setSourcePrjFolder(JoinPath(workspace_, newName, true));
+        ProjectIconMgr::GetInstance().RenamePrj(SetFinalSlash(sourcePrjFolder_, false));
     }
     return prjErrOk;
 }
 
 PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
     const vuWString_C realName = FindPrjFolderName(name);
-    if (IsPrjOpen() && !realName.IsEmpty() && prjName_ == realName) ClosePrj();
+    if (isOpenPrjFolder(realName)) ClosePrj();
     if (realName.IsEmpty()) return fail(prjErrNoSuchPrj, name);
     if (!DeleteFolder(JoinPath(workspace_, realName, false))) return fail(prjErrDeletePrj, GetFolderOpError());
     return prjErrOk;
@@ -475,7 +478,7 @@ PrjErr PrjWorkspaceMgr_C::SavePrj() {
     if (!IsPrjOpen() || !document_ || !document_->IsModified()) return prjErrOk;
     if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
     ProjectIconMgr& icons = ProjectIconMgr::GetInstance();
-    const vuWString_C source = JoinPath(workspace_, prjName_, false);
+    const vuWString_C& source = sourcePrjFolder_;
     const vuWString_C& work = working_.GetFolder();
     // Invariant 3: additions first ...
     for (const vuWString_C* f : {&sourceImageFolder_, &sourceAttachFolder_}) CreateFolderIfMissing(SetFinalSlash(*f, false));
@@ -536,6 +539,7 @@ vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
 }
 
 vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const {
+    if (!IsPrjOpen()) return vuWString_C();
     for (int i = 0; i < attachments_.GetCount(); ++i) {
         const int state = attachments_.GetState(i);
         if (state == fileRemoved || !vuWcsEqual(attachments_.GetName(i), name, true)) continue;

@@ -25,6 +25,8 @@
 //      only when both copies are whole: a missing database is never replaced by a new empty
 //      one (a later save would put it over the project).
 //   6. RenamePrj changes the open project's name only once its folder has moved.
+//   7. The open project stays in the folder it was opened from: a new workspace serves the next
+//      project operation, and its projects of the same name are other projects.
 #pragma once
 
 #include <memory>
@@ -152,7 +154,8 @@ public:
     kwnPrjDB_S* GetPrjDBHandle() const;
     const vuWString_C& GetWorkingRoot() const { return workingRoot_; }
     const vuWString_C& GetTemplateFolder() const { return templateFolder_; }
-    // {workspace}{name}/ of the open project; empty when none.
+    // {workspace}{name}/ of the open project, in the workspace it was opened from; empty when
+    // none.
     vuWString_C GetSourcePrjFolder() const;
     const vuWString_C& GetWorkImageFolder() const { return workImageFolder_; }
     const vuWString_C& GetSourceImageFolder() const { return sourceImageFolder_; }
@@ -182,7 +185,10 @@ private:
     PrjErr openWorkingCopy(const vuWString_C& realName, opened_S& out);
     // Makes out the open project (folders, icon pool, lists).
     void adopt(opened_S&& out);
-    void deriveSourceFolders();
+    // The open project's folder (ending with "/") and the image and attachment folders in it.
+    void setSourcePrjFolder(const vuWString_C& folder);
+    // True when the workspace's project realName is the open one (invariant 7).
+    bool isOpenPrjFolder(const vuWString_C& realName) const;
     // Closes session and working copy of the open project; false when the folder stayed.
     bool closeOpened();
     PrjErr fail(PrjErr code, std::u16string_view why);
@@ -191,6 +197,7 @@ private:
     std::unique_ptr<PrjDBSession_V> session_;  // the open project's database; null when none
     WorkingFolder_C working_;                  // the open project's working copy (locked)
     vuWString_C prjName_;             // the open project's folder name; empty when none
+    vuWString_C sourcePrjFolder_;     // {workspace}{name}/ as opened or renamed; empty when none
     PrjDocument_V* document_ = nullptr;  // set at start-up; not owned
     PrjPrompts_V* prompts_ = nullptr;    // set at start-up; not owned
     PrjDBSessionFactory_F factory_;

@@ -28,6 +28,14 @@ settingsFile_S& settingsFile(RegRoot_E root) {
 
 bool equalNoCase(std::u16string_view a, std::u16string_view b) { return vuWcsEqual(a, b, true); }
 
+// The file's encoding. A byte that is not UTF-8 (a hand edit in another encoding) stays that
+// byte through a read and a save: with strict UTF-8 one such byte made the whole file read as
+// empty, and the next save wiped every setting in it.
+const wxMBConv& fileEncoding() {
+    static const wxMBConvUTF8 conv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    return conv;
+}
+
 // Puts the config at a group for one operation and back where the other users left it.
 class groupScope_C {
 public:
@@ -85,7 +93,7 @@ wxFileConfig* RegSettingsFile(RegRoot_E root) {
         if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         wxMemoryInputStream stream(bytes.data(), bytes.size());
         wxLogNull quiet;
-        file.config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+        file.config = std::make_unique<wxFileConfig>(stream, fileEncoding());
         // A value such as "$HOME/x" is a text, not a request to expand the environment.
         file.config->SetExpandEnvVars(false);
         file.path = path;
@@ -99,7 +107,7 @@ bool RegSaveSettingsFile(RegRoot_E root) {
     wxMemoryOutputStream stream;
     {
         wxLogNull quiet;
-        if (!config->Save(stream, wxConvUTF8)) return false;
+        if (!config->Save(stream, fileEncoding())) return false;
     }
     std::string bytes(stream.GetLength(), '\0');
     if (!bytes.empty()) stream.CopyTo(bytes.data(), bytes.size());

@@ -373,9 +373,12 @@ prjTileResult_E rebuildOne(std::u16string_view tileFolder, std::u16string_view o
                 const int x0 = ((number - 1) % level0.columns) * tile, y0 = ((number - 1) / level0.columns) * tile;
                 imgImage_C piece;
                 std::u16string ignored;
-                // A tile that cannot be decoded leaves its area white, as a missing one does.
-                // Each tile stays inside its own cell, so workers never write the same pixels.
-                if (imgLoadFile(vuFormat(u"%simage_%d.jpg", folder, number), piece, ignored)) {
+                // A tile that cannot be decoded leaves its area white, as a missing one does;
+                // so does one larger than a cell, which only a hostile archive holds (a tiny
+                // file can claim a huge picture). Each tile stays inside its own cell, so
+                // workers never write the same pixels.
+                if (imgLoadFile(vuFormat(u"%simage_%d.jpg", folder, number), piece, ignored, {},
+                                int64_t(tile) * tile)) {
                     const imgImageView_S cell = piece.View(0, 0, std::min(tile, image.Width() - x0),
                                                            std::min(tile, image.Height() - y0));
                     imgPaste(cell, image, x0, y0);

@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <tiffio.h>
 #include <turbojpeg.h>
 
 #include <chrono>
@@ -35,6 +36,10 @@ TEST_P(ImagingRoundTrip, EncodedPictureDecodesToTheSamePixels) {
         ASSERT_EQ(w, decoded.Width());
         ASSERT_EQ(h, decoded.Height());
         EXPECT_GE(psnr(original, decoded), GetParam().minPsnr) << GetParam().why;
+        // A caller's lower size limit is kept by every decoder before it reserves memory.
+        EXPECT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), decoded, error, {}, int64_t(w) * h));
+        EXPECT_FALSE(imgDecodeMemory(bytes.data(), bytes.size(), decoded, error, {}, int64_t(w) * h - 1));
+        EXPECT_TRUE(decoded.IsEmpty());
     }
 }
 
@@ -270,6 +275,41 @@ TEST(ImagingCodec, GifFirstFrameWithTransparencyAndInterlace) {
         SCOPED_TRACE(y);
         EXPECT_EQ(white, out.GetPixel(0, y)) << "outside the frame";
         EXPECT_EQ(expected[y % 4], out.GetPixel(2, y));
+    }
+}
+
+TEST(ImagingCodec, HalfTransparentTiffIsLaidOverWhiteOnce) {
+    // libtiff hands out premultiplied colour for both kinds of alpha; laying that over white
+    // must not multiply by alpha a second time. Half-transparent red over white keeps full red.
+    const struct {
+        uint16_t extra;
+        uint8_t red;  // stored red for full red at alpha 128
+        const char* why;
+    } cases[] = {{EXTRASAMPLE_UNASSALPHA, 255, "unassociated alpha"},
+                 {EXTRASAMPLE_ASSOCALPHA, 128, "associated (premultiplied) alpha"}};
+    testFolder_C folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TIFF* t = TIFFOpen(folder.Native("a.tif").c_str(), "w");
+        ASSERT_NE(nullptr, t);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &c.extra);
+        uint8_t row[8] = {c.red, 0, 0, 128, 0, 0, 200, 0};  // half-transparent red, fully transparent blue
+        ASSERT_EQ(1, TIFFWriteScanline(t, row, 0, 0));
+        TIFFClose(t);
+        imgImage_C out;
+        std::u16string error;
+        ASSERT_TRUE(imgLoadFile(folder.File("a.tif"), out, error)) << std::string(error.begin(), error.end());
+        const imgRgb_S half = out.GetPixel(0, 0);
+        EXPECT_EQ(255, half.r);
+        EXPECT_NEAR(127, half.g, 1);
+        EXPECT_NEAR(127, half.b, 1);
+        EXPECT_EQ((imgRgb_S{255, 255, 255}), out.GetPixel(1, 0));
     }
 }
 

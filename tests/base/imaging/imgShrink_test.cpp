@@ -59,6 +59,68 @@ TEST(ImagingShrink, OnePixelCheckerboardAveragesToTheMiddle) {
     }
 }
 
+// The definition, spelt out: every source pixel weighs with the area it shares with the
+// target pixel, in units of 1 / (tw * th) of a source pixel; the mean is rounded half up.
+imgImage_C areaMeanReference(const imgImage_C& source, int tw, int th) {
+    const int sw = source.Width(), sh = source.Height();
+    const auto overlap = [](int64_t s, int64_t t, int64_t from, int64_t to) {
+        return std::max<int64_t>(0, std::min((s + 1) * to, (t + 1) * from) - std::max(s * to, t * from));
+    };
+    imgImage_C out;
+    out.Create(tw, th);
+    for (int ty = 0; ty < th; ++ty)
+        for (int tx = 0; tx < tw; ++tx) {
+            int64_t sum[3] = {0, 0, 0};
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x) {
+                    const int64_t w = overlap(x, tx, sw, tw) * overlap(y, ty, sh, th);
+                    const imgRgb_S p = source.GetPixel(x, y);
+                    sum[0] += w * p.r;
+                    sum[1] += w * p.g;
+                    sum[2] += w * p.b;
+                }
+            const int64_t area = int64_t(sw) * sh;
+            out.SetPixel(tx, ty, imgRgb_S{uint8_t((sum[0] + area / 2) / area), uint8_t((sum[1] + area / 2) / area),
+                                          uint8_t((sum[2] + area / 2) / area)});
+        }
+    return out;
+}
+
+TEST(ImagingShrink, EveryRatioGivesTheExactRoundedAreaMean) {
+    // Noise, so that means fall close to the rounding point somewhere: any rounding of
+    // intermediate sums shows as a difference of one.
+    imgImage_C noise;
+    ASSERT_TRUE(noise.Create(61, 47));
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < noise.SizeBytes(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.Pixels()[i] = uint8_t(seed >> 23);
+    }
+    const struct {
+        int sw, sh, tw, th;
+        const char* why;
+    } cases[] = {
+        {61, 47, 30, 23, "halving odd sides, as the pyramid does"},
+        {60, 46, 30, 23, "halving even sides: exact 2x2 means"},
+        {60, 47, 30, 23, "even width, odd height"},
+        {61, 47, 17, 13, "arbitrary ratio, as the thumbnail"},
+        {61, 47, 60, 46, "barely smaller"},
+        {61, 47, 1, 1, "the mean of everything"},
+        {61, 47, 61, 47, "same size: a copy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sw << "x" << c.sh << " -> " << c.tw << "x" << c.th << ": " << c.why);
+        imgImage_C source;
+        ASSERT_TRUE(imgCrop(noise.View(0, 0, c.sw, c.sh), source));
+        imgImage_C out;
+        ASSERT_TRUE(imgShrink(source.View(), c.tw, c.th, out));
+        const imgImage_C expected = areaMeanReference(source, c.tw, c.th);
+        int differ = 0;
+        for (size_t i = 0; i < out.SizeBytes(); ++i) differ += out.Pixels()[i] != expected.Pixels()[i];
+        EXPECT_EQ(0, differ);
+    }
+}
+
 TEST(ImagingShrink, RowsComputedApartEqualOneCall) {
     const imgImage_C source = testPicture(501, 333);
     for (const auto& [tw, th] : {std::pair{250, 166}, std::pair{240, 160}, std::pair{1, 1}}) {

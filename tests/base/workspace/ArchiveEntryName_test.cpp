@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Names, EntryNameCheck, ::testing::Values(
     nameCase{u"map\U0001F5FA.txt", true, u"map\U0001F5FA.txt", false, "a surrogate pair is one character"},
     nameCase{std::u16string(u"a") + char16_t(0xD800) + u"b", false, u"", false,
              "unpaired surrogate: would be stored as U+FFFD, the name of another entry"},
-    nameCase{std::u16string(u"a") + char16_t(0xDC00), false, u"", false, "unpaired low surrogate"}));
+    nameCase{std::u16string(u"a") + char16_t(0xDC00), false, u"", false, "unpaired low surrogate"},
+    nameCase{u"icon/" + std::u16string(85, u'\u5730'), true, u"icon/" + std::u16string(85, u'\u5730'), false,
+             "a part of 255 UTF-8 bytes fits a file name"},
+    nameCase{u"icon/" + std::u16string(256, u'a'), false, u"", false,
+             "a part over 255 bytes can be no file name: the archive is bad, not the disk"},
+    nameCase{u"icon/" + std::u16string(86, u'\u5730'), false, u"", false, "over 255 UTF-8 bytes in 86 characters"}));
 
 TEST(ZipEntryName, StoredBytesMustBeUtf8WithoutNul) {
     ArchiveEntryName_S out;

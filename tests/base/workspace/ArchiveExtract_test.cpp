@@ -113,6 +113,31 @@ TEST(ExtractArchive, ZipFromUnixOrWindowsWritersExtracts) {
     EXPECT_EQ(8, progress.Done());
 }
 
+// The project files are found without case, as the Windows programs found them, and written
+// under the names the project is opened by.
+TEST(ExtractArchive, ProjectFilesGetTheNamesTheProjectIsOpenedBy) {
+    struct caseRun {
+        std::vector<rawZipEntry_S> entries;
+        std::vector<std::string> tree;
+        const char* why;
+    };
+    for (const caseRun& c :
+         {caseRun{{{"BWUSER.BWX", "h"}, {"Bwuser.Poi", "d"}, {"Icon/", ""}},
+                  {"P/", "P/Icon/", "P/bwuser.bwx", "P/bwuser.poi"},
+                  "names in another case: only the project files are renamed"},
+          caseRun{{{"bwuser.bwx", "h"}, {"BWUSER.BWX", "other"}, {"bwuser.poi", "d"}},
+                  {"P/", "P/BWUSER.BWX", "P/bwuser.bwx", "P/bwuser.poi"},
+                  "the exact name is the project's; the other is an ordinary file"}}) {
+        SCOPED_TRACE(c.why);
+        scratch_C s;
+        writeRawZip(s.Path("Tour.bwm"), c.entries);
+        const extractRun r = extract(s, "Tour.bwm");
+        ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);
+        EXPECT_EQ(c.tree, tree(s.Path("ws")));
+        EXPECT_EQ("h", readFile(s.Path("ws/P/bwuser.bwx")));
+    }
+}
+
 TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
     scratch_C s;
     writeRawZip(s.Path("good.zip"), projectEntries());
@@ -128,6 +153,8 @@ TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
     writeRawZip(s.Path("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
     patchBytes(s.Path("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
     writeFile(s.Path("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
+    ASSERT_EQ(0, ::mkfifo(s.Path("pipe.bwm").c_str(), 0600));
+    fs::create_directories(s.Path("folder.bwm"));
 
     struct badCase {
         std::string file;
@@ -142,7 +169,9 @@ TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
                              badCase{"noproject.bwm", "NotProject", "no header and database at the top"},
                              badCase{"topfolder.bwm", "NotProject", "project inside a top folder"},
                              badCase{"crc.bwm", "Damaged", "data does not match its CRC"},
-                             badCase{"packed-cut.bwm", "Damaged", "packed table cut short"}}) {
+                             badCase{"packed-cut.bwm", "Damaged", "packed table cut short"},
+                             badCase{"pipe.bwm", "NotArchive", "a named pipe: reading it would wait forever"},
+                             badCase{"folder.bwm", "NotArchive", "a folder"}}) {
         SCOPED_TRACE(c.why);
         const extractRun r = extract(s, c.file);
         EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);

@@ -133,6 +133,17 @@ TEST_F(IconPoolTest, RenameCarriesTheProjectsOwnPicture) {
     EXPECT_EQ((std::set<std::string>{"Bus.png", "Tram.gif", "bus.jpg"}), t.list("ws/Tour/icon"));
 }
 
+// A name given up and taken again leaves the earlier picture in the working copy; the icon
+// shows the picture its entry names, as the save and the copies write it.
+TEST_F(IconPoolTest, AReusedNameShowsItsOwnPicture) {
+    ASSERT_EQ(prjErrOk, pool().RenameIcon(u"Bus", u"Tram"));   // act/W/icon/Tram.png
+    pool().DeleteIcon(u"Tram");
+    ASSERT_EQ(prjErrOk, pool().RenameIcon(u"Bus1", u"Tram"));  // act/W/icon/Tram.gif
+    EXPECT_EQ(t.w("act/W/icon/Tram.gif"), pool().GetIconPath(u"Tram").Str());
+    ::unlink(t.p("act/W/icon/Tram.gif").c_str());
+    EXPECT_TRUE(pool().GetIconPath(u"Tram").IsEmpty());  // its file is missing
+}
+
 TEST_F(IconPoolTest, CopyToPoolImportsTheProjectIcon) {
     EXPECT_TRUE(pool().CopyIconToPool(SystemPoolIconMgr::GetInstance(), u"Bus1"));
     EXPECT_EQ("prj Bus1.gif", t.read("prog/icon/Bus1.gif"));

@@ -488,6 +488,27 @@ TEST_F(WorkspaceMgrTest, SetWorkspaceStoresOneFinalSlashAndRefusesFiles) {
     EXPECT_EQ(t.folder("maps"), mgr.GetWorkspace().Str());
 }
 
+// The open project stays where it was opened: a new workspace serves the next project operation.
+TEST_F(WorkspaceMgrTest, ANewWorkspaceLeavesTheOpenProjectWhereItIs) {
+    openTourWithFiles();
+    t.write("other/Tour/bwuser.poi", "another workspace's Tour");
+    ASSERT_EQ(prjErrOk, mgr.SetWorkspace(t.w("other")));
+    EXPECT_EQ(t.folder("ws/Tour"), mgr.GetSourcePrjFolder().Str());
+    makeEdits();
+    EXPECT_EQ(prjErrOk, mgr.SavePrj()) << u8(mgr.GetLastErrorText());
+    EXPECT_EQ("db edited", t.read("ws/Tour/bwuser.poi"));
+    EXPECT_TRUE(t.exists("ws/Tour/image/New.jpg"));
+    EXPECT_EQ((strings{"Tour/", "Tour/bwuser.poi"}), t.list("other"));
+    EXPECT_EQ("another workspace's Tour", t.read("other/Tour/bwuser.poi"));
+
+    // The new workspace's Tour is another project: renaming or deleting it leaves the open one.
+    EXPECT_EQ(prjErrOk, mgr.RenamePrj(u"Tour", u"Walk"));
+    EXPECT_EQ(u"Tour", mgr.GetPrjName().Str());
+    EXPECT_EQ(t.folder("ws/Tour"), mgr.GetSourcePrjFolder().Str());
+    EXPECT_EQ(prjErrOk, mgr.DeletePrj(u"Walk"));
+    EXPECT_TRUE(mgr.IsPrjOpen());
+}
+
 TEST_F(WorkspaceMgrTest, AttachedFilesGetFreeNamesWithoutCase) {
     EXPECT_TRUE(mgr.AddAttachFile(t.w("src/a.txt")).IsEmpty());  // no project open
     openTourWithFiles();
@@ -511,6 +532,11 @@ TEST_F(WorkspaceMgrTest, AttachedFilesGetFreeNamesWithoutCase) {
         EXPECT_TRUE(mgr.AddAttachFile(t.w("src/a.txt")).IsEmpty());  // a failed copy records nothing
     }
     EXPECT_EQ(count, mgr.GetAttachList().GetCount());
+
+    // Closed, the unsaved entries name no file (not even one relative to the current folder).
+    mgr.ClosePrj();
+    EXPECT_TRUE(mgr.GetAttachFilePath(u"a1.txt").IsEmpty());
+    EXPECT_TRUE(mgr.GetAttachFilePath(u"old.txt").IsEmpty());
 }
 
 }  // namespace

@@ -106,3 +106,20 @@ TEST_F(RegistryTest, RereadModeAndUnwritableNames) {
     EXPECT_FALSE(closed[u"x"].SetString(u"y")) << "no key open";
     EXPECT_EQ(u"y", closed[u"x"].GetString()) << "the entry still holds the value";
 }
+
+TEST_F(RegistryTest, AByteThatIsNotUtf8LosesNoOtherSetting) {
+    // One hand-edited Latin-1 byte once made the whole file read as empty, and the next write
+    // then replaced every other setting with nothing.
+    fs::create_directories(root_ + "/config/ravlet");
+    std::ofstream(confPath(), std::ios::binary)
+        << "[Software/Ravlet]\nWorkspace_Location=/home/u/ws\nCity=Z\xFCrich\n";
+    CRegistry reg(CRegistry::modeCreate);
+    ASSERT_TRUE(reg.Open(u"Software\\Ravlet"));
+    EXPECT_EQ(u"/home/u/ws", reg[u"Workspace_Location"].GetString());
+    ASSERT_TRUE(reg[u"New"].SetString(u"x"));
+    std::ifstream in(confPath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ("[Software/Ravlet]\nWorkspace_Location=/home/u/ws\nCity=Z\xFCrich\nNew=x\n", text.str())
+        << "the byte goes back as it was";
+}

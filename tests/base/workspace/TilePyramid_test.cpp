@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "base/imaging/imgCodec.h"
+#include "base/imaging/imgShrink.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
 #include "base/workspace/TileIndex.h"
@@ -144,9 +145,82 @@ TEST_F(TilePyramidTest, TilesAreTheSameBytesWhateverTheThreadCount) {
     for (const auto& e : fs::recursive_directory_iterator(dir_.Native("imagegrid"))) {
         if (!e.is_regular_file()) continue;
         ++seen;
-        EXPECT_EQ(single[e.path().string()], readBytes(e.path().string())) << e.path();
+        EXPECT_TRUE(single[e.path().string()] == readBytes(e.path().string())) << e.path();  // no byte dump
     }
     EXPECT_EQ(single.size(), seen);
+}
+
+// The pyramid as the plain whole-image method makes it: decode in full; on each level crop
+// every tile and encode it; shrink the whole level into the next. File name -> bytes.
+std::map<std::string, std::string> referencePyramid(const std::string& imagePath) {
+    std::map<std::string, std::string> files;
+    imgImage_C level = loadOrEmpty(imagePath);
+    const int width = level.Width(), height = level.Height();
+    int n = 1, levels = 0;
+    for (;;) {
+        for (int y = 0; y < level.Height(); y += 240)
+            for (int x = 0; x < level.Width(); x += 240) {
+                imgImage_C tile;
+                std::vector<uint8_t> bytes;
+                std::u16string error;
+                EXPECT_TRUE(imgCrop(level.View(x, y, x + 240, y + 240), tile));
+                EXPECT_TRUE(imgEncodeMemory(tile.View(), imgFormat_E::Jpeg, bytes, error));
+                files["image_" + std::to_string(n++) + ".jpg"] = std::string(bytes.begin(), bytes.end());
+            }
+        ++levels;
+        const int w2 = level.Width() / 2, h2 = level.Height() / 2;
+        if (int64_t(w2) * h2 < 160000 || levels == 20) break;
+        imgImage_C next;
+        EXPECT_TRUE(imgShrink(level.View(), w2, h2, next));
+        level = std::move(next);
+    }
+    int tw = 0, th = 0;
+    prjThumbnailSize(level.Width(), level.Height(), tw, th);
+    imgImage_C thumbnail;
+    EXPECT_TRUE(imgShrink(level.View(), tw, th, thumbnail));
+    std::vector<uint8_t> bytes;
+    std::u16string error;
+    EXPECT_TRUE(imgEncodeMemory(thumbnail.View(), imgFormat_E::Jpeg, bytes, error));
+    files["thumbnail.jpg"] = std::string(bytes.begin(), bytes.end());
+    files["index"] = "1\r\n" + std::to_string(n) + " " + std::to_string(levels) + " 240 " + std::to_string(width) +
+                     " " + std::to_string(height);
+    return files;
+}
+
+TEST_F(TilePyramidTest, StreamedCutEqualsTheWholeImageReference) {
+    // JPEG sources take the streamed path (tiles and level 1 start while the decoder is still
+    // working). Three levels each: even sides halve by 2x2 means, odd ones by the general shrink.
+    addImage("even.jpg", testPicture(1920, 1680), imgFormat_E::Jpeg);
+    addImage("odd.jpg", testPicture(1999, 1703), imgFormat_E::Jpeg);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(::testing::Message() << threads << " threads");
+        ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{threads, nullptr}));
+        for (const auto& [name, index] : {std::pair{"even.jpg", "1\r\n77 3 240 1920 1680"},
+                                          std::pair{"odd.jpg", "1\r\n99 3 240 1999 1703"}}) {
+            SCOPED_TRACE(name);
+            const std::map<std::string, std::string> expected = referencePyramid(image(name));
+            EXPECT_EQ(index, expected.at("index"));
+            std::map<std::string, std::string> cut;
+            for (const std::string& file : filesIn(grid(name))) cut[file] = readBytes(grid(name) + "/" + file);
+            ASSERT_EQ(expected.size(), cut.size());
+            for (const auto& [file, bytes] : expected) EXPECT_TRUE(bytes == cut[file]) << file;
+
+            // The rebuild puts every level-0 tile back where it came from, whatever the thread count.
+            imgImage_C mosaic;
+            ASSERT_TRUE(mosaic.Create(loadOrEmpty(image(name)).Width(), loadOrEmpty(image(name)).Height()));
+            const int columns = (mosaic.Width() + 239) / 240;
+            for (int n = 1; n <= columns * ((mosaic.Height() + 239) / 240); ++n) {
+                const imgImage_C tile = loadOrEmpty(grid(name) + "/image_" + std::to_string(n) + ".jpg");
+                imgPaste(tile.View(), mosaic, (n - 1) % columns * 240, (n - 1) / columns * 240);
+            }
+            int w = 0, h = 0;
+            std::u16string error;
+            ASSERT_EQ(prjTileResult_E::Done, prjRebuildImageFromTiles(u16(grid(name)), u16(dir_.Native("back.bmp")),
+                                                                     imgFormat_E::Bmp, prjTileOptions_S{threads, nullptr},
+                                                                     w, h, error));
+            EXPECT_TRUE(samePixels(mosaic, loadOrEmpty(dir_.Native("back.bmp"))));
+        }
+    }
 }
 
 TEST_F(TilePyramidTest, RebuildGivesBackTheImagesInTheirOwnFormats) {
@@ -179,14 +253,26 @@ TEST_F(TilePyramidTest, MissingOrBrokenTileLeavesItsAreaWhite) {
     ASSERT_TRUE(ExportTilePyramid(project()));
     fs::remove(grid("m.png") + "/image_2.jpg");                         // (240, 0) .. (480, 240)
     std::ofstream(grid("m.png") + "/image_6.jpg", std::ios::trunc) << "garbage";  // (480, 240) .. (500, 300)
-    int w = 0, h = 0;
+    // (0, 240) .. (240, 300): a tiny JPEG whose header claims 16000 x 16000, which would cost
+    // 768 MB and seconds of decoding per tile; a tile is never larger than 240 x 240.
+    std::vector<uint8_t> bomb;
     std::u16string error;
+    ASSERT_TRUE(imgEncodeMemory(testPicture(16, 16).View(), imgFormat_E::Jpeg, bomb, error));
+    const size_t sof = std::string(bomb.begin(), bomb.end()).find("\xFF\xC0");
+    ASSERT_NE(std::string::npos, sof);
+    for (size_t i : {sof + 5, sof + 7}) bomb[i] = 0x3E, bomb[i + 1] = 0x80;
+    std::ofstream(grid("m.png") + "/image_4.jpg", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bomb.data()), std::streamsize(bomb.size()));
+    int w = 0, h = 0;
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(prjTileResult_E::Done, prjRebuildImageFromTiles(u16(grid("m.png")), u16(image("m.png")), imgFormat_E::Png,
                                                              prjTileOptions_S{}, w, h, error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     const imgImage_C back = loadOrEmpty(image("m.png"));
     ASSERT_EQ(500, back.Width());
     const imgRgb_S white{255, 255, 255};
-    for (const auto& [x, y] : {std::pair{240, 0}, std::pair{479, 239}, std::pair{480, 240}, std::pair{499, 299}})
+    for (const auto& [x, y] : {std::pair{240, 0}, std::pair{479, 239}, std::pair{480, 240}, std::pair{499, 299},
+                               std::pair{0, 240}, std::pair{239, 299}})
         EXPECT_EQ(white, back.GetPixel(x, y)) << x << "," << y;
     EXPECT_NE(white, back.GetPixel(10, 10));
     EXPECT_NE(white, back.GetPixel(480, 10));
