@@ -103,6 +103,7 @@ TEST_F(kwnObjMaps, GlobalExtentIsRecomputedAtOpenAndOnlyWidenedDuringASession) {
     kwnSetMapExtent(b, box(119.5, 22.5, 120.5, 24));
     // Shrinking a map's extent never shrinks the global map during the session.
     EXPECT_EQ((std::vector<double>{100, 10, 100, 30, 130, 30, 130, 10}), corners(prj_.globalMap));
+    const int32_t aId = a->id;
 
     Reopen();
     const std::vector<double> expected{119.5, 22, 119.5, 24, 121, 24, 121, 22};
@@ -117,7 +118,10 @@ TEST_F(kwnObjMaps, GlobalExtentIsRecomputedAtOpenAndOnlyWidenedDuringASession) {
     // Setting what a map already holds, and opening a project whose global box is right,
     // write nothing (the handheld opens projects only to look at them).
     stmtRecorder_C rec;
-    kwnSetMapExtent(Live<kwnMapRec_S>(kwnObjMap, a->id), box(120, 22, 121, 23));
+    a = Live<kwnMapRec_S>(kwnObjMap, aId);
+    ASSERT_NE(nullptr, a);
+    kwnSetMapExtent(a, box(120, 22, 121, 23));
+    EXPECT_EQ(1, a->fBeCal);
     Reopen();
     EXPECT_EQ(0, rec.Count("UPDATE") + rec.Count("INSERT"));
     EXPECT_EQ(expected, corners(prj_.globalMap));
