@@ -150,6 +150,9 @@ public:
 
     // --- what the map images and the archives work with --------------------------------------
     bool IsPrjOpen() const { return session_ != nullptr; }
+    // True when the workspace's project of that name (compared without case) is the open one,
+    // in the workspace it was opened from.
+    bool IsOpenPrj(std::u16string_view name) const { return isOpenPrjFolder(FindPrjFolderName(name)); }
     PrjDB_C* GetPrjDB() const;
     kwnPrjDB_S* GetPrjDBHandle() const;
     const vuWString_C& GetWorkingRoot() const { return workingRoot_; }

@@ -165,7 +165,7 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
     const vuWString_C realName = mgr.FindPrjFolderName(name);
     if (realName.IsEmpty())
         return failWith(prjErrNoSuchPrj, vuFormat(u"There is no project \"%s\" to export.", name), errorText);
-    const bool isOpen = mgr.IsPrjOpen() && vuWcsEqual(mgr.GetPrjName(), realName, true);
+    const bool isOpen = mgr.IsOpenPrj(realName);
     if (isOpen) {
         if (const PrjErr err = mgr.FlushPrjDB(); err != prjErrOk)
             return failWith(err, mgr.GetLastErrorText(), errorText);
@@ -219,17 +219,32 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
         err = failWith(staged == ArchiveErr_E::Write ? prjErrCreateFile : prjErrOpenPrj, text, errorText);
         return vuWString_C();
     }
-    // Invariant 4.
+    // Invariant 4: the replaced project is set aside, not deleted, until the new one stands in
+    // its place; if that fails it goes back.
+    vuWString_C replacedFolder, setAside;
     if (mgr.PrjExists(title)) {
         PrjPrompts_V* prompts = mgr.GetPrompts();
         const bool replace =
             prompts && prompts->AskYesNo(vuFormat(u"Do you want to replace project %s?", title)) == PrjPrompts_V::answerYes;
-        if (replace && mgr.DeletePrj(title) != prjErrOk && prompts)
-            prompts->ShowInfo(vuFormat(u"Can not delete project %s. Files locked by other applications", title));
+        if (replace) {
+            const vuWString_C realName = mgr.FindPrjFolderName(title);
+            if (mgr.IsOpenPrj(realName)) mgr.ClosePrj();
+            replacedFolder = JoinPath(mgr.GetWorkspace(), realName, false);
+            setAside = JoinPath(staging.GetFolder(), u"replaced", false);
+            if (mgr.IsOpenPrj(realName) || !MoveFolderDurably(replacedFolder, setAside)) {
+                replacedFolder.Empty();
+                setAside.Empty();
+                prompts->ShowInfo(vuFormat(u"Can not delete project %s. Files locked by other applications", title));
+            }
+        }
     }
+    const auto putBack = [&]() {
+        if (!setAside.IsEmpty()) MoveFolderDurably(setAside, replacedFolder);
+    };
     const std::u16string name = NextFreeName(title, kFirstImportNumber, kLastImportNumber,
                                              [&mgr](std::u16string_view n) { return mgr.PrjExists(n); });
     if (name.empty()) {
+        putBack();
         staging.Remove();
         err = failWith(prjErrCreateFolder, vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title,
                                                          kLastImportNumber),
@@ -238,11 +253,12 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
     }
     if (!MoveFolderDurably(build, JoinPath(mgr.GetWorkspace(), name, false))) {
         const vuWString_C moveWhy = GetFolderOpError();
+        putBack();
         staging.Remove();
         err = failWith(prjErrCreateFolder, moveWhy, errorText);
         return vuWString_C();
     }
-    staging.Remove();  // only the lock file is left; a failure is cleared at the next start
+    staging.Remove();  // with a replaced project in it; a failure is cleared at the next start
     err = prjErrOk;
     if (errorText) errorText->clear();
     return vuWString_C(name);

@@ -71,8 +71,9 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
 //   3. Import builds the whole project (extracted, images rebuilt, tiles removed) in a staging
 //      folder before anything in the workspace changes; a bad archive changes nothing and
 //      asks nothing.
-//   4. The replace question comes only once the new project is whole; "Yes" deletes the old
-//      project then, right before the new one is moved into place.
+//   4. The replace question comes only once the new project is whole; "Yes" sets the old
+//      project aside in the staging folder, the new one moves into place, and only then is the
+//      old one deleted (with the staging folder); if the move fails the old one goes back.
 //   5. The archive's title becomes a project name only when IsSafeProjectName accepts it.
 
 // Exports project name of the workspace to archivePath. 0; 16 when there is no such project;

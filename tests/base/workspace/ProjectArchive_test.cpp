@@ -336,6 +336,30 @@ TEST_F(ArchiveMgrTest, ReplaceYesClosesAndReplacesTheOpenProject) {
     EXPECT_TRUE(fs::exists(s.Path("ws/Tour/image/map.jpg")));
 }
 
+// Invariant 4: answering Yes never loses the old project when the new one cannot take its place.
+TEST_F(ArchiveMgrTest, ReplaceYesKeepsTheOldProjectWhenTheNewOneCannotMoveIn) {
+    fs::create_directories(s.Path("out"));
+    std::u16string why;
+    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.U("out/Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
+    writeFile(s.Path("ws/Tour/attachfile/only-in-old.txt"), "old");
+    const std::vector<std::string> before = tree(s.Path("ws"));
+    prompts.answer = PrjPrompts_V::answerYes;
+    PrjErr err = -1;
+    {
+        // The first move onto "ws/Tour" is the new project's: it fails; putting the old one
+        // back is the second and goes through.
+        int movesOntoTour = 0;
+        vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view path) {
+            return op == vuFileOp_E::Rename && vuUtf16ToUtf8(path).ends_with("ws/Tour") && ++movesOntoTour == 1;
+        });
+        EXPECT_TRUE(ImportPrj(mgr, s.U("out/Tour.bwm"), err, nullptr, &why).IsEmpty());
+    }
+    EXPECT_EQ(prjErrCreateFolder, err);
+    EXPECT_EQ(before, tree(s.Path("ws"))) << "the old project is back, whole";
+    EXPECT_EQ("old", readFile(s.Path("ws/Tour/attachfile/only-in-old.txt")));
+    EXPECT_TRUE(stagingLeft().empty());
+}
+
 // Invariants 3 and 5: a bad archive or title changes nothing, asks nothing, leaves nothing.
 TEST_F(ArchiveMgrTest, BadArchiveWithReplaceYesKeepsTheOldProject) {
     writeRawZip(s.Path("out/readme.zip"), {{"readme.txt", "not a project"}});
