@@ -645,8 +645,11 @@ bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
         // The record's INSERT failed: no row to mark, and its id is given back.
         if (rec->id > table->fileRows && table->TakeBackUnwritten(rec)) return true;
         if (rec->id <= table->fileRows) {
-            ok = writeRow(db, entry, rec, false, 1);
-            ok = kwnDBWriteCounters(db->schema, rec->objType) && ok;
+            // The mark and the counters are written together, as an INSERT and its counters
+            // are: one journal instead of two, and no moment where they disagree.
+            writeGroup_C group(db->schema->sqlite);
+            ok = group.Begin() && writeRow(db, entry, rec, false, 1) &&
+                 kwnDBWriteCounters(db->schema, rec->objType) && group.Commit();
         }
     }
     table->PushFreed(rec);

@@ -10,7 +10,8 @@ namespace {
 // Types and maps come in their place among the siblings; everything else in row order.
 bool isOrderedKind(uint8_t kind) { return kind == kwnKindType || kind == kwnKindMap; }
 
-std::u16string orderText(uint8_t kind) { return isOrderedKind(kind) ? u"ORDER BY fOrder" : u" "; }
+// Equal places (files written elsewhere can hold them) keep row order, so listings are stable.
+std::u16string orderText(uint8_t kind) { return isOrderedKind(kind) ? u"ORDER BY fOrder, rowid" : u" "; }
 
 bool isLinkKind(uint8_t kind) { return kind == kwnKindLink || kind == kwnKindValue; }
 
@@ -105,7 +106,7 @@ void addRealBetween(kwnWhere_S& where, const char16_t* lonColumn, const char16_t
 // Wraps the conditions gathered after "fZero=0 " as a complete WHERE text.
 void finishWhere(kwnWhere_S& where, bool orderByOrder) {
     std::u16string text = u"WHERE fZero=0 " + where.text;
-    if (orderByOrder) text += u"ORDER BY fOrder ";
+    if (orderByOrder) text += u"ORDER BY fOrder, rowid ";
     where.text = std::move(text);
 }
 

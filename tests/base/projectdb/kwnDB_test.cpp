@@ -623,6 +623,22 @@ TEST_F(kwnDBTest, AFailedWriteOfAReusedIdPutsItBack) {
     EXPECT_EQ(2, again->id);
 }
 
+// A delete marks the row and writes its counters together: when the counters fail, the row
+// in the file is not marked either.
+TEST_F(kwnDBTest, AFailedDeleteLeavesRowAndCountersAsTheyWere) {
+    {
+        kwnDB_S db;
+        ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+        for (int i = 0; i < 2; ++i) ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
+        kwnScopedStatementFault_C fault(failing(u"UPDATE BW_KWNLib"));
+        EXPECT_FALSE(kwnDeleteObj(&db, kwnGetObj(&db, kwnObjPOI, 2), false));
+        kwnCloseDB(&db);
+    }
+    rawDB_C raw(file_);
+    EXPECT_EQ("0", raw.One("SELECT fZero FROM POI WHERE fID=2"));
+    EXPECT_EQ("2|0", raw.One("SELECT fObjNo, fObjFreeNo FROM BW_KWNLib WHERE fUserType=9"));
+}
+
 TEST_F(kwnDBTest, AnUpdateThatChangesNoRowFails) {
     kwnDB_S db;
     ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));

@@ -254,6 +254,14 @@ TEST_F(kwnQueryTest, MapQueryFiltersAndOrders) {
     }
 }
 
+TEST_F(kwnQueryTest, EqualPlacesKeepRowOrder) {
+    for (const char16_t* name : {u"M1", u"M2", u"M3", u"M4"}) ASSERT_NE(nullptr, Map(name, 7, false, false));
+    ASSERT_NE(nullptr, Map(u"M0", 1, false, false));
+    kwnObjList_S list;
+    kwnDBWhereMap(db()->schema, &list, 0, 0, 0, nullptr);
+    EXPECT_EQ("M0,M1,M2,M3,M4", listNames(list));
+}
+
 TEST_F(kwnQueryTest, AllLiveRecordsOfATable) {
     kwnTypeRec_S* a = kwnNewType(db(), nullptr, u"A", u"a.png");
     kwnTypeRec_S* b = kwnNewType(db(), nullptr, u"B", u"b.png");
