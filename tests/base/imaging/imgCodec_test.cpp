@@ -2,10 +2,12 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
 
 #include <chrono>
+#include <csetjmp>
 #include <cstring>
 #include <fstream>
 
@@ -311,6 +313,82 @@ TEST(ImagingCodec, HalfTransparentTiffIsLaidOverWhiteOnce) {
         EXPECT_NEAR(127, half.b, 1);
         EXPECT_EQ((imgRgb_S{255, 255, 255}), out.GetPixel(1, 0));
     }
+}
+
+// libpng writing one row into memory, with exactly the given samples and, when gamma is not 0,
+// a gAMA chunk; the simplified writer would always add colour-space chunks.
+void pngSink(png_structp png, png_bytep data, size_t n) {
+    auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    sink->insert(sink->end(), data, data + n);
+}
+
+bool pngRow16(int colourType, const std::vector<uint16_t>& samples, int width, png_fixed_point gamma,
+              std::vector<uint8_t>& out) {
+    std::vector<uint8_t> row;
+    for (uint16_t v : samples) row.insert(row.end(), {uint8_t(v >> 8), uint8_t(v)});
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, pngSink, nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), 1, 16, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (gamma != 0) png_set_gAMA_fixed(png, info, gamma);
+    png_write_info(png, info);
+    png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+TEST(ImagingCodec, SixteenBitPngWithoutColourSpaceTakesTheHighByte) {
+    // Untagged 16-bit samples are the same sRGB-coded values as 8-bit ones, only finer; they must
+    // not be taken as linear light. 0xFF00 and 0x00FF tell the high byte from rounding.
+    const imgRgb_S white{255, 255, 255};
+    const struct {
+        int colourType;
+        std::vector<uint16_t> samples;
+        std::vector<imgRgb_S> expected;
+        const char* why;
+    } cases[] = {
+        {PNG_COLOR_TYPE_GRAY, {0x8080, 0xFF00, 0x00FF, 0x7FFF, 0xFFFF},
+         {{128, 128, 128}, {255, 255, 255}, {0, 0, 0}, {127, 127, 127}, white}, "grey"},
+        {PNG_COLOR_TYPE_RGB, {0x8080, 0xFF00, 0x00FF}, {{128, 255, 0}}, "RGB"},
+        {PNG_COLOR_TYPE_RGB_ALPHA,
+         {0x8080, 0xFF00, 0x00FF, 0xFFFF,  // opaque
+          0x1234, 0x5678, 0x9ABC, 0x0000,  // fully transparent
+          0xFFFF, 0x0000, 0x0000, 0x8000},  // half-transparent red, laid over white once
+         {{128, 255, 0}, white, {255, 127, 127}}, "RGBA"},
+        {PNG_COLOR_TYPE_GRAY_ALPHA, {0x8080, 0xFFFF, 0x0000, 0x8000}, {{128, 128, 128}, {127, 127, 127}}, "grey and alpha"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int width = int(c.expected.size());
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(pngRow16(c.colourType, c.samples, width, 0, bytes));
+        imgImage_C out;
+        std::u16string error;
+        ASSERT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), out, error)) << std::string(error.begin(), error.end());
+        ASSERT_EQ(width, out.Width());
+        ASSERT_EQ(1, out.Height());
+        for (int x = 0; x < width; ++x) EXPECT_EQ(c.expected[size_t(x)], out.GetPixel(x, 0)) << "pixel " << x;
+        // The size limit still holds on this path.
+        EXPECT_FALSE(imgDecodeMemory(bytes.data(), bytes.size(), out, error, {}, width - 1));
+        EXPECT_TRUE(out.IsEmpty());
+        bytes.resize(bytes.size() - 20);  // cut inside the image data
+        EXPECT_FALSE(imgDecodeMemory(bytes.data(), bytes.size(), out, error));
+        EXPECT_TRUE(out.IsEmpty());
+        EXPECT_FALSE(error.empty());
+    }
+    // A file that says its samples are linear is still converted to sRGB.
+    std::vector<uint8_t> linear;
+    ASSERT_TRUE(pngRow16(PNG_COLOR_TYPE_GRAY, {0x8080}, 1, PNG_GAMMA_LINEAR, linear));
+    imgImage_C out;
+    std::u16string error;
+    ASSERT_TRUE(imgDecodeMemory(linear.data(), linear.size(), out, error));
+    EXPECT_EQ((imgRgb_S{186, 186, 186}), out.GetPixel(0, 0));
 }
 
 TEST(ImagingCodec, CmykJpegBecomesRgb) {
