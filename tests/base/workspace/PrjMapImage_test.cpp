@@ -20,23 +20,12 @@
 namespace {
 
 using prjtest::failOn;
+using prjtest::scriptDoc;
+using prjtest::scriptPrompts;
 using prjtest::tempTree;
 using prjtest::u16;
 using prjtest::u8;
 using strings = std::set<std::string>;
-
-struct scriptDoc : PrjDocument_V {
-    bool modified = false;
-    bool IsModified() const override { return modified; }
-    void SetModifiedFlag(bool m) override { modified = m; }
-};
-
-struct scriptPrompts : PrjPrompts_V {
-    std::vector<std::u16string> errors;
-    answer_E AskYesNo(std::u16string_view) override { return answerNo; }
-    void ShowInfo(std::u16string_view) override {}
-    void ShowError(std::u16string_view text) override { errors.emplace_back(text); }
-};
 
 class MapImageTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 namespace {
 
 using prjtest::failOn;
+using prjtest::scriptDoc;
 using prjtest::tempTree;
 using prjtest::u16;
 using prjtest::u8;
@@ -54,12 +55,6 @@ public:
 private:
     testSessionSwitches& s_;
     bool open_ = false;
-};
-
-struct scriptDoc : PrjDocument_V {
-    bool modified = false;
-    bool IsModified() const override { return modified; }
-    void SetModifiedFlag(bool m) override { modified = m; }
 };
 
 const strings emptyProject = {"attachfile/", "bwuser.bwx", "bwuser.poi", "icon/", "image/"};

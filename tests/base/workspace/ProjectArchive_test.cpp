@@ -8,6 +8,7 @@
 #include <set>
 
 #include "archiveTestUtil.h"
+#include "prjTestTree.h"
 #include "base/imaging/imgCodec.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
@@ -243,17 +244,6 @@ namespace {
 
 using namespace archiveTest;
 
-struct scriptedPrompts : PrjPrompts_V {
-    answer_E answer = answerNo;
-    std::vector<std::string> asked, shown;
-    answer_E AskYesNo(std::u16string_view text) override {
-        asked.push_back(vuUtf16ToUtf8(text));
-        return answer;
-    }
-    void ShowInfo(std::u16string_view text) override { shown.push_back(vuUtf16ToUtf8(text)); }
-    void ShowError(std::u16string_view text) override { shown.push_back(vuUtf16ToUtf8(text)); }
-};
-
 // A workspace with the project "Tour" (one 300x200 map), through the real manager and database.
 class ArchiveMgrTest : public ::testing::Test {
 protected:
@@ -281,7 +271,7 @@ protected:
     }
 
     scratch_C s;
-    scriptedPrompts prompts;
+    prjtest::scriptPrompts prompts;
     PrjWorkspaceMgr_C mgr;
 };
 

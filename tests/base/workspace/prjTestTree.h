@@ -1,4 +1,5 @@
-// Temporary folder trees for the workspace tests: make, fill, list and remove.
+// Temporary folder trees for the workspace tests (make, fill, list and remove) and the scripted
+// document and prompts that stand in for the programs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuText.h"
+#include "base/workspace/PrjDocument.h"
 #include "tests/support/testFolder.h"
 
 namespace prjtest {
@@ -84,5 +87,28 @@ inline vuFileFault_F failOn(vuFileOp_E op, std::string suffix) {
         return o == op && p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
 }
+
+// The document's modified mark, as the programs keep it.
+struct scriptDoc : PrjDocument_V {
+    bool modified = false;
+    bool IsModified() const override { return modified; }
+    void SetModifiedFlag(bool m) override { modified = m; }
+};
+
+// Questions get the scripted answer; every question and message is kept for the test to read.
+struct scriptPrompts : PrjPrompts_V {
+    answer_E answer = answerNo;
+    std::vector<std::string> asked, shown;  // questions; information and error texts
+    std::vector<std::u16string> errors;     // error texts only
+    answer_E AskYesNo(std::u16string_view text) override {
+        asked.push_back(vuUtf16ToUtf8(text));
+        return answer;
+    }
+    void ShowInfo(std::u16string_view text) override { shown.push_back(vuUtf16ToUtf8(text)); }
+    void ShowError(std::u16string_view text) override {
+        shown.push_back(vuUtf16ToUtf8(text));
+        errors.emplace_back(text);
+    }
+};
 
 }  // namespace prjtest
