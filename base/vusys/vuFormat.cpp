@@ -18,6 +18,13 @@ struct spec_S {
     int longs = 0;       // count of "l" in the size prefix
 };
 
+// Upper case of the ASCII letters only: the C library's toupper follows the character
+// locale, and a Turkish one turns "i" into a dotted capital.
+void asciiUpper(std::string& text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
 long long asSigned(const vuFmtArg_S& a) {
     switch (a.kind) {
         case vuFmtArg_S::kind_E::Int: return a.i;
@@ -84,8 +91,7 @@ void formatInteger(std::u16string& out, const spec_S& s, char conv, const vuFmtA
     }
     auto r = std::to_chars(buf, buf + sizeof buf, mag, base);
     std::string digits(buf, r.ptr);
-    if (conv == 'X')
-        for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (conv == 'X') asciiUpper(digits);
     if (s.precision >= 0) {
         if (s.precision == 0 && mag == 0) digits.clear();
         if (digits.size() < static_cast<size_t>(s.precision))
@@ -107,7 +113,7 @@ void formatFloating(std::u16string& out, const spec_S& s, char conv, const vuFmt
         digits = "inf";
     } else {
         const int precision = s.precision < 0 ? 6 : s.precision;
-        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(conv)));
+        const char lower = upper ? static_cast<char>(conv - 'A' + 'a') : conv;
         const std::chars_format fmt = lower == 'f'   ? std::chars_format::fixed
                                       : lower == 'e' ? std::chars_format::scientific
                                                      : std::chars_format::general;
@@ -133,8 +139,7 @@ void formatFloating(std::u16string& out, const spec_S& s, char conv, const vuFmt
             digits.insert(e == std::string::npos ? digits.size() : e, ".");
         }
     }
-    if (upper)
-        for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper) asciiUpper(digits);
     emitNumber(out, s, sign, {}, digits, std::isfinite(v));
 }
 

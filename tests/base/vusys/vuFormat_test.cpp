@@ -111,6 +111,18 @@ TEST(vuFormat, SameUnderADecimalCommaLocale) {
     checkTable();
 }
 
+// Upper-case forms are ASCII whatever the character locale: in a Turkish 8-bit locale the C
+// library's toupper turns "i" into a dotted capital, which would print "inf" as garbage.
+TEST(vuFormat, UpperCaseFormsIgnoreTheCharacterLocale) {
+    const char* old = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_CTYPE, "tr_TR.ISO-8859-9") && !std::setlocale(LC_CTYPE, "tr_TR"))
+        GTEST_SKIP() << "no Turkish locale installed (locales-all)";
+    const std::u16string out = vuFormat(u"%E %G %X %#X %F", -INFINITY, INFINITY, 0xabc, 0xabc, NAN);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    EXPECT_EQ(u"-INF INF ABC 0XABC NAN", out);
+}
+
 TEST(vuFormat, StringFormatReturnsTrueLength) {
     vuWString_C s;
     EXPECT_EQ(5, s.Format(u"%s%d", u"abc", 12));
