@@ -13,6 +13,45 @@ TEST(vuText, Utf8RoundTripAndBadInput) {
     EXPECT_EQ("\xEF\xBF\xBD", vuUtf16ToUtf8(std::u16string(1, char16_t(0xD800))));
 }
 
+TEST(vuText, MalformedInputBecomesReplacementCharacters) {
+    // UTF-8 from outside (archive names, file names): every byte that cannot start or continue
+    // a well-formed sequence becomes one U+FFFD; nothing is dropped and nothing is decoded
+    // into a code point that the bytes do not legally mean.
+    struct utf8Case { std::string bytes; std::u16string text; const char* why; };
+    const utf8Case utf8Cases[] = {
+        {"\xC0\x80", u"\uFFFD\uFFFD", "overlong 0"},
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", "overlong slash"},
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "an encoded surrogate"},
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", "above U+10FFFF"},
+        {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD", "five-byte form"},
+        {"a\xE2\x82", u"a\uFFFD\uFFFD", "cut short at the end"},
+        {"\xE2\x82" "b", u"\uFFFD\uFFFD" "b", "cut short before an ASCII byte"},
+        {"\x80" "c", u"\uFFFD" "c", "a lone continuation byte"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600", "a four-byte form gives a surrogate pair"},
+        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF", "the last code point"},
+        {std::string("x\0y", 3), std::u16string(u"x\0y", 3), "an inner 0 is kept"},
+    };
+    for (const utf8Case& c : utf8Cases) {
+        EXPECT_EQ(c.text, vuUtf8ToUtf16(c.bytes)) << c.why;
+        const bool wellFormed = c.text.find(u'\uFFFD') == std::u16string::npos;
+        EXPECT_EQ(wellFormed, vuIsValidUtf8(c.bytes)) << c.why;
+    }
+
+    struct utf16Case { std::u16string text; std::string bytes; const char* why; };
+    const utf16Case utf16Cases[] = {
+        {{char16_t(0xDC00), u'a'}, "\xEF\xBF\xBD" "a", "a lone low surrogate"},
+        {{u'a', char16_t(0xD83D)}, "a\xEF\xBF\xBD", "a high surrogate at the end"},
+        {{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)}, "\xEF\xBF\xBD\xF0\x9F\x98\x80",
+         "a high surrogate before a pair"},
+        {{char16_t(0xDE00), char16_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD", "a pair the wrong way round"},
+        {u"\U0010FFFF\u07FF\u0800", "\xF4\x8F\xBF\xBF\xDF\xBF\xE0\xA0\x80", "length boundaries"},
+    };
+    for (const utf16Case& c : utf16Cases) {
+        EXPECT_EQ(c.bytes, vuUtf16ToUtf8(c.text)) << c.why;
+        EXPECT_TRUE(vuIsValidUtf8(vuUtf16ToUtf8(c.text))) << c.why;
+    }
+}
+
 TEST(vuText, Latin1FoldingTable) {
     // Codes 192 to 255 as the fold gives them; the letters without a plain form (198, 208,
     // 215, 216, 222, 223, 230, 240, 247, 248, 254) and 224 stay as they are.
