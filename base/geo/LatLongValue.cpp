@@ -21,7 +21,7 @@ double frac(double v) { return v - std::trunc(v); }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // True when spec (the characters between "%" and the directive letter) is a plain printf
-// specification: flags, then a width, then "." and a precision. Length modifiers, "*" and any
+// conversion part: flags, then a width, then "." and a precision. Length modifiers, "*" and any
 // other character would hand the number formatter something else than the directive means.
 bool isPlainSpec(std::u16string_view spec) {
     size_t i = 0;

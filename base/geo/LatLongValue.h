@@ -1,7 +1,7 @@
 // One longitude or latitude: signed degrees, what kind of angle it is, and its display text.
 //
 // Format language (FormatText). Text is copied as it stands up to a "%". A directive is "%",
-// an optional printf specification made of flags ("-+ #0"), a width and a ".precision" only,
+// an optional printf conversion part made of flags ("-+ #0"), a width and a ".precision" only,
 // and one directive letter:
 //   %H %h  hemisphere letter: N/S for a latitude, E/W for anything else
 //   %D     whole degrees, trunc(|degrees| + 1e-8)          (integer, "d" conversion)
@@ -13,7 +13,7 @@
 //   %m     Minutes()                                         (double)
 //   %s     Seconds()                                         (double)
 //   %%     a "%" sign
-// A "%" with a specification holding anything else (length modifiers, "*", letters) is copied
+// A "%" whose conversion part holds anything else (length modifiers, "*", letters) is copied
 // as text up to and including the letter that ends it; a "%" that no directive letter follows is
 // copied with the rest of the format. Each directive prints at most 127 characters.
 //

@@ -3,8 +3,8 @@
 // DTD object from a table and refuses every element or attribute the table does not allow.
 //
 // A row: tag; parent count and parent list (tag names separated by ":"; none for a root tag);
-// attribute count and attribute list (specifications separated by ";"); text allowed. An
-// attribute specification is the name, ":" and one type letter, and for "F" and "O" further
+// attribute count and attribute list (entries separated by ";"); text allowed. An
+// attribute entry is the name, ":" and one type letter, and for "F" and "O" further
 // ":"-separated values. The table ends with a row whose tag is null.
 #pragma once
 

@@ -37,7 +37,7 @@ const formatCase formatCases[] = {
     {1.5, none, u"%3d", u"1.500000", none, "width applies to the f conversion"},
     {-7.75, lat, u"%C|%h|%d|%M", u"-7|S|7.750000|45", lat, "signed whole degrees and lower-case letters"},
     {12.5, lon, u"%+08.2m!", u"+0030.00!", lon, "flags, width and precision pass through"},
-    {10.0, lon, u"100%% %5%", u"100% %", lon, "percent directives ignore their specification"},
+    {10.0, lon, u"100%% %5%", u"100% %", lon, "percent directives ignore flags and width"},
     {10.0, lon, u"%lD %*D %x%D", u"%lD %*D %x%D", lon, "anything but flags, width, precision is text"},
     {10.0, lon, u"%D abc%", u"10 abc%", lon, "a trailing lone percent stays"},
     {10.0, lon, u"%5.2q", u"%5.2q", lon, "no directive letter follows: copied"},

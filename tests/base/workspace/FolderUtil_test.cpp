@@ -13,7 +13,7 @@
 #include "base/vusys/vuText.h"
 #include "base/workspace/FileNameList.h"
 #include "base/workspace/FolderUtil.h"
-#include "tests/support/testFolder.h"
+#include "prjTestTree.h"
 
 namespace fs = std::filesystem;
 
@@ -21,25 +21,10 @@ namespace {
 
 std::u16string u16(const std::string& s) { return vuUtf8ToUtf16(s); }
 
-// A fresh folder per test, removed afterwards; helpers write and read small files in it.
-class FolderUtilTest : public ::testing::Test {
+// A fresh folder tree per test (prjtest::tempTree: write, read, list, exists), removed afterwards.
+class FolderUtilTest : public ::testing::Test, protected prjtest::tempTree {
 protected:
     void TearDown() override { vuSetFileFault({}); }
-    std::string p(const std::string& rel) const { return root_ + "/" + rel; }
-    std::u16string w(const std::string& rel) const { return u16(p(rel)); }
-    void write(const std::string& rel, const std::string& text) const {
-        fs::create_directories(fs::path(p(rel)).parent_path());
-        std::ofstream(p(rel), std::ios::binary) << text;
-    }
-    std::string read(const std::string& rel) const {
-        std::ifstream in(p(rel), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    bool exists(const std::string& rel) const { return fs::symlink_status(p(rel)).type() != fs::file_type::not_found; }
-    testFolder_C folder_{"folderutil"};
-    const std::string root_ = folder_.Native();
 };
 
 std::u16string names(const FileNameList& list) {
@@ -111,7 +96,7 @@ TEST_F(FolderUtilTest, ListingsAreSortedByCodeUnitsAndFindFileTakesTheLastMatch)
     FileNameList list;
     EXPECT_EQ(6, ListFiles(w(""), list, false)) << "the link to a folder counts as an item, not a folder";
     EXPECT_EQ(u".hidden|,A|.png,a|.jpg,a|.png,b|.jpg,linkdir|", names(list));
-    ListFiles(u16(root_), list, true);
+    ListFiles(u16(root()), list, true);
     EXPECT_EQ(u".hidden|,A.png|.png,a.jpg|.jpg,a.png|.png,b.jpg|.jpg,linkdir|", names(list));
     EXPECT_EQ(2, ListSubFolders(w(""), list));
     EXPECT_EQ(u"Sub.d|.d,a|", names(list));
@@ -267,7 +252,7 @@ TEST_F(FolderUtilTest, MoveAcrossFileSystems) {
     std::string tmpl = "/dev/shm/folderutil-XXXXXX";
     if (::mkdtemp(tmpl.data()) == nullptr) GTEST_SKIP() << "no /dev/shm";
     struct stat a, b;
-    if (::stat(tmpl.c_str(), &a) != 0 || ::stat(root_.c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+    if (::stat(tmpl.c_str(), &a) != 0 || ::stat(root().c_str(), &b) != 0 || a.st_dev == b.st_dev) {
         fs::remove_all(tmpl);
         GTEST_SKIP() << "/dev/shm is on the same file system";
     }
