@@ -1,5 +1,7 @@
 #include "base/projectdb/kwnQuery.h"
 
+#include <initializer_list>
+
 #include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnSQLite.h"
@@ -76,31 +78,30 @@ void addIntEquals(kwnWhere_S& where, const char16_t* column, int32_t value) {
     where.params.push_back(kwnBindValue_S::Int(value));
 }
 
+// "AND ( a BETWEEN ? AND ? ) AND ( b BETWEEN ? AND ? )" with the four bounds as parameters.
+void addBetween(kwnWhere_S& where, const char16_t* aColumn, const char16_t* bColumn,
+                std::initializer_list<kwnBindValue_S> bounds) {
+    where.text += u"AND ( ";
+    where.text += aColumn;
+    where.text += u" BETWEEN ? AND ? ) AND ( ";
+    where.text += bColumn;
+    where.text += u" BETWEEN ? AND ? ) ";
+    where.params.insert(where.params.end(), bounds);
+}
+
 void addIntBetween(kwnWhere_S& where, const char16_t* xColumn, const char16_t* yColumn, const kwnPixelRect_S* rect) {
     if (!rect || !rect->IsUsed()) return;
-    where.text += u"AND ( ";
-    where.text += xColumn;
-    where.text += u" BETWEEN ? AND ? ) AND ( ";
-    where.text += yColumn;
-    where.text += u" BETWEEN ? AND ? ) ";
-    where.params.push_back(kwnBindValue_S::Int(rect->left));
-    where.params.push_back(kwnBindValue_S::Int(rect->right));
-    where.params.push_back(kwnBindValue_S::Int(rect->top));
-    where.params.push_back(kwnBindValue_S::Int(rect->bottom));
+    addBetween(where, xColumn, yColumn,
+               {kwnBindValue_S::Int(rect->left), kwnBindValue_S::Int(rect->right), kwnBindValue_S::Int(rect->top),
+                kwnBindValue_S::Int(rect->bottom)});
 }
 
 void addRealBetween(kwnWhere_S& where, const char16_t* lonColumn, const char16_t* latColumn,
                     const kwnMapExtent_S* extent) {
     if (!extent || extent->IsEmpty()) return;
-    where.text += u"AND ( ";
-    where.text += lonColumn;
-    where.text += u" BETWEEN ? AND ? ) AND ( ";
-    where.text += latColumn;
-    where.text += u" BETWEEN ? AND ? ) ";
-    where.params.push_back(kwnBindValue_S::Double(extent->minLon));
-    where.params.push_back(kwnBindValue_S::Double(extent->maxLon));
-    where.params.push_back(kwnBindValue_S::Double(extent->minLat));
-    where.params.push_back(kwnBindValue_S::Double(extent->maxLat));
+    addBetween(where, lonColumn, latColumn,
+               {kwnBindValue_S::Double(extent->minLon), kwnBindValue_S::Double(extent->maxLon),
+                kwnBindValue_S::Double(extent->minLat), kwnBindValue_S::Double(extent->maxLat)});
 }
 
 // Wraps the conditions gathered after "fZero=0 " as a complete WHERE text.
