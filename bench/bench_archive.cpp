@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/vusys/vuText.h"
-#include "base/workspace/ArchiveExtract.h"
-#include "base/workspace/FolderUtil.h"
+#include "base/archive/ArchiveExtract.h"
+#include "base/files/FolderUtil.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/workspace/ProjectArchive.h"
 #include "bench/benchCommand.h"

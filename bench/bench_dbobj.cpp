@@ -25,8 +25,8 @@
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
-#include "base/workspace/FolderUtil.h"
-#include "base/workspace/PrjDB.h"
+#include "base/files/FolderUtil.h"
+#include "base/project/PrjDB.h"
 #include "bench/benchCommand.h"
 
 namespace {

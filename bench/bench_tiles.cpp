@@ -5,8 +5,8 @@
 
 #include "base/imaging/imgFormat.h"
 #include "base/vusys/vuText.h"
-#include "base/workspace/FolderUtil.h"
-#include "base/workspace/TilePyramid.h"
+#include "base/files/FolderUtil.h"
+#include "base/tiles/TilePyramid.h"
 #include "bench/benchCommand.h"
 
 namespace {

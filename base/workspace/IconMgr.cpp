@@ -4,9 +4,9 @@
 
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
-#include "base/workspace/FolderUtil.h"
-#include "base/workspace/ProjectName.h"
-#include "base/workspace/StagedSave.h"
+#include "base/files/FolderUtil.h"
+#include "base/project/ProjectName.h"
+#include "base/files/StagedSave.h"
 
 namespace {
 

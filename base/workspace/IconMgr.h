@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
-#include "base/workspace/FileNameList.h"
+#include "base/files/FileNameList.h"
 #include "base/workspace/PrjErr.h"
 
 class vuProgress_C;

@@ -5,8 +5,8 @@
 
 #include "base/imaging/imgCodec.h"
 #include "base/vusys/vuWString.h"
-#include "base/workspace/FolderUtil.h"
-#include "base/workspace/ProjectName.h"
+#include "base/files/FolderUtil.h"
+#include "base/project/ProjectName.h"
 
 bool prjStoreMapImage(std::u16string_view source, std::u16string_view jpgPath, std::u16string& error) {
     imgImage_C picture;

@@ -9,12 +9,12 @@
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
 #include "base/vusys/vuText.h"
-#include "base/workspace/FolderUtil.h"
+#include "base/files/FolderUtil.h"
 #include "base/workspace/IconMgr.h"
 #include "base/workspace/MapImage.h"
-#include "base/workspace/NextFreeName.h"
-#include "base/workspace/ProjectName.h"
-#include "base/workspace/StagedSave.h"
+#include "base/files/NextFreeName.h"
+#include "base/project/ProjectName.h"
+#include "base/files/StagedSave.h"
 
 struct PrjWorkspaceMgr_C::opened_S {
     std::unique_ptr<PrjDBSession_V> session;

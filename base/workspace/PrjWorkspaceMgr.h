@@ -33,11 +33,11 @@
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
-#include "base/workspace/FileNameList.h"
-#include "base/workspace/PrjDBSession.h"
-#include "base/workspace/PrjDocument.h"
+#include "base/files/FileNameList.h"
+#include "base/project/PrjDBSession.h"
+#include "base/project/PrjDocument.h"
 #include "base/workspace/PrjErr.h"
-#include "base/workspace/WorkingCopy.h"
+#include "base/files/WorkingCopy.h"
 
 class vuProgress_C;
 struct kwnMapRec_S;

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
-#include "base/workspace/ArchiveExtract.h"
+#include "base/archive/ArchiveExtract.h"
 #include "base/workspace/PrjErr.h"
 
 class PrjWorkspaceMgr_C;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/workspace/IconMgr.h"
-#include "prjTestTree.h"
+#include "tests/support/prjTestTree.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "base/workspace/NextFreeName.h"
+#include "base/files/NextFreeName.h"
 
 #include <gtest/gtest.h>
 

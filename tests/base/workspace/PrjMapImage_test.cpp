@@ -13,8 +13,8 @@
 #include "base/projectdb/kwnRecords.h"
 #include "base/workspace/MapImage.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
-#include "base/workspace/ProjectName.h"
-#include "prjTestTree.h"
+#include "base/project/ProjectName.h"
+#include "tests/support/prjTestTree.h"
 #include "tests/base/imaging/imgTestPictures.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "base/vusys/vuProgress.h"
 #include "base/workspace/IconMgr.h"
-#include "base/workspace/PrjHeader.h"
+#include "base/project/PrjHeader.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
-#include "prjTestTree.h"
+#include "tests/support/prjTestTree.h"
 
 namespace {
 

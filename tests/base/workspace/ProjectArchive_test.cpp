@@ -7,15 +7,15 @@
 #include <ctime>
 #include <set>
 
-#include "archiveTestUtil.h"
-#include "prjTestTree.h"
+#include "tests/support/archiveTestUtil.h"
+#include "tests/support/prjTestTree.h"
 #include "base/imaging/imgCodec.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
-#include "base/workspace/ArchiveExtract.h"
-#include "base/workspace/PrjDocument.h"
+#include "base/archive/ArchiveExtract.h"
+#include "base/project/PrjDocument.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
-#include "base/workspace/ZipWriter.h"
+#include "base/archive/ZipWriter.h"
 
 namespace {
 

@@ -1,0 +1,551 @@
+#include "base/files/FolderUtil.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/vusys/vuFileFault.h"
+#include "base/vusys/vuPath.h"
+#include "base/vusys/vuText.h"
+#include "base/files/FileInfo.h"
+#include "base/files/FileNameList.h"
+
+namespace {
+
+vuWString_C& lastError() {
+    static vuWString_C text;
+    return text;
+}
+
+vuWString_C& currentFolder() {
+    static vuWString_C text;
+    return text;
+}
+
+// Sets the failure text from errno and returns false.
+bool failErrno(const char* op, const std::string& path) {
+    const int err = errno;
+    lastError() = vuFormat(u"Cannot %s \"%s\": %s.", op, path, std::strerror(err));
+    return false;
+}
+
+bool failWhy(const char* op, const std::string& path, const char* why) {
+    lastError() = vuFormat(u"Cannot %s \"%s\": %s.", op, path, why);
+    return false;
+}
+
+bool faultInjected(vuFileOp_E op, const std::string& path) {
+    return vuFileFaultInjected(op, vuUtf8ToUtf16(path));
+}
+
+// The native form of a caller's path, without trailing "/" ("/" itself stays). False (with
+// the failure text) for a path the system cannot name.
+bool nativeItemPath(const char* op, std::u16string_view path, std::string& out) {
+    out = vuNativePath(path);
+    if (out.empty()) return failWhy(op, out, "the path is empty");
+    if (out.find('\0') != std::string::npos) return failWhy(op, out, "the path holds a zero character");
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return true;
+}
+
+std::string parentOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string childOf(const std::string& folder, const std::string& name) {
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool lstatPath(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
+
+// A folder to put things into: a real folder, or a link to one (the workspace itself may be
+// a link the user made).
+bool isFolderTarget(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Rule 4: "into it, under the source's name" when to ends with "/" or is a folder.
+bool resolveDestination(const char* op, const std::string& from, std::u16string_view to, std::string& out) {
+    std::string dest = vuNativePath(to);
+    if (dest.empty()) return failWhy(op, dest, "the destination is empty");
+    if (dest.find('\0') != std::string::npos) return failWhy(op, dest, "the destination holds a zero character");
+    const bool into = dest.back() == '/' || isFolderTarget(dest);
+    while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
+    if (into) {
+        const std::string name = baseNameOf(from);
+        if (name.empty() || name == "/") return failWhy(op, from, "the source has no name");
+        dest = childOf(dest, name);
+    }
+    out = std::move(dest);
+    return true;
+}
+
+// Makes every missing folder of path (like mkdir -p).
+bool makeFolders(const std::string& path) {
+    if (path.empty() || path == "/" || path == "." || isFolderTarget(path)) return true;
+    struct stat st;
+    if (lstatPath(path, st)) {
+        errno = ENOTDIR;
+        return failErrno("create the folder", path);
+    }
+    if (!makeFolders(parentOf(path))) return false;
+    if (faultInjected(vuFileOp_E::MakeFolder, path)) return failErrno("create the folder", path);
+    if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && isFolderTarget(path)))
+        return failErrno("create the folder", path);
+    return true;
+}
+
+// A name beside path that nobody uses yet; the caller creates it exclusively and retries on
+// EEXIST. Hidden, so that a crash leaves nothing a listing of titles would show as a picture.
+std::string siblingTempName(const std::string& path) {
+    static unsigned counter = 0;
+    return childOf(parentOf(path), ".ravlet-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+}
+
+struct fdClose {
+    int fd = -1;
+    ~fdClose() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool copyBytes(int in, int out, const std::string& src, const std::string& tmp) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got == 0) return true;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return failErrno("read", src);
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return failErrno("write", tmp);
+            }
+            done += put;
+        }
+    }
+}
+
+// Copies one file or link src (described by st) to dst, replacing what is there (rule 5).
+bool copyOneItem(const std::string& src, const struct stat& st, const std::string& dst) {
+    if (faultInjected(vuFileOp_E::Copy, dst)) return failErrno("copy to", dst);
+    std::string tmp;
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+        const ssize_t len = ::readlink(src.c_str(), target.data(), target.size());
+        if (len < 0 || static_cast<size_t>(len) >= target.size()) return failErrno("read the link", src);
+        target.resize(static_cast<size_t>(len));
+        for (;;) {
+            tmp = siblingTempName(dst);
+            if (::symlink(target.c_str(), tmp.c_str()) == 0) break;
+            if (errno != EEXIST) return failErrno("create the link", tmp);
+        }
+    } else if (S_ISREG(st.st_mode)) {
+        fdClose in{::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+        if (in.fd < 0) return failErrno("open", src);
+        fdClose out;
+        do {
+            tmp = siblingTempName(dst);
+            out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        } while (out.fd < 0 && errno == EEXIST);
+        if (out.fd < 0) return failErrno("create", tmp);
+        bool ok = copyBytes(in.fd, out.fd, src, tmp);
+        if (ok && ::fchmod(out.fd, st.st_mode & 07777) != 0) ok = failErrno("set the permissions of", tmp);
+        if (ok) {
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ::futimens(out.fd, times);  // keeping the times is a courtesy; a failure changes nothing
+        }
+        if (ok && ::fsync(out.fd) != 0) ok = failErrno("write", tmp);
+        const int fd = out.fd;
+        out.fd = -1;
+        if (::close(fd) != 0 && ok) ok = failErrno("write", tmp);
+        if (!ok) {
+            ::unlink(tmp.c_str());
+            return false;
+        }
+    } else {
+        return failWhy("copy", src, "it is not a file, folder or link");
+    }
+    if (::rename(tmp.c_str(), dst.c_str()) != 0) {
+        const bool r = failErrno("copy to", dst);
+        ::unlink(tmp.c_str());
+        return r;
+    }
+    return true;
+}
+
+// Every name in a folder but "." and "..", as the file system spells it.
+bool folderNames(const std::string& folder, std::vector<std::string>& names) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return failErrno("read the folder", folder);
+    errno = 0;
+    while (const struct dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const int err = errno;
+    ::closedir(dir);
+    if (err != 0) {
+        errno = err;
+        return failErrno("read the folder", folder);
+    }
+    return true;
+}
+
+bool copyTree(const std::string& src, const std::string& dst) {
+    struct stat st;
+    if (!lstatPath(src, st)) return failErrno("copy", src);
+    if (!S_ISDIR(st.st_mode)) return copyOneItem(src, st, dst);
+    struct stat dt;
+    if (lstatPath(dst, dt)) {
+        if (!S_ISDIR(dt.st_mode)) {
+            errno = ENOTDIR;
+            return failErrno("copy the folder into", dst);
+        }
+    } else {
+        if (faultInjected(vuFileOp_E::MakeFolder, dst)) return failErrno("create the folder", dst);
+        if (::mkdir(dst.c_str(), (st.st_mode & 07777) | 0700) != 0) return failErrno("create the folder", dst);
+    }
+    std::vector<std::string> names;
+    if (!folderNames(src, names)) return false;
+    for (const std::string& name : names)
+        if (!copyTree(childOf(src, name), childOf(dst, name))) return false;
+    return true;
+}
+
+// Deletes path and everything below it; links are removed, never followed (rule 2). Stops at
+// the first failure.
+bool deleteTree(const std::string& path) {
+    struct stat st;
+    if (!lstatPath(path, st)) return failErrno("delete", path);
+    if (S_ISDIR(st.st_mode)) {
+        std::vector<std::string> names;
+        if (!folderNames(path, names)) return false;
+        for (const std::string& name : names)
+            if (!deleteTree(childOf(path, name))) return false;
+        if (faultInjected(vuFileOp_E::Remove, path) || ::rmdir(path.c_str()) != 0)
+            return failErrno("delete the folder", path);
+        return true;
+    }
+    if (faultInjected(vuFileOp_E::Remove, path) || ::unlink(path.c_str()) != 0) return failErrno("delete", path);
+    return true;
+}
+
+// True when dst is src or lies inside it, seen through every link on the way.
+bool isInsideOrSame(const std::string& dst, const std::string& src) {
+    std::error_code ec;
+    const std::filesystem::path s = std::filesystem::weakly_canonical(src, ec);
+    if (ec) return false;
+    const std::filesystem::path d = std::filesystem::weakly_canonical(dst, ec);
+    if (ec) return false;
+    const std::string ss = s.string(), ds = d.string();
+    if (ds == ss) return true;
+    const std::string prefix = ss.back() == '/' ? ss : ss + "/";
+    return ds.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::u16string_view withoutFinalSlashes(std::u16string_view p) {
+    while (p.size() > 1 && p.back() == u'/') p.remove_suffix(1);
+    return p;
+}
+
+// D is a proper ancestor of T: shorter by two or more, a prefix of T, followed by "/".
+bool isProperAncestor(std::u16string_view d, std::u16string_view t) {
+    return d.size() + 2 <= t.size() && t.substr(0, d.size()) == d && t[d.size()] == u'/';
+}
+
+// Climbs the current folder until it is a proper ancestor of target, but never to "/" itself.
+void moveCurrentFolderOut(std::u16string_view target) {
+    const std::u16string t(withoutFinalSlashes(target));
+    std::u16string d(withoutFinalSlashes(currentFolder().Str()));
+    if (d.empty()) return;
+    while (!isProperAncestor(d, t)) {
+        const size_t slash = d.rfind(u'/');
+        if (slash == std::u16string::npos || slash == 0) return;
+        d.resize(slash);
+        currentFolder() = d;
+    }
+}
+
+}  // namespace
+
+const vuWString_C& GetFolderOpError() { return lastError(); }
+
+int GetFolderContent(std::u16string_view path) {
+    std::string native = vuNativePath(path);
+    if (native.empty() || native.find('\0') != std::string::npos) return 0;
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    struct stat st;
+    if (!lstatPath(native, st)) return 0;
+    return S_ISDIR(st.st_mode) ? 1 : 2;
+}
+
+bool WriteFileAtomically(std::u16string_view path, std::string_view bytes) {
+    std::string dst;
+    if (!nativeItemPath("write", path, dst)) return false;
+    if (!makeFolders(parentOf(dst))) return false;
+    if (faultInjected(vuFileOp_E::Open, dst)) return failErrno("create", dst);
+    std::string tmp;
+    fdClose out;
+    do {
+        tmp = siblingTempName(dst);
+        out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (out.fd < 0 && errno == EEXIST);
+    if (out.fd < 0) return failErrno("create", tmp);
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t put = ::write(out.fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) ok = failErrno("write", tmp);
+        else done += static_cast<size_t>(put);
+    }
+    if (ok && faultInjected(vuFileOp_E::Write, dst)) ok = failErrno("write", dst);
+    if (ok && ::fsync(out.fd) != 0) ok = failErrno("write", tmp);
+    const int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0 && ok) ok = failErrno("write", tmp);
+    if (ok && ::rename(tmp.c_str(), dst.c_str()) != 0) ok = failErrno("write", dst);
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+bool CopyFiles(std::u16string_view from, std::u16string_view to) {
+    std::string src, dst;
+    if (!nativeItemPath("copy", from, src)) return false;
+    struct stat st;
+    if (!lstatPath(src, st)) return failErrno("copy", src);
+    if (S_ISDIR(st.st_mode)) return failWhy("copy", src, "it is a folder, not a file");
+    if (!resolveDestination("copy", src, to, dst)) return false;
+    if (!makeFolders(parentOf(dst))) return false;
+    return copyOneItem(src, st, dst);
+}
+
+bool DeleteFiles(std::u16string_view path, bool /*silent*/) {
+    std::string native;
+    if (!nativeItemPath("delete", path, native)) return false;
+    struct stat st;
+    if (!lstatPath(native, st)) return failErrno("delete", native);
+    if (S_ISDIR(st.st_mode)) return failWhy("delete", native, "it is a folder, not a file");
+    if (faultInjected(vuFileOp_E::Remove, native) || ::unlink(native.c_str()) != 0)
+        return failErrno("delete", native);
+    return true;
+}
+
+bool CopyFolder(std::u16string_view from, std::u16string_view to) {
+    std::string src, dst;
+    if (!nativeItemPath("copy", from, src)) return false;
+    struct stat st;
+    if (!lstatPath(src, st)) return failErrno("copy", src);
+    if (!resolveDestination("copy", src, to, dst)) return false;
+    if (S_ISDIR(st.st_mode) && isInsideOrSame(dst, src))
+        return failWhy("copy the folder", src, "the destination lies inside it");
+    if (!makeFolders(parentOf(dst))) return false;
+    return copyTree(src, dst);
+}
+
+bool DeleteFolder(std::u16string_view path, bool /*silent*/) {
+    std::string native;
+    if (!nativeItemPath("delete", path, native)) return false;
+    // An empty name joined to an empty folder must never take the whole disk or a parent.
+    const std::string name = baseNameOf(native);
+    if (native == "/" || name == "." || name == "..")
+        return failWhy("delete", native, "it names the root or a folder by \".\" or \"..\"");
+    moveCurrentFolderOut(vuUtf8ToUtf16(native));
+    return deleteTree(native);
+}
+
+bool MoveFolder(std::u16string_view from, std::u16string_view to) {
+    std::string src, dst;
+    if (!nativeItemPath("move", from, src)) return false;
+    struct stat st;
+    if (!lstatPath(src, st)) return failErrno("move", src);
+    if (!resolveDestination("move", src, to, dst)) return false;
+    struct stat dt;
+    if (lstatPath(dst, dt)) return failWhy("move to", dst, "something with that name exists");
+    if (S_ISDIR(st.st_mode) && isInsideOrSame(dst, src))
+        return failWhy("move the folder", src, "the destination lies inside it");
+    if (!makeFolders(parentOf(dst))) return false;
+    moveCurrentFolderOut(vuUtf8ToUtf16(src));
+    if (faultInjected(vuFileOp_E::Rename, dst)) return failErrno("move to", dst);
+    if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A file system without the no-replace flag: the check above is the best there is.
+        if (::rename(src.c_str(), dst.c_str()) == 0) return true;
+    }
+    if (errno != EXDEV) return failErrno("move to", dst);
+    // Another file system: a whole copy beside the destination, renamed into place, and only
+    // then the source is deleted.
+    std::string staging = siblingTempName(dst);
+    if (!copyTree(src, staging)) {
+        const vuWString_C why = lastError();
+        deleteTree(staging);
+        lastError() = why;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) != 0 &&
+        ((errno != EINVAL && errno != ENOSYS) || ::rename(staging.c_str(), dst.c_str()) != 0)) {
+        const bool r = failErrno("move to", dst);
+        deleteTree(staging);
+        return r;
+    }
+    if (!deleteTree(src)) {
+        lastError() = vuFormat(u"Moved \"%s\" to \"%s\", but the source could not be removed completely: %s",
+                               src, dst, lastError());
+        return false;
+    }
+    return true;
+}
+
+bool SetCurrentFolder(const char16_t* path) {
+    if (!path) return false;
+    currentFolder() = path;
+    return true;
+}
+
+int GetCurrentFolder(int size, char16_t* buffer) {
+    const std::u16string& text = currentFolder().Str();
+    const int len = static_cast<int>(text.size());
+    if (buffer && size > len) {
+        text.copy(buffer, text.size());
+        buffer[len] = 0;
+    }
+    return len;
+}
+
+vuWString_C JoinPath(std::u16string_view folder, std::u16string_view name, bool keep) {
+    std::u16string path(folder);
+    if (!path.empty() && path.back() != u'/') path += u'/';
+    path += name;
+    if (keep) path += u'/';
+    return vuWString_C(path);
+}
+
+const char16_t* JoinPathStatic(std::u16string_view folder, std::u16string_view name) {
+    static std::u16string buffer;
+    buffer = JoinPath(folder, name, true).Str();
+    return buffer.c_str();
+}
+
+bool CreateFolderIfMissing(std::u16string_view path) {
+    std::string native = vuNativePath(path);
+    if (native.empty() || native.find('\0') != std::string::npos) return false;
+    if (native.size() > 1 && native.back() == '/') native.pop_back();
+    if (isFolderTarget(native)) return true;
+    if (faultInjected(vuFileOp_E::MakeFolder, native)) return failErrno("create the folder", native);
+    if (::mkdir(native.c_str(), 0777) != 0 && !isFolderTarget(native)) return failErrno("create the folder", native);
+    return true;
+}
+
+FilePathParts_S SplitFilePath(std::u16string_view path) {
+    const size_t slash = path.rfind(u'/');
+    const size_t nameAt = slash == std::u16string_view::npos ? 0 : slash + 1;
+    const std::u16string_view name = path.substr(nameAt);
+    size_t lead = 0;
+    while (lead < name.size() && name[lead] == u'.') ++lead;
+    const size_t dot = name.rfind(u'.');
+    FilePathParts_S parts;
+    parts.dir = path.substr(0, nameAt);
+    if (dot == std::u16string_view::npos || dot < lead) {
+        parts.title = name;
+    } else {
+        parts.title = name.substr(0, dot);
+        parts.ext = name.substr(dot);
+    }
+    return parts;
+}
+
+vuWString_C ReplaceFileTitle(std::u16string_view path, std::u16string_view title) {
+    const FilePathParts_S parts = SplitFilePath(path);
+    std::u16string out(parts.dir);
+    out += title;
+    out += parts.ext;
+    return vuWString_C(out);
+}
+
+vuWString_C SetFinalSlash(std::u16string_view path, bool keep) {
+    vuWString_C out(path);
+    vuPathSetTrailingSlash(keep ? 0 : 1, out);
+    return out;
+}
+
+namespace {
+
+// One level of folder, files and folders together, in code-unit order of their paths.
+void listOneLevel(std::u16string_view folder, CFileInfoArray& items) {
+    items.AddDir(folder, u"*", false, CFileInfoArray::pathAscending, true);
+}
+
+int fillList(std::u16string_view folder, FileNameList& list, bool folders, bool fullNames) {
+    CFileInfoArray items;
+    listOneLevel(folder, items);
+    int count = 0;
+    for (int i = 0; i < items.GetSize(); ++i)
+        if (items[i].IsDirectory() == folders) ++count;
+    list.Reset(count);
+    for (int i = 0; i < items.GetSize(); ++i) {
+        const CFileInfo& item = items[i];
+        if (item.IsDirectory() != folders) continue;
+        list.Add(fullNames ? item.GetFileNameOf().Str() : item.GetFileTitle().Str(), item.GetFileExt().Str());
+    }
+    return list.GetCount();
+}
+
+bool listHolds(const FileNameList& list, std::u16string_view name) {
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetName(i) == name) return true;
+    return false;
+}
+
+}  // namespace
+
+int ListSubFolders(std::u16string_view folder, FileNameList& list, bool fullNames) {
+    return fillList(folder, list, true, fullNames);
+}
+
+int ListFiles(std::u16string_view folder, FileNameList& list, bool fullNames) {
+    return fillList(folder, list, false, fullNames);
+}
+
+vuWString_C FindFile(std::u16string_view folder, std::u16string_view name, bool byFullName) {
+    CFileInfoArray items;
+    listOneLevel(folder, items);
+    vuWString_C found;
+    for (int i = 0; i < items.GetSize(); ++i) {
+        const vuWString_C fileName = items[i].GetFileNameOf();
+        if ((byFullName ? fileName : items[i].GetFileTitle()) == name) found = fileName;
+    }
+    if (found.IsEmpty()) return vuWString_C();
+    return JoinPath(folder, found.Str(), false);
+}
+
+bool FileTitleExists(std::u16string_view folder, std::u16string_view title) {
+    FileNameList list;
+    ListFiles(folder, list, false);
+    return listHolds(list, title);
+}
+
+bool SubFolderExists(std::u16string_view folder, std::u16string_view name) {
+    FileNameList list;
+    ListSubFolders(folder, list, true);
+    return listHolds(list, name);
+}

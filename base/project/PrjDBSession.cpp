@@ -1,0 +1,61 @@
+#include "base/project/PrjDBSession.h"
+
+#include "base/projectdb/kwnDB.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/project/PrjDB.h"
+
+namespace {
+
+vuWString_C describeFailure(const PrjDB_C& db, std::u16string_view folder) {
+    return vuWString_C(vuFormat(u"Project \"%s\": error %d. %s", folder, db.GetErrorCode(), db.GetLog()));
+}
+
+}  // namespace
+
+PrjDBSession_C::PrjDBSession_C() = default;
+
+PrjDBSession_C::~PrjDBSession_C() { Close(); }
+
+bool PrjDBSession_C::CreateFiles(std::u16string_view folder) {
+    PrjDB_C maker;
+    const vuWString_C path(folder);
+    kwnPrjDB_S* prjDB = maker.Create(path.c_str());
+    if (!prjDB) {
+        lastError_ = describeFailure(maker, folder);
+        return false;
+    }
+    // A new database holds its counters from the start, so a project made here reads back whole.
+    const bool flushed = !prjDB->db || kwnDBFlushCounters(prjDB->db);
+    if (!flushed) lastError_ = vuFormat(u"Project \"%s\": the database counters could not be written.", folder);
+    maker.Close();
+    return flushed;
+}
+
+bool PrjDBSession_C::Open(std::u16string_view folder) {
+    Close();
+    db_ = std::make_unique<PrjDB_C>();
+    const vuWString_C path(folder);
+    if (!db_->Open(path.c_str())) {
+        lastError_ = describeFailure(*db_, folder);
+        db_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool PrjDBSession_C::IsOpen() const { return db_ && db_->GetState() == 1; }
+
+bool PrjDBSession_C::FlushCounters() {
+    kwnPrjDB_S* prjDB = GetPrjDBHandle();
+    if (!prjDB || !prjDB->db) return true;
+    if (kwnDBFlushCounters(prjDB->db)) return true;
+    lastError_ = vuWString_C(u"The database counters could not be written.");
+    return false;
+}
+
+void PrjDBSession_C::Close() {
+    if (db_) db_->Close();
+    db_.reset();
+}
+
+kwnPrjDB_S* PrjDBSession_C::GetPrjDBHandle() { return IsOpen() ? db_->GetDatabase() : nullptr; }

@@ -1,0 +1,236 @@
+#include "base/settings/Registry.h"
+
+#include <cstdlib>
+
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "base/vusys/vuPath.h"
+#include "base/vusys/vuText.h"
+#include "base/files/FolderUtil.h"
+#include "base/settings/vuWxText.h"
+
+namespace {
+
+struct settingsFile_S {
+    vuWString_C path;
+    std::unique_ptr<wxFileConfig> config;
+};
+
+settingsFile_S& settingsFile(RegRoot_E root) {
+    static settingsFile_S files[2];
+    return files[root == RegRoot_E::Desktop ? 0 : 1];
+}
+
+bool equalNoCase(std::u16string_view a, std::u16string_view b) { return vuWcsEqual(a, b, true); }
+
+// The file's encoding. A byte that is not UTF-8 (a hand edit in another encoding) stays that
+// byte through a read and a save: with strict UTF-8 one such byte made the whole file read as
+// empty, and the next save wiped every setting in it.
+const wxMBConv& fileEncoding() {
+    static const wxMBConvUTF8 conv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    return conv;
+}
+
+// Puts the config at a group for one operation and back where the other users left it.
+class groupScope_C {
+public:
+    groupScope_C(wxFileConfig& config, const wxString& group) : config_(config), old_(config.GetPath()) {
+        config_.SetPath(group);
+    }
+    ~groupScope_C() { config_.SetPath(old_); }
+    groupScope_C(const groupScope_C&) = delete;
+    groupScope_C& operator=(const groupScope_C&) = delete;
+
+private:
+    wxFileConfig& config_;
+    wxString old_;
+};
+
+// The name of a sub-group (or, with entries, a value) of the current group that equals name
+// without case; name itself when there is none.
+wxString spellingInFile(wxFileConfig& config, const wxString& name, bool entries) {
+    const std::u16string wanted = vuFromWxString(name);
+    wxString found;
+    long index = 0;
+    bool more = entries ? config.GetFirstEntry(found, index) : config.GetFirstGroup(found, index);
+    while (more) {
+        if (equalNoCase(vuFromWxString(found), wanted)) return found;
+        more = entries ? config.GetNextEntry(found, index) : config.GetNextGroup(found, index);
+    }
+    return name;
+}
+
+}  // namespace
+
+vuWString_C RegSettingsFilePath(RegRoot_E root) {
+    std::u16string home;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') {
+        home = vuUtf8ToUtf16(xdg);
+    } else {
+        const char* user = std::getenv("HOME");
+        if (!user || user[0] != '/') return vuWString_C();
+        home = vuUtf8ToUtf16(user) + u"/.config";
+    }
+    return vuWString_C(JoinPath(JoinPath(home, u"ravlet", false).Str(),
+                                root == RegRoot_E::Desktop ? u"ravlet.conf" : u"handheld.conf", false));
+}
+
+wxFileConfig* RegSettingsFile(RegRoot_E root) {
+    settingsFile_S& file = settingsFile(root);
+    const vuWString_C path = RegSettingsFilePath(root);
+    if (path.IsEmpty()) return nullptr;
+    if (!file.config || !(file.path == path)) {
+        // Read through a stream: a wxFileConfig that owns its file wants a wxApp to find the
+        // user's folders, and its own save does not sync the disk. RegSaveSettingsFile writes.
+        std::string bytes;
+        std::ifstream in(vuNativePath(path.Str()), std::ios::binary);
+        if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        wxMemoryInputStream stream(bytes.data(), bytes.size());
+        wxLogNull quiet;
+        file.config = std::make_unique<wxFileConfig>(stream, fileEncoding());
+        // A value such as "$HOME/x" is a text, not a request to expand the environment.
+        file.config->SetExpandEnvVars(false);
+        file.path = path;
+    }
+    return file.config.get();
+}
+
+bool RegSaveSettingsFile(RegRoot_E root) {
+    wxFileConfig* config = RegSettingsFile(root);
+    if (!config) return false;
+    wxMemoryOutputStream stream;
+    {
+        wxLogNull quiet;
+        if (!config->Save(stream, fileEncoding())) return false;
+    }
+    std::string bytes(stream.GetLength(), '\0');
+    if (!bytes.empty()) stream.CopyTo(bytes.data(), bytes.size());
+    return WriteFileAtomically(settingsFile(root).path.Str(), bytes);
+}
+
+CRegEntry::CRegEntry(CRegistry* owner, std::u16string_view name) : owner_(owner), name_(name) {}
+
+void CRegEntry::loaded(std::u16string_view text) {
+    text_ = text;
+    type_ = typeText;
+    hasValue_ = true;
+}
+
+const vuWString_C& CRegEntry::GetString() {
+    if (owner_ && (owner_->mode_ & CRegistry::modeReread) && !owner_->isLoading()) owner_->Refresh();
+    if (type_ == typeNumber) text_ = vuFormat(u"%lu", static_cast<unsigned long>(number_));
+    return text_;
+}
+
+bool CRegEntry::SetString(std::u16string_view text) {
+    text_ = text;
+    type_ = typeText;
+    hasValue_ = true;
+    return !owner_ || owner_->writeValue(*this);
+}
+
+uint32_t CRegEntry::GetNumber() const {
+    if (type_ == typeNumber) return number_;
+    if (type_ != typeText) return 0;
+    uint64_t value = 0;
+    for (char16_t c : text_.Str()) {
+        if (c < u'0' || c > u'9') break;
+        value = value * 10 + static_cast<uint64_t>(c - u'0');
+        if (value > UINT32_MAX) return UINT32_MAX;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+bool CRegEntry::SetNumber(uint32_t value) {
+    number_ = value;
+    type_ = typeNumber;
+    hasValue_ = true;
+    text_ = vuFormat(u"%lu", static_cast<unsigned long>(value));
+    return !owner_ || owner_->writeValue(*this);
+}
+
+bool CRegistry::Open(std::u16string_view subKey, RegRoot_E root, bool reopen) {
+    if (!reopen || subKey_.IsEmpty()) {
+        if (!subKey_.IsEmpty() && !equalNoCase(subKey_.Str(), subKey)) entries_.clear();
+        subKey_ = subKey;
+        root_ = root;
+    }
+    isOpen_ = false;
+    wxFileConfig* config = RegSettingsFile(root_);
+    if (!config) return false;
+
+    // Each part of the key, spelled as the file already spells it.
+    wxString group;
+    bool exists = true;
+    vuWString_C part;
+    std::u16string_view rest = subKey_.Str();
+    while (!rest.empty()) {
+        const size_t cut = rest.find_first_of(u"\\/");
+        const std::u16string_view name = rest.substr(0, cut);
+        rest = cut == std::u16string_view::npos ? std::u16string_view() : rest.substr(cut + 1);
+        if (name.empty()) continue;
+        if (name == u"." || name == u"..") return false;
+        wxString spelled = vuToWxString(name);
+        if (exists) {
+            groupScope_C at(*config, group.empty() ? wxString("/") : group);
+            spelled = spellingInFile(*config, spelled, false);
+            exists = config->HasGroup(spelled);
+        }
+        group += "/" + spelled;
+    }
+    if (group.empty()) group = "/";
+    if (!exists) {
+        if (!(mode_ & modeCreate)) return false;
+        groupScope_C make(*config, group);  // SetPath makes the missing groups
+    }
+    group_ = vuFromWxString(group);
+    isOpen_ = true;
+    return reopen ? true : Refresh();
+}
+
+CRegEntry& CRegistry::operator[](std::u16string_view name) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (equalNoCase((*it)->GetName().Str(), name)) return **it;
+    entries_.push_back(std::make_unique<CRegEntry>(this, name));
+    return *entries_.back();
+}
+
+bool CRegistry::Refresh() {
+    if (!isOpen_) return false;
+    wxFileConfig* config = RegSettingsFile(root_);
+    if (!config) return false;
+    groupScope_C at(*config, vuToWxString(group_.Str()));
+    const int saved = mode_;
+    mode_ |= modeLoading;
+    wxString name;
+    long index = 0;
+    for (bool more = config->GetFirstEntry(name, index); more; more = config->GetNextEntry(name, index)) {
+        wxString value;
+        if (config->Read(name, &value)) (*this)[vuFromWxString(name)].loaded(vuFromWxString(value));
+    }
+    mode_ = saved;
+    return true;
+}
+
+bool CRegistry::writeValue(const CRegEntry& entry) {
+    if (isLoading()) return true;
+    if (!isOpen_) return false;
+    const std::u16string& name = entry.GetName().Str();
+    // wxFileConfig reads "/" as a group separator and cannot hold an empty name.
+    if (name.empty() || name.find(u'/') != std::u16string::npos) return false;
+    wxFileConfig* config = RegSettingsFile(root_);
+    if (!config) return false;
+    {
+        groupScope_C at(*config, vuToWxString(group_.Str()));
+        const wxString spelled = spellingInFile(*config, vuToWxString(name), true);
+        wxLogNull quiet;
+        if (!config->Write(spelled, vuToWxString(entry.text_.Str()))) return false;
+    }
+    return RegSaveSettingsFile(root_);
+}

@@ -1,0 +1,165 @@
+#include "base/settings/WorkspaceFolders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/vusys/vuPath.h"
+#include "base/vusys/vuText.h"
+#include "base/files/FileNameList.h"
+#include "base/files/FolderUtil.h"
+#include "base/files/WorkingCopy.h"
+
+namespace {
+
+std::u16string envText(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? vuUtf8ToUtf16(value) : std::u16string();
+}
+
+vuWString_C withSlash(std::u16string_view folder) {
+    if (folder.empty()) return vuWString_C();
+    return SetFinalSlash(folder, true);
+}
+
+bool isWritableFolder(std::u16string_view folder) {
+    return vuFolderExists(folder) && ::access(vuNativePath(folder).c_str(), W_OK | X_OK) == 0;
+}
+
+// Copies the share folder's content into a fresh folder beside target, then moves it into place.
+bool seedFromShare(std::u16string_view shareFolder, const vuWString_C& target) {
+    const vuWString_C bare = SetFinalSlash(target, false);
+    const vuWString_C parent(SplitFilePath(bare).dir);
+    WorkingFolder_C staging;
+    vuWString_C why;
+    if (!MakeStagingFolder(parent, staging, why)) return false;
+    const vuWString_C build = JoinPath(staging.GetFolder(), u"seed", false);
+    bool ok = CreateFolderIfMissing(build);
+    if (ok && !shareFolder.empty() && vuFolderExists(shareFolder)) {
+        FileNameList items;
+        ListSubFolders(shareFolder, items, true);
+        FileNameList files;
+        ListFiles(shareFolder, files, true);
+        for (FileNameList* list : {&items, &files}) {
+            for (int i = 0; ok && i < list->GetCount(); ++i) {
+                ok = CopyFolder(JoinPath(shareFolder, list->GetName(i), false),
+                                JoinPath(build, list->GetName(i), false));
+            }
+        }
+    }
+    ok = ok && MoveFolder(build, SetFinalSlash(target, false));
+    staging.Remove();
+    return ok;
+}
+
+// One line "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"" of user-dirs.dirs.
+std::u16string documentsDirFromLine(const std::string& line, const std::u16string& home) {
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line.compare(at, key.size(), key) != 0) return {};
+    std::string value = line.substr(at + key.size());
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' ')) value.pop_back();
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') return {};
+    value = value.substr(1, value.size() - 2);
+    if (value.compare(0, 5, "$HOME") == 0) {
+        if (home.empty()) return {};
+        return SetFinalSlash(home, false).Str() + vuUtf8ToUtf16(value.substr(5));
+    }
+    if (value.empty() || value.front() != '/') return {};
+    return vuUtf8ToUtf16(value);
+}
+
+}  // namespace
+
+vuWString_C HomeFolder() {
+    std::u16string home = envText("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = vuUtf8ToUtf16(pw->pw_dir);
+    }
+    return withSlash(home);
+}
+
+vuWString_C XdgDataHome() {
+    const std::u16string data = envText("XDG_DATA_HOME");
+    if (!data.empty() && data.front() == u'/') return withSlash(data);
+    const vuWString_C home = HomeFolder();
+    if (home.IsEmpty()) return vuWString_C();
+    return JoinPath(JoinPath(home, u".local", true), u"share", true);
+}
+
+vuWString_C XdgDocumentsFolder() {
+    const vuWString_C home = HomeFolder();
+    std::u16string config = envText("XDG_CONFIG_HOME");
+    if (config.empty() || config.front() != u'/') {
+        if (home.IsEmpty()) return vuWString_C();
+        config = JoinPath(home, u".config", false).Str();
+    }
+    FILE* f = std::fopen(vuNativePath(JoinPath(config, u"user-dirs.dirs", false)).c_str(), "r");
+    if (!f) return vuWString_C();
+    std::u16string found;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        const std::u16string value = documentsDirFromLine(line, home.Str());
+        if (!value.empty()) found = value;
+    }
+    std::fclose(f);
+    if (found.empty() || withSlash(found) == home) return vuWString_C();
+    return withSlash(found);
+}
+
+vuWString_C ResolveProgramFolder(std::u16string_view exeFolder, std::u16string_view shareFolder) {
+    const std::u16string forced = envText("RAVLET_PROGRAM_DIR");
+    if (!forced.empty()) return withSlash(forced);
+    if (!exeFolder.empty() && isWritableFolder(exeFolder)) return withSlash(exeFolder);
+    const vuWString_C data = XdgDataHome();
+    if (data.IsEmpty()) return vuWString_C();
+    const vuWString_C folder = JoinPath(data, u"ravlet", true);
+    if (!vuFolderExists(SetFinalSlash(folder, false))) {
+        CreateFolderIfMissing(SetFinalSlash(data, false));
+        seedFromShare(shareFolder, folder);
+        CreateFolderIfMissing(SetFinalSlash(folder, false));  // unseeded beats none at all
+    }
+    return folder;
+}
+
+vuWString_C DesktopDefaultWorkspace() {
+    vuWString_C base = XdgDocumentsFolder();
+    if (base.IsEmpty()) base = HomeFolder();
+    if (base.IsEmpty()) return vuWString_C();
+    return JoinPath(base, u"Ravlet_Workspace", true);
+}
+
+std::vector<vuWString_C> HandheldStorageCards() {
+    std::vector<vuWString_C> cards;
+    const char* forced = std::getenv("RAVLET_STORAGE_CARDS");
+    if (forced) {
+        vuWString_C list(vuUtf8ToUtf16(forced));
+        std::vector<vuWString_C> parts;
+        list.Tokenize(u":", parts);
+        for (const vuWString_C& p : parts) {
+            if (vuFolderExists(SetFinalSlash(p, false))) cards.push_back(withSlash(p));
+        }
+        return cards;
+    }
+    std::u16string user = envText("USER");
+    if (user.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) user = vuUtf8ToUtf16(pw->pw_name);
+    }
+    if (user.empty()) return cards;
+    for (const char16_t* base : {u"/media/", u"/run/media/"}) {
+        const vuWString_C userFolder = JoinPath(base, user, true);
+        FileNameList volumes;
+        ListSubFolders(userFolder, volumes, true);
+        for (int i = 0; i < volumes.GetCount(); ++i) cards.push_back(JoinPath(userFolder, volumes.GetName(i), true));
+    }
+    return cards;
+}
+
+vuWString_C HandheldFallbackWorkspace() {
+    const vuWString_C data = XdgDataHome();
+    if (data.IsEmpty()) return vuWString_C();
+    return JoinPath(JoinPath(data, u"ravlet-handheld", true), u"Ravlet_Workspace", true);
+}

@@ -1,0 +1,312 @@
+#include "base/archive/ArchiveExtract.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/archiveTestUtil.h"
+#include "base/vusys/vuFileFault.h"
+#include "base/vusys/vuProgress.h"
+
+namespace {
+
+using namespace archiveTest;
+
+const char* errName(ArchiveErr_E e) {
+    switch (e) {
+        case ArchiveErr_E::None: return "None";
+        case ArchiveErr_E::Open: return "Open";
+        case ArchiveErr_E::NotArchive: return "NotArchive";
+        case ArchiveErr_E::Damaged: return "Damaged";
+        case ArchiveErr_E::RefusedEntry: return "RefusedEntry";
+        case ArchiveErr_E::NotProject: return "NotProject";
+        case ArchiveErr_E::Write: return "Write";
+        case ArchiveErr_E::Cancelled: return "Cancelled";
+    }
+    return "?";
+}
+
+constexpr uLong kUnixHost = (3u << 8) | 20u;
+
+std::vector<rawZipEntry_S> projectEntries() {
+    return {{"bwuser.bwx", "<header/>"},
+            {"bwuser.poi", std::string(3000, 'p')},
+            {"icon/", ""},
+            {"icon/a.png", "png"}};
+}
+
+// Extracts into {scratch}/ws/P and checks the result and that nothing else appeared.
+struct extractRun {
+    ArchiveErr_E err;
+    std::u16string text;
+};
+extractRun extract(const scratch_C& s, const std::string& archive, vuProgress_C* progress = nullptr) {
+    fs::create_directories(s.Path("ws"));
+    extractRun r;
+    r.err = ExtractArchive(s.U(archive), s.U("ws/P"), true, progress, r.text);
+    return r;
+}
+
+// Invariants 1 and 2, for ZIP archives: one hostile entry refuses the whole archive, and
+// nothing is written anywhere.
+TEST(ExtractArchive, HostileZipEntryRefusesTheWholeArchive) {
+    struct hostile {
+        rawZipEntry_S entry;
+        const char* why;
+    };
+    const std::vector<hostile> cases = {
+        {{"../x", "escaped"}, "parent of the target"},
+        {{"/abs", "escaped"}, "absolute"},
+        {{"a/../../x", "escaped"}, "climbs out from a sub-folder"},
+        {{"..\\x", "escaped"}, "climbs out with a Windows separator"},
+        {{"C:\\x", "escaped"}, "drive and root"},
+        {{"C:x", "escaped"}, "drive-relative"},
+        {{"a\\..\\..\\x", "escaped"}, "climbs out with Windows separators"},
+        {{"", "nameless"}, "empty name"},
+        {{"./a", "dot"}, "current-folder part"},
+        {{"a\x01" "b", "control"}, "control character"},
+        {{"Q@Q", "nul"}, "NUL inside the stored name (patched below)"},
+        {{"lnk", "../../outside", kUnixHost, 0120777u << 16}, "symbolic link entry"},
+        {{"fifo", "", kUnixHost, 0010644u << 16}, "special file (named pipe)"},
+        {{"icon", "a file where the folder icon/ follows"}, "file and folder of one name"},
+        {{"bwuser.poi/x", "inside a file"}, "a folder path through an earlier file"},
+    };
+    for (const hostile& h : cases) {
+        SCOPED_TRACE(h.why);
+        scratch_C s;
+        std::vector<rawZipEntry_S> entries = projectEntries();
+        entries.insert(entries.begin() + 2, h.entry);  // after entries a naive extractor would have written
+        writeRawZip(s.Path("Tour.bwm"), entries);
+        if (h.entry.name == "Q@Q") patchBytes(s.Path("Tour.bwm"), "Q@Q", std::string("a\0b", 3));
+
+        const extractRun r = extract(s, "Tour.bwm");
+        EXPECT_STREQ("RefusedEntry", errName(r.err)) << vuUtf16ToUtf8(r.text);
+        EXPECT_NE(std::u16string::npos, r.text.find(s.U("Tour.bwm"))) << vuUtf16ToUtf8(r.text);
+        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Path())) << "nothing written anywhere";
+    }
+}
+
+TEST(ExtractArchive, ZipFromUnixOrWindowsWritersExtracts) {
+    scratch_C s;
+    std::vector<rawZipEntry_S> entries = projectEntries();
+    entries.push_back({"attachfile\\notes.txt", "made on Windows"});
+    entries.push_back({"imagegrid/m.jpg/index", "made by a Unix zip", kUnixHost, 0100644u << 16});
+    entries.push_back({"imagegrid/m.jpg/0", "", kUnixHost, 0040755u << 16});  // folder by mode only
+    entries.push_back({"stored.txt", "not compressed", 20, 0, 0x58A16000, 0});
+    writeRawZip(s.Path("Tour.bwm"), entries);
+
+    ArchiveListing_S listing;
+    std::u16string text;
+    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.U("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
+    EXPECT_EQ(ArchiveKind_E::Zip, listing.kind);
+    EXPECT_EQ(ArchiveKind_E::Zip, DetectArchiveKind(s.U("Tour.bwm"), text));
+    EXPECT_TRUE(HasProjectFilesAtTop(listing));
+
+    vuProgress_C progress;
+    const extractRun r = extract(s, "Tour.bwm", &progress);
+    ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);
+    EXPECT_EQ((std::vector<std::string>{"P/", "P/attachfile/", "P/attachfile/notes.txt", "P/bwuser.bwx", "P/bwuser.poi",
+                                        "P/icon/", "P/icon/a.png", "P/imagegrid/", "P/imagegrid/m.jpg/",
+                                        "P/imagegrid/m.jpg/0/", "P/imagegrid/m.jpg/index", "P/stored.txt"}),
+              tree(s.Path("ws")));
+    EXPECT_EQ(std::string(3000, 'p'), readFile(s.Path("ws/P/bwuser.poi")));
+    EXPECT_EQ("not compressed", readFile(s.Path("ws/P/stored.txt")));
+    EXPECT_EQ(8, progress.Total());
+    EXPECT_EQ(8, progress.Done());
+}
+
+// The project files are found without case, as the Windows programs found them, and written
+// under the names the project is opened by.
+TEST(ExtractArchive, ProjectFilesGetTheNamesTheProjectIsOpenedBy) {
+    struct caseRun {
+        std::vector<rawZipEntry_S> entries;
+        std::vector<std::string> tree;
+        const char* why;
+    };
+    for (const caseRun& c :
+         {caseRun{{{"BWUSER.BWX", "h"}, {"Bwuser.Poi", "d"}, {"Icon/", ""}},
+                  {"P/", "P/Icon/", "P/bwuser.bwx", "P/bwuser.poi"},
+                  "names in another case: only the project files are renamed"},
+          caseRun{{{"bwuser.bwx", "h"}, {"BWUSER.BWX", "other"}, {"bwuser.poi", "d"}},
+                  {"P/", "P/BWUSER.BWX", "P/bwuser.bwx", "P/bwuser.poi"},
+                  "the exact name is the project's; the other is an ordinary file"}}) {
+        SCOPED_TRACE(c.why);
+        scratch_C s;
+        writeRawZip(s.Path("Tour.bwm"), c.entries);
+        const extractRun r = extract(s, "Tour.bwm");
+        ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);
+        EXPECT_EQ(c.tree, tree(s.Path("ws")));
+        EXPECT_EQ("h", readFile(s.Path("ws/P/bwuser.bwx")));
+    }
+}
+
+TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
+    scratch_C s;
+    writeRawZip(s.Path("good.zip"), projectEntries());
+    const std::string good = readFile(s.Path("good.zip"));
+    writeFile(s.Path("empty.bwm"), "");
+    std::string noise(4096, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    writeFile(s.Path("random.bwm"), noise);
+    writeFile(s.Path("truncated.bwm"), good.substr(0, good.size() / 2));
+    writeFile(s.Path("tour.bwm.bwm"), "PK\x03\x04 only a local header signature");
+    writeRawZip(s.Path("noproject.bwm"), {{"readme.txt", "hello"}});
+    writeRawZip(s.Path("topfolder.bwm"), {{"Tour/", ""}, {"Tour/bwuser.bwx", "h"}, {"Tour/bwuser.poi", "d"}});
+    writeRawZip(s.Path("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
+    patchBytes(s.Path("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
+    writeFile(s.Path("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
+    ASSERT_EQ(0, ::mkfifo(s.Path("pipe.bwm").c_str(), 0600));
+    fs::create_directories(s.Path("folder.bwm"));
+
+    struct badCase {
+        std::string file;
+        const char* expected;
+        const char* why;
+    };
+    for (const badCase& c : {badCase{"missing.bwm", "Open", "no such file"},
+                             badCase{"empty.bwm", "NotArchive", "empty file"},
+                             badCase{"random.bwm", "NotArchive", "random bytes"},
+                             badCase{"truncated.bwm", "NotArchive", "ZIP cut in half: no end record"},
+                             badCase{"tour.bwm.bwm", "NotArchive", "the name promises an archive, the bytes do not"},
+                             badCase{"noproject.bwm", "NotProject", "no header and database at the top"},
+                             badCase{"topfolder.bwm", "NotProject", "project inside a top folder"},
+                             badCase{"crc.bwm", "Damaged", "data does not match its CRC"},
+                             badCase{"packed-cut.bwm", "Damaged", "packed table cut short"},
+                             badCase{"pipe.bwm", "NotArchive", "a named pipe: reading it would wait forever"},
+                             badCase{"folder.bwm", "NotArchive", "a folder"}}) {
+        SCOPED_TRACE(c.why);
+        const extractRun r = extract(s, c.file);
+        EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
+        EXPECT_FALSE(r.text.empty());
+        EXPECT_TRUE(fs::is_empty(s.Path("ws"))) << "no folder left";
+        std::u16string text;
+        const ArchiveKind_E kind = DetectArchiveKind(s.U(c.file), text);
+        EXPECT_EQ(std::string(c.expected) == "Open" || std::string(c.expected) == "NotArchive",
+                  kind == ArchiveKind_E::None);
+    }
+}
+
+// Invariant 3: a write failing anywhere (a full disk) is reported and everything created is
+// removed again.
+TEST(ExtractArchive, WriteFailureIsReportedAndUndone) {
+    struct faultCase {
+        vuFileOp_E op;
+        std::string pathEnd;
+        const char* why;
+    };
+    for (const faultCase& c : {faultCase{vuFileOp_E::Write, "icon/a.png", "disk full in the last file"},
+                               faultCase{vuFileOp_E::Open, "bwuser.poi", "file cannot be created"},
+                               faultCase{vuFileOp_E::MakeFolder, "ws/P", "target cannot be created"},
+                               faultCase{vuFileOp_E::MakeFolder, "icon", "sub-folder cannot be created"},
+                               faultCase{vuFileOp_E::SetTime, "bwuser.bwx", "time cannot be set"},
+                               faultCase{vuFileOp_E::Write, "ws/P", "final sync fails"}}) {
+        SCOPED_TRACE(c.why);
+        scratch_C s;
+        writeRawZip(s.Path("Tour.bwm"), projectEntries());
+        extractRun r;
+        {
+            const std::u16string end = vuUtf8ToUtf16(c.pathEnd);
+            vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view path) {
+                return op == c.op && path.size() >= end.size() && path.substr(path.size() - end.size()) == end;
+            });
+            r = extract(s, "Tour.bwm");
+        }
+        EXPECT_STREQ("Write", errName(r.err)) << vuUtf16ToUtf8(r.text);
+        EXPECT_NE(std::string::npos, vuUtf16ToUtf8(r.text).find(c.pathEnd)) << vuUtf16ToUtf8(r.text);
+        EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+    }
+}
+
+TEST(ExtractArchive, ExistingTargetIsNeitherUsedNorTouched) {
+    scratch_C s;
+    writeRawZip(s.Path("Tour.bwm"), projectEntries());
+    writeFile(s.Path("ws/P/keep.txt"), "old project");
+    const extractRun r = extract(s, "Tour.bwm");
+    EXPECT_STREQ("Write", errName(r.err));
+    EXPECT_EQ((std::vector<std::string>{"P/", "P/keep.txt"}), tree(s.Path("ws")));
+
+    fs::remove_all(s.Path("ws/P"));
+    fs::create_directories(s.Path("elsewhere"));
+    fs::create_directory_symlink(s.Path("elsewhere"), s.Path("ws/P"));
+    EXPECT_STREQ("Write", errName(extract(s, "Tour.bwm").err)) << "a link in place of the target is not followed";
+    EXPECT_TRUE(fs::is_empty(s.Path("elsewhere")));
+}
+
+TEST(ExtractArchive, CancelRemovesWhatWasExtracted) {
+    scratch_C s;
+    writeRawZip(s.Path("Tour.bwm"), projectEntries());
+    vuProgress_C progress([&progress](const vuProgress_C& p) {
+        if (p.Done() == 2) progress.Cancel();
+    });
+    const extractRun r = extract(s, "Tour.bwm", &progress);
+    EXPECT_STREQ("Cancelled", errName(r.err));
+    EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+}
+
+// Packed archives: the layout's checks and invariant 5.
+TEST(ExtractArchive, PackedArchiveFolderThenFileAndChunkBoundaries) {
+    scratch_C s;
+    std::string big(16184, '\0');  // two whole copy chunks
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 + 7);
+    const std::string odd = big.substr(0, 8093);  // one chunk and one byte
+    writeFile(s.Path("Tour.bwm"), packedBytes({{u"bwuser.bwx", "<header/>"},
+                                               {u"icon", "", true},
+                                               {u"icon\\a.png", big},
+                                               {u"icon\\sub", "", true},
+                                               {u"icon\\sub\\b.png", odd},
+                                               {u"bwuser.poi", ""}}));
+    ArchiveListing_S listing;
+    std::u16string text;
+    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.U("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
+    EXPECT_EQ(ArchiveKind_E::Packed, listing.kind);
+    EXPECT_EQ(ArchiveKind_E::Packed, DetectArchiveKind(s.U("Tour.bwm"), text));
+
+    const extractRun r = extract(s, "Tour.bwm");
+    ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);
+    EXPECT_EQ((std::vector<std::string>{"P/", "P/bwuser.bwx", "P/bwuser.poi", "P/icon/", "P/icon/a.png", "P/icon/sub/",
+                                        "P/icon/sub/b.png"}),
+              tree(s.Path("ws")));
+    EXPECT_EQ(big, readFile(s.Path("ws/P/icon/a.png")));
+    EXPECT_EQ(odd, readFile(s.Path("ws/P/icon/sub/b.png")));
+    EXPECT_EQ("", readFile(s.Path("ws/P/bwuser.poi")));
+}
+
+TEST(ExtractArchive, DamagedOrHostilePackedArchiveIsRefusedWhole) {
+    const std::vector<packedEntry_S> base = {{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}};
+    const auto with = [&](packedEntry_S extra) {
+        std::vector<packedEntry_S> e = base;
+        e.push_back(std::move(extra));
+        return e;
+    };
+    struct packedCase {
+        std::string bytes;
+        const char* expected;
+        const char* why;
+    };
+    const std::vector<packedCase> cases = {
+        {packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}, {u"icon\\a.png", "png"}, {u"icon", "", true}}),
+         "RefusedEntry", "file before its folder"},
+        {packedBytes(base, 3), "Damaged", "count one larger than the table"},
+        {packedBytes(base, 0x7FFFFFFF), "Damaged", "count that overflows 32-bit arithmetic"},
+        {packedBytes(base, 0xFFFFFFFF), "Damaged", "negative count"},
+        {packedBytes(with({u"x", "", false, 1 << 20, 10})), "Damaged", "position past the end"},
+        {packedBytes(with({u"x", "", false, 600, 0x7FFFFFF0})), "Damaged", "size past the end"},
+        {packedBytes(with({u"x", "", false, 0x7FFFFFFF, 0x7FFFFFFF})), "Damaged", "position + size overflows 32 bits"},
+        {packedBytes(with({u"x", "", false, 600, 0xFFFFFFFF})), "Damaged", "negative size"},
+        {packedBytes(with({u"x", "", false, -1, -1, false})), "Damaged", "path without terminator"},
+        {packedBytes(with({u"..\\x", "escaped"})), "RefusedEntry", "climbs out"},
+        {packedBytes(with({u"C:\\x", "escaped"})), "RefusedEntry", "drive path"},
+        {packedBytes(with({u"a\\", "file named like a folder"})), "RefusedEntry", "file entry ending in a separator"},
+        {packedBytes(with({u"bwuser.poi", "", true})), "RefusedEntry", "folder entry of an earlier file's name"},
+        {packedBytes({{u"readme.txt", "hello"}}), "NotProject", "no project files"},
+    };
+    for (const packedCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        scratch_C s;
+        writeFile(s.Path("Tour.bwm"), c.bytes);
+        const extractRun r = extract(s, "Tour.bwm");
+        EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
+        EXPECT_FALSE(r.text.empty());
+        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Path()));
+    }
+}
+
+}  // namespace

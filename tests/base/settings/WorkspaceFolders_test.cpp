@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "base/settings/WorkspaceFolders.h"
+#include "tests/support/prjTestTree.h"
+
+namespace {
+
+using prjtest::tempTree;
+using prjtest::u8;
+
+// Sets an environment variable for one scope and puts the old value back.
+class scopedEnv {
+public:
+    scopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+    }
+    ~scopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(ProgramFolder, OverrideThenWritableExecutableFolderThenSeededDataFolder) {
+    tempTree t;
+    t.write("share/icon/Bus.png", "bus");
+    t.write("share/page.css", "css");
+    ::mkdir(t.p("bin").c_str(), 0755);
+    scopedEnv data("XDG_DATA_HOME", t.p("data").c_str());
+    {
+        scopedEnv forced("RAVLET_PROGRAM_DIR", t.p("forced").c_str());
+        EXPECT_EQ(t.p("forced") + "/", u8(ResolveProgramFolder(t.folder("bin"), t.folder("share"))));
+    }
+    scopedEnv noForce("RAVLET_PROGRAM_DIR", nullptr);
+    EXPECT_EQ(t.p("bin") + "/", u8(ResolveProgramFolder(t.w("bin"), t.folder("share"))));
+
+    // An executable folder that does not exist stands for one the program may not write to.
+    EXPECT_EQ(t.p("data/ravlet") + "/", u8(ResolveProgramFolder(t.w("no-bin"), t.folder("share"))));
+    EXPECT_EQ((std::set<std::string>{"icon/", "icon/Bus.png", "page.css"}), t.list("data/ravlet"));
+    EXPECT_EQ((std::set<std::string>{"ravlet/"}), t.children("data"));  // no staging folder left
+    // Seeded once: later starts keep what the user changed.
+    ::unlink(t.p("data/ravlet/page.css").c_str());
+    ResolveProgramFolder(t.w("no-bin"), t.folder("share"));
+    EXPECT_FALSE(t.exists("data/ravlet/page.css"));
+}
+
+TEST(UserFolders, DocumentsFolderAndDefaultWorkspaces) {
+    tempTree t;
+    scopedEnv home("HOME", t.p("home").c_str());
+    scopedEnv config("XDG_CONFIG_HOME", t.p("config").c_str());
+    scopedEnv data("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(t.p("home") + "/Ravlet_Workspace/", u8(DesktopDefaultWorkspace()));  // no user-dirs file
+    EXPECT_EQ(t.p("home") + "/.local/share/ravlet-handheld/Ravlet_Workspace/", u8(HandheldFallbackWorkspace()));
+
+    t.write("config/user-dirs.dirs", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    EXPECT_EQ(t.p("home") + "/Dokumente/", u8(XdgDocumentsFolder()));
+    EXPECT_EQ(t.p("home") + "/Dokumente/Ravlet_Workspace/", u8(DesktopDefaultWorkspace()));
+
+    t.write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n");  // "disabled": the home folder
+    EXPECT_TRUE(XdgDocumentsFolder().IsEmpty());
+}
+
+TEST(UserFolders, StorageCardsComeFromTheOverrideWhenSet) {
+    tempTree t;
+    ::mkdir(t.p("card1").c_str(), 0755);
+    ::mkdir(t.p("card2").c_str(), 0755);
+    const std::string list = t.p("card2") + ":" + t.p("missing") + ":" + t.p("card1");
+    scopedEnv cards("RAVLET_STORAGE_CARDS", list.c_str());
+    const std::vector<vuWString_C> found = HandheldStorageCards();
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ(t.p("card2") + "/", u8(found[0]));
+    EXPECT_EQ(t.p("card1") + "/", u8(found[1]));
+}
+
+}  // namespace
