@@ -128,6 +128,15 @@ protected:
     ~AreaMapDialogs_V() = default;
 };
 
+// The dialogs until they exist: nothing is shown and nothing changes.
+class amNoDialogs_C : public AreaMapDialogs_V {
+public:
+    void ShowPoiPage(kwnPoiRec_S*, amPageMode_E) override {}
+    void ShowNoteSummary() override {}
+    void AddPoi(kwnMapRec_S*, kwnPixel_S, kwnLonLat_S) override {}
+    void TakeNote(kwnPoiRec_S*) override {}
+};
+
 // Drawing sizes, program-wide; high resolution when the screen is wider than 400 pixels.
 struct amMetrics_S {
     int iconSize = 16;          // POI icons, pixels

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/handheld/tileview/TileImage.h"
+#include "base/imaging/imgCodec.h"
 #include "base/vusys/vuText.h"
 
 class fakeBitmap_C : public TileBitmap_V {
@@ -44,6 +45,20 @@ public:
         int n = 0;
         for (const std::string& l : loads) n += l == name;
         return n;
+    }
+};
+
+// Decodes real files with the imaging layer; the bitmap keeps the file name and real size.
+class imagingLoader_C : public TileLoader_V {
+public:
+    std::vector<std::string> loads;
+    std::unique_ptr<TileBitmap_V> Load(std::u16string_view path) override {
+        std::string p = vuUtf16ToUtf8(path);
+        loads.push_back(p.substr(p.rfind('/') + 1));
+        imgImage_C picture;
+        std::u16string error;
+        if (!imgLoadFile(path, picture, error)) return nullptr;
+        return std::make_unique<fakeBitmap_C>(loads.back(), picture.Width(), picture.Height());
     }
 };
 
