@@ -41,21 +41,23 @@ struct kwnObjList_S;
 struct kwnPoiRec_S;
 struct kwnPrjDB_S;
 
-// Commands the view carries out (the frame routes them to it first).
+// Commands the view carries out (the frame routes them to it first). wx takes menu ids below
+// 32767, so the command numbers are kept less amCmdOffset; nothing stored depends on them.
+inline constexpr int amCmdOffset = 25000;
 enum amCommand_E : int {
-    amCmdZoomIn = 32779,
-    amCmdZoomOut = 32780,
-    amCmdFit = 32781,
-    amCmdZoomRect = 32782,
-    amCmdOneToOne = 32783,
-    amCmdLabels = 32784,
-    amCmdNoteSummary = 32789,
-    amCmdAddPoiOnMap = 32791,  // "Add POI" of the map menu
-    amCmdDeletePoi = 32793,
-    amCmdAddPoi = 32794,       // "Add POI" of the POI menu
-    amCmdEditPoi = 32795,
-    amCmdTakeNote = 32796,
-    amCmdDetails = 32797,
+    amCmdZoomIn = 32779 - amCmdOffset,
+    amCmdZoomOut = 32780 - amCmdOffset,
+    amCmdFit = 32781 - amCmdOffset,
+    amCmdZoomRect = 32782 - amCmdOffset,
+    amCmdOneToOne = 32783 - amCmdOffset,
+    amCmdLabels = 32784 - amCmdOffset,
+    amCmdNoteSummary = 32789 - amCmdOffset,
+    amCmdAddPoiOnMap = 32791 - amCmdOffset,  // "Add POI" of the map menu
+    amCmdDeletePoi = 32793 - amCmdOffset,
+    amCmdAddPoi = 32794 - amCmdOffset,       // "Add POI" of the POI menu
+    amCmdEditPoi = 32795 - amCmdOffset,
+    amCmdTakeNote = 32796 - amCmdOffset,
+    amCmdDetails = 32797 - amCmdOffset,
 };
 
 // The tap-and-hold menus.

@@ -221,10 +221,10 @@ void CAreaMapWnd::paintPois(wxDC& dc, const amPaintPlan_S& plan) {
     const wxFontMetrics fm = dc.GetFontMetrics();
     const int textHeight = fm.ascent + fm.descent;
     auto label = [&](const amPaintPoi_S& p, const wxColour& pen, const wxColour& brush) {
-        const wxString text = vuToWxString(p.label);
+        // The label doubles "&" against mnemonics; wx draws text as it stands, so it is undone.
+        const wxString text = wxControl::RemoveMnemonics(vuToWxString(p.label));
         const amRect_S box =
-            amLabelBox(p.client, dc.GetTextExtent(wxControl::RemoveMnemonics(text)).x, textHeight, fm.averageWidth,
-                       m, p.selected);
+            amLabelBox(p.client, dc.GetTextExtent(text).x, textHeight, fm.averageWidth, m, p.selected);
         const wxRect rect(box.x, box.y, box.width, box.height);
         dc.SetPen(wxPen(pen, 1));
         dc.SetBrush(wxBrush(brush));

@@ -27,10 +27,8 @@ public:
         std::function<void(wxMenu&, wxPoint)> popup;
     };
 
-    static constexpr wxWindowID defaultId = 0xE900;
-
     // dialogs: the dialog factory (not owned; null: none of them shows anything).
-    CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highResolution, wxWindowID id = defaultId);
+    CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highResolution, wxWindowID id = wxID_ANY);
     ~CAreaMapWnd() override;
 
     AreaMapModel_C& Model() { return model_; }

@@ -399,14 +399,14 @@ TEST_F(AreaMapModel, ForgetsDeletedPoisAndTheClosedProject) {
     EXPECT_EQ(nullptr, model_.Selected());
 
     kwnPoiRec_S* third = Poi(b_, 2400, 1200);
-    const int32_t id = third->id;
+    const int32_t id = third->id, mapId = b_->id;
     model_.ShowPOI(third);
     model_.Command(amCmdDeletePoi);
     EXPECT_EQ(nullptr, model_.Selected());
     EXPECT_EQ(nullptr, Reread(id)) << "Delete POI writes at once";
 
     model_.SetProject(&prj_);
-    model_.OpenMap(kwnGetLive<kwnMapRec_S>(prj_.db, kwnObjMap, b_->id));
+    model_.OpenMap(kwnGetLive<kwnMapRec_S>(prj_.db, kwnObjMap, mapId));
     ASSERT_NE(nullptr, model_.OpenMapRec());
     model_.OnPrjClosed();
     EXPECT_EQ(nullptr, model_.OpenMapRec());
