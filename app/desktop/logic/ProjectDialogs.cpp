@@ -54,13 +54,15 @@ void PrjMgrModel_C::FillProjects(std::u16string_view name) {
 
 bool PrjMgrModel_C::Open() {
     if (selection_ < 0) return false;
-    return cmd_.OpenPrj(SelectedName().Str());
+    prjCmdObj_C* cmd = g_GetPrjCmdObj();
+    return cmd && cmd->OpenPrj(SelectedName().Str());
 }
 
 bool PrjMgrModel_C::Rename(std::u16string_view newName) {
     if (selection_ < 0) return false;
     const vuWString_C oldName = SelectedName();
-    const bool ok = cmd_.RenamePrj(oldName.Str(), newName);
+    prjCmdObj_C* cmd = g_GetPrjCmdObj();
+    const bool ok = cmd && cmd->RenamePrj(oldName.Str(), newName);
     FillProjects(ok ? newName : oldName.Str());
     return ok;
 }
@@ -72,7 +74,8 @@ bool PrjMgrModel_C::Delete() {
     if (doc_.Prompts().AskYesNo(text.Str(), PrjPrompts_V::answerYes, PrjPrompts_V::iconNone) !=
         PrjPrompts_V::answerYes)
         return false;
-    const bool ok = cmd_.DeletePrj(name.Str());
+    prjCmdObj_C* cmd = g_GetPrjCmdObj();
+    const bool ok = cmd && cmd->DeletePrj(name.Str());
     FillProjects(u"");
     return ok;
 }
@@ -89,8 +92,9 @@ std::vector<vuWString_C> ChooseArchivesToImport(PrjPrompts_V& prompts) {
 vuWString_C PrjMgrModel_C::Import() {
     vuWString_C last;
     for (const vuWString_C& path : ChooseArchivesToImport(doc_.Prompts())) {
-        if (path.IsEmpty()) continue;
-        last = cmd_.ImportPrj(path.Str());
+        prjCmdObj_C* cmd = g_GetPrjCmdObj();
+        if (path.IsEmpty() || !cmd) continue;
+        last = cmd->ImportPrj(path.Str());
     }
     FillProjects(last.IsEmpty() ? SelectedName().Str() : last.Str());
     return last;

@@ -25,7 +25,9 @@ std::vector<vuWString_C> ListProjectFolders(std::u16string_view folder);
 // The Project Manager: the project list, its selection and its commands.
 class PrjMgrModel_C {
 public:
-    PrjMgrModel_C(CLomzoDoc& doc, prjCmdObj_C& cmd) : doc_(doc), cmd_(cmd) {}
+    // The commands go to g_GetPrjCmdObj(), made when the first one runs (a run that records
+    // nothing leaves no log).
+    explicit PrjMgrModel_C(CLomzoDoc& doc) : doc_(doc) {}
 
     // The workspace's projects; the selection is the first whose whole text equals name
     // without case, else the first, else none.
@@ -52,7 +54,6 @@ public:
 
 private:
     CLomzoDoc& doc_;
-    prjCmdObj_C& cmd_;
     std::vector<vuWString_C> projects_;
     int selection_ = -1;
 };
