@@ -22,16 +22,19 @@ std::u16string_view folderPart(std::u16string_view path) {
 
 }  // namespace
 
-std::u16string vuHiddenSiblingName(std::u16string_view path) {
+unsigned vuNextTempNumber() {
     static std::atomic<unsigned> counter{0};
+    return ++counter;
+}
+
+std::u16string vuHiddenSiblingName(std::u16string_view path) {
     const size_t slash = path.rfind(u'/');
     const std::u16string_view folder = slash == std::u16string_view::npos ? u"" : path.substr(0, slash + 1);
-    const std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-    return vuFormat(u"%s.%s.%d-%u.tmp", folder, name, int(::getpid()), ++counter);
+    return vuFormat(u"%s.ravlet-tmp-%d-%u", folder, int(::getpid()), vuNextTempNumber());
 }
 
 bool vuSyncFolder(std::u16string_view folder, std::u16string& error) {
-    if (vuFileFaultInjected(vuFileOp_E::Write, folder)) {
+    if (vuFileFaultInjected(vuFileOp_E::Sync, folder)) {
         error = vuCannotText("flush the folder", folder, errno);
         return false;
     }
@@ -72,9 +75,9 @@ bool vuDurableFile_C::Open(std::u16string_view path) {
 bool vuDurableFile_C::Write(const void* data, size_t size) {
     error_.clear();
     if (!fd_.IsOpen()) return Fail("write", path_, EBADF);
-    if (vuFileFaultInjected(vuFileOp_E::Write, path_)) return Fail("write", path_, errno);
     const char* bytes = static_cast<const char*>(data);
     for (size_t done = 0; done < size;) {
+        if (vuFileFaultInjected(vuFileOp_E::Write, path_)) return Fail("write", path_, errno);
         const ssize_t put = ::write(fd_.Get(), bytes + done, size - done);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return Fail("write", path_, put < 0 ? errno : ENOSPC);
@@ -86,7 +89,7 @@ bool vuDurableFile_C::Write(const void* data, size_t size) {
 bool vuDurableFile_C::Commit() {
     error_.clear();
     if (!fd_.IsOpen()) return Fail("write", path_, EBADF);
-    if (vuFileFaultInjected(vuFileOp_E::Write, path_) || ::fsync(fd_.Get()) != 0) return Fail("write", path_, errno);
+    if (vuFileFaultInjected(vuFileOp_E::Sync, path_) || ::fsync(fd_.Get()) != 0) return Fail("write", path_, errno);
     if (!fd_.Close()) return Fail("write", path_, errno);
     if (vuFileFaultInjected(vuFileOp_E::Rename, path_) ||
         ::rename(vuNativePath(temp_).c_str(), vuNativePath(path_).c_str()) != 0)

@@ -3,16 +3,18 @@
 // through it.
 //
 // Rules it keeps:
-//  1. The bytes go to a hidden sibling of the final name, ".<name>.<pid>-<n>.tmp", created new
-//     (O_EXCL), so no listing of the folder shows a half-written file as one of its own and two
-//     writers never share a temporary file.
+//  1. The bytes go to a hidden sibling of the final name, ".ravlet-tmp-<pid>-<n>", created new
+//     (O_EXCL). Names starting with ".ravlet-" are the store's own temporary names: listings,
+//     copies and archives pass over them (IsStoreTempName in FolderUtil.h), so a crash's
+//     leftover never shows up as an image, and two writers never share a temporary file.
 //  2. The sibling is written whole, flushed to the disk (fsync) and closed before it is renamed
 //     over the final name; then the folder is flushed, so the new name survives a crash too.
 //  3. Before the rename, every failure removes the sibling: the old file (or no file) stays in
 //     place, whole. A failed folder flush after the rename is reported; the new file is whole.
-//  4. Each step asks the file fault seam (vuFileFault.h) with the final path: Open before the
-//     sibling is created, Write before the bytes are written (and before the file and the folder
-//     are flushed), Rename before the rename.
+//  4. Right before each call that changes the disk it asks the file fault seam (vuFileFault.h),
+//     always with the final path: Open before the sibling is created, Write before each write
+//     call, Sync before the file is flushed, Rename before the rename, and Sync with the folder's
+//     path before the folder is flushed.
 //  5. Failures follow the store's one shape: bool outside, and the text "Cannot <operation>
 //     "<path>": <reason>." in ErrorText() (cleared at the start of each public call) or in
 //     the error out-parameter of vuWriteFileDurably.
@@ -59,9 +61,11 @@ private:
 bool vuWriteFileDurably(std::u16string_view path, const void* data, size_t size, std::u16string& error);
 bool vuWriteFileDurably(std::u16string_view path, std::string_view bytes, std::u16string& error);
 
-// The hidden sibling name of rule 1 for path ("/a/x.jpg" gives "/a/.x.jpg.<pid>-<n>.tmp").
+// The hidden sibling name of rule 1 for path ("/a/x.jpg" gives "/a/.ravlet-tmp-<pid>-<n>").
 std::u16string vuHiddenSiblingName(std::u16string_view path);
+// The process-wide counter behind every temporary name of the store (thread-safe).
+unsigned vuNextTempNumber();
 
-// Flushes a folder's entries to the disk (fsync of the folder). Asks the fault seam for Write
+// Flushes a folder's entries to the disk (fsync of the folder). Asks the fault seam for Sync
 // with the folder's path. File systems that cannot flush a folder count as success.
 bool vuSyncFolder(std::u16string_view folder, std::u16string& error);

@@ -32,21 +32,21 @@ TEST(DurableFile, SiblingIsHiddenAndUnique) {
     const std::u16string a = vuHiddenSiblingName(u"/w/image/x.jpg");
     const std::u16string b = vuHiddenSiblingName(u"/w/image/x.jpg");
     EXPECT_NE(a, b);
-    EXPECT_TRUE(a.starts_with(u"/w/image/.x.jpg.")) << vuUtf16ToUtf8(a);
-    EXPECT_TRUE(vuHiddenSiblingName(u"x.jpg").starts_with(u".x.jpg."));
+    EXPECT_TRUE(a.starts_with(u"/w/image/.ravlet-tmp-")) << vuUtf16ToUtf8(a);
+    EXPECT_TRUE(vuHiddenSiblingName(u"x.jpg").starts_with(u".ravlet-tmp-"));
 }
 
 // Each refused step (rule 4) keeps the old file whole, removes the sibling and names the file.
 TEST(DurableFile, RefusedStepKeepsTheOldFile) {
     struct faultCase {
         vuFileOp_E op;
-        int nth;  // which call of op fails (Write is asked before writing and before flushing)
+        int nth;  // which call of op fails (Sync is asked for the file, then for the folder)
         const char* why;
     };
     const faultCase cases[] = {
         {vuFileOp_E::Open, 1, "the sibling cannot be created"},
         {vuFileOp_E::Write, 1, "the bytes cannot be written"},
-        {vuFileOp_E::Write, 2, "the file cannot be flushed"},
+        {vuFileOp_E::Sync, 1, "the file cannot be flushed"},
         {vuFileOp_E::Rename, 1, "the rename is refused"},
     };
     for (const faultCase& c : cases) {
@@ -70,7 +70,7 @@ TEST(DurableFile, FolderFlushFailureIsReportedWithTheNewFileWhole) {
     std::u16string error;
     int writes = 0;
     {
-        vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Write && ++writes == 3; });
+        vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Sync && ++writes == 2; });
         EXPECT_FALSE(vuWriteFileDurably(folder.File("x.jpg"), std::string_view("new"), error));
     }
     EXPECT_FALSE(error.empty());
