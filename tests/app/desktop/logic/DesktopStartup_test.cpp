@@ -147,7 +147,7 @@ TEST(PrjErrorBoxTest, NamesAreNeverFormats) {
     prjtest::scriptPrompts prompts;
     ShowPrjErrorMsg(prompts, prjErrOpenPrj, u"100%s %d");
     ShowPrjErrorMsg(prompts, prjErrOk, u"x");
-    ShowPrjErrorMsg(prompts, 22, u"x");
+    ShowPrjErrorMsg(prompts, prjErrLast + 1, u"x");
     ShowPrjErrorMsg(prompts, prjErrNoProject, u"x");
     EXPECT_EQ((std::vector<std::string>{"Failed to open project - 100%s %d.", "There is no active project!"}),
               prompts.shown);

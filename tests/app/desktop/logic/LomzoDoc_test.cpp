@@ -44,7 +44,7 @@ TEST_F(docTest, TheSaveQuestionGuardsNewAndOpen) {
 
     // Yes with a save that fails: false, still open and modified.
     {
-        vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "bwuser.poi"));
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Open, "new/bwuser.poi"));
         prompts.answers = {P::answerYes};
         EXPECT_FALSE(doc.OpenPrj(u"Alpha"));
     }
