@@ -58,8 +58,8 @@ void roundTrip(wxWindow* w) {
     mem.Blit(0, 0, 1, 1, &dc, w->GetClientSize().x / 2, w->GetClientSize().y / 2);
 }
 
-void frame(wxWindow* w) {
-    w->Refresh(false);
+void frame(CAreaMapWnd* w) {
+    w->Redraw();
     w->Update();
     roundTrip(w);
 }
