@@ -1,7 +1,9 @@
 #include "base/workspace/PrjWorkspaceFolder.h"
 
 #include "base/files/FileNameList.h"
+#include "base/files/FolderSwap.h"
 #include "base/files/FolderUtil.h"
+#include "base/files/ProjectLock.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 
@@ -22,6 +24,8 @@ PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace
         return prjErrCreateFolder;
     }
     workspace = SetFinalSlash(bare, true);
+    RecoverFolderSwaps(workspace);
+    ProjectLock_C::RemoveStaleLocks(workspace);
     return prjErrOk;
 }
 

@@ -19,7 +19,9 @@ class FileNameList;
 
 // Checks and makes the workspace folder: 11 when the path names something that is not a
 // folder, 2 when it is empty, relative or cannot be made (why tells which). On success
-// workspace receives the folder with a final "/"; on failure it is left as it was.
+// workspace receives the folder with a final "/", interrupted folder swaps in it are finished
+// or undone (RecoverFolderSwaps) and lock files nobody holds are removed; on failure it is left
+// as it was.
 PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, vuWString_C& why);
 
 // Resets list to the project folders of workspace (rule 2), ascending code-unit order, full

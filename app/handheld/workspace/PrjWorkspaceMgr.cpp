@@ -7,8 +7,7 @@
 #include "base/files/FileInfo.h"
 #include "base/files/FolderUtil.h"
 #include "base/files/NextFreeName.h"
-#include "base/files/StagedSave.h"
-#include "base/files/WorkingCopy.h"
+#include "base/files/FolderSwap.h"
 #include "base/project/ProjectName.h"
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnObjMaps.h"
@@ -36,20 +35,6 @@ PrjErr importErrFor(ArchiveErr_E err) {
     return err == ArchiveErr_E::Write ? prjErrCreateFile : prjErrOpenPrj;
 }
 
-// Staging folders of imports whose program is gone (a crash): removed when nobody holds them.
-void removeStaleStaging(const vuWString_C& workspace) {
-    CFileInfoArray items;
-    items.AddDir(workspace, u"*", false, CFileInfoArray::pathAscending, true);
-    for (int i = 0; i < items.GetSize(); ++i) {
-        const CFileInfo& item = items[i];
-        const vuWString_C name = item.GetFileNameOf();
-        if (!item.IsDirectory() || (item.GetAttributes() & CFileInfo::attrLink) || !name.Str().starts_with(u".staging-"))
-            continue;
-        const vuWString_C folder = JoinPath(workspace, name, true);
-        if (!IsWorkingFolderHeld(folder)) DeleteFolder(SetFinalSlash(folder, false));
-    }
-}
-
 }  // namespace
 
 PrjWorkspaceMgr_C::PrjWorkspaceMgr_C()
@@ -66,6 +51,13 @@ std::unique_ptr<PrjDBSession_V> PrjWorkspaceMgr_C::makeSession() const {
     return factory_ ? factory_() : nullptr;
 }
 
+PrjErr PrjWorkspaceMgr_C::lockPrj(ProjectLock_C& lock, std::u16string_view realName, PrjErr other) const {
+    vuWString_C why;
+    const ProjectLock_C::result_E r = lock.Acquire(workspace_, realName, why);
+    if (r == ProjectLock_C::acquired) return prjErrOk;
+    return fail(r == ProjectLock_C::heldElsewhere ? prjErrPrjInUse : other, why);
+}
+
 // --- set-up ----------------------------------------------------------------------------------
 
 void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
@@ -77,10 +69,8 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
 
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
     vuWString_C why;
-    const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);
-    if (err != prjErrOk) return fail(err, why);
-    removeStaleStaging(workspace_);
-    return prjErrOk;
+    const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with the swaps' recovery
+    return err == prjErrOk ? prjErrOk : fail(err, why);
 }
 
 // --- projects --------------------------------------------------------------------------------
@@ -105,12 +95,9 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
         err = fail(prjErrOpenPrj, vuFormat(u"\"%s\" holds no project header and database.", folder));
         return nullptr;
     }
-    vuWString_C why;
-    PrjEditLock_C lock;
-    if (!LockPrjForEditing(workspace_, realName, lock, why)) {
-        err = fail(prjErrOpenPrj, why);
-        return nullptr;
-    }
+    ProjectLock_C lock;
+    if ((err = lockPrj(lock, realName, prjErrOpenPrj)) != prjErrOk) return nullptr;
+    RemoveStaleTempNames(folder);  // ours now: what a crashed copy left inside goes
     std::unique_ptr<PrjDBSession_V> session = makeSession();
     if (!session || !session->Open(folder)) {
         err = fail(prjErrOpenPrj, session ? session->GetLastError() : vuWString_C(u"No database object."));
@@ -146,11 +133,15 @@ PrjErr PrjWorkspaceMgr_C::ClosePrj() {
 
 PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
     const vuWString_C realName = FindPrjFolderName(workspace_, name);
-    if (!prjName_.IsEmpty() && realName == prjName_) ClosePrj();
+    ProjectLock_C lock;
+    if (!prjName_.IsEmpty() && realName == prjName_) {
+        lock = std::move(lock_);  // the claim stays ours through the close
+        ClosePrj();
+    }
     if (realName.IsEmpty()) return fail(prjErrNoSuchPrj, name);
-    vuWString_C why;
-    PrjEditLock_C lock;
-    if (!LockPrjForEditing(workspace_, realName, lock, why)) return fail(prjErrDeletePrj, why);
+    if (!lock.IsHeld()) {
+        if (const PrjErr err = lockPrj(lock, realName, prjErrDeletePrj); err != prjErrOk) return err;
+    }
     if (!DeleteFolder(JoinPath(workspace_, realName, false))) return fail(prjErrDeletePrj, GetFolderOpError());
     return prjErrOk;
 }
@@ -204,22 +195,6 @@ vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const
 
 // --- import ----------------------------------------------------------------------------------
 
-bool PrjWorkspaceMgr_C::replacePrjFolder(std::u16string_view stagingFolder, std::u16string_view build,
-                                         std::u16string_view realName) {
-    const vuWString_C target = JoinPath(workspace_, realName, false);
-    const vuWString_C setAside = JoinPath(stagingFolder, u"replaced", false);
-    if (!MoveFolderDurably(target, setAside)) {
-        lastError_ = GetFolderOpError();
-        return false;
-    }
-    if (!MoveFolderDurably(build, target)) {
-        lastError_ = GetFolderOpError();
-        MoveFolderDurably(setAside, target);
-        return false;
-    }
-    return true;  // the old project goes with the staging folder
-}
-
 vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress) {
     err = prjErrOk;
     const std::u16string title(SplitFilePath(archivePath).title);
@@ -231,59 +206,65 @@ vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr
         err = fail(prjErrCreateFolder, u"No workspace is set.");
         return vuWString_C();
     }
-    // Invariant 4: the whole project first, in the workspace's own file system.
-    WorkingFolder_C staging;
+    // Invariant 4: the whole project first, beside the workspace's projects.
+    FolderSwap_C swap;
     vuWString_C why;
-    if (!MakeStagingFolder(workspace_, staging, why)) {
+    if (!swap.Begin(workspace_, why)) {
         err = fail(prjErrCreateFolder, why);
         return vuWString_C();
     }
-    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", false);
     std::u16string text;
-    const ArchiveErr_E unpacked = ExtractArchive(archivePath, build, true, progress, text);
+    const ArchiveErr_E unpacked = ExtractArchive(archivePath, SetFinalSlash(swap.NewFolder(), false), true, progress, text);
     if (unpacked != ArchiveErr_E::None) {
-        staging.Remove();
         err = fail(importErrFor(unpacked), text);
         return vuWString_C();
     }
 
-    // The replace question, once the new project is whole.
+    // The replace question, once the new project is whole (invariant 5).
+    ProjectLock_C lock;
+    vuWString_C name;
     if (PrjExists(title)) {
         const bool replace = prompts_ && prompts_->AskYesNo(vuFormat(u"Do you want to replace project %s?", title)) ==
                                               PrjPrompts_V::answerYes;
         if (replace) {
             if (progress) progress->SetStep(deleteOldProjectText);
             const vuWString_C realName = FindPrjFolderName(workspace_, title);
-            if (realName == prjName_) ClosePrj();
-            PrjEditLock_C lock;
-            if (LockPrjForEditing(workspace_, realName, lock, why) && replacePrjFolder(staging.GetFolder(), build, realName)) {
-                staging.Remove();  // with the old project; a failure is cleared at the next start
-                return vuWString_C(realName);
+            if (realName == prjName_) {
+                lock = std::move(lock_);  // the claim stays ours through the close
+                ClosePrj();
             }
-            if (prompts_) prompts_->ShowInfo(vuFormat(u"Can not delete project %s. Files locked by other applications", title));
+            if (lock.IsHeld() || lockPrj(lock, realName, prjErrDeletePrj) == prjErrOk) {
+                name = realName;
+            } else if (prompts_) {
+                prompts_->ShowInfo(vuFormat(u"Can not delete project %s. Files locked by other applications", title));
+            }
         }
     }
-    FileNameList taken;  // listed once: up to a thousand names are tried against it
-    ListPrjs(taken);
-    const std::u16string name = NextFreeName(title, kFirstImportNumber, kLastImportNumber, [&taken](std::u16string_view n) {
-        for (int i = 0; i < taken.GetCount(); ++i)
-            if (vuWcsEqual(taken.GetName(i), n, true)) return true;
-        return false;
-    });
-    if (name.empty()) {
-        staging.Remove();
-        err = fail(prjErrCreateFolder,
-                   vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title, kLastImportNumber));
+    if (name.IsEmpty()) {
+        FileNameList taken;  // listed once: up to a thousand names are tried against it
+        ListPrjs(taken);
+        name = NextFreeName(title, kFirstImportNumber, kLastImportNumber, [&taken](std::u16string_view n) {
+            for (int i = 0; i < taken.GetCount(); ++i)
+                if (vuWcsEqual(taken.GetName(i), n, true)) return true;
+            return false;
+        });
+        if (name.IsEmpty()) {
+            err = fail(prjErrCreateFolder,
+                       vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title, kLastImportNumber));
+            return vuWString_C();
+        }
+        if (const PrjErr locked = lockPrj(lock, name, prjErrCreateFolder); locked != prjErrOk) {
+            err = locked == prjErrPrjInUse ? prjErrCreateFolder : locked;
+            return vuWString_C();
+        }
+    }
+    // The swap flushes every extracted file and folder before the one step that puts the
+    // project in place; a replaced project goes only after that.
+    if (!swap.Commit(name, FolderSwap_C::replaceOrCreate, why)) {
+        err = fail(prjErrCreateFolder, why);
         return vuWString_C();
     }
-    if (!MoveFolderDurably(build, JoinPath(workspace_, name, false))) {
-        const vuWString_C moveWhy = GetFolderOpError();
-        staging.Remove();
-        err = fail(prjErrCreateFolder, moveWhy);
-        return vuWString_C();
-    }
-    staging.Remove();
-    return vuWString_C(name);
+    return name;
 }
 
 PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {

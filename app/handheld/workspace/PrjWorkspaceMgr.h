@@ -5,28 +5,30 @@
 // Folders (every folder string ends with "/"):
 //   {workspace}{name}/              "bwuser.bwx", "bwuser.poi", "icon/", "attachfile/",
 //                                   "imagegrid/{map file}/" (one tile pyramid per map image)
-//   {workspace}.staging-XXXXXX/     an import being built (WorkingCopy.h), never a project
+//   {workspace}.ravlet-swap-XXXXXX/ an import being built (FolderSwap.h), never a project
+//   {workspace}.ravlet-lock-{name}  the claim of a project some program has open
 //
 // Invariants (tests name the point they check):
 //   1. With no valid workspace every project operation is refused; nothing resolves against
 //      the current folder.
-//   2. A project is opened, replaced or deleted only under its edit lock (PrjEditLock.h): a
-//      project another program has open is refused, with the reason in GetLastErrorText.
+//   2. A project is opened, replaced or deleted only under its claim (ProjectLock.h), which the
+//      desktop program takes too: a project another program has open is refused (22), with
+//      the reason in GetLastErrorText.
 //   3. A project is opened only when its header and database both exist: a missing database is
 //      never replaced by a new empty one.
-//   4. Import unpacks with the store's one extractor into a staging folder in the workspace
-//      (same file system), so a refused or damaged archive leaves nothing, and only a whole
-//      project is moved into place; the replace question comes once it is whole.
-//   5. A replaced project is set aside until the new one stands in its place, and put back when
-//      that fails; it is deleted last.
+//   4. Import unpacks with the store's one extractor beside the workspace's projects (same file
+//      system), so a refused or damaged archive leaves nothing, and only a whole project is
+//      put in place; the replace question comes once it is whole.
+//   5. A replaced project is replaced whole in one step (FolderSwap.h): at every instant the
+//      workspace holds the old project or the new one.
 //   6. Map lists come from a separate database object; the open project is never touched.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
-#include "app/handheld/workspace/PrjEditLock.h"
 #include "base/files/FileNameList.h"
+#include "base/files/ProjectLock.h"
 #include "base/project/PrjDBSession.h"
 #include "base/project/PrjDocument.h"
 #include "base/vusys/vuWString.h"
@@ -54,7 +56,7 @@ public:
     // folder to the system icon pool. No working copies, no clean-up.
     void Init(std::u16string_view programFolder);
     // As the store's (PrjWorkspaceFolder.h): 11, 2; the old workspace stays then. Removes the
-    // staging folders of imports that nobody runs any more.
+    // interrupted folder swaps and lock files nobody holds (PrjWorkspaceFolder.h).
     PrjErr SetWorkspace(std::u16string_view folder);
     void SetPrompts(PrjPrompts_V* prompts) { prompts_ = prompts; }
     PrjPrompts_V* GetPrompts() const { return prompts_; }
@@ -75,14 +77,14 @@ public:
     // Compared without case (A to Z).
     bool PrjExists(std::u16string_view name) const;
     // Closes the open project, then opens name in place: 14 when there is no such project, no
-    // workspace, another program has it open (invariant 2), its header or database is missing
-    // (invariant 3) or the database layer refuses it. The open object, or null (also from a
-    // test session).
+    // workspace, its header or database is missing (invariant 3) or the database layer refuses
+    // it; 22 when another program has it open (invariant 2). The open object, or null (also
+    // from a test session).
     PrjDB_C* OpenPrj(std::u16string_view name, PrjErr& err);
     // Closes the database and forgets the project; deletes no file. Always 0.
     PrjErr ClosePrj();
-    // Closes the project first when it is the open one: 16 when there is no such project, 7
-    // when another program has it open or the folder cannot be deleted.
+    // Closes the project first when it is the open one: 16 when there is no such project, 22
+    // when another program has it open, 7 when the folder cannot be deleted.
     PrjErr DeletePrj(std::u16string_view name);
 
     // --- maps and files of projects --------------------------------------------------------------
@@ -105,8 +107,10 @@ public:
     // nothing is left in the workspace and err is: 15 when the title cannot be a project name;
     // 14 when the archive cannot be read, is neither format, is damaged, holds a refused entry
     // or no project (also for a cancel); 3 when the unpacked project cannot be written; 2 when
-    // there is no workspace, no staging folder can be made, every name up to "%s1001" is taken
-    // or the project cannot be moved into place. GetLastErrorText says why.
+    // there is no workspace, no folder to build in can be made, every name up to "%s1001" is
+    // taken or the project cannot be put in place. GetLastErrorText says why. A project another
+    // program has open is not replaced: "Can not delete project %s. Files locked by other
+    // applications", and the import goes on under a free name.
     vuWString_C ImportPrj(std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress = nullptr);
 
     // --- the open project ----------------------------------------------------------------------
@@ -123,12 +127,11 @@ public:
 private:
     PrjErr fail(PrjErr code, std::u16string_view why) const;
     std::unique_ptr<PrjDBSession_V> makeSession() const;
-    // Puts the project folder build in place of {workspace}{realName} (invariant 5); false
-    // with lastError_ set when the old one stays.
-    bool replacePrjFolder(std::u16string_view stagingFolder, std::u16string_view build, std::u16string_view realName);
+    // Takes the claim of the workspace's folder realName: 0, 22 when held elsewhere, else other.
+    PrjErr lockPrj(ProjectLock_C& lock, std::u16string_view realName, PrjErr other) const;
 
     std::unique_ptr<PrjDBSession_V> session_;  // the open project's database; null when none
-    PrjEditLock_C lock_;                       // held while a project is open
+    ProjectLock_C lock_;                       // the open project's claim (invariant 2)
     vuWString_C prjName_;        // the open project's folder name; empty when none
     vuWString_C prjFolder_;      // {workspace}{name}/; empty when none
     vuWString_C tileFolder_;     // {project folder}imagegrid/

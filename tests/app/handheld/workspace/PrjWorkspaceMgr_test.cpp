@@ -63,7 +63,7 @@ protected:
     std::vector<std::string> wsTree() const {
         std::vector<std::string> out;
         for (const std::string& name : tree(s.Path("ws")))
-            if (!name.ends_with(".ravlet-lock")) out.push_back(name);
+            if (name.find(".ravlet-lock-") == std::string::npos) out.push_back(name);
         return out;
     }
     // A ZIP with four items (two tile files among them), as the desktop's export writes them.
@@ -180,8 +180,8 @@ TEST_F(HhWorkspaceTest, HostileArchivesAreRefusedWholeAndLeaveNothing) {
     EXPECT_TRUE(stagingLeft().empty());
 }
 
-// Invariants 4 and 5 under failing disks: a full disk while unpacking, a move into place that
-// fails, and a replacement whose new project cannot move in: the old project stays whole.
+// Invariants 4 and 5 under failing disks: a full disk while unpacking, a project that cannot be
+// put in place, new or replacing one: the workspace stays exactly as it was.
 TEST_F(HhWorkspaceTest, FailuresWhileWritingLeaveTheWorkspaceAsItWas) {
     makeProject(s.Path("ws/Tour"));
     writeFile(s.Path("ws/Tour/attachfile/only-in-old.txt"), "old");
@@ -202,7 +202,7 @@ TEST_F(HhWorkspaceTest, FailuresWhileWritingLeaveTheWorkspaceAsItWas) {
          [&](vuFileOp_E op, std::u16string_view path) {
              return op == vuFileOp_E::Rename && vuUtf16ToUtf8(path).ends_with("ws/Tour") && ++movesOntoTour == 1;
          },
-         prjErrCreateFolder, "replacing: the new project cannot move in, the old one goes back"},
+         prjErrCreateFolder, "replacing: the new project cannot take the old one's place"},
     };
     prompts.answer = PrjPrompts_V::answerYes;
     for (const faultCase& c : cases) {
@@ -213,16 +213,10 @@ TEST_F(HhWorkspaceTest, FailuresWhileWritingLeaveTheWorkspaceAsItWas) {
             vuScopedFileFault_C fault(c.fault);
             name = mgr.ImportPrj(s.U(c.archive), err);
         }
-        if (c.archive == "in/Tour.bwm") {
-            // The replacement failed; the import went on under the next free name.
-            EXPECT_EQ(u"Tour2", name.Str());
-            EXPECT_EQ((std::vector<std::string>{"Can not delete project Tour. Files locked by other applications"}),
-                      prompts.shown);
-            fs::remove_all(s.Path("ws/Tour2"));
-        } else {
-            EXPECT_TRUE(name.IsEmpty());
-            EXPECT_EQ(c.expected, err);
-        }
+        EXPECT_TRUE(name.IsEmpty());
+        EXPECT_EQ(c.expected, err);
+        EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+        EXPECT_TRUE(stagingLeft().empty());
         EXPECT_EQ(before, wsTree());
         EXPECT_EQ("old", readFile(s.Path("ws/Tour/attachfile/only-in-old.txt")));
     }
@@ -313,32 +307,29 @@ TEST_F(HhWorkspaceTest, OpenInPlaceWithMapsTilesAndAttachments) {
     EXPECT_EQ(prjErrNoSuchPrj, mgr.DeletePrj(u"Walk"));
 }
 
-// Invariant 2 within one process (two managers) and across processes.
+// Invariant 2: the handheld and the desktop program exclude each other on one project, in one
+// process (two managers) and across processes; the claim ends with its holder.
 TEST_F(HhWorkspaceTest, AProjectOpenElsewhereIsRefused) {
     makeProject(s.Path("ws/Tour"));
     PrjErr err = -1;
     mgr.OpenPrj(u"Tour", err);
     ASSERT_EQ(prjErrOk, err);
-    PrjWorkspaceMgr_C other;
-    ASSERT_EQ(prjErrOk, other.SetWorkspace(s.U("ws")));
-    EXPECT_EQ(nullptr, other.OpenPrj(u"Tour", err));
-    EXPECT_EQ(prjErrOpenPrj, err);
-    EXPECT_NE(std::u16string::npos, other.GetLastErrorText().Str().find(u"open in another program"));
-    EXPECT_EQ(prjErrDeletePrj, other.DeletePrj(u"Tour"));
-    EXPECT_TRUE(fs::exists(s.Path("ws/Tour/bwuser.poi")));
+    ::PrjWorkspaceMgr_C desktop;
+    desktop.Init(s.U("desktop-prog") + u"/");
+    ASSERT_EQ(prjErrOk, desktop.SetWorkspace(s.U("ws")));
+    desktop.OpenPrj(u"Tour", err);
+    EXPECT_EQ(prjErrPrjInUse, err) << "the desktop refuses what the handheld has open";
     mgr.ClosePrj();
-    other.OpenPrj(u"Tour", err);
-    EXPECT_EQ(prjErrOk, err) << "closing releases the project";
-    other.ClosePrj();
 
-    // Another process holds it open until told to end.
+    // The desktop program, in another process, holds Tour until told to end.
     int ready[2], quit[2];
     ASSERT_EQ(0, ::pipe(ready));
     ASSERT_EQ(0, ::pipe(quit));
     const pid_t child = ::fork();
     if (child == 0) {
-        PrjWorkspaceMgr_C holder;
+        ::PrjWorkspaceMgr_C holder;
         PrjErr childErr = -1;
+        holder.Init(s.U("desktop-prog") + u"/");
         holder.SetWorkspace(s.U("ws"));
         holder.OpenPrj(u"Tour", childErr);
         const char ok = childErr == prjErrOk ? '1' : '0';
@@ -351,12 +342,19 @@ TEST_F(HhWorkspaceTest, AProjectOpenElsewhereIsRefused) {
     ASSERT_EQ(1, ::read(ready[0], &ok, 1));
     EXPECT_EQ('1', ok);
     EXPECT_EQ(nullptr, mgr.OpenPrj(u"Tour", err));
-    EXPECT_EQ(prjErrOpenPrj, err);
+    EXPECT_EQ(prjErrPrjInUse, err);
+    EXPECT_EQ(vuFormat(projectInUseText, u"Tour"), mgr.GetLastErrorText().Str());
+    EXPECT_EQ(prjErrPrjInUse, mgr.DeletePrj(u"Tour"));
+    writeTourZip(s.Path("in/Tour.bwm"));
+    prompts.answer = PrjPrompts_V::answerYes;
+    EXPECT_EQ(u"Tour2", mgr.ImportPrj(s.U("in/Tour.bwm"), err).Str()) << "not replaced: imported beside it";
+    EXPECT_EQ((std::vector<std::string>{"Can not delete project Tour. Files locked by other applications"}), prompts.shown);
+    EXPECT_TRUE(fs::exists(s.Path("ws/Tour/bwuser.poi")));
     (void)!::write(quit[1], "q", 1);
     int status = 0;
     ::waitpid(child, &status, 0);
     mgr.OpenPrj(u"Tour", err);
-    EXPECT_EQ(prjErrOk, err) << "the lock ends with the process";
+    EXPECT_EQ(prjErrOk, err) << "the claim ends with the process";
 }
 
 }  // namespace
