@@ -1,10 +1,9 @@
-// Helpers of the archive tests: a scratch folder, and archives built byte by byte in the test
-// (hostile ones included), so that no fixture file has to be trusted.
+// Helpers of the archive tests: archives built byte by byte in the test (hostile ones included),
+// so that no fixture file has to be trusted. Scratch folders come from testFolder.h.
 #pragma once
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -16,28 +15,11 @@
 #include <vector>
 
 #include "base/vusys/vuText.h"
+#include "tests/support/testFolder.h"
 
 namespace archiveTest {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed with all it holds at the end.
-class scratch_C {
-public:
-    scratch_C() {
-        std::string pattern = (fs::temp_directory_path() / "ravlet-archive-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~scratch_C() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string Path(const std::string& rel = {}) const { return rel.empty() ? path_ : path_ + "/" + rel; }
-    std::u16string U(const std::string& rel = {}) const { return vuUtf8ToUtf16(Path(rel)); }
-
-private:
-    std::string path_;
-};
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -207,22 +189,22 @@ struct badArchive_S {
 };
 
 // Writes the bad archives into the scratch folder (a named pipe and a folder among them).
-inline std::vector<badArchive_S> writeBadArchives(const scratch_C& s) {
-    writeRawZip(s.Path("good.zip"), projectEntries());
-    const std::string good = readFile(s.Path("good.zip"));
-    writeFile(s.Path("empty.bwm"), "");
+inline std::vector<badArchive_S> writeBadArchives(const testFolder_C& s) {
+    writeRawZip(s.Native("good.zip"), projectEntries());
+    const std::string good = readFile(s.Native("good.zip"));
+    writeFile(s.Native("empty.bwm"), "");
     std::string noise(4096, '\0');
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-    writeFile(s.Path("random.bwm"), noise);
-    writeFile(s.Path("truncated.bwm"), good.substr(0, good.size() / 2));
-    writeFile(s.Path("tour.bwm.bwm"), "PK\x03\x04 only a local header signature");
-    writeRawZip(s.Path("noproject.bwm"), {{"readme.txt", "hello"}});
-    writeRawZip(s.Path("topfolder.bwm"), {{"Tour/", ""}, {"Tour/bwuser.bwx", "h"}, {"Tour/bwuser.poi", "d"}});
-    writeRawZip(s.Path("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
-    patchBytes(s.Path("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
-    writeFile(s.Path("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
-    ::mkfifo(s.Path("pipe.bwm").c_str(), 0600);
-    fs::create_directories(s.Path("folder.bwm"));
+    writeFile(s.Native("random.bwm"), noise);
+    writeFile(s.Native("truncated.bwm"), good.substr(0, good.size() / 2));
+    writeFile(s.Native("tour.bwm.bwm"), "PK\x03\x04 only a local header signature");
+    writeRawZip(s.Native("noproject.bwm"), {{"readme.txt", "hello"}});
+    writeRawZip(s.Native("topfolder.bwm"), {{"Tour/", ""}, {"Tour/bwuser.bwx", "h"}, {"Tour/bwuser.poi", "d"}});
+    writeRawZip(s.Native("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
+    patchBytes(s.Native("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
+    writeFile(s.Native("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
+    ::mkfifo(s.Native("pipe.bwm").c_str(), 0600);
+    fs::create_directories(s.Native("folder.bwm"));
     return {{"missing.bwm", "Open", "no such file"},
             {"empty.bwm", "NotArchive", "empty file"},
             {"random.bwm", "NotArchive", "random bytes"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/archiveTestUtil.h"
+#include "tests/support/testFolder.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
 
@@ -29,10 +30,10 @@ struct extractRun {
     ArchiveErr_E err;
     std::u16string text;
 };
-extractRun extract(const scratch_C& s, const std::string& archive, vuProgress_C* progress = nullptr) {
-    fs::create_directories(s.Path("ws"));
+extractRun extract(const testFolder_C& s, const std::string& archive, vuProgress_C* progress = nullptr) {
+    fs::create_directories(s.Native("ws"));
     extractRun r;
-    r.err = ExtractArchive(s.U(archive), s.U("ws/P"), true, progress, r.text);
+    r.err = ExtractArchive(s.File(archive), s.File("ws/P"), true, progress, r.text);
     return r;
 }
 
@@ -41,30 +42,30 @@ extractRun extract(const scratch_C& s, const std::string& archive, vuProgress_C*
 TEST(ExtractArchive, HostileZipEntryRefusesTheWholeArchive) {
     for (const hostileZipCase_S& h : hostileZipCases()) {
         SCOPED_TRACE(h.why);
-        scratch_C s;
-        writeHostileZip(s.Path("Tour.bwm"), h);
+        testFolder_C s;
+        writeHostileZip(s.Native("Tour.bwm"), h);
 
         const extractRun r = extract(s, "Tour.bwm");
         EXPECT_STREQ("RefusedEntry", errName(r.err)) << vuUtf16ToUtf8(r.text);
-        EXPECT_NE(std::u16string::npos, r.text.find(s.U("Tour.bwm"))) << vuUtf16ToUtf8(r.text);
-        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Path())) << "nothing written anywhere";
+        EXPECT_NE(std::u16string::npos, r.text.find(s.File("Tour.bwm"))) << vuUtf16ToUtf8(r.text);
+        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Native())) << "nothing written anywhere";
     }
 }
 
 TEST(ExtractArchive, ZipFromUnixOrWindowsWritersExtracts) {
-    scratch_C s;
+    testFolder_C s;
     std::vector<rawZipEntry_S> entries = projectEntries();
     entries.push_back({"attachfile\\notes.txt", "made on Windows"});
     entries.push_back({"imagegrid/m.jpg/index", "made by a Unix zip", kUnixHost, 0100644u << 16});
     entries.push_back({"imagegrid/m.jpg/0", "", kUnixHost, 0040755u << 16});  // folder by mode only
     entries.push_back({"stored.txt", "not compressed", 20, 0, 0x58A16000, 0});
-    writeRawZip(s.Path("Tour.bwm"), entries);
+    writeRawZip(s.Native("Tour.bwm"), entries);
 
     ArchiveListing_S listing;
     std::u16string text;
-    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.U("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
+    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.File("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
     EXPECT_EQ(ArchiveKind_E::Zip, listing.kind);
-    EXPECT_EQ(ArchiveKind_E::Zip, DetectArchiveKind(s.U("Tour.bwm"), text));
+    EXPECT_EQ(ArchiveKind_E::Zip, DetectArchiveKind(s.File("Tour.bwm"), text));
     EXPECT_TRUE(HasProjectFilesAtTop(listing));
 
     vuProgress_C progress;
@@ -73,9 +74,9 @@ TEST(ExtractArchive, ZipFromUnixOrWindowsWritersExtracts) {
     EXPECT_EQ((std::vector<std::string>{"P/", "P/attachfile/", "P/attachfile/notes.txt", "P/bwuser.bwx", "P/bwuser.poi",
                                         "P/icon/", "P/icon/a.png", "P/imagegrid/", "P/imagegrid/m.jpg/",
                                         "P/imagegrid/m.jpg/0/", "P/imagegrid/m.jpg/index", "P/stored.txt"}),
-              tree(s.Path("ws")));
-    EXPECT_EQ(std::string(3000, 'p'), readFile(s.Path("ws/P/bwuser.poi")));
-    EXPECT_EQ("not compressed", readFile(s.Path("ws/P/stored.txt")));
+              tree(s.Native("ws")));
+    EXPECT_EQ(std::string(3000, 'p'), readFile(s.Native("ws/P/bwuser.poi")));
+    EXPECT_EQ("not compressed", readFile(s.Native("ws/P/stored.txt")));
     EXPECT_EQ(8, progress.Total());
     EXPECT_EQ(8, progress.Done());
 }
@@ -96,25 +97,25 @@ TEST(ExtractArchive, ProjectFilesGetTheNamesTheProjectIsOpenedBy) {
                   {"P/", "P/BWUSER.BWX", "P/bwuser.bwx", "P/bwuser.poi"},
                   "the exact name is the project's; the other is an ordinary file"}}) {
         SCOPED_TRACE(c.why);
-        scratch_C s;
-        writeRawZip(s.Path("Tour.bwm"), c.entries);
+        testFolder_C s;
+        writeRawZip(s.Native("Tour.bwm"), c.entries);
         const extractRun r = extract(s, "Tour.bwm");
         ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);
-        EXPECT_EQ(c.tree, tree(s.Path("ws")));
-        EXPECT_EQ("h", readFile(s.Path("ws/P/bwuser.bwx")));
+        EXPECT_EQ(c.tree, tree(s.Native("ws")));
+        EXPECT_EQ("h", readFile(s.Native("ws/P/bwuser.bwx")));
     }
 }
 
 TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
-    scratch_C s;
+    testFolder_C s;
     for (const badArchive_S& c : writeBadArchives(s)) {
         SCOPED_TRACE(c.why);
         const extractRun r = extract(s, c.file);
         EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
         EXPECT_FALSE(r.text.empty());
-        EXPECT_TRUE(fs::is_empty(s.Path("ws"))) << "no folder left";
+        EXPECT_TRUE(fs::is_empty(s.Native("ws"))) << "no folder left";
         std::u16string text;
-        const ArchiveKind_E kind = DetectArchiveKind(s.U(c.file), text);
+        const ArchiveKind_E kind = DetectArchiveKind(s.File(c.file), text);
         EXPECT_EQ(std::string(c.expected) == "Open" || std::string(c.expected) == "NotArchive",
                   kind == ArchiveKind_E::None);
     }
@@ -135,8 +136,8 @@ TEST(ExtractArchive, WriteFailureIsReportedAndUndone) {
                                faultCase{vuFileOp_E::SetTime, "bwuser.bwx", "time cannot be set"},
                                faultCase{vuFileOp_E::Write, "ws/P", "final sync fails"}}) {
         SCOPED_TRACE(c.why);
-        scratch_C s;
-        writeRawZip(s.Path("Tour.bwm"), projectEntries());
+        testFolder_C s;
+        writeRawZip(s.Native("Tour.bwm"), projectEntries());
         extractRun r;
         {
             const std::u16string end = vuUtf8ToUtf16(c.pathEnd);
@@ -147,43 +148,43 @@ TEST(ExtractArchive, WriteFailureIsReportedAndUndone) {
         }
         EXPECT_STREQ("Write", errName(r.err)) << vuUtf16ToUtf8(r.text);
         EXPECT_NE(std::string::npos, vuUtf16ToUtf8(r.text).find(c.pathEnd)) << vuUtf16ToUtf8(r.text);
-        EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+        EXPECT_TRUE(fs::is_empty(s.Native("ws")));
     }
 }
 
 TEST(ExtractArchive, ExistingTargetIsNeitherUsedNorTouched) {
-    scratch_C s;
-    writeRawZip(s.Path("Tour.bwm"), projectEntries());
-    writeFile(s.Path("ws/P/keep.txt"), "old project");
+    testFolder_C s;
+    writeRawZip(s.Native("Tour.bwm"), projectEntries());
+    writeFile(s.Native("ws/P/keep.txt"), "old project");
     const extractRun r = extract(s, "Tour.bwm");
     EXPECT_STREQ("Write", errName(r.err));
-    EXPECT_EQ((std::vector<std::string>{"P/", "P/keep.txt"}), tree(s.Path("ws")));
+    EXPECT_EQ((std::vector<std::string>{"P/", "P/keep.txt"}), tree(s.Native("ws")));
 
-    fs::remove_all(s.Path("ws/P"));
-    fs::create_directories(s.Path("elsewhere"));
-    fs::create_directory_symlink(s.Path("elsewhere"), s.Path("ws/P"));
+    fs::remove_all(s.Native("ws/P"));
+    fs::create_directories(s.Native("elsewhere"));
+    fs::create_directory_symlink(s.Native("elsewhere"), s.Native("ws/P"));
     EXPECT_STREQ("Write", errName(extract(s, "Tour.bwm").err)) << "a link in place of the target is not followed";
-    EXPECT_TRUE(fs::is_empty(s.Path("elsewhere")));
+    EXPECT_TRUE(fs::is_empty(s.Native("elsewhere")));
 }
 
 TEST(ExtractArchive, CancelRemovesWhatWasExtracted) {
-    scratch_C s;
-    writeRawZip(s.Path("Tour.bwm"), projectEntries());
+    testFolder_C s;
+    writeRawZip(s.Native("Tour.bwm"), projectEntries());
     vuProgress_C progress([&progress](const vuProgress_C& p) {
         if (p.Done() == 2) progress.Cancel();
     });
     const extractRun r = extract(s, "Tour.bwm", &progress);
     EXPECT_STREQ("Cancelled", errName(r.err));
-    EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+    EXPECT_TRUE(fs::is_empty(s.Native("ws")));
 }
 
 // Packed archives: the layout's checks and invariant 5.
 TEST(ExtractArchive, PackedArchiveFolderThenFileAndChunkBoundaries) {
-    scratch_C s;
+    testFolder_C s;
     std::string big(16184, '\0');  // two whole copy chunks
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 + 7);
     const std::string odd = big.substr(0, 8093);  // one chunk and one byte
-    writeFile(s.Path("Tour.bwm"), packedBytes({{u"bwuser.bwx", "<header/>"},
+    writeFile(s.Native("Tour.bwm"), packedBytes({{u"bwuser.bwx", "<header/>"},
                                                {u"icon", "", true},
                                                {u"icon\\a.png", big},
                                                {u"icon\\sub", "", true},
@@ -191,29 +192,29 @@ TEST(ExtractArchive, PackedArchiveFolderThenFileAndChunkBoundaries) {
                                                {u"bwuser.poi", ""}}));
     ArchiveListing_S listing;
     std::u16string text;
-    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.U("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
+    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.File("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
     EXPECT_EQ(ArchiveKind_E::Packed, listing.kind);
-    EXPECT_EQ(ArchiveKind_E::Packed, DetectArchiveKind(s.U("Tour.bwm"), text));
+    EXPECT_EQ(ArchiveKind_E::Packed, DetectArchiveKind(s.File("Tour.bwm"), text));
 
     const extractRun r = extract(s, "Tour.bwm");
     ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);
     EXPECT_EQ((std::vector<std::string>{"P/", "P/bwuser.bwx", "P/bwuser.poi", "P/icon/", "P/icon/a.png", "P/icon/sub/",
                                         "P/icon/sub/b.png"}),
-              tree(s.Path("ws")));
-    EXPECT_EQ(big, readFile(s.Path("ws/P/icon/a.png")));
-    EXPECT_EQ(odd, readFile(s.Path("ws/P/icon/sub/b.png")));
-    EXPECT_EQ("", readFile(s.Path("ws/P/bwuser.poi")));
+              tree(s.Native("ws")));
+    EXPECT_EQ(big, readFile(s.Native("ws/P/icon/a.png")));
+    EXPECT_EQ(odd, readFile(s.Native("ws/P/icon/sub/b.png")));
+    EXPECT_EQ("", readFile(s.Native("ws/P/bwuser.poi")));
 }
 
 TEST(ExtractArchive, DamagedOrHostilePackedArchiveIsRefusedWhole) {
     for (const hostilePackedCase_S& c : hostilePackedCases()) {
         SCOPED_TRACE(c.why);
-        scratch_C s;
-        writeFile(s.Path("Tour.bwm"), c.bytes);
+        testFolder_C s;
+        writeFile(s.Native("Tour.bwm"), c.bytes);
         const extractRun r = extract(s, "Tour.bwm");
         EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
         EXPECT_FALSE(r.text.empty());
-        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Path()));
+        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Native()));
     }
 }
 

@@ -40,21 +40,21 @@ void makeProject(const std::string& folder) {
 
 // Rules 1 to 3, through the manager's open as the program runs it.
 TEST(IconPictures, LoadOnceDefaultForFailuresAndEmptiedByTheNextProject) {
-    scratch_C s;
-    writeFile(s.Path("prog/Res/Generic_Type.png"), "png default");
-    makeProject(s.Path("ws/Tour"));
-    writeFile(s.Path("ws/Tour/icon/Bus.png"), "png Tour's bus");
-    writeFile(s.Path("ws/Tour/icon/Broken.png"), "not a picture");
-    writeFile(s.Path("ws/Tour/icon/Tram.jpg"), "png Tour's tram");
-    makeProject(s.Path("ws/Walk"));
-    writeFile(s.Path("ws/Walk/icon/Bus.png"), "png Walk's bus");
+    testFolder_C s{"hhws"};
+    writeFile(s.Native("prog/Res/Generic_Type.png"), "png default");
+    makeProject(s.Native("ws/Tour"));
+    writeFile(s.Native("ws/Tour/icon/Bus.png"), "png Tour's bus");
+    writeFile(s.Native("ws/Tour/icon/Broken.png"), "not a picture");
+    writeFile(s.Native("ws/Tour/icon/Tram.jpg"), "png Tour's tram");
+    makeProject(s.Native("ws/Walk"));
+    writeFile(s.Native("ws/Walk/icon/Bus.png"), "png Walk's bus");
 
     countingList list;
     IconPictures_C& pictures = handheld::ProjectIconPictures();
     pictures.SetImageList(&list);
     handheld::PrjWorkspaceMgr_C mgr;
-    mgr.Init(s.U("prog"));
-    ASSERT_EQ(prjErrOk, mgr.SetWorkspace(s.U("ws")));
+    mgr.Init(s.File("prog"));
+    ASSERT_EQ(prjErrOk, mgr.SetWorkspace(s.File("ws")));
     PrjErr err = -1;
     mgr.OpenPrj(u"Tour", err);
     ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(mgr.GetLastErrorText());
@@ -87,13 +87,13 @@ TEST(IconPictures, LoadOnceDefaultForFailuresAndEmptiedByTheNextProject) {
 
 // Rule 4, and no image list: nothing is drawn, nothing fails.
 TEST(IconPictures, SystemPoolAndMissingDefault) {
-    scratch_C s;
-    writeFile(s.Path("prog/icon/Bus.png"), "png system bus");
-    SystemPoolIconMgr::GetInstance().SetFolder(s.U("prog/"));
+    testFolder_C s{"hhws"};
+    writeFile(s.Native("prog/icon/Bus.png"), "png system bus");
+    SystemPoolIconMgr::GetInstance().SetFolder(s.File("prog/"));
     countingList list;
     IconPictures_C& system = handheld::SystemIconPictures();
     system.SetImageList(&list);
-    system.SetProgramFolder(s.U("prog/"));
+    system.SetProgramFolder(s.File("prog/"));
     EXPECT_EQ(-1, system.GetIconIndex(u"Bus")) << "the system pool's cache stays empty";
     EXPECT_TRUE(list.loaded.empty());
     EXPECT_EQ(-1, system.LoadDefaultIcon()) << "no default picture in this program folder";
