@@ -6,21 +6,25 @@
 
 #include <vector>
 
+// wx takes menu ids below 32767, so the device's command numbers are kept less hhCmdOffset
+// (the map view's amCmdOffset is the same); nothing stored depends on them.
+inline constexpr int hhCmdOffset = 25000;
+
 enum HhCommandId_E : int {
-    hhCmdMenu = 101,          // the command bar's "Menu" button
-    hhCmdProject = 32771,
-    hhCmdMap = 32772,
-    hhCmdZoomIn = 32779,
-    hhCmdZoomOut = 32780,
-    hhCmdFit = 32781,
-    hhCmdZoomRect = 32782,
-    hhCmdOneToOne = 32783,
-    hhCmdLabels = 32784,
-    hhCmdQuit = 32785,
-    hhCmdOptions = 32786,
-    hhCmdNoteSummary = 32789,
-    hhCmdSearch = 32799,
-    hhCmdAbout = 57664,
+    hhCmdMenu = 101,                       // the command bar's "Menu" button
+    hhCmdProject = 32771 - hhCmdOffset,
+    hhCmdMap = 32772 - hhCmdOffset,
+    hhCmdZoomIn = 32779 - hhCmdOffset,
+    hhCmdZoomOut = 32780 - hhCmdOffset,
+    hhCmdFit = 32781 - hhCmdOffset,
+    hhCmdZoomRect = 32782 - hhCmdOffset,
+    hhCmdOneToOne = 32783 - hhCmdOffset,
+    hhCmdLabels = 32784 - hhCmdOffset,
+    hhCmdQuit = 32785 - hhCmdOffset,
+    hhCmdOptions = 32786 - hhCmdOffset,
+    hhCmdNoteSummary = 32789 - hhCmdOffset,
+    hhCmdSearch = 32799 - hhCmdOffset,
+    hhCmdAbout = 57664 - hhCmdOffset,
 };
 
 struct HhCommand_S {
