@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -594,26 +595,35 @@ kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused) {
     if (!isOpen(db)) return nullptr;
     kwnTable_S* table = kwnGetTable(db->schema, objType);
     if (!table) return nullptr;
+    if (db->change) {
+        kwnRec_S* freed = table->freedCount > 0 ? table->index.Find(table->firstFreed) : nullptr;
+        if (!db->change->Touch(table, freed, false)) return nullptr;
+    }
     bool wasFreed = false;
     kwnRec_S* rec = table->NewRec(&wasFreed);
     if (!rec) return nullptr;
     if (reused) *reused = wasFreed;
     // A new id gets its counters with its INSERT (one transaction), so the summary never
     // counts an id before its row exists.
-    if (wasFreed) kwnDBWriteCounters(db->schema, objType);
+    if (wasFreed && !kwnDBWriteCounters(db->schema, objType) && db->change) db->change->Fail(table, nullptr);
     return rec;
 }
 
 bool kwnDBSaveRec(kwnDB_S* db, kwnRec_S* rec) {
     if (!isOpen(db)) return false;
     kwnTable_S* table = tableOfRec(db, rec);
-    if (!table || rec->id > table->fileRows) return false;
-    return writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted);
+    if (db->change && !db->change->Touch(table, rec, true)) return false;
+    if (!table || rec->id > table->fileRows ||
+        !writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted)) {
+        if (db->change) db->change->Fail(table, rec);
+        return false;
+    }
+    return true;
 }
 
-bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
-    if (!isOpen(db)) return false;
-    kwnTable_S* table = tableOfRec(db, rec);
+namespace {
+
+bool insertObj(kwnDB_S* db, kwnTable_S* table, kwnRec_S* rec) {
     // Rows must stay 1..fObjNo without gaps, so only the next row can be inserted.
     if (!table || rec->id != table->fileRows + 1) return false;
     kwnSQLite_S* sqlite = db->schema->sqlite;
@@ -634,9 +644,7 @@ bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
     return true;
 }
 
-bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
-    if (!isOpen(db)) return false;
-    kwnTable_S* table = tableOfRec(db, rec);
+bool deleteObj(kwnDB_S* db, kwnTable_S* table, kwnRec_S* rec, bool rowStillDeleted) {
     if (!table || rec->deleted) return false;
     const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
     kwnClearRecFields(kwnKindColumns(entry->kind), rec);
@@ -654,6 +662,157 @@ bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
     }
     table->PushFreed(rec);
     return ok;
+}
+
+}  // namespace
+
+bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
+    if (!isOpen(db)) return false;
+    kwnTable_S* table = tableOfRec(db, rec);
+    if (db->change && !db->change->Touch(table, rec, false)) return false;
+    const bool ok = insertObj(db, table, rec);
+    if (!ok && db->change) db->change->Fail(table, rec);
+    return ok;
+}
+
+bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
+    if (!isOpen(db)) return false;
+    kwnTable_S* table = tableOfRec(db, rec);
+    if (table && rec->deleted) return false;
+    if (db->change && !db->change->Touch(table, rec, true)) return false;
+    const bool ok = deleteObj(db, table, rec, rowStillDeleted);
+    if (!ok && db->change) db->change->Fail(table, rec);
+    return ok;
+}
+
+kwnChange_C::~kwnChange_C() {
+    if (open_ && !joined_) rollBack();
+}
+
+bool kwnChange_C::Begin() {
+    if (open_ || !isOpen(db_)) return false;
+    if (db_->change) {
+        if (db_->change->failed_) return false;
+        joined_ = true;
+        open_ = true;
+        return true;
+    }
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    nested_ = sqlite->InTransaction();
+    if (!sqlite->Exec(nested_ ? u"SAVEPOINT kwnChange;" : u"BEGIN;")) {
+        db_->lastError.Format(u"Cannot start a change of \"%s\".", db_->path);
+        return false;
+    }
+    open_ = true;
+    db_->change = this;
+    return true;
+}
+
+bool kwnChange_C::Commit() {
+    if (!open_) return false;
+    if (joined_) {
+        open_ = false;
+        return db_->change && !db_->change->failed_;
+    }
+    if (!failed_ && !db_->schema->sqlite->Exec(nested_ ? u"RELEASE kwnChange;" : u"END;")) {
+        failed_ = true;
+        db_->lastError.Format(u"Cannot commit a change of \"%s\"; it was undone.", db_->path);
+    }
+    if (failed_) {
+        rollBack();
+        return false;
+    }
+    open_ = false;
+    db_->change = nullptr;
+    return true;
+}
+
+kwnChange_C::tableBefore_S* kwnChange_C::tableBefore(kwnTable_S* table) {
+    for (tableBefore_S& t : tables_) {
+        if (t.table == table) return &t;
+    }
+    tables_.push_back(tableBefore_S{table, table->highestId, table->freedCount, table->firstFreed, table->fileRows});
+    return &tables_.back();
+}
+
+bool kwnChange_C::Touch(kwnTable_S* table, kwnRec_S* rec, bool reload) {
+    // A record is kept even when its write is refused: its caller may have changed it already.
+    if (table) {
+        const tableBefore_S* before = tableBefore(table);
+        // Ids issued by the change are taken back whole; only older records need their bytes.
+        if (rec && rec->id <= before->highestId && seen_.insert(rec).second) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(rec);
+            recs_.push_back(recBefore_S{rec, std::vector<unsigned char>(bytes, bytes + table->recSize), reload});
+        }
+    }
+    return !failed_;
+}
+
+void kwnChange_C::Fail(const kwnTable_S* table, const kwnRec_S* rec) {
+    if (failed_) return;
+    failed_ = true;
+    const char16_t* name = nullptr;
+    for (int i = 1; i <= db_->schema->typeCount; ++i) {
+        if (db_->schema->catalog[i].table == table) name = db_->schema->catalog[i].name;
+    }
+    if (rec) {
+        db_->lastError.Format(u"Cannot write row %d of table %s in \"%s\"; the change was undone.", rec->id,
+                              name ? name : u"?", db_->path);
+    } else {
+        db_->lastError.Format(u"Cannot write the counters of table %s in \"%s\"; the change was undone.",
+                              name ? name : u"?", db_->path);
+    }
+}
+
+void kwnChange_C::rollBack() {
+    open_ = false;
+    db_->change = nullptr;
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    if (nested_) {
+        sqlite->Exec(u"ROLLBACK TO kwnChange;");
+        sqlite->Exec(u"RELEASE kwnChange;");
+    } else if (sqlite->InTransaction()) {
+        sqlite->Exec(u"ROLLBACK;");
+    }
+    // New ids go back on the table's spare blocks, highest first, as an unwritten INSERT's do.
+    for (const tableBefore_S& t : tables_) {
+        kwnTable_S* table = t.table;
+        for (int32_t id = table->highestId; id > t.highestId; --id) {
+            kwnRec_S* rec = table->index.Find(id);
+            if (!rec || !table->index.Unlink(rec)) continue;
+            rec->next = table->spare;
+            table->spare = rec;
+        }
+        table->highestId = t.highestId;
+        table->freedCount = t.freedCount;
+        table->firstFreed = t.firstFreed;
+        table->fileRows = t.fileRows;
+    }
+    // Older records get their bytes back (the index chain stays as it is now), then the fields
+    // that were changed before their write are read again from the rows.
+    for (const recBefore_S& r : recs_) {
+        kwnRec_S* chain = r.rec->next;
+        std::memcpy(static_cast<void*>(r.rec), r.bytes.data(), r.bytes.size());
+        r.rec->next = chain;
+    }
+    for (const recBefore_S& r : recs_) {
+        if (!r.reload) continue;
+        const kwnCatalogEntry_S* entry = entryOf(db_->schema, r.rec->objType);
+        const kwnKindColumns_S* layout = entry ? kwnKindColumns(entry->kind) : nullptr;
+        if (!layout) continue;
+        // A damaged id index must not keep the row from being found.
+        std::u16string select = u"SELECT * FROM ";
+        select += entry->name;
+        select += u" NOT INDEXED WHERE fID=? ;";
+        bool hasRow = false;
+        if (sqlite->Prepare(select) && sqlite->BindInt(1, r.rec->id) && sqlite->Step(&hasRow) && hasRow) {
+            loadColumns(db_, layout, r.rec);
+        }
+        sqlite->Finalize();
+    }
+    recs_.clear();
+    seen_.clear();
+    tables_.clear();
 }
 
 bool kwnDBWriteCounters(kwnSchema_S* schema, uint8_t objType) {

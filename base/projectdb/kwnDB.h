@@ -28,6 +28,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnRecords.h"
@@ -38,6 +40,7 @@
 struct vuChunk_S;
 class vuStrPool_C;
 struct kwnDB_S;
+class kwnChange_C;
 
 // The schema version of files made now.
 constexpr int kwnSchemaVersion = 11;
@@ -73,6 +76,7 @@ struct kwnDB_S {
     kwnSchema_S* schema = nullptr;  // carved from the arena
     vuChunk_S* arena = nullptr;     // 4096 zero-filled bytes; owned
     vuStrPool_C* pool = nullptr;    // every text of the database's records; owned
+    kwnChange_C* change = nullptr;  // the outermost change under way; not owned
 
     kwnDB_S() = default;
     ~kwnDB_S();
@@ -132,6 +136,61 @@ bool kwnDBWriteCounters(kwnSchema_S* schema, uint8_t objType);
 bool kwnDBWriteAllCounters(kwnSchema_S* schema);
 // Writes every counter with full synchronisation (at project save).
 bool kwnDBFlushCounters(kwnDB_S* db);
+
+// A change of many records that lands whole or not at all. While it is under way every write
+// of the database joins one transaction (a savepoint inside a transaction opened before); the
+// first failed write ends it: every later write of the change is refused at once, and when the
+// change ends without a successful Commit the file is rolled back and every record it wrote
+// is put back as the file holds it again (fields, deleted flag, free chain; new ids are taken
+// back). A change begun while another is under way joins that one, and only the outermost
+// one commits or rolls back. The failure's text goes to the database's lastError.
+class kwnChange_C {
+public:
+    explicit kwnChange_C(kwnDB_S* db) : db_(db) {}
+    ~kwnChange_C();
+    kwnChange_C(const kwnChange_C&) = delete;
+    kwnChange_C& operator=(const kwnChange_C&) = delete;
+
+    // False when the database is not open, the change it would join has already failed, or
+    // the transaction cannot start.
+    bool Begin();
+    // True when every write of the change landed (a joined change: so far). False when one
+    // failed; the outermost change has then rolled everything back.
+    bool Commit();
+
+    // Engine side: a record of the table is about to be written, deleted or handed out (rec
+    // none: a new id is about to be issued). reload: its fields may already differ from its
+    // row, so a rollback reads them back from the file. False when the change has failed and
+    // the write must be refused.
+    bool Touch(kwnTable_S* table, kwnRec_S* rec, bool reload);
+    // Engine side: the write of a record (none: of the table's counters) failed.
+    void Fail(const kwnTable_S* table, const kwnRec_S* rec);
+
+private:
+    struct recBefore_S {
+        kwnRec_S* rec;
+        std::vector<unsigned char> bytes;
+        bool reload;
+    };
+    struct tableBefore_S {
+        kwnTable_S* table;
+        int32_t highestId;
+        int32_t freedCount;
+        int32_t firstFreed;
+        int32_t fileRows;
+    };
+    tableBefore_S* tableBefore(kwnTable_S* table);
+    void rollBack();
+
+    kwnDB_S* db_;
+    bool open_ = false;
+    bool joined_ = false;
+    bool nested_ = false;
+    bool failed_ = false;
+    std::vector<recBefore_S> recs_;
+    std::unordered_set<const kwnRec_S*> seen_;
+    std::vector<tableBefore_S> tables_;
+};
 
 // Catalog lookups by type id; an id not in the catalog gives entry 0 (kind 11, no table).
 int kwnGetTypeIndex(const kwnSchema_S* schema, uint8_t objType);

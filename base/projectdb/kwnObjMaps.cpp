@@ -101,17 +101,20 @@ int topLevelMaps(kwnDB_S* db, kwnObjList_S* list) {
 }
 
 // Sub-maps come from parent ids read from the file; a map that names itself or a descendant
-// as its parent would make the recursion endless, so each map is deleted at most once.
-void deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
-    if (!map || map->deleted || map->fMapGlobal == 1) return;
+// as its parent would make the recursion endless, so each map is deleted at most once. False at
+// the first write that fails.
+bool deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
+    if (!map || map->deleted || map->fMapGlobal == 1) return true;
     kwnDB_S* db = dbOf(map);
-    if (!db) return;
-    if (!visited.Visit(map->id)) return;
+    if (!db) return true;
+    if (!visited.Visit(map->id)) return true;
     kwnMapRec_S* global = firstGlobalMap(db);
 
     kwnObjList_S points;
     kwnGetMapCalibPnts(map, &points);
-    while (kwnRec_S* rec = points.RemoveHead()) kwnDeleteObj(rec);
+    while (kwnRec_S* rec = points.RemoveHead()) {
+        if (!kwnDeleteObj(rec)) return false;
+    }
 
     // POIs of a calibrated map keep their longitude and latitude and can live on in the global
     // map; on an uncalibrated map they have no place there. Deleted POIs take their values,
@@ -121,21 +124,21 @@ void deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
     kwnGetMapPois(map, &poiList);
     const std::vector<kwnPoiRec_S*> pois = kwnListRecs<kwnPoiRec_S>(poiList);
     if (!movePois) {
-        kwnDeletePois(pois);
+        if (!kwnDeletePois(pois)) return false;
     } else {
         for (kwnPoiRec_S* poi : pois) {
             if (poi->fMapID == global->id) continue;
             poi->fMapID = global->id;
-            kwnSaveObj(poi);
+            if (!kwnSaveObj(poi)) return false;
         }
     }
 
     kwnObjList_S subMaps;
     kwnGetSubMaps(map, &subMaps);
     while (kwnRec_S* rec = subMaps.RemoveHead()) {
-        deleteMap(static_cast<kwnMapRec_S*>(rec), deleteContents, visited);
+        if (!deleteMap(static_cast<kwnMapRec_S*>(rec), deleteContents, visited)) return false;
     }
-    kwnDeleteObj(map);
+    return kwnDeleteObj(map);
 }
 
 }  // namespace
@@ -202,13 +205,15 @@ void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
 
 kwnMapRec_S* kwnNewMap(kwnDB_S* db, const char16_t* name, const char16_t* file) {
     if (!db || !name || !file || db->state != 1) return nullptr;
+    kwnChange_C change(db);
+    if (!change.Begin()) return nullptr;
     kwnObjList_S topLevel;
     const int n = topLevelMaps(db, &topLevel);
     kwnMapRec_S* map = kwnCreateMapRec(db, name, file, false);
     if (!map) return nullptr;
     map->fOrder = n + 1;
     kwnSaveObj(map);
-    return map;
+    return change.Commit() ? map : nullptr;
 }
 
 kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* file,
@@ -221,19 +226,26 @@ kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* 
     });
 }
 
-void kwnDeleteMap(kwnMapRec_S* map, bool deleteContents) {
+bool kwnDeleteMap(kwnMapRec_S* map, bool deleteContents) {
+    kwnDB_S* db = dbOf(map);
+    if (!db || map->fMapGlobal == 1) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     kwnVisited_C visited;
-    deleteMap(map, deleteContents, visited);
+    return deleteMap(map, deleteContents, visited) && change.Commit();
 }
 
-void kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after) {
+bool kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after) {
     kwnDB_S* db = dbOf(map);
-    if (!db || map == after) return;
+    if (!db || map == after) return false;
     kwnMapRec_S* parent = kwnGetParentMap(map);
-    if (after && (dbOf(after) != db || kwnGetParentMap(after) != parent)) return;
+    if (after && (dbOf(after) != db || kwnGetParentMap(after) != parent)) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     kwnObjList_S siblings;
     kwnGetChildObjs(db, kwnObjMap, &siblings, kwnObjMap, parent ? parent->id : 0);
     kwnPlaceAmongSiblings(kwnListRecs<kwnMapRec_S>(siblings), map, after);
+    return change.Commit();
 }
 
 int kwnQueryMaps(kwnDB_S* db, kwnObjList_S* list, int globalFilter, int calibratedFilter,

@@ -31,13 +31,20 @@ int linksFrom(kwnDB_S* db, uint8_t linkType, const kwnPoiRec_S* poi, kwnObjList_
 
 // Ids are reused, and dependent rows are found by id: whatever starts at the POI goes with
 // it. Values take their annotations along.
-void deletePoiWith(kwnPoiRec_S* poi, const std::vector<kwnRec_S*>& values, const std::vector<kwnRec_S*>& tags,
+// False at the first write that fails.
+bool deletePoiWith(kwnPoiRec_S* poi, const std::vector<kwnRec_S*>& values, const std::vector<kwnRec_S*>& tags,
                    const std::vector<kwnRec_S*>& fileTags) {
-    for (kwnRec_S* v : values) kwnDeleteValue(static_cast<kwnValueRec_S*>(v));
-    for (kwnRec_S* link : tags) kwnDeleteObj(link);
-    for (kwnRec_S* link : fileTags) kwnDeleteObj(link);
+    for (kwnRec_S* v : values) {
+        if (!kwnDeleteValue(static_cast<kwnValueRec_S*>(v))) return false;
+    }
+    for (kwnRec_S* link : tags) {
+        if (!kwnDeleteObj(link)) return false;
+    }
+    for (kwnRec_S* link : fileTags) {
+        if (!kwnDeleteObj(link)) return false;
+    }
     kwnSetObjAnnotation(poi, nullptr);
-    kwnDeleteObj(poi);
+    return kwnDeleteObj(poi);
 }
 
 }  // namespace
@@ -56,20 +63,24 @@ kwnPoiRec_S* kwnNewPoi(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, kw
     });
 }
 
-void kwnDeletePoi(kwnPoiRec_S* poi) {
+bool kwnDeletePoi(kwnPoiRec_S* poi) {
     kwnDB_S* db = dbOf(poi);
-    if (!db) return;
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     kwnObjList_S values, tags, fileTags;
     kwnGetPoiValues(nullptr, poi, &values);
     linksFrom(db, kwnObjNTag, poi, &tags);
     linksFrom(db, kwnObjFTag, poi, &fileTags);
-    deletePoiWith(poi, kwnListRecs(values), kwnListRecs(tags), kwnListRecs(fileTags));
+    return deletePoiWith(poi, kwnListRecs(values), kwnListRecs(tags), kwnListRecs(fileTags)) && change.Commit();
 }
 
-void kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois) {
-    if (pois.empty()) return;
+bool kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois) {
+    if (pois.empty()) return true;
     kwnDB_S* db = dbOf(pois.front());
-    if (!db) return;
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     std::unordered_set<int32_t> ids;
     for (const kwnPoiRec_S* poi : pois) ids.insert(poi->id);
     kwnLinksByStart_C values, tags, fileTags;
@@ -78,8 +89,9 @@ void kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois) {
     fileTags.Load(db, kwnObjFTag, kwnObjPOI, ids);
     for (kwnPoiRec_S* poi : pois) {
         if (dbOf(poi) != db) continue;
-        deletePoiWith(poi, values.Of(poi->id), tags.Of(poi->id), fileTags.Of(poi->id));
+        if (!deletePoiWith(poi, values.Of(poi->id), tags.Of(poi->id), fileTags.Of(poi->id))) return false;
     }
+    return change.Commit();
 }
 
 kwnMapRec_S* kwnGetPoiMap(kwnPoiRec_S* poi) {

@@ -34,11 +34,11 @@ kwnPoiRec_S* kwnNewPoi(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, kw
                        kwnPixel_S pixel, kwnLonLat_S lonLat);
 // Deletes the POI's field values (with their annotations), its tag and file-tag links, its own
 // annotation, then the POI.
-void kwnDeletePoi(kwnPoiRec_S* poi);
+bool kwnDeletePoi(kwnPoiRec_S* poi);
 
 // kwnDeletePoi for many POIs in their order, gathering what starts at them with one query per
 // table (each query reads the whole table): a map's deletion can take thousands of POIs.
-void kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois);
+bool kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois);
 
 kwnMapRec_S* kwnGetPoiMap(kwnPoiRec_S* poi);
 kwnPixel_S kwnGetPoiPixel(kwnPoiRec_S* poi);
