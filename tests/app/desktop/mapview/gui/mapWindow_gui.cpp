@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 
+#include <cstdlib>
+
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "base/imaging/imgCodec.h"
@@ -36,8 +38,22 @@ int liveRows(const std::string& file, const char* table, const char* where = "1"
 class windowEnv : public testEnv {
 public:
     std::u16string GetMapImagePath(const kwnMapRec_S*) override { return imagePath; }
+    std::vector<AreaMapWnd_V*> GetMapViews() override { return views; }
     std::u16string imagePath;
+    std::vector<AreaMapWnd_V*> views;
 };
+
+// The window's client area as the user sees it, written as a PNG into the folder named by
+// RAVLET_SCREENSHOT_DIR (scripts/screenshots sets it); nothing without it.
+void screenshot(CMainAreaMapWnd* w, const char* name) {
+    const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
+    wxBitmap shot(w->GetClientSize());
+    {
+        wxMemoryDC dc(shot);
+        w->PaintInto(dc, wxRect(w->GetClientSize()));
+    }
+    if (dir && *dir) shot.SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name), wxBITMAP_TYPE_PNG);
+}
 
 class MapWindow : public ::testing::Test {
 protected:
@@ -153,6 +169,41 @@ TEST_F(MapWindow, CalibrateAddDragAndDeleteThroughEvents) {
     command(cmdMapRemovePOI);
     EXPECT_EQ(0, liveRows(dbPath, "POI"));
     EXPECT_EQ(u"Are you sure you want to delete Shop_1?", env.prompts.asked.back());
+}
+
+TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
+    mainMapView_C& v = wnd->View();
+    v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    v.AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    env.ViewOptions().showCalibPoint = true;
+    const char16_t* names[] = {u"Harbour master", u"Fish & Chips", u"Lighthouse", u"Ferry"};
+    const mvPoint_S at[] = {{60, 80}, {150, 200}, {260, 120}, {330, 240}};
+    for (int i = 0; i < 4; ++i) v.AddPOI(type, names[i], at[i]);
+    v.SelectObj(v.GetSelObj());
+    screenshot(wnd, "mapview-calibrated.png");
+
+    // The global map shows the calibrated map in its place on a grey plane.
+    auto* globalWnd = new CMainAreaMapWnd(frame, &env);
+    globalWnd->SetSize(wnd->GetSize());
+    mainMapView_C& g = globalWnd->View();
+    env.views = {&v, &g};
+    g.ResetView();
+    g.OnSize(globalWnd->GetClientSize().x, globalWnd->GetClientSize().y);
+    g.SetMapRec(prj.globalMap);
+    ASSERT_FALSE(g.CreateGlobalImage());
+    g.ZoomToFit();
+    wxBitmap shot(globalWnd->GetClientSize());
+    {
+        wxMemoryDC dc(shot);
+        globalWnd->PaintInto(dc, wxRect(globalWnd->GetClientSize()));
+    }
+    const wxImage px = shot.ConvertToImage();
+    const mvPoint_S mid = g.ImageToClient({g.ImageWidth() / 2, g.ImageHeight() / 2});
+    EXPECT_GT(px.GetRed(mid.x, mid.y), 200) << "the map's picture (yellow there) lies on the global map";
+    EXPECT_LT(px.GetBlue(mid.x, mid.y), 100);
+    screenshot(globalWnd, "mapview-global.png");
+    wnd->Hide();
+    globalWnd->Destroy();
 }
 
 TEST_F(MapWindow, LostCaptureEndsAPan) {
