@@ -21,12 +21,12 @@ namespace {
 // The commands the view serves, and which of them show a check mark.
 constexpr int viewCommands[] = {
     cmdMapZoomOut, cmdMapScrollDown, cmdMapScrollLeft, cmdMapScrollRight, cmdMapScrollUp, cmdMapZoomFit,
-    cmdMapAreaZoom, cmdMapZoomIn, cmdDocAddPOI, cmdToolAreaZoom, cmdMapProperties, cmdMapAddPOIHere,
+    cmdMapAreaZoom, cmdMapZoomIn, cmdDocAddPOI, cmdMapProperties, cmdMapAddPOIHere,
     cmdMapRemovePOI, cmdDocRemovePOI, cmdMapAddCalibPnt, cmdMapDeleteCalibPnt, cmdMapShowCalibPnt,
     cmdMapAddCalibPntHere, cmdMapDeleteCalibPntCtx, cmdMapShowExternalPOI, cmdMapShowPOIInfoTip,
 };
 bool isCheckable(int id) {
-    return id == cmdMapAreaZoom || id == cmdToolAreaZoom || id == cmdDocAddPOI || id == cmdMapAddCalibPnt ||
+    return id == cmdMapAreaZoom || id == cmdDocAddPOI || id == cmdMapAddCalibPnt ||
            id == cmdMapShowCalibPnt || id == cmdMapShowExternalPOI || id == cmdMapShowPOIInfoTip;
 }
 

@@ -127,6 +127,8 @@ void CAreaMapWnd::Redraw() {
 
 void CAreaMapWnd::ShowMenu(int menuId, amPoint_S client) {
     Update();  // the selection marker shows under the menu
+    // The menu takes the pointer; the release that follows the hold is the menu's.
+    if (HasCapture()) ReleaseMouse();
     wxMenu menu;
     FillMenu(menu, menuId);
     if (services_.popup) services_.popup(menu, wxPoint(client.x, client.y));

@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 
 #include <cstdlib>
 
@@ -206,6 +207,18 @@ TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
     globalWnd->Destroy();
 }
 
+TEST_F(MapWindow, ContextMenuSelectsWhatIsUnderThePointer) {
+    kwnPoiRec_S* poi = wnd->View().AddPOI(type, u"Quay", {120, 60});
+    wnd->View().OnContextMenu({123, 62});
+    EXPECT_EQ(poi, static_cast<void*>(wnd->View().GetSelObj()));
+    std::unique_ptr<wxMenu> menu(wnd->BuildContextMenu());
+    EXPECT_EQ(7u, menu->GetMenuItemCount());
+    wnd->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    menu->UpdateUI(wnd);
+    EXPECT_TRUE(menu->IsEnabled(cmdMapRemovePOI));
+    EXPECT_FALSE(menu->IsEnabled(cmdMapDeleteCalibPntCtx));
+}
+
 TEST_F(MapWindow, LostCaptureEndsAPan) {
     const mvRect_S before = wnd->View().GetVisibleRect();
     mouse(wxEVT_LEFT_DOWN, 100, 100);
@@ -224,6 +237,10 @@ int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    // A failed wx check is a test failure here, never a box that waits for a click.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+        ADD_FAILURE() << "wx assertion " << cond << " " << msg << " at " << file << ":" << line;
+    });
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
