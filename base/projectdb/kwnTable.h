@@ -6,13 +6,12 @@
 //   2. freedCount equals the number of records on the free chain; a record is on the chain
 //      exactly while its deleted flag is set.
 //   3. A record keeps its own id while deleted; the chain runs through nextFreed, so finding or
-//      reusing a freed id always gives that id's own record, in both index modes.
+//      reusing a freed id always gives that id's own record.
 //   4. Records keep their address until the table is destroyed; blocks are never freed singly.
 //
-// Id index: up to 5120 buckets. While the highest id entered is not above the bucket count
-// (direct mode) bucket id - 1 holds exactly the record of that id; above 5120 ids (hashed
-// mode) bucket (id - 1) mod 5120 holds a chain. Buckets grow in steps of 64 and are never
-// rehashed: every record entered in direct mode already lies in bucket (id - 1) mod 5120.
+// Id index: one bucket per id, so a lookup is one array access at any size; bucket id - 1
+// holds exactly the record of that id. The array grows in steps of 64 buckets up to 5120, then
+// doubles; at open it is sized for the table's rows. Records keep their place when it grows.
 #pragma once
 
 #include <cstddef>
@@ -21,12 +20,20 @@
 #include "base/projectdb/kwnRecords.h"
 
 class vuBlockPool_C;
+struct kwnTable_S;
+
+// Told before a table changes a record's header (deleted flag, free-chain link): the engine's
+// operation journal keeps what it held, so a failed operation can put it back.
+struct kwnTableWatch_S {
+    void (*keep)(void* context, kwnTable_S* table, kwnRec_S* rec) = nullptr;
+    void* context = nullptr;
+};
 
 struct kwnIdIndex_S {
-    static constexpr uint32_t maxBuckets = 5120;
+    static constexpr uint32_t smallSteps = 5120;  // grows by step up to here, then doubles
     static constexpr uint32_t step = 64;
 
-    uint32_t bucketCount = 0;       // 0 before Init; 64..5120 after
+    uint32_t bucketCount = 0;       // 0 before Init; always above the highest id entered
     int32_t highestEntered = 0;     // highest id entered so far
     kwnRec_S** buckets = nullptr;   // bucketCount heads; owned (calloc)
 
@@ -52,6 +59,7 @@ struct kwnTable_S {
     vuBlockPool_C* pool = nullptr;   // blocks of recSize, 128 per chunk; owned
     kwnRec_S* spare = nullptr;  // blocks of records taken back before any row was written
     kwnIdIndex_S index;
+    kwnTableWatch_S watch;      // none outside an operation
 
     // Empties the table and sizes the index for an expected highest id.
     void Init(uint8_t dbSlot, uint8_t type, uint32_t size, int32_t expectedHighest);
@@ -73,7 +81,14 @@ struct kwnTable_S {
     // Frees the index and every record.
     void Destroy();
 
+    // Takes a record issued in a failed operation out of the index; its block waits for the
+    // next new record. The caller restores the counters.
+    void Discard(kwnRec_S* rec);
+
 private:
+    void keep(kwnRec_S* rec) {
+        if (watch.keep) watch.keep(watch.context, this, rec);
+    }
     kwnRec_S* freshRec();
     bool unchainFreed(kwnRec_S* rec);
 };
