@@ -7,6 +7,8 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "base/projectdb/kwnColumns.h"
 #include "base/vusys/vuChunk.h"
@@ -57,13 +59,74 @@ void* arenaAlloc(kwnDB_S* db, size_t bytes) { return vuChunkCarve(db->arena, byt
 
 bool isOpen(const kwnDB_S* db) { return db && db->state == 1 && db->schema; }
 
+}  // namespace
+
+// What an open operation needs to undo itself in memory (see kwnDBOperation_C).
+struct kwnOperationJournal_S {
+    struct table_S {
+        kwnTable_S* table;
+        int32_t highestId;
+        int32_t freedCount;
+        int32_t firstFreed;
+        int32_t fileRows;
+    };
+    struct header_S {
+        kwnRec_S* rec;
+        uint8_t deleted;
+        int32_t nextFreed;
+    };
+    std::vector<table_S> tables;
+    std::vector<header_S> headers;
+    std::unordered_set<const kwnRec_S*> headerKept;
+    std::vector<kwnRec_S*> written;
+    std::unordered_set<const kwnRec_S*> writtenKept;
+    bool failed = false;
+
+    static void keepHeader(void* context, kwnTable_S* table, kwnRec_S* rec) {
+        auto* journal = static_cast<kwnOperationJournal_S*>(context);
+        journal->Table(table);
+        if (rec && journal->headerKept.insert(rec).second) {
+            journal->headers.push_back({rec, rec->deleted, rec->nextFreed});
+        }
+    }
+    // Notes the table's counters before its first change and watches its record headers.
+    void Table(kwnTable_S* table) {
+        if (!table || table->watch.context == this) return;
+        tables.push_back({table, table->highestId, table->freedCount, table->firstFreed, table->fileRows});
+        table->watch = kwnTableWatch_S{&keepHeader, this};
+    }
+    void Written(kwnTable_S* table, kwnRec_S* rec) {
+        Table(table);
+        if (writtenKept.insert(rec).second) written.push_back(rec);
+    }
+    void Unwatch() {
+        for (table_S& t : tables) t.table->watch = kwnTableWatch_S{};
+    }
+};
+
+namespace {
+
+kwnOperationJournal_S* journalOf(kwnDB_S* db) { return db ? db->operation : nullptr; }
+
+// True when the write may run: outside an operation, or inside one that has not failed.
+bool writeAllowed(kwnDB_S* db) { return !db->operation || !db->operation->failed; }
+
+// Notes the outcome of a write inside an operation.
+bool noteWrite(kwnDB_S* db, bool ok) {
+    if (!ok && db->operation) db->operation->failed = true;
+    return ok;
+}
+
 // A group of writes that lands whole or not at all. Inside a transaction that a caller opened
 // it becomes a savepoint, so it nests.
 class writeGroup_C {
 public:
-    explicit writeGroup_C(kwnSQLite_S* sqlite) : sqlite_(sqlite) {}
+    // Inside an operation the group is the operation's transaction: a failed write fails the
+    // whole operation, so no savepoint of its own is needed.
+    explicit writeGroup_C(kwnSQLite_S* sqlite, bool inOperation = false)
+        : sqlite_(sqlite), passThrough_(inOperation) {}
     ~writeGroup_C() {
-        if (!open_) return;
+        if (!open_ || passThrough_) return;
         if (nested_) {
             sqlite_->Exec(u"ROLLBACK TO kwnWrite;");
             sqlite_->Exec(u"RELEASE kwnWrite;");
@@ -75,12 +138,14 @@ public:
     writeGroup_C& operator=(const writeGroup_C&) = delete;
 
     bool Begin() {
+        if (passThrough_) return open_ = true;
         nested_ = sqlite_->InTransaction();
         open_ = sqlite_->Exec(nested_ ? u"SAVEPOINT kwnWrite;" : u"BEGIN;");
         return open_;
     }
     bool Commit() {
         if (!open_) return false;
+        if (passThrough_) return true;
         if (!sqlite_->Exec(nested_ ? u"RELEASE kwnWrite;" : u"END;")) return false;
         open_ = false;
         return true;
@@ -88,6 +153,7 @@ public:
 
 private:
     kwnSQLite_S* sqlite_;
+    bool passThrough_;
     bool open_ = false;
     bool nested_ = false;
 };
@@ -563,6 +629,8 @@ bool kwnOpenDB(kwnDB_S* db, const char16_t* path) {
 
 void kwnResetDB(kwnDB_S* db) {
     if (!db) return;
+    delete db->operation;  // its tables go with the schema below
+    db->operation = nullptr;
     kwnDBUnregister(db->slot);
     closeSchema(db->schema);
     db->schema = nullptr;
@@ -591,16 +659,17 @@ kwnRec_S* kwnGetObj(kwnDB_S* db, uint8_t objType, int32_t id) {
 
 kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused) {
     if (reused) *reused = false;
-    if (!isOpen(db)) return nullptr;
+    if (!isOpen(db) || !writeAllowed(db)) return nullptr;
     kwnTable_S* table = kwnGetTable(db->schema, objType);
     if (!table) return nullptr;
+    if (kwnOperationJournal_S* journal = journalOf(db)) journal->Table(table);
     bool wasFreed = false;
     kwnRec_S* rec = table->NewRec(&wasFreed);
     if (!rec) return nullptr;
     if (reused) *reused = wasFreed;
     // A new id gets its counters with its INSERT (one transaction), so the summary never
-    // counts an id before its row exists.
-    if (wasFreed) kwnDBWriteCounters(db->schema, objType);
+    // counts an id before its row exists. Inside an operation they are written at its end.
+    if (wasFreed && !db->operation) kwnDBWriteCounters(db->schema, objType);
     return rec;
 }
 
@@ -608,7 +677,9 @@ bool kwnDBSaveRec(kwnDB_S* db, kwnRec_S* rec) {
     if (!isOpen(db)) return false;
     kwnTable_S* table = tableOfRec(db, rec);
     if (!table || rec->id > table->fileRows) return false;
-    return writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted);
+    if (kwnOperationJournal_S* journal = journalOf(db)) journal->Written(table, rec);
+    if (!writeAllowed(db)) return false;
+    return noteWrite(db, writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted));
 }
 
 bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
@@ -616,17 +687,20 @@ bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
     kwnTable_S* table = tableOfRec(db, rec);
     // Rows must stay 1..fObjNo without gaps, so only the next row can be inserted.
     if (!table || rec->id != table->fileRows + 1) return false;
+    if (kwnOperationJournal_S* journal = journalOf(db)) journal->Written(table, rec);
+    if (!writeAllowed(db)) return false;
     kwnSQLite_S* sqlite = db->schema->sqlite;
     const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
-    writeGroup_C group(sqlite);
-    if (!group.Begin()) return false;
+    writeGroup_C group(sqlite, db->operation != nullptr);
+    if (!group.Begin()) return noteWrite(db, false);
     // A row above the counted ones was never loaded: another program's counter write failed
     // after its INSERT. It is taken over, or the table could never grow again.
     if (!writeRow(db, entry, rec, true, rec->deleted) &&
         !(sqlite->InTransaction() && writeRow(db, entry, rec, false, rec->deleted))) {
-        return false;
+        return noteWrite(db, false);
     }
     ++table->fileRows;
+    if (db->operation) return true;
     if (!kwnDBWriteCounters(db->schema, rec->objType) || !group.Commit()) {
         --table->fileRows;
         return false;
@@ -638,6 +712,10 @@ bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
     if (!isOpen(db)) return false;
     kwnTable_S* table = tableOfRec(db, rec);
     if (!table || rec->deleted) return false;
+    if (kwnOperationJournal_S* journal = journalOf(db)) {
+        if (!journal->failed) journal->Written(table, rec);
+    }
+    if (!writeAllowed(db)) return false;
     const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
     kwnClearRecFields(kwnKindColumns(entry->kind), rec);
     bool ok = true;
@@ -646,13 +724,114 @@ bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
         if (rec->id > table->fileRows && table->TakeBackUnwritten(rec)) return true;
         if (rec->id <= table->fileRows) {
             // The mark and the counters are written together, as an INSERT and its counters
-            // are: one journal instead of two, and no moment where they disagree.
-            writeGroup_C group(db->schema->sqlite);
+            // are: one journal instead of two, and no moment where they disagree. Inside an
+            // operation the counters wait for its end.
+            const bool inOperation = db->operation != nullptr;
+            writeGroup_C group(db->schema->sqlite, inOperation);
             ok = group.Begin() && writeRow(db, entry, rec, false, 1) &&
-                 kwnDBWriteCounters(db->schema, rec->objType) && group.Commit();
+                 (inOperation || kwnDBWriteCounters(db->schema, rec->objType)) && group.Commit();
+            noteWrite(db, ok);
         }
     }
     table->PushFreed(rec);
+    return ok;
+}
+
+namespace {
+
+// Reads a record's columns again from its row (after a rollback).
+bool reloadRow(kwnDB_S* db, const kwnCatalogEntry_S* entry, kwnRec_S* rec) {
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    const kwnKindColumns_S* layout = kwnKindColumns(entry->kind);
+    std::u16string select = u"SELECT * FROM ";
+    select += entry->name;
+    select += u" WHERE fID=? ;";
+    if (!layout || !sqlite->Prepare(select)) return false;
+    sqlite->BindInt(1, rec->id);
+    bool hasRow = false;
+    const bool ok = sqlite->Step(&hasRow) && hasRow && sqlite->ColumnInt(1) == rec->id;
+    if (ok) loadColumns(db, layout, rec);
+    sqlite->Finalize();
+    return ok;
+}
+
+// Puts memory back as the journal found it; the transaction was rolled back before.
+bool undoInMemory(kwnDB_S* db, kwnOperationJournal_S& journal) {
+    for (const kwnOperationJournal_S::table_S& t : journal.tables) {
+        kwnTable_S* table = t.table;
+        for (int32_t id = table->highestId; id > t.highestId; --id) table->Discard(table->index.Find(id));
+        table->highestId = t.highestId;
+        table->freedCount = t.freedCount;
+        table->firstFreed = t.firstFreed;
+        table->fileRows = t.fileRows;
+    }
+    auto stillThere = [&](const kwnRec_S* rec) {
+        const kwnTable_S* table = kwnGetTable(db->schema, rec->objType);
+        return table && table->FindRec(rec->id) == rec;
+    };
+    for (const kwnOperationJournal_S::header_S& h : journal.headers) {
+        if (!stillThere(h.rec)) continue;
+        h.rec->deleted = h.deleted;
+        h.rec->nextFreed = h.nextFreed;
+    }
+    bool ok = true;
+    for (kwnRec_S* rec : journal.written) {
+        if (!stillThere(rec)) continue;
+        const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
+        if (rec->id <= entry->table->fileRows && !reloadRow(db, entry, rec)) ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+kwnDBOperation_C::kwnDBOperation_C(kwnDB_S* db) : db_(isOpen(db) ? db : nullptr) {
+    if (!db_ || db_->operation) return;
+    db_->operation = new kwnOperationJournal_S();
+    owner_ = true;
+    // A transaction a caller opened by hand is joined: the operation then rolls back to the
+    // savepoint, not the caller's work.
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    nested_ = sqlite->InTransaction();
+    if (!sqlite->Exec(nested_ ? u"SAVEPOINT kwnOperation;" : u"BEGIN;")) db_->operation->failed = true;
+}
+
+kwnDBOperation_C::~kwnDBOperation_C() {
+    if (owner_ && !done_) {
+        db_->operation->failed = true;
+        Commit();
+    }
+}
+
+bool kwnDBOperation_C::Failed() const { return db_ && db_->operation && db_->operation->failed; }
+
+bool kwnDBOperation_C::Commit() {
+    if (!db_) return false;
+    if (!owner_ || done_) return !Failed() && !done_;
+    done_ = true;
+    kwnOperationJournal_S* journal = db_->operation;
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    bool ok = !journal->failed;
+    for (size_t i = 0; ok && i < journal->tables.size(); ++i) {
+        ok = kwnDBWriteCounters(db_->schema, journal->tables[i].table->objType);
+    }
+    ok = ok && sqlite->Exec(nested_ ? u"RELEASE kwnOperation;" : u"END;");
+    if (!ok) {
+        if (nested_) {
+            sqlite->Exec(u"ROLLBACK TO kwnOperation;");
+            sqlite->Exec(u"RELEASE kwnOperation;");
+        } else if (sqlite->InTransaction()) {
+            sqlite->Exec(u"ROLLBACK;");
+        }
+        journal->Unwatch();
+        if (!undoInMemory(db_, *journal)) {
+            db_->lastError = u"Cannot read back the rows of a failed operation; reopen the project.";
+        }
+    } else {
+        journal->Unwatch();
+    }
+    db_->operation = nullptr;
+    delete journal;
     return ok;
 }
 

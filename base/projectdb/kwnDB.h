@@ -38,6 +38,7 @@
 struct vuChunk_S;
 class vuStrPool_C;
 struct kwnDB_S;
+struct kwnOperationJournal_S;
 
 // The schema version of files made now.
 constexpr int kwnSchemaVersion = 11;
@@ -73,6 +74,7 @@ struct kwnDB_S {
     kwnSchema_S* schema = nullptr;  // carved from the arena
     vuChunk_S* arena = nullptr;     // 4096 zero-filled bytes; owned
     vuStrPool_C* pool = nullptr;    // every text of the database's records; owned
+    kwnOperationJournal_S* operation = nullptr;  // the open operation (kwnDBOperation_C); owned
 
     kwnDB_S() = default;
     ~kwnDB_S();
@@ -125,6 +127,41 @@ bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec);
 // clearing and the free chain are done. A new record whose INSERT failed is taken back.
 // False when a write failed (the record is on the free chain all the same).
 bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted);
+
+// One operation that writes many objects (a map with its POIs, a type with its subtree, ...):
+// every write inside it lands in one transaction, all or nothing, before Commit returns. An
+// operation opened inside another one joins it; only the outermost commits.
+//
+// How a failure is undone, file and memory together: SQLite rolls the transaction back, and
+// memory follows a journal kept while the operation runs. The journal holds the counters of
+// each table as they were before its first change, the header (deleted flag, free-chain link)
+// of each record before its first change, and every record written. On rollback, ids issued
+// by the operation leave the index, counters and headers are put back, and each record written
+// is read again from its row, which holds again what it held before the operation. After the
+// first failed write no further write runs (each is refused), so a walk that does not check
+// every result cannot leave half an operation behind.
+//
+// Inside an operation the summary counters are written once, at commit.
+class kwnDBOperation_C {
+public:
+    explicit kwnDBOperation_C(kwnDB_S* db);
+    // An operation not committed is rolled back.
+    ~kwnDBOperation_C();
+    kwnDBOperation_C(const kwnDBOperation_C&) = delete;
+    kwnDBOperation_C& operator=(const kwnDBOperation_C&) = delete;
+
+    // True when every write landed. False when a write or the commit failed: the file and
+    // memory are then as before the operation (for a joined operation, the outer one decides).
+    bool Commit();
+    // True once a write inside the operation has failed.
+    bool Failed() const;
+
+private:
+    kwnDB_S* db_;
+    bool owner_ = false;   // the outermost operation: it began the transaction
+    bool nested_ = false;  // began inside a transaction the caller opened: a savepoint
+    bool done_ = false;
+};
 
 // Counters of one table (highest id with a row, freed count) into its summary row.
 bool kwnDBWriteCounters(kwnSchema_S* schema, uint8_t objType);

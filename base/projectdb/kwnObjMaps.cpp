@@ -102,17 +102,18 @@ int topLevelMaps(kwnDB_S* db, kwnObjList_S* list) {
 
 // Sub-maps come from parent ids read from the file; a map that names itself or a descendant
 // as its parent would make the recursion endless, so each map is deleted at most once.
-void deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
-    if (!map || map->deleted || map->fMapGlobal == 1) return;
+// Stops at the first failed write; the caller's operation then undoes everything.
+bool deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
+    if (!map || map->deleted || map->fMapGlobal == 1) return true;
     kwnDB_S* db = dbOf(map);
-    if (!db) return;
-    if (!visited.Visit(map->id)) return;
+    if (!db) return true;
+    if (!visited.Visit(map->id)) return true;
     kwnMapRec_S* global = firstGlobalMap(db);
-
     kwnObjList_S points;
     kwnGetMapCalibPnts(map, &points);
-    while (kwnRec_S* rec = points.RemoveHead()) kwnDeleteObj(rec);
-
+    while (kwnRec_S* rec = points.RemoveHead()) {
+        if (!kwnDeleteObj(rec)) return false;
+    }
     // POIs of a calibrated map keep their longitude and latitude and can live on in the global
     // map; on an uncalibrated map they have no place there. Deleted POIs take their values,
     // links and annotations with them, or the next POI given the same id would inherit them.
@@ -121,21 +122,20 @@ void deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
     kwnGetMapPois(map, &poiList);
     const std::vector<kwnPoiRec_S*> pois = kwnListRecs<kwnPoiRec_S>(poiList);
     if (!movePois) {
-        kwnDeletePois(pois);
+        if (!kwnDeletePois(pois)) return false;
     } else {
         for (kwnPoiRec_S* poi : pois) {
             if (poi->fMapID == global->id) continue;
             poi->fMapID = global->id;
-            kwnSaveObj(poi);
+            if (!kwnSaveObj(poi)) return false;
         }
     }
-
     kwnObjList_S subMaps;
     kwnGetSubMaps(map, &subMaps);
     while (kwnRec_S* rec = subMaps.RemoveHead()) {
-        deleteMap(static_cast<kwnMapRec_S*>(rec), deleteContents, visited);
+        if (!deleteMap(static_cast<kwnMapRec_S*>(rec), deleteContents, visited)) return false;
     }
-    kwnDeleteObj(map);
+    return kwnDeleteObj(map);
 }
 
 }  // namespace
@@ -221,9 +221,13 @@ kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* 
     });
 }
 
-void kwnDeleteMap(kwnMapRec_S* map, bool deleteContents) {
+bool kwnDeleteMap(kwnMapRec_S* map, bool deleteContents) {
+    kwnDB_S* db = dbOf(map);
+    if (!db || map->fMapGlobal == 1) return false;
+    kwnDBOperation_C operation(db);
     kwnVisited_C visited;
     deleteMap(map, deleteContents, visited);
+    return operation.Commit();
 }
 
 void kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after) {

@@ -63,8 +63,9 @@ kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* 
                              bool global);
 // Deletes a map with its calibration points, its POIs (moved to the global map instead when
 // the map is calibrated and deleteContents is false) and its sub-maps. The global map is
-// never deleted.
-void kwnDeleteMap(kwnMapRec_S* map, bool deleteContents);
+// never deleted. One operation (kwnDBOperation_C): all or nothing. False when a write failed
+// (then nothing changed) or there was nothing to delete.
+bool kwnDeleteMap(kwnMapRec_S* map, bool deleteContents);
 // Places a map right after a sibling, or first when after is none.
 void kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after);
 
