@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <new>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "base/projectdb/kwnColumns.h"
@@ -63,12 +63,24 @@ bool isOpen(const kwnDB_S* db) { return db && db->state == 1 && db->schema; }
 
 // What an open operation needs to undo itself in memory (see kwnDBOperation_C).
 struct kwnOperationJournal_S {
+    static constexpr uint8_t headerKept = 1;
+    static constexpr uint8_t rowWritten = 2;
     struct table_S {
         kwnTable_S* table;
         int32_t highestId;
         int32_t freedCount;
         int32_t firstFreed;
         int32_t fileRows;
+        std::vector<uint8_t> marks;  // by id: what the journal holds of that record
+        std::vector<int32_t> deletes;  // ids deleted in memory whose rows are marked at the next write
+        // True the first time the mark is set for the record.
+        bool Mark(const kwnRec_S* rec, uint8_t mark) {
+            const size_t id = size_t(rec->id);
+            if (id >= marks.size()) marks.resize(std::max(id + 1, marks.size() * 2), 0);
+            if (marks[id] & mark) return false;
+            marks[id] |= mark;
+            return true;
+        }
     };
     struct header_S {
         kwnRec_S* rec;
@@ -77,27 +89,26 @@ struct kwnOperationJournal_S {
     };
     std::vector<table_S> tables;
     std::vector<header_S> headers;
-    std::unordered_set<const kwnRec_S*> headerKept;
     std::vector<kwnRec_S*> written;
-    std::unordered_set<const kwnRec_S*> writtenKept;
     bool failed = false;
 
     static void keepHeader(void* context, kwnTable_S* table, kwnRec_S* rec) {
         auto* journal = static_cast<kwnOperationJournal_S*>(context);
-        journal->Table(table);
-        if (rec && journal->headerKept.insert(rec).second) {
+        if (rec && journal->Table(table).Mark(rec, headerKept)) {
             journal->headers.push_back({rec, rec->deleted, rec->nextFreed});
         }
     }
     // Notes the table's counters before its first change and watches its record headers.
-    void Table(kwnTable_S* table) {
-        if (!table || table->watch.context == this) return;
-        tables.push_back({table, table->highestId, table->freedCount, table->firstFreed, table->fileRows});
+    table_S& Table(kwnTable_S* table) {
+        for (table_S& t : tables) {
+            if (t.table == table) return t;
+        }
+        tables.push_back({table, table->highestId, table->freedCount, table->firstFreed, table->fileRows, {}, {}});
         table->watch = kwnTableWatch_S{&keepHeader, this};
+        return tables.back();
     }
     void Written(kwnTable_S* table, kwnRec_S* rec) {
-        Table(table);
-        if (writtenKept.insert(rec).second) written.push_back(rec);
+        if (Table(table).Mark(rec, rowWritten)) written.push_back(rec);
     }
     void Unwatch() {
         for (table_S& t : tables) t.table->watch = kwnTableWatch_S{};
@@ -657,6 +668,65 @@ kwnRec_S* kwnGetObj(kwnDB_S* db, uint8_t objType, int32_t id) {
     return table ? table->FindRec(id) : nullptr;
 }
 
+namespace {
+
+// True when a delete clears every field of the kind, so that every deleted row of a table
+// holds the same values and a run of them can be marked by one statement.
+bool clearsEveryField(uint8_t kind) {
+    const kwnKindColumns_S* layout = kwnKindColumns(kind);
+    if (!layout) return false;
+    for (int i = 0; i < layout->count; ++i) {
+        if (layout->columns[i].keptOnDelete) return false;
+    }
+    return true;
+}
+
+// Marks the rows of the deletes an operation gathered: one UPDATE per run of consecutive ids,
+// with the values a deleted record holds (every field cleared). Runs before any other write of
+// the operation and before its commit, so rows are written in the order memory changed.
+bool writeGatheredDeletes(kwnDB_S* db) {
+    kwnOperationJournal_S* journal = db->operation;
+    if (!journal || journal->failed) return !journal || !journal->failed;
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    for (kwnOperationJournal_S::table_S& t : journal->tables) {
+        if (t.deletes.empty()) continue;
+        std::vector<int32_t> ids;
+        ids.swap(t.deletes);
+        std::sort(ids.begin(), ids.end());
+        const kwnCatalogEntry_S* entry = entryOf(db->schema, t.table->objType);
+        const kwnKindColumns_S* layout = kwnKindColumns(entry->kind);
+        std::u16string sql = u"UPDATE ";
+        sql += entry->name;
+        sql += u" SET fZero=1";
+        for (int i = 0; i < layout->count; ++i) {
+            sql += u", ";
+            sql += layout->columns[i].name;
+            sql += u"=?";
+        }
+        sql += u" WHERE fID>=? AND fID<=? ;";
+        std::vector<unsigned char> cleared(entry->recSize, 0);
+        auto* blank = reinterpret_cast<kwnRec_S*>(cleared.data());
+        for (size_t i = 0; i < ids.size();) {
+            size_t j = i + 1;
+            while (j < ids.size() && ids[j] == ids[j - 1] + 1) ++j;
+            bool ok = sqlite->Prepare(sql);
+            if (ok) {
+                const int p = bindColumns(sqlite, layout, blank, 1);
+                sqlite->BindInt(p, ids[i]);
+                sqlite->BindInt(p + 1, ids[j - 1]);
+                bool hasRow = false;
+                ok = sqlite->Step(&hasRow) && sqlite->ChangedRows() == int(j - i);
+                sqlite->Finalize();
+            }
+            if (!ok) return noteWrite(db, false);
+            i = j;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused) {
     if (reused) *reused = false;
     if (!isOpen(db) || !writeAllowed(db)) return nullptr;
@@ -678,7 +748,7 @@ bool kwnDBSaveRec(kwnDB_S* db, kwnRec_S* rec) {
     kwnTable_S* table = tableOfRec(db, rec);
     if (!table || rec->id > table->fileRows) return false;
     if (kwnOperationJournal_S* journal = journalOf(db)) journal->Written(table, rec);
-    if (!writeAllowed(db)) return false;
+    if (!writeAllowed(db) || !writeGatheredDeletes(db)) return false;
     return noteWrite(db, writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted));
 }
 
@@ -688,7 +758,7 @@ bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
     // Rows must stay 1..fObjNo without gaps, so only the next row can be inserted.
     if (!table || rec->id != table->fileRows + 1) return false;
     if (kwnOperationJournal_S* journal = journalOf(db)) journal->Written(table, rec);
-    if (!writeAllowed(db)) return false;
+    if (!writeAllowed(db) || !writeGatheredDeletes(db)) return false;
     kwnSQLite_S* sqlite = db->schema->sqlite;
     const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
     writeGroup_C group(sqlite, db->operation != nullptr);
@@ -722,13 +792,17 @@ bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
     if (!rowStillDeleted) {
         // The record's INSERT failed: no row to mark, and its id is given back.
         if (rec->id > table->fileRows && table->TakeBackUnwritten(rec)) return true;
-        if (rec->id <= table->fileRows) {
+        if (rec->id <= table->fileRows && db->operation && clearsEveryField(entry->kind)) {
+            // Inside an operation the row is marked later, with its neighbours.
+            db->operation->Table(table).deletes.push_back(rec->id);
+        } else if (rec->id <= table->fileRows) {
+            ok = writeGatheredDeletes(db);
             // The mark and the counters are written together, as an INSERT and its counters
             // are: one journal instead of two, and no moment where they disagree. Inside an
             // operation the counters wait for its end.
             const bool inOperation = db->operation != nullptr;
             writeGroup_C group(db->schema->sqlite, inOperation);
-            ok = group.Begin() && writeRow(db, entry, rec, false, 1) &&
+            ok = ok && group.Begin() && writeRow(db, entry, rec, false, 1) &&
                  (inOperation || kwnDBWriteCounters(db->schema, rec->objType)) && group.Commit();
             noteWrite(db, ok);
         }
@@ -811,7 +885,7 @@ bool kwnDBOperation_C::Commit() {
     done_ = true;
     kwnOperationJournal_S* journal = db_->operation;
     kwnSQLite_S* sqlite = db_->schema->sqlite;
-    bool ok = !journal->failed;
+    bool ok = !journal->failed && writeGatheredDeletes(db_);
     for (size_t i = 0; ok && i < journal->tables.size(); ++i) {
         ok = kwnDBWriteCounters(db_->schema, journal->tables[i].table->objType);
     }

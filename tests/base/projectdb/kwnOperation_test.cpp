@@ -97,7 +97,7 @@ TEST_F(kwnOperationTest, FailedMapDeletionLeavesMemoryAndFileAsTheyWere) {
         });
         EXPECT_FALSE(kwnDeleteMap(map_, true)) << "a failed commit is a failed deletion";
     }
-    ASSERT_GT(writes, 20);
+    ASSERT_GE(writes, 8);
     EXPECT_EQ(memoryBefore, memoryImage(db())) << "after a failed commit";
     EXPECT_EQ(fileBefore, fileImage(File())) << "after a failed commit";
 
