@@ -1,6 +1,7 @@
 #include "base/projectdb/kwnDB.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -218,8 +219,10 @@ void loadColumns(kwnDB_S* db, const kwnKindColumns_S* layout, kwnRec_S* rec) {
                 *static_cast<int32_t*>(field) = pixelFromDouble(sqlite->ColumnDouble(column));
                 break;
             case kwnValue_E::Text: {
+                // A text from SQLite is never the pool's own: looked up as a view, without
+                // asking whether the pool owns it.
                 const char16_t* text = sqlite->ColumnText(column);
-                *static_cast<const char16_t**>(field) = text ? db->pool->Intern(text) : nullptr;
+                *static_cast<const char16_t**>(field) = text ? db->pool->Intern(std::u16string_view(text)) : nullptr;
                 break;
             }
         }
@@ -500,8 +503,31 @@ bool loadTable(kwnDB_S* db, kwnCatalogEntry_S& e) {
     return ok;
 }
 
+// Sizes the string pool for the texts the rows about to be loaded can hold, so that loading a
+// large file neither rehashes the pool's table nor walks long chains.
+void reservePoolForRows(kwnDB_S* db) {
+    constexpr size_t bytesPerText = 56;  // an entry with a text of about 18 characters
+    size_t texts = 0;
+    const kwnSchema_S* schema = db->schema;
+    for (int i = 1; i <= schema->typeCount; ++i) {
+        const kwnCatalogEntry_S& e = schema->catalog[i];
+        const kwnKindColumns_S* layout = kwnKindColumns(e.kind);
+        if (!layout) continue;
+        size_t perRow = 0;
+        for (int c = 0; c < layout->count; ++c) perRow += layout->columns[c].value == kwnValue_E::Text ? 1 : 0;
+        texts += perRow * size_t(std::max(e.objNo, 0));
+    }
+    // The counts come from the file and may be hostile: a text takes at least a byte of the
+    // file, so the file's size bounds them.
+    struct stat info {};
+    if (::stat(vuNativePath(db->path).c_str(), &info) != 0) return;
+    texts = std::min(texts, size_t(info.st_size));
+    if (texts > 0) db->pool->Reserve(texts, texts * bytesPerText);
+}
+
 bool loadAll(kwnDB_S* db, bool isNew) {
     kwnSchema_S* schema = db->schema;
+    if (!isNew) reservePoolForRows(db);
     for (int i = 1; i <= schema->typeCount; ++i) {
         kwnCatalogEntry_S& e = schema->catalog[i];
         if (!e.table) return false;
