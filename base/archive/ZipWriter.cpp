@@ -1,11 +1,14 @@
 #include "base/archive/ZipWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -129,6 +132,8 @@ int createTemporary(const std::u16string& target, std::u16string& temp) {
         temp = target + vuFormat(u".tmp%06x", tag);
         if (vuFileFaultInjected(vuFileOp_E::Open, temp)) return -1;
         const int fd = ::open(vuNativePath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Invariant 5: held while it is written, so a clean-up never takes a live one.
+        if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -139,7 +144,7 @@ void syncFolderOf(const std::u16string& path) {
     const std::u16string folder = slash == std::u16string::npos ? u"." : (slash == 0 ? u"/" : path.substr(0, slash));
     const int fd = ::open(vuNativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);  // best effort: the rename itself already succeeded
+    if (!vuFileFaultInjected(vuFileOp_E::Sync, folder)) ::fsync(fd);  // best effort: the rename already succeeded
     ::close(fd);
 }
 
@@ -300,4 +305,44 @@ void ZipWriter_C::Abandon() {
         ::unlink(vuNativePath(temp_).c_str());
         temp_.clear();
     }
+}
+
+namespace {
+
+// "{archive}.tmp" and six hex digits, as createTemporary names them.
+bool isTemporaryOf(std::string_view name, std::string_view archive) {
+    if (name.size() != archive.size() + 10 || name.substr(0, archive.size()) != archive) return false;
+    if (name.substr(archive.size(), 4) != ".tmp") return false;
+    for (const char c : name.substr(archive.size() + 4))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+int RemoveStaleArchiveTemps(std::u16string_view archivePath) {
+    const std::string path = vuNativePath(archivePath);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string archive = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (archive.empty()) return 0;
+    std::vector<std::string> stale;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const struct dirent* e = ::readdir(dir))
+            if (isTemporaryOf(e->d_name, archive)) stale.emplace_back(e->d_name);
+        ::closedir(dir);
+    }
+    int removed = 0;
+    for (const std::string& name : stale) {
+        const std::string full = folder + "/" + name;
+        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Only a plain file nobody writes (its writer holds the flock while it lives).
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            !vuFileFaultInjected(vuFileOp_E::Remove, vuUtf8ToUtf16(full)) && ::unlink(full.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }

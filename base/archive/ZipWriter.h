@@ -21,6 +21,8 @@
 //      removed and ErrorText() names the archive's path and the cause.
 //   3. Source files are opened without following symbolic links and must be regular files.
 //   4. Every name written passes CheckArchiveEntryName, so importers accept what we write.
+//   5. The temporary file "{archive}.tmpXXXXXX" (six hex digits) is flocked while it is being
+//      written, so RemoveStaleArchiveTemps removes only those a crashed writer left.
 #pragma once
 
 #include <cstdint>
@@ -70,3 +72,7 @@ private:
     uint32_t entries_ = 0;     // entries written, 0..kMaxEntries
     uint64_t closedBytes_ = 0;  // bytes of the last archive closed
 };
+
+// Deletes the temporary files a killed writer left beside archivePath (invariant 5); files
+// still being written by a running program are left alone. Returns the number removed.
+int RemoveStaleArchiveTemps(std::u16string_view archivePath);

@@ -44,7 +44,7 @@ bool failWhy(const char* op, const std::string& path, const char* why) {
 }
 
 bool faultInjected(vuFileOp_E op, const std::string& path) {
-    return vuFileFaultInjected(op, vuUtf8ToUtf16(path));
+    return vuFileFaultInstalled() && vuFileFaultInjected(op, vuUtf8ToUtf16(path));
 }
 
 // The native form of a caller's path, without trailing "/" ("/" itself stays). False (with
@@ -136,6 +136,7 @@ bool copyBytes(int in, int out, const std::string& src, const std::string& tmp) 
             return failErrno("read", src);
         }
         for (ssize_t done = 0; done < got;) {
+            if (faultInjected(vuFileOp_E::Write, tmp)) return failErrno("write", tmp);
             const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
             if (put < 0) {
                 if (errno == EINTR) continue;
@@ -157,6 +158,7 @@ bool copyOneItem(const std::string& src, const struct stat& st, const std::strin
         target.resize(static_cast<size_t>(len));
         for (;;) {
             tmp = siblingTempName(dst);
+            if (faultInjected(vuFileOp_E::Open, tmp)) return failErrno("create the link", tmp);
             if (::symlink(target.c_str(), tmp.c_str()) == 0) break;
             if (errno != EEXIST) return failErrno("create the link", tmp);
         }
@@ -166,6 +168,7 @@ bool copyOneItem(const std::string& src, const struct stat& st, const std::strin
         fdClose out;
         do {
             tmp = siblingTempName(dst);
+            if (faultInjected(vuFileOp_E::Open, tmp)) return failErrno("create", tmp);
             out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         } while (out.fd < 0 && errno == EEXIST);
         if (out.fd < 0) return failErrno("create", tmp);
@@ -175,7 +178,7 @@ bool copyOneItem(const std::string& src, const struct stat& st, const std::strin
             const struct timespec times[2] = {st.st_atim, st.st_mtim};
             ::futimens(out.fd, times);  // keeping the times is a courtesy; a failure changes nothing
         }
-        if (ok && ::fsync(out.fd) != 0) ok = failErrno("write", tmp);
+        if (ok && (faultInjected(vuFileOp_E::Sync, tmp) || ::fsync(out.fd) != 0)) ok = failErrno("write", tmp);
         const int fd = out.fd;
         out.fd = -1;
         if (::close(fd) != 0 && ok) ok = failErrno("write", tmp);
@@ -186,7 +189,7 @@ bool copyOneItem(const std::string& src, const struct stat& st, const std::strin
     } else {
         return failWhy("copy", src, "it is not a file, folder or link");
     }
-    if (::rename(tmp.c_str(), dst.c_str()) != 0) {
+    if (faultInjected(vuFileOp_E::Rename, dst) || ::rename(tmp.c_str(), dst.c_str()) != 0) {
         const bool r = failErrno("copy to", dst);
         ::unlink(tmp.c_str());
         return r;
@@ -228,8 +231,10 @@ bool copyTree(const std::string& src, const std::string& dst) {
     }
     std::vector<std::string> names;
     if (!folderNames(src, names)) return false;
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
+        if (IsStoreTempName(vuUtf8ToUtf16(name))) continue;  // a crash's leftover is never content
         if (!copyTree(childOf(src, name), childOf(dst, name))) return false;
+    }
     return true;
 }
 
@@ -314,19 +319,86 @@ bool WriteFileAtomically(std::u16string_view path, std::string_view bytes) {
     if (out.fd < 0) return failErrno("create", tmp);
     bool ok = true;
     for (size_t done = 0; ok && done < bytes.size();) {
+        if (faultInjected(vuFileOp_E::Write, tmp)) {
+            ok = failErrno("write", tmp);
+            break;
+        }
         const ssize_t put = ::write(out.fd, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) ok = failErrno("write", tmp);
         else done += static_cast<size_t>(put);
     }
     if (ok && faultInjected(vuFileOp_E::Write, dst)) ok = failErrno("write", dst);
-    if (ok && ::fsync(out.fd) != 0) ok = failErrno("write", tmp);
+    if (ok && (faultInjected(vuFileOp_E::Sync, tmp) || ::fsync(out.fd) != 0)) ok = failErrno("write", tmp);
     const int fd = out.fd;
     out.fd = -1;
     if (::close(fd) != 0 && ok) ok = failErrno("write", tmp);
-    if (ok && ::rename(tmp.c_str(), dst.c_str()) != 0) ok = failErrno("write", dst);
+    if (ok && (faultInjected(vuFileOp_E::Rename, dst) || ::rename(tmp.c_str(), dst.c_str()) != 0))
+        ok = failErrno("write", dst);
     if (!ok) ::unlink(tmp.c_str());
     return ok;
+}
+
+bool IsStoreTempName(std::u16string_view name) {
+    return name.substr(0, std::char_traits<char16_t>::length(storeTempPrefix)) == storeTempPrefix;
+}
+
+namespace {
+
+// Copies the regular file src to the new name dst (created exclusively) and flushes it.
+bool copyFileStraight(const std::string& src, const struct stat& st, const std::string& dst) {
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+        const ssize_t len = ::readlink(src.c_str(), target.data(), target.size());
+        if (len < 0 || static_cast<size_t>(len) >= target.size()) return failErrno("read the link", src);
+        target.resize(static_cast<size_t>(len));
+        if (faultInjected(vuFileOp_E::Open, dst) || ::symlink(target.c_str(), dst.c_str()) != 0)
+            return failErrno("create the link", dst);
+        return true;
+    }
+    if (!S_ISREG(st.st_mode)) return failWhy("copy", src, "it is not a file, folder or link");
+    fdClose in{::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (in.fd < 0) return failErrno("open", src);
+    if (faultInjected(vuFileOp_E::Open, dst)) return failErrno("create", dst);
+    fdClose out{::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777)};
+    if (out.fd < 0) return failErrno("create", dst);
+    bool ok = copyBytes(in.fd, out.fd, src, dst);
+    if (ok) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out.fd, times);  // a courtesy, as in copyOneItem
+    }
+    if (ok && (faultInjected(vuFileOp_E::Sync, dst) || ::fsync(out.fd) != 0)) ok = failErrno("write", dst);
+    const int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0 && ok) ok = failErrno("write", dst);
+    if (!ok) ::unlink(dst.c_str());  // ours alone: made exclusively above
+    return ok;
+}
+
+}  // namespace
+
+bool CopyFileNew(std::u16string_view from, std::u16string_view to) {
+    std::string src, dst;
+    if (!nativeItemPath("copy", from, src) || !nativeItemPath("copy", to, dst)) return false;
+    struct stat st;
+    if (!lstatPath(src, st)) return failErrno("copy", src);
+    if (S_ISDIR(st.st_mode)) return failWhy("copy", src, "it is a folder, not a file");
+    return copyFileStraight(src, st, dst);
+}
+
+bool LinkOrCopyFile(std::u16string_view from, std::u16string_view to) {
+    std::string src, dst;
+    if (!nativeItemPath("link", from, src) || !nativeItemPath("link", to, dst)) return false;
+    struct stat st;
+    if (!lstatPath(src, st)) return failErrno("link", src);
+    if (S_ISDIR(st.st_mode)) return failWhy("link", src, "it is a folder, not a file");
+    if (faultInjected(vuFileOp_E::Link, dst)) return failErrno("link to", dst);
+    if (::linkat(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), 0) == 0) return true;
+    // Storage cards (FAT) and some network file systems have no hard links; a full disk or a
+    // name that exists are real failures.
+    if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != EOPNOTSUPP && errno != ENOSYS)
+        return failErrno("link to", dst);
+    return copyFileStraight(src, st, dst);
 }
 
 bool CopyFiles(std::u16string_view from, std::u16string_view to) {
@@ -498,13 +570,16 @@ void listOneLevel(std::u16string_view folder, CFileInfoArray& items) {
 int fillList(std::u16string_view folder, FileNameList& list, bool folders, bool fullNames) {
     CFileInfoArray items;
     listOneLevel(folder, items);
+    const auto listed = [folders](const CFileInfo& item) {
+        return item.IsDirectory() == folders && !IsStoreTempName(item.GetFileNameOf().Str());
+    };
     int count = 0;
     for (int i = 0; i < items.GetSize(); ++i)
-        if (items[i].IsDirectory() == folders) ++count;
+        if (listed(items[i])) ++count;
     list.Reset(count);
     for (int i = 0; i < items.GetSize(); ++i) {
         const CFileInfo& item = items[i];
-        if (item.IsDirectory() != folders) continue;
+        if (!listed(item)) continue;
         list.Add(fullNames ? item.GetFileNameOf().Str() : item.GetFileTitle().Str(), item.GetFileExt().Str());
     }
     return list.GetCount();
@@ -532,6 +607,7 @@ vuWString_C FindFile(std::u16string_view folder, std::u16string_view name, bool 
     vuWString_C found;
     for (int i = 0; i < items.GetSize(); ++i) {
         const vuWString_C fileName = items[i].GetFileNameOf();
+        if (IsStoreTempName(fileName.Str())) continue;
         if ((byFullName ? fileName : items[i].GetFileTitle()) == name) found = fileName;
     }
     if (found.IsEmpty()) return vuWString_C();

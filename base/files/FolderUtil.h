@@ -15,7 +15,9 @@
 //  7. Every create, copy, rename and delete asks the file fault seam (vuFileFault.h) first:
 //     MakeFolder with the folder made, Copy with the file written, Rename with the destination,
 //     Remove with the item removed. A refused step fails the whole call.
-//  8. A failure returns false and leaves its text in GetFolderOpError(); work already done
+//  8. Names starting with ".ravlet-" are the store's own temporary names (IsStoreTempName):
+//     listings and folder copies pass over them.
+//  9. A failure returns false and leaves its text in GetFolderOpError(); work already done
 //     before it stays done (callers that need all-or-nothing copy into a staging folder).
 #pragma once
 
@@ -46,6 +48,23 @@ bool MoveFolder(std::u16string_view from, std::u16string_view to);
 // and renamed into place, so that the old or the new file is there whatever happens. Missing
 // folders are made. Asks the fault seam for Open (the file) and Write (the file).
 bool WriteFileAtomically(std::u16string_view path, std::string_view bytes);
+
+// Copies the file or link from to the new name to, which must not exist: written straight
+// there (no temporary name) and flushed. For folders that nobody sees yet, such as the new
+// folder of a FolderSwap_C. Fails when from is a folder.
+bool CopyFileNew(std::u16string_view from, std::u16string_view to);
+// Gives the file from the second name to (a hard link: no data is written) where the file
+// system allows it, else copies it as CopyFileNew does. to must not exist. Only for files
+// that nobody changes in place afterwards (pictures, icons, attached files; never a database).
+bool LinkOrCopyFile(std::u16string_view from, std::u16string_view to);
+
+// Every temporary name the store makes starts with this prefix: files being copied
+// (".ravlet-tmp-*"), folders being swapped (".ravlet-swap-*") and project locks
+// (".ravlet-lock-*"). No project name starts with "." (ProjectName.h).
+inline constexpr char16_t storeTempPrefix[] = u".ravlet-";
+// True for such a name (the last part of a path, without "/"). Listings, copies and archives
+// pass over them: a crash's leftover is never an image, icon, attachment or project.
+bool IsStoreTempName(std::u16string_view name);
 
 // 0 when nothing is at path, 1 when it is a folder, 2 when it is anything else (a file, a
 // link, a device). The path is one literal name (rule 1).
@@ -86,7 +105,7 @@ struct FilePathParts_S {
 };
 FilePathParts_S SplitFilePath(std::u16string_view path);
 
-// --- listings (one level, sorted by UTF-16 code units) -------------------------------------
+// --- listings (one level, sorted by UTF-16 code units; store temporary names left out) -----
 
 // Resets list, then one entry per sub-folder: name = its file name (fullNames) or title,
 // ext = its extension. Returns the count. A missing folder gives an empty list.

@@ -22,7 +22,7 @@ std::u16string parentFolder(std::u16string_view path) {
 }  // namespace
 
 bool SyncFolder(std::u16string_view folder) {
-    if (vuFileFaultInjected(vuFileOp_E::Write, folder)) return false;
+    if (vuFileFaultInjected(vuFileOp_E::Sync, folder)) return false;
     const std::string path = vuNativePath(folder);
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;

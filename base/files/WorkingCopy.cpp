@@ -223,7 +223,7 @@ bool MakeStagingFolder(std::u16string_view root, WorkingFolder_C& out, vuWString
     });
 }
 
-int RemoveStaleWorkingFolders(std::u16string_view root) {
+int RemoveStaleWorkingFolders(std::u16string_view root, const std::function<void(const vuWString_C&)>& beforeRemove) {
     const std::string root8 = withSlash(root);
     FileNameList folders;
     ListSubFolders(vuUtf8ToUtf16(root8), folders, true);
@@ -248,6 +248,7 @@ int RemoveStaleWorkingFolders(std::u16string_view root) {
         }
         if (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) continue;  // a running program holds it
         if (!isSameFile(lock.fd, folder + lockName)) continue;
+        if (beforeRemove) beforeRemove(vuUtf8ToUtf16(folder));
         if (removeOwnedFolder(folder)) ++removed;
     }
     return removed;

@@ -21,6 +21,7 @@
 //      a folder that the next start removes.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -70,8 +71,11 @@ bool ClaimWorkingFolder(std::u16string_view root, std::u16string_view name, int 
 bool MakeStagingFolder(std::u16string_view root, WorkingFolder_C& out, vuWString_C& why);
 
 // Start-up clean-up of root: deletes every folder nobody holds (invariant 3). Files and
-// symbolic links in root are left alone. Returns the number of folders removed.
-int RemoveStaleWorkingFolders(std::u16string_view root);
+// symbolic links in root are left alone. beforeRemove, when given, sees each such folder
+// (with its final "/") while it is still whole and locked, to undo what the crashed program
+// left outside it. Returns the number of folders removed.
+int RemoveStaleWorkingFolders(std::u16string_view root,
+                              const std::function<void(const vuWString_C& folder)>& beforeRemove = {});
 
 // True when a running program holds the lock of folder (a test for callers and tests).
 bool IsWorkingFolderHeld(std::u16string_view folder);

@@ -9,9 +9,14 @@ vuFileFault_F& handler() {
 }
 }  // namespace
 
-void vuSetFileFault(vuFileFault_F h) { handler() = std::move(h); }
+bool vuFileFaultDetail::installed = false;
 
-bool vuFileFaultInjected(vuFileOp_E op, std::u16string_view path) {
+void vuSetFileFault(vuFileFault_F h) {
+    handler() = std::move(h);
+    vuFileFaultDetail::installed = static_cast<bool>(handler());
+}
+
+bool vuFileFaultDetail::Ask(vuFileOp_E op, std::u16string_view path) {
     const vuFileFault_F& h = handler();
     if (!h || !h(op, path)) return false;
     errno = EIO;

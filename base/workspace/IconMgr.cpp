@@ -174,21 +174,35 @@ PrjErr ProjectIconMgr::Commit() {
     return err != prjErrOk ? err : CommitRemovals();
 }
 
-PrjErr ProjectIconMgr::CommitAdditions() {
+PrjErr ProjectIconMgr::CommitAdditions() { return commitAdditionsInto(sourceIconFolder_); }
+
+PrjErr ProjectIconMgr::CommitRemovals() {
+    const PrjErr err = commitRemovalsInto(sourceIconFolder_);
+    if (err == prjErrOk) dirty_ = false;
+    return err;
+}
+
+PrjErr ProjectIconMgr::CommitInto(std::u16string_view iconFolder) {
+    const vuWString_C folder = SetFinalSlash(iconFolder, true);
+    const PrjErr err = commitAdditionsInto(folder);
+    return err != prjErrOk ? err : commitRemovalsInto(folder);
+}
+
+PrjErr ProjectIconMgr::commitAdditionsInto(const vuWString_C& into) {
     if (!dirty_) return prjErrOk;
-    CreateFolderIfMissing(SetFinalSlash(sourceIconFolder_, false));
+    CreateFolderIfMissing(SetFinalSlash(into, false));
     // 1. Additions first: the project folder gains files before it loses any.
     for (int i = 0; i < changes_.GetCount(); ++i) {
         if (changes_.GetState(i) != stateAdded) continue;
         const std::u16string name = fileName(changes_.GetName(i), changes_.GetExt(i));
-        if (!ReplaceFileDurably(JoinPath(folder_, name, false), JoinPath(sourceIconFolder_, name, false))) {
+        if (!ReplaceFileDurably(JoinPath(folder_, name, false), JoinPath(into, name, false))) {
             return prjErrCopyFile;
         }
     }
     return prjErrOk;
 }
 
-PrjErr ProjectIconMgr::CommitRemovals() {
+PrjErr ProjectIconMgr::commitRemovalsInto(const vuWString_C& into) {
     if (!dirty_) return prjErrOk;
     // 2. Removals: exactly the removed entry's file, unless an added icon now has that name
     //    (its file was just written there); then the pictures added icons replaced.
@@ -196,22 +210,21 @@ PrjErr ProjectIconMgr::CommitRemovals() {
         if (changes_.GetState(i) != stateRemoved) continue;
         const vuWString_C title = changes_.GetName(i);
         if (findLive(title) >= 0) continue;
-        const vuWString_C path = JoinPath(sourceIconFolder_, fileName(title, changes_.GetExt(i)), false);
+        const vuWString_C path = JoinPath(into, fileName(title, changes_.GetExt(i)), false);
         if (GetFolderContent(path) == 2 && !DeleteFiles(path)) return prjErrDeleteFile;
     }
     FileNameList onDisk;
-    ListFiles(sourceIconFolder_, onDisk, true);
+    ListFiles(into, onDisk, true);
     for (int i = 0; i < changes_.GetCount(); ++i) {
         if (changes_.GetState(i) != stateAdded) continue;
         const std::u16string keep = fileName(changes_.GetName(i), changes_.GetExt(i));
         for (int j = 0; j < onDisk.GetCount(); ++j) {
             const vuWString_C file = onDisk.GetName(j);
             if (file == std::u16string_view(keep) || SplitFilePath(file).title != changes_.GetName(i).Str()) continue;
-            if (!DeleteFiles(JoinPath(sourceIconFolder_, file, false))) return prjErrDeleteFile;
+            if (!DeleteFiles(JoinPath(into, file, false))) return prjErrDeleteFile;
         }
     }
-    SyncFolder(sourceIconFolder_);
-    dirty_ = false;
+    SyncFolder(into);
     return prjErrOk;
 }
 

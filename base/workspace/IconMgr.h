@@ -103,6 +103,11 @@ public:
     // (0 or 1; the pool stays dirty), then removals (0 or 5; clears the dirty flag on success).
     PrjErr CommitAdditions();
     PrjErr CommitRemovals();
+    // Both halves into iconFolder, the icon folder of a project folder being built (a
+    // FolderSwap_C's new folder holding the saved icons); the pool stays dirty until
+    // MarkCommitted, called once that folder stands in the project's place. 0, 1 or 5.
+    PrjErr CommitInto(std::u16string_view iconFolder);
+    void MarkCommitted() { dirty_ = false; }
     // Copies every icon that is not removed into iconFolder (another project's): 0, or 1 at the
     // first copy that fails. Advances progress by one per icon when given.
     PrjErr CopyTo(std::u16string_view iconFolder, vuProgress_C* progress = nullptr);
@@ -118,6 +123,8 @@ private:
     int findLive(std::u16string_view name) const;
     // Records name/ext in state 1: reuses an entry of exactly that name, else appends.
     void recordAdded(std::u16string_view name, std::u16string_view ext);
+    PrjErr commitAdditionsInto(const vuWString_C& into);
+    PrjErr commitRemovalsInto(const vuWString_C& into);
 
     vuWString_C sourcePrjFolder_;   // {workspace}{name}, no final "/"
     vuWString_C sourceIconFolder_;  // {source project folder}/icon/

@@ -1,5 +1,7 @@
 #include "base/workspace/PrjErr.h"
 
+#include "base/files/ProjectLock.h"
+
 namespace {
 
 // Index = code. Code 15 (a project name that exists) shares the icon-name text of code 9.
@@ -26,6 +28,7 @@ constexpr const char16_t* errTexts[] = {
     u"Failed to save project database - %s!",
     u"Template project '%s' is not exist.",
     u"Template project %s exists.\nReplace it with the current project?",
+    projectInUseText,
 };
 static_assert(sizeof errTexts / sizeof errTexts[0] == prjErrLast + 1);
 

@@ -1,6 +1,7 @@
 // PrjErr: the result code of the workspace manager, the icon pools and the document's project
-// commands. 0 is success; 1 to 21 name a failure, shown to the user with the text of
+// commands. 0 is success; 1 to 22 name a failure, shown to the user with the text of
 // PrjErrText and the object's name in place of "%s". Codes 9, 13 and 15 carry no name.
+// Codes 1 to 21 keep the texts users have always seen; 22 is ours (ProjectLock.h).
 #pragma once
 
 #include <string_view>
@@ -32,11 +33,12 @@ enum : PrjErr {
     prjErrFlushDB = 19,          // the database's counters could not be written
     prjErrNoSuchTemplate = 20,   // the template does not exist
     prjErrTemplateExists = 21,   // a template of that name exists (the replace question)
-    prjErrLast = 21,
+    prjErrPrjInUse = 22,         // another running program holds the project (ProjectLock_C)
+    prjErrLast = 22,
 };
 
 // The message of code with "%s" still in it (codes 9, 13 and 15 have none); null for 0 and for
-// every code outside 1 to 21. The texts are the ones the users have always seen, spelling
+// every code outside 1 to 22. The texts are the ones the users have always seen, spelling
 // included.
 const char16_t* PrjErrText(PrjErr code);
 

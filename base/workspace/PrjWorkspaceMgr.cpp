@@ -9,16 +9,20 @@
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
 #include "base/vusys/vuText.h"
+#include "base/files/FileInfo.h"
 #include "base/files/FolderUtil.h"
 #include "base/workspace/IconMgr.h"
 #include "base/workspace/MapImage.h"
 #include "base/files/NextFreeName.h"
 #include "base/project/ProjectName.h"
 #include "base/files/StagedSave.h"
+#include "base/files/FolderSwap.h"
+#include "base/workspace/ProjectArchive.h"
 
 struct PrjWorkspaceMgr_C::opened_S {
     std::unique_ptr<PrjDBSession_V> session;
     WorkingFolder_C working;
+    ProjectLock_C lock;
     vuWString_C name;
 };
 
@@ -50,17 +54,51 @@ bool liveEntryNames(const FileNameList& list, int skip, const std::u16string& fi
     return false;
 }
 
-// Copies every added entry's file from work into source (invariant 3, first step).
-bool copyAdded(const FileNameList& list, bool nameIsFull, const vuWString_C& work, const vuWString_C& source) {
+// Copies every added entry's file from work into the folder being built (invariant 3),
+// replacing a linked file of the same name.
+bool copyAdded(const FileNameList& list, bool nameIsFull, const vuWString_C& work, const vuWString_C& into) {
     for (int i = 0; i < list.GetCount(); ++i) {
         if (list.GetState(i) != PrjWorkspaceMgr_C::fileAdded) continue;
         const std::u16string file = entryFile(list, i, nameIsFull);
-        if (!ReplaceFileDurably(JoinPath(work, file, false), JoinPath(source, file, false))) return false;
+        if (!CopyFiles(JoinPath(work, file, false), JoinPath(into, file, false))) return false;
     }
     return true;
 }
 
-// Deletes exactly the file of every removed entry from source (invariant 3, last step).
+// The saved database and header, and what belongs to that database alone: Save never carries
+// them over from the old folder (a hot journal next to a new database would damage it).
+bool isReplacedBySave(std::u16string_view name) {
+    for (const char16_t* fixed : {prjHeaderFileName, prjDatabaseFileName})
+        if (name == fixed) return true;
+    for (const char16_t* suffix : {u"-journal", u"-wal", u"-shm"})
+        if (name == std::u16string(prjDatabaseFileName) + suffix) return true;
+    return false;
+}
+
+// Gives every file of from (sub-folders too) to the folder being built, as hard links where
+// the file system allows; at the top level the files Save replaces are left out.
+bool linkUnchanged(const vuWString_C& from, const vuWString_C& to, bool top) {
+    if (!CreateFolderIfMissing(SetFinalSlash(to, false))) return false;
+    CFileInfoArray items;
+    items.AddDir(from, u"*", false, CFileInfoArray::pathAscending, true);
+    for (int i = 0; i < items.GetSize(); ++i) {
+        const vuWString_C name = items[i].GetFileNameOf();
+        if (IsStoreTempName(name.Str()) || (top && isReplacedBySave(name.Str()))) continue;
+        const vuWString_C src = JoinPath(from, name, false), dst = JoinPath(to, name, false);
+        const bool ok = items[i].IsDirectory() && !(items[i].GetAttributes() & CFileInfo::attrLink)
+                            ? linkUnchanged(SetFinalSlash(src, true), SetFinalSlash(dst, true), false)
+                            : LinkOrCopyFile(src, dst);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The folder holding a project folder ("/w/Tour/" gives "/w/").
+vuWString_C parentOf(const vuWString_C& folder) {
+    return vuWString_C(SplitFilePath(SetFinalSlash(folder, false).Str()).dir);
+}
+
+// Deletes exactly the file of every removed entry from the folder being built (invariant 3).
 bool deleteRemoved(const FileNameList& list, bool nameIsFull, const vuWString_C& source) {
     for (int i = 0; i < list.GetCount(); ++i) {
         if (list.GetState(i) != PrjWorkspaceMgr_C::fileRemoved) continue;
@@ -69,7 +107,6 @@ bool deleteRemoved(const FileNameList& list, bool nameIsFull, const vuWString_C&
         const vuWString_C path = JoinPath(source, file, false);
         if (GetFolderContent(path) != 0 && !DeleteFiles(path)) return false;
     }
-    SyncFolder(source);
     return true;
 }
 
@@ -105,7 +142,12 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
     workingRoot_ = JoinPath(programFolder_, u"ActiveProject", true);
     CreateFolderIfMissing(SetFinalSlash(programFolder_, false));  // a fresh RAVLET_PROGRAM_DIR
     CreateFolderIfMissing(SetFinalSlash(workingRoot_, false));
-    RemoveStaleWorkingFolders(workingRoot_);
+    RemoveStaleWorkingFolders(workingRoot_, RemoveStaleExportFiles);
+    // Invariant 9.
+    if (vuFolderExists(SetFinalSlash(templateFolder_, false))) {
+        RecoverFolderSwaps(templateFolder_);
+        ProjectLock_C::RemoveStaleLocks(templateFolder_);
+    }
 }
 
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
@@ -114,7 +156,17 @@ PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
     if (!vuFolderExists(bare)) CreateFolderIfMissing(bare);
     if (bare.IsEmpty() || !vuFolderExists(bare)) return fail(prjErrCreateFolder, GetFolderOpError());
     workspace_ = SetFinalSlash(bare, true);
+    RecoverFolderSwaps(workspace_);  // invariant 9
+    ProjectLock_C::RemoveStaleLocks(workspace_);
     return prjErrOk;
+}
+
+PrjErr PrjWorkspaceMgr_C::lockFolder(ProjectLock_C& lock, const vuWString_C& parent, std::u16string_view name,
+                                      PrjErr otherCode) {
+    vuWString_C why;
+    const ProjectLock_C::result_E r = lock.Acquire(parent, name, why);
+    if (r == ProjectLock_C::acquired) return prjErrOk;
+    return fail(r == ProjectLock_C::heldElsewhere ? prjErrPrjInUse : otherCode, why);
 }
 
 // --- lookups ---------------------------------------------------------------------------------
@@ -152,8 +204,15 @@ void PrjWorkspaceMgr_C::MarkModified() {
 
 // --- open and close --------------------------------------------------------------------------
 
-PrjErr PrjWorkspaceMgr_C::openWorkingCopy(const vuWString_C& realName, opened_S& out) {
+PrjErr PrjWorkspaceMgr_C::openWorkingCopy(const vuWString_C& realName, opened_S& out, ProjectLock_C* lock) {
     const vuWString_C source = JoinPath(workspace_, realName, true);
+    // Invariant 8: the claim first, so a second program never gets a working copy.
+    if (lock && lock->IsHeld()) {
+        out.lock = std::move(*lock);
+    } else if (const PrjErr err = lockFolder(out.lock, workspace_, realName, prjErrOpenPrj); err != prjErrOk) {
+        return err;
+    }
+    RemoveStaleTempNames(source);  // a crash's leftovers inside the project (invariant 9)
     const vuWString_C header = JoinPath(source, prjHeaderFileName, false);
     const vuWString_C database = JoinPath(source, prjDatabaseFileName, false);
     // Invariant 5: a project without its database is not opened (a new one would be made).
@@ -192,6 +251,7 @@ void PrjWorkspaceMgr_C::setSourcePrjFolder(const vuWString_C& folder) {
 void PrjWorkspaceMgr_C::adopt(opened_S&& opened) {
     session_ = std::move(opened.session);
     working_ = std::move(opened.working);
+    prjLock_ = std::move(opened.lock);
     prjName_ = opened.name;
     const vuWString_C& work = working_.GetFolder();
     workImageFolder_ = JoinPath(work, prjImageFolderName, true);
@@ -230,6 +290,7 @@ bool PrjWorkspaceMgr_C::closeOpened() {
     }
     workImageFolder_.Empty();
     workAttachFolder_.Empty();
+    prjLock_.Release();
     return removed;
 }
 
@@ -246,32 +307,37 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
         return nullptr;
     }
     ClosePrj();
-    WorkingFolder_C staging;
+    if (workspace_.IsEmpty()) {
+        err = fail(prjErrCreateFolder, u"No workspace is set.");
+        return nullptr;
+    }
+    ProjectLock_C lock;
+    if ((err = lockFolder(lock, workspace_, name, prjErrCreateFolder)) != prjErrOk) return nullptr;
+    FolderSwap_C swap;
     vuWString_C why;
-    if (workspace_.IsEmpty() || !MakeStagingFolder(workingRoot_, staging, why)) {
+    if (!swap.Begin(workspace_, why)) {
         err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
-    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", true);
+    const vuWString_C& build = swap.NewFolder();
     if (!makePrjFolderTree(build)) {
         err = fail(prjErrCreateFolder, GetFolderOpError());
-        staging.Remove();
         return nullptr;
     }
     std::unique_ptr<PrjDBSession_V> maker = factory_ ? factory_() : nullptr;
     if (!maker || !maker->CreateFiles(build)) {
         err = fail(prjErrOpenPrj, maker ? maker->GetLastError() : vuWString_C(u"No project database layer is set."));
-        staging.Remove();
         return nullptr;
     }
     maker.reset();
-    if (!MoveFolderDurably(SetFinalSlash(build, false), JoinPath(workspace_, name, false))) {
-        err = fail(prjErrCreateFolder, GetFolderOpError());
-        staging.Remove();
+    if (!swap.Commit(name, FolderSwap_C::createOnly, why)) {
+        err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
-    staging.Remove();
-    return OpenPrj(name, err);
+    opened_S opened;
+    if ((err = openWorkingCopy(vuWString_C(name), opened, &lock)) != prjErrOk) return nullptr;
+    adopt(std::move(opened));
+    return GetPrjDB();
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateName, std::u16string_view name,
@@ -288,27 +354,36 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateNa
         progress->SetTotal(2);
         progress->SetStep(vuFormat(u"Copying template %s", templateName));
     }
-    WorkingFolder_C staging;
+    if (workspace_.IsEmpty()) {
+        err = fail(prjErrCreateFolder, u"No workspace is set.");
+        return nullptr;
+    }
+    ProjectLock_C lock;
+    if ((err = lockFolder(lock, workspace_, name, prjErrCreateFolder)) != prjErrOk) return nullptr;
+    FolderSwap_C swap;
     vuWString_C why;
-    if (workspace_.IsEmpty() || !MakeStagingFolder(workingRoot_, staging, why)) {
+    if (!swap.Begin(workspace_, why)) {
         err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
-    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", false);
-    if (!CopyFolder(JoinPath(templateFolder_, templateName, false), build) ||
-        !MoveFolderDurably(build, JoinPath(workspace_, name, false))) {
+    if (!CopyFolder(JoinPath(templateFolder_, templateName, false), SetFinalSlash(swap.NewFolder(), false))) {
         err = fail(prjErrCreateFolder, GetFolderOpError());
-        staging.Remove();
         return nullptr;
     }
-    staging.Remove();
+    if (!swap.Commit(name, FolderSwap_C::createOnly, why)) {
+        err = fail(prjErrCreateFolder, why);
+        return nullptr;
+    }
     if (progress) {
         progress->Advance();
         progress->SetStep(vuFormat(u"Opening project %s", name));
     }
-    PrjDB_C* db = OpenPrj(name, err);
+    ClosePrj();
+    opened_S opened;
+    err = openWorkingCopy(vuWString_C(name), opened, &lock);
+    if (err == prjErrOk) adopt(std::move(opened));
     if (progress) progress->Finish();
-    return db;
+    return err == prjErrOk ? GetPrjDB() : nullptr;
 }
 
 // --- copies of the open project ----------------------------------------------------------------
@@ -365,29 +440,25 @@ PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuP
         return nullptr;
     }
     if ((err = FlushPrjDB()) != prjErrOk) return nullptr;
-    WorkingFolder_C staging;
+    ProjectLock_C lock;
+    if ((err = lockFolder(lock, workspace_, name, prjErrCreateFolder)) != prjErrOk) return nullptr;
+    FolderSwap_C swap;
     vuWString_C why;
-    if (!MakeStagingFolder(workingRoot_, staging, why)) {
+    if (!swap.Begin(workspace_, why)) {
         err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
-    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", false);
-    if ((err = CopyPrjTo(build, progress)) != prjErrOk) {
-        staging.Remove();
+    if ((err = CopyPrjTo(swap.NewFolder(), progress)) != prjErrOk) return nullptr;
+    if (!swap.Commit(name, FolderSwap_C::createOnly, why)) {
+        err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
-    const vuWString_C target = JoinPath(workspace_, name, false);
-    if (!MoveFolderDurably(build, target)) {
-        err = fail(prjErrCreateFolder, GetFolderOpError());
-        staging.Remove();
-        return nullptr;
-    }
-    staging.Remove();
     // The copy opens beside the old project, which closes only once the new one is open.
     opened_S opened;
-    if ((err = openWorkingCopy(vuWString_C(name), opened)) != prjErrOk) {
+    if ((err = openWorkingCopy(vuWString_C(name), opened, &lock)) != prjErrOk) {
         const vuWString_C text = lastError_;
-        DeleteFolder(target);  // our own copy, not yet anybody's project
+        // Our own copy, not yet anybody's project: deleted while the claim is still ours.
+        if (opened.lock.IsHeld()) DeleteFolder(JoinPath(workspace_, name, false));
         lastError_ = text;
         return nullptr;
     }
@@ -400,35 +471,17 @@ PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
     if (!IsSafeProjectName(name)) return fail(prjErrPrjName, vuFormat(u"The template name \"%s\" is refused.", name));
     if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
-    WorkingFolder_C staging;
-    vuWString_C why;
-    if (!MakeStagingFolder(workingRoot_, staging, why)) return fail(prjErrCreateFolder, why);
-    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", false);
-    if (const PrjErr err = CopyPrjTo(build, progress); err != prjErrOk) {
-        staging.Remove();
-        return err;
-    }
-    const vuWString_C target = JoinPath(templateFolder_, name, false);
-    const vuWString_C old = JoinPath(staging.GetFolder(), u"old", false);
+    if (!CreateFolderIfMissing(SetFinalSlash(templateFolder_, false))) return fail(prjErrCreateFolder, GetFolderOpError());
     const bool replacing = TemplateExists(name);
-    if (replacing && !MoveFolderDurably(target, old)) {
-        const PrjErr err = fail(prjErrDeleteTemplate, GetFolderOpError());
-        staging.Remove();
-        return err;
-    }
-    CreateFolderIfMissing(SetFinalSlash(templateFolder_, false));
-    if (!MoveFolderDurably(build, target)) {
-        const PrjErr err = fail(prjErrCreateFolder, GetFolderOpError());
-        if (replacing && !MoveFolderDurably(old, target)) {
-            // The old template is only in the staging folder now: keep it there for the user.
-            lastError_ = vuFormat(u"%s The old template is kept in \"%s\".", lastError_, old);
-            staging.Release();
-            return err;
-        }
-        staging.Remove();
-        return err;
-    }
-    staging.Remove();  // the replaced template goes with it
+    ProjectLock_C lock;
+    if (const PrjErr err = lockFolder(lock, templateFolder_, name, prjErrCreateFolder); err != prjErrOk) return err;
+    FolderSwap_C swap;
+    vuWString_C why;
+    if (!swap.Begin(templateFolder_, why)) return fail(prjErrCreateFolder, why);
+    if (const PrjErr err = CopyPrjTo(swap.NewFolder(), progress); err != prjErrOk) return err;
+    // Invariant 4: the old template is deleted only once the new one stands in its place.
+    if (!swap.Commit(name, FolderSwap_C::replaceOrCreate, why))
+        return fail(replacing ? prjErrDeleteTemplate : prjErrCreateFolder, why);
     return prjErrOk;
 }
 
@@ -447,11 +500,18 @@ PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_
     if (realOld.IsEmpty()) return fail(prjErrNoSuchPrj, oldName);
     if (PrjExists(newName)) return fail(prjErrPrjName, vuFormat(u"The project \"%s\" exists.", newName));
     const bool isOpen = isOpenPrjFolder(realOld);
+    // Invariant 8: both names are ours while the folder moves.
+    ProjectLock_C oldLock, newLock;
+    if (!isOpen) {
+        if (const PrjErr err = lockFolder(oldLock, workspace_, realOld, prjErrRenamePrj); err != prjErrOk) return err;
+    }
+    if (const PrjErr err = lockFolder(newLock, workspace_, newName, prjErrRenamePrj); err != prjErrOk) return err;
     if (!MoveFolderDurably(JoinPath(workspace_, realOld, false), JoinPath(workspace_, newName, false))) {
         return fail(prjErrRenamePrj, GetFolderOpError());
     }
     // Invariant 6: the open project follows only once its folder has moved.
     if (isOpen) {
+        prjLock_ = std::move(newLock);  // releases the old name's claim
         prjName_ = newName;
         setSourcePrjFolder(JoinPath(workspace_, newName, true));
         ProjectIconMgr::GetInstance().RenamePrj(SetFinalSlash(sourcePrjFolder_, false));
@@ -461,8 +521,15 @@ PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_
 
 PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
     const vuWString_C realName = FindPrjFolderName(name);
-    if (isOpenPrjFolder(realName)) ClosePrj();
+    ProjectLock_C lock;
+    if (isOpenPrjFolder(realName)) {
+        lock = std::move(prjLock_);  // the claim stays ours through the close
+        ClosePrj();
+    }
     if (realName.IsEmpty()) return fail(prjErrNoSuchPrj, name);
+    if (!lock.IsHeld()) {
+        if (const PrjErr err = lockFolder(lock, workspace_, realName, prjErrDeletePrj); err != prjErrOk) return err;
+    }
     if (!DeleteFolder(JoinPath(workspace_, realName, false))) return fail(prjErrDeletePrj, GetFolderOpError());
     return prjErrOk;
 }
@@ -478,25 +545,30 @@ PrjErr PrjWorkspaceMgr_C::SavePrj() {
     if (!IsPrjOpen() || !document_ || !document_->IsModified()) return prjErrOk;
     if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
     ProjectIconMgr& icons = ProjectIconMgr::GetInstance();
-    const vuWString_C& source = sourcePrjFolder_;
     const vuWString_C& work = working_.GetFolder();
-    // Invariant 3: additions first ...
-    for (const vuWString_C* f : {&sourceImageFolder_, &sourceAttachFolder_}) CreateFolderIfMissing(SetFinalSlash(*f, false));
-    if (!copyAdded(images_, false, workImageFolder_, sourceImageFolder_) || icons.CommitAdditions() != prjErrOk ||
-        !copyAdded(attachments_, true, workAttachFolder_, sourceAttachFolder_)) {
+    // Invariant 3: the saved project is built whole beside the old one ...
+    FolderSwap_C swap;
+    vuWString_C why;
+    if (!swap.Begin(parentOf(sourcePrjFolder_), why)) return fail(prjErrCopyFile, why);
+    const vuWString_C& next = swap.NewFolder();
+    const vuWString_C nextImages = JoinPath(next, prjImageFolderName, true);
+    const vuWString_C nextAttachments = JoinPath(next, prjAttachFolderName, true);
+    if (!linkUnchanged(sourcePrjFolder_, next, true) || !makePrjFolderTree(next) ||
+        !copyAdded(images_, false, workImageFolder_, nextImages) ||
+        !copyAdded(attachments_, true, workAttachFolder_, nextAttachments)) {
         return fail(prjErrCopyFile, GetFolderOpError());
     }
-    // ... then the database and the header, each replaced whole ...
+    if (const PrjErr err = icons.CommitInto(JoinPath(next, prjIconFolderName, true)); err != prjErrOk)
+        return fail(err, GetFolderOpError());
     for (const char16_t* file : {prjDatabaseFileName, prjHeaderFileName}) {
-        if (!ReplaceFileDurably(JoinPath(work, file, false), JoinPath(source, file, false))) {
+        if (!CopyFileNew(JoinPath(work, file, false), JoinPath(next, file, false)))
             return fail(prjErrCopyFile, GetFolderOpError());
-        }
     }
-    // ... and removals last.
-    if (!deleteRemoved(images_, false, sourceImageFolder_) || icons.CommitRemovals() != prjErrOk ||
-        !deleteRemoved(attachments_, true, sourceAttachFolder_)) {
+    if (!deleteRemoved(images_, false, nextImages) || !deleteRemoved(attachments_, true, nextAttachments))
         return fail(prjErrDeleteFile, GetFolderOpError());
-    }
+    // ... and put in its place in one step.
+    if (!swap.Commit(prjName_, FolderSwap_C::replaceOrCreate, why)) return fail(prjErrCopyFile, why);
+    icons.MarkCommitted();
     listSource(sourceImageFolder_, images_, false);
     listSource(sourceAttachFolder_, attachments_, true);
     imagesChanged_ = false;

@@ -14,19 +14,27 @@
 //      rename); a refused name gives 15 before anything is made, moved or deleted.
 //   2. Project names compare without case (A to Z); the folder used is the one on disk, and the
 //      open project's name is that folder's name.
-//   3. Save order: added images, icons and attachments are copied into the project first; the
-//      database and header then replace the saved ones whole (StagedSave.h); removed files are
-//      deleted last, exactly the file each entry names. A failure returns its code, keeps the
-//      lists and the modified mark, and a second save finishes the job.
-//   4. New projects, Save As copies and templates are built in a staging folder and moved into
-//      place whole; a replaced template is deleted only once the new one stands in its place.
-//      A failure leaves the open project open and untouched.
+//   3. Save builds the saved project whole beside the old one and swaps it in (FolderSwap.h):
+//      unchanged files hard-linked (or copied), added images, icons and attachments copied,
+//      the working database and header copied, removed files left out (exactly the file each
+//      entry names). A failure (a full disk too) leaves the saved project exactly as it was
+//      and returns its code; the lists and the modified mark stay, and a second save works.
+//   4. New projects, Save As copies and templates are built beside their target and put in
+//      place by the same swap; a replaced template is deleted only once the new one stands in
+//      its place. A failure leaves the open project open and untouched.
 //   5. Open copies the header and the database, both of which must exist, and opens the copy
 //      only when both copies are whole: a missing database is never replaced by a new empty
 //      one (a later save would put it over the project).
 //   6. RenamePrj changes the open project's name only once its folder has moved.
 //   7. The open project stays in the folder it was opened from: a new workspace serves the next
 //      project operation, and its projects of the same name are other projects.
+//   8. One program per project: the open project's ProjectLock_C is held from before its
+//      working copy is made until it is closed; open, rename, delete, save as onto a name,
+//      template replacement and export of another project take the lock for their time. A
+//      project held by another program gives 22 (prjErrPrjInUse) and its text.
+//   9. Start-up recovery: Init finishes or undoes interrupted swaps in the template folder,
+//      SetWorkspace in the workspace (RecoverFolderSwaps), and both remove lock files nobody
+//      holds; opening a project removes the store's temporary names left inside it.
 #pragma once
 
 #include <memory>
@@ -37,6 +45,7 @@
 #include "base/project/PrjDBSession.h"
 #include "base/project/PrjDocument.h"
 #include "base/workspace/PrjErr.h"
+#include "base/files/ProjectLock.h"
 #include "base/files/WorkingCopy.h"
 
 class vuProgress_C;
@@ -97,7 +106,8 @@ public:
     // Copy of a template, then opened: 15, 20, 2, 14.
     PrjDB_C* CreatePrjFromTemplate(std::u16string_view templateName, std::u16string_view name, PrjErr& err,
                                    vuProgress_C* progress = nullptr);
-    // Closes the open project, makes a working copy of the named one and opens it: 14.
+    // Closes the open project, makes a working copy of the named one and opens it: 14, or 22
+    // when another program has it open.
     PrjDB_C* OpenPrj(std::u16string_view name, PrjErr& err);
     // 0 for equal names; 15 for a refused or existing new name, 16 when old is no project,
     // 17 when the folder cannot be moved.
@@ -184,8 +194,12 @@ public:
 
 private:
     struct opened_S;
-    // Claims a working copy of the workspace project realName and opens it into out.
-    PrjErr openWorkingCopy(const vuWString_C& realName, opened_S& out);
+    // Claims a working copy of the workspace project realName and opens it into out. lock,
+    // when given and held, is the project's claim already taken by the caller; else it is
+    // taken here (22 when another program holds it).
+    PrjErr openWorkingCopy(const vuWString_C& realName, opened_S& out, ProjectLock_C* lock = nullptr);
+    // Takes the claim of name in parent: 0, 22 when held elsewhere, or otherCode.
+    PrjErr lockFolder(ProjectLock_C& lock, const vuWString_C& parent, std::u16string_view name, PrjErr otherCode);
     // Makes out the open project (folders, icon pool, lists).
     void adopt(opened_S&& out);
     // The open project's folder (ending with "/") and the image and attachment folders in it.
@@ -199,6 +213,7 @@ private:
 
     std::unique_ptr<PrjDBSession_V> session_;  // the open project's database; null when none
     WorkingFolder_C working_;                  // the open project's working copy (locked)
+    ProjectLock_C prjLock_;                    // the open project's claim (invariant 8)
     vuWString_C prjName_;             // the open project's folder name; empty when none
     vuWString_C sourcePrjFolder_;     // {workspace}{name}/ as opened or renamed; empty when none
     PrjDocument_V* document_ = nullptr;  // set at start-up; not owned

@@ -1,5 +1,6 @@
 #include "base/workspace/ProjectArchive.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "base/vusys/vuPath.h"
@@ -14,6 +15,8 @@
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/project/ProjectName.h"
 #include "base/files/StagedSave.h"
+#include "base/files/FolderSwap.h"
+#include "base/files/ProjectLock.h"
 #include "base/files/WorkingCopy.h"
 #include "base/tiles/TilePyramid.h"
 #include "base/archive/ZipWriter.h"
@@ -160,20 +163,50 @@ PrjErr failWith(PrjErr code, std::u16string_view why, std::u16string* errorText)
 
 }  // namespace
 
+namespace {
+
+// The record an export leaves in its staging folder: the archive's path, so that the next
+// start can remove the temporary archive a killed export left beside it.
+constexpr char16_t exportRecordName[] = u"archive";
+constexpr size_t maxRecordBytes = 64 * 1024;
+
+}  // namespace
+
+void RemoveStaleExportFiles(const vuWString_C& stagingFolder) {
+    const std::string path = vuNativePath(JoinPath(stagingFolder, exportRecordName, false));
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return;
+    std::string bytes(maxRecordBytes, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    if (bytes.empty() || bytes.size() >= maxRecordBytes || bytes.find('\0') != std::string::npos) return;
+    RemoveStaleArchiveTemps(vuUtf8ToUtf16(bytes));
+}
+
 PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16string_view archivePath,
                  vuProgress_C* progress, std::u16string* errorText) {
     const vuWString_C realName = mgr.FindPrjFolderName(name);
     if (realName.IsEmpty())
         return failWith(prjErrNoSuchPrj, vuFormat(u"There is no project \"%s\" to export.", name), errorText);
     const bool isOpen = mgr.IsOpenPrj(realName);
+    vuWString_C why;
+    ProjectLock_C lock;  // a project another program has open may be saved under the copy
     if (isOpen) {
         if (const PrjErr err = mgr.FlushPrjDB(); err != prjErrOk)
             return failWith(err, mgr.GetLastErrorText(), errorText);
+    } else if (const ProjectLock_C::result_E r = lock.Acquire(mgr.GetWorkspace(), realName, why);
+               r != ProjectLock_C::acquired) {
+        return failWith(r == ProjectLock_C::heldElsewhere ? prjErrPrjInUse : prjErrCopyFile, why, errorText);
     }
     // Invariant 1: a private copy, never the live folder.
     WorkingFolder_C staging;
-    vuWString_C why;
     if (!MakeStagingFolder(mgr.GetWorkingRoot(), staging, why)) return failWith(prjErrCreateFolder, why, errorText);
+    // Invariant 6: the record first, so a kill leaves nothing the next start cannot find.
+    if (!WriteFileAtomically(JoinPath(staging.GetFolder(), exportRecordName, false), vuUtf16ToUtf8(archivePath))) {
+        const vuWString_C text = GetFolderOpError();
+        staging.Remove();
+        return failWith(prjErrCreateFolder, text, errorText);
+    }
     const vuWString_C copy = JoinPath(staging.GetFolder(), u"project", false);
     if (isOpen) {
         if (const PrjErr err = mgr.CopyPrjTo(copy, progress); err != prjErrOk) {
@@ -186,6 +219,7 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
         staging.Remove();
         return failWith(prjErrCopyFile, text, errorText);
     }
+    lock.Release();
     std::u16string text;
     if (!ExportFolderAsArchive(copy, archivePath, progress, text)) {
         staging.Remove();
@@ -204,24 +238,23 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
         err = failWith(prjErrPrjName, vuFormat(u"The archive's title \"%s\" cannot be a project name.", title), errorText);
         return vuWString_C();
     }
-    WorkingFolder_C staging;
+    // Invariant 3: the whole project first, beside the workspace's projects.
+    FolderSwap_C swap;
     vuWString_C why;
-    if (mgr.GetWorkspace().IsEmpty() || !MakeStagingFolder(mgr.GetWorkingRoot(), staging, why)) {
+    if (mgr.GetWorkspace().IsEmpty() || !swap.Begin(mgr.GetWorkspace(), why)) {
         err = failWith(prjErrCreateFolder, why.IsEmpty() ? vuWString_C(u"No workspace is set.") : why, errorText);
         return vuWString_C();
     }
-    // Invariant 3: the whole project first.
-    const vuWString_C build = JoinPath(staging.GetFolder(), u"project", false);
     std::u16string text;
-    const ArchiveErr_E staged = StageArchiveImport(archivePath, build, progress, text);
+    const ArchiveErr_E staged = StageArchiveImport(archivePath, SetFinalSlash(swap.NewFolder(), false), progress, text);
     if (staged != ArchiveErr_E::None) {
-        staging.Remove();
         err = failWith(staged == ArchiveErr_E::Write ? prjErrCreateFile : prjErrOpenPrj, text, errorText);
         return vuWString_C();
     }
-    // Invariant 4: the replaced project is set aside, not deleted, until the new one stands in
-    // its place; if that fails it goes back.
-    vuWString_C replacedFolder, setAside;
+    // Invariant 4: the replaced project stays whole until the new one takes its place in one
+    // step; a project another program holds is not replaced.
+    ProjectLock_C lock;
+    vuWString_C name;
     if (mgr.PrjExists(title)) {
         PrjPrompts_V* prompts = mgr.GetPrompts();
         const bool replace =
@@ -229,37 +262,33 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
         if (replace) {
             const vuWString_C realName = mgr.FindPrjFolderName(title);
             if (mgr.IsOpenPrj(realName)) mgr.ClosePrj();
-            replacedFolder = JoinPath(mgr.GetWorkspace(), realName, false);
-            setAside = JoinPath(staging.GetFolder(), u"replaced", false);
-            if (mgr.IsOpenPrj(realName) || !MoveFolderDurably(replacedFolder, setAside)) {
-                replacedFolder.Empty();
-                setAside.Empty();
+            if (!mgr.IsOpenPrj(realName) && lock.Acquire(mgr.GetWorkspace(), realName, why) == ProjectLock_C::acquired) {
+                name = realName;
+            } else {
                 prompts->ShowInfo(vuFormat(u"Can not delete project %s. Files locked by other applications", title));
             }
         }
     }
-    const auto putBack = [&]() {
-        if (!setAside.IsEmpty()) MoveFolderDurably(setAside, replacedFolder);
-    };
-    const std::u16string name = NextFreeName(title, kFirstImportNumber, kLastImportNumber,
-                                             [&mgr](std::u16string_view n) { return mgr.PrjExists(n); });
-    if (name.empty()) {
-        putBack();
-        staging.Remove();
-        err = failWith(prjErrCreateFolder, vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title,
-                                                         kLastImportNumber),
-                       errorText);
+    if (name.IsEmpty()) {
+        name = NextFreeName(title, kFirstImportNumber, kLastImportNumber,
+                            [&mgr](std::u16string_view n) { return mgr.PrjExists(n); });
+        if (name.IsEmpty()) {
+            err = failWith(prjErrCreateFolder, vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title,
+                                                        title, kLastImportNumber),
+                           errorText);
+            return vuWString_C();
+        }
+        if (lock.Acquire(mgr.GetWorkspace(), name, why) != ProjectLock_C::acquired) {
+            err = failWith(prjErrCreateFolder, why, errorText);
+            return vuWString_C();
+        }
+    }
+    // The swap flushes every extracted and rebuilt file and folder before the move.
+    if (!swap.Commit(name, FolderSwap_C::replaceOrCreate, why)) {
+        err = failWith(prjErrCreateFolder, why, errorText);
         return vuWString_C();
     }
-    if (!MoveFolderDurably(build, JoinPath(mgr.GetWorkspace(), name, false))) {
-        const vuWString_C moveWhy = GetFolderOpError();
-        putBack();
-        staging.Remove();
-        err = failWith(prjErrCreateFolder, moveWhy, errorText);
-        return vuWString_C();
-    }
-    staging.Remove();  // with a replaced project in it; a failure is cleared at the next start
     err = prjErrOk;
     if (errorText) errorText->clear();
-    return vuWString_C(name);
+    return name;
 }

@@ -71,12 +71,21 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
 //   3. Import builds the whole project (extracted, images rebuilt, tiles removed) in a staging
 //      folder before anything in the workspace changes; a bad archive changes nothing and
 //      asks nothing.
-//   4. The replace question comes only once the new project is whole; "Yes" sets the old
-//      project aside in the staging folder, the new one moves into place, and only then is the
-//      old one deleted (with the staging folder); if the move fails the old one goes back.
+//   4. The replace question comes only once the new project is whole; on "Yes" the new one
+//      takes the old one's place in one step (FolderSwap_C) and only then is the old one
+//      deleted. A project another program holds (ProjectLock_C) is not replaced: the import
+//      gets a name of its own.
 //   5. The archive's title becomes a project name only when IsSafeProjectName accepts it.
+//   6. Export records the archive's path in its staging folder before it writes anything, and
+//      holds the lock of a project that is not open while it copies it; the next start removes
+//      the temporary archive a killed export left (RemoveStaleExportFiles).
+
+// The start-up clean-up's view of a stale export staging folder: removes the temporary archive
+// its export left beside the archive (invariant 6).
+void RemoveStaleExportFiles(const vuWString_C& stagingFolder);
 
 // Exports project name of the workspace to archivePath. 0; 16 when there is no such project;
+// 22 when another program has it open;
 // 19 when the open project's counters cannot be written; CopyPrjTo's codes (1, 2) or 1 when the
 // copy of a closed project fails; 2 when no staging folder can be made; 3 when the archive
 // cannot be written (shown with the archive's path; a cancel through progress also gives 3

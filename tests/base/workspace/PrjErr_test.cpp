@@ -17,6 +17,7 @@ TEST(PrjErrText, MessagesPutTheNameInAndKeepTheirWording) {
         {prjErrNoSuchPrj, u"Project - 'Tour' is not exist."},
         {prjErrFlushDB, u"Failed to save project database - Tour!"},
         {prjErrTemplateExists, u"Template project Tour exists.\nReplace it with the current project?"},
+        {prjErrPrjInUse, u"The project 'Tour' is open in another program. Close it there, then try again."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.code);
@@ -30,7 +31,7 @@ TEST(PrjErrText, EveryFailureCodeHasATextAndNothingElseDoes) {
         ASSERT_NE(nullptr, PrjErrText(code));
         EXPECT_NE(u'\0', PrjErrText(code)[0]);
     }
-    for (PrjErr code : {0, -1, 22, 1000}) {
+    for (PrjErr code : {0, -1, 23, 1000}) {
         EXPECT_EQ(nullptr, PrjErrText(code));
         EXPECT_TRUE(PrjErrMessage(code, u"x").IsEmpty());
     }

@@ -9,6 +9,7 @@
 #include "base/workspace/IconMgr.h"
 #include "base/project/PrjHeader.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
+#include "base/files/FolderSwap.h"
 #include "tests/support/prjTestTree.h"
 
 namespace {
@@ -154,21 +155,31 @@ TEST_F(WorkspaceMgrTest, LifeCycleSavesExactlyTheChangesAndCloseRemovesTheWorkin
     EXPECT_EQ("new map New", t.read("ws/Tour/image/New.jpg"));
     EXPECT_EQ(t.w("ws/Tour/attachfile/a.txt"), mgr.GetAttachFilePath(u"a.txt").Str());
 
-    // A second program opening the same project gets the next working name.
+    // Invariant 8: a second program asking for the same project is refused, with no working
+    // copy of its own; once the first one closes it, the second one gets it.
     PrjWorkspaceMgr_C second;
     setUpManager(second);
     PrjErr err = -1;
-    second.OpenPrj(u"Tour", err);
-    ASSERT_EQ(prjErrOk, err);
-    EXPECT_EQ(t.folder("prog/ActiveProject/Tour2"), second.GetWorkFolder().Str());
-    EXPECT_EQ(u"Tour", second.GetPrjName().Str());
+    EXPECT_EQ(nullptr, second.OpenPrj(u"Tour", err));
+    EXPECT_EQ(prjErrPrjInUse, err);
+    EXPECT_EQ(u"The project 'Tour' is open in another program. Close it there, then try again.",
+              second.GetLastErrorText().Str());
+    EXPECT_FALSE(second.IsPrjOpen());
+    EXPECT_EQ((strings{"Tour/"}), t.children("prog/ActiveProject"));
+    EXPECT_EQ(prjErrPrjInUse, second.RenamePrj(u"Tour", u"Walk"));
+    EXPECT_EQ(prjErrPrjInUse, second.DeletePrj(u"Tour"));
+    EXPECT_TRUE(t.exists("ws/Tour/bwuser.poi"));
 
     EXPECT_EQ(prjErrOk, mgr.ClosePrj());
     EXPECT_FALSE(mgr.IsPrjOpen());
     EXPECT_TRUE(mgr.GetWorkFolder().IsEmpty());
-    EXPECT_EQ((strings{"Tour2/"}), t.children("prog/ActiveProject"));
+    EXPECT_EQ(strings{}, t.list("prog/ActiveProject"));
+    second.OpenPrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err);
+    EXPECT_EQ(t.folder("prog/ActiveProject/Tour"), second.GetWorkFolder().Str());
     EXPECT_EQ(prjErrOk, second.ClosePrj());
     EXPECT_EQ(strings{}, t.list("prog/ActiveProject"));
+    EXPECT_EQ((strings{"Tour/"}), t.children("ws")) << "no lock file or swap folder is left";
 
     // Reopened, the saved state is what the lists show.
     mgr.OpenPrj(u"Tour", err);
@@ -201,9 +212,10 @@ TEST_F(WorkspaceMgrTest, FailedDatabaseCopyInSaveKeepsMarkAndSavedProject) {
     openTourWithFiles();
     makeEdits();
     {
-        vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "ws/Tour/bwuser.poi"));
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Open, "new/bwuser.poi"));
         EXPECT_EQ(prjErrCopyFile, mgr.SavePrj());
     }
+    EXPECT_EQ((strings{".ravlet-lock-Tour", "Tour/"}), t.children("ws")) << "the half-built project is gone";
     EXPECT_TRUE(doc.modified);
     EXPECT_TRUE(mgr.AreImagesChanged());
     EXPECT_EQ("db v1", t.read("ws/Tour/bwuser.poi"));
@@ -220,13 +232,17 @@ TEST_F(WorkspaceMgrTest, FailuresInSaveReturnTheirCodes) {
     struct row { vuFileOp_E op; const char* path; bool flush; PrjErr code; const char* why; };
     const row rows[] = {
         {vuFileOp_E::Copy, "", true, prjErrFlushDB, "counters cannot be written"},
-        {vuFileOp_E::Copy, "ws/Tour/image/New.jpg", false, prjErrCopyFile, "an added image cannot be copied"},
-        {vuFileOp_E::Copy, "ws/Tour/attachfile/a.txt", false, prjErrCopyFile, "an added attachment cannot be copied"},
-        {vuFileOp_E::Remove, "ws/Tour/image/Old.jpg", false, prjErrDeleteFile, "a removed image cannot be deleted"},
-        {vuFileOp_E::Remove, "ws/Tour/attachfile/old.txt", false, prjErrDeleteFile, "a removed attachment stays"},
+        {vuFileOp_E::Copy, "new/image/New.jpg", false, prjErrCopyFile, "an added image cannot be copied"},
+        {vuFileOp_E::Copy, "new/attachfile/a.txt", false, prjErrCopyFile, "an added attachment cannot be copied"},
+        {vuFileOp_E::Remove, "new/image/Old.jpg", false, prjErrDeleteFile, "a removed image cannot be deleted"},
+        {vuFileOp_E::Remove, "new/attachfile/old.txt", false, prjErrDeleteFile, "a removed attachment stays"},
+        {vuFileOp_E::Link, "new/image/Old.jpg", false, prjErrCopyFile, "an unchanged file cannot be linked"},
+        {vuFileOp_E::Sync, "new/bwuser.poi", false, prjErrCopyFile, "the new project cannot be flushed"},
+        {vuFileOp_E::Rename, "ws/Tour", false, prjErrCopyFile, "the swap itself fails"},
     };
     openTourWithFiles();
     makeEdits();
+    const strings saved = t.list("ws/Tour");
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
         sw.failFlush = r.flush;
@@ -236,7 +252,14 @@ TEST_F(WorkspaceMgrTest, FailuresInSaveReturnTheirCodes) {
         }
         sw.failFlush = false;
         EXPECT_TRUE(doc.modified);
+        EXPECT_EQ(saved, t.list("ws/Tour")) << "the saved project is exactly as it was";
+        EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
     }
+    // A half-built folder whose clean-up failed too (the fault refused its deletion) goes at
+    // the next start.
+    PrjWorkspaceMgr_C next;
+    setUpManager(next);
+    EXPECT_EQ((strings{".ravlet-lock-Tour", "Tour/"}), t.children("ws"));
     EXPECT_EQ(prjErrOk, mgr.SavePrj());
 }
 
@@ -295,8 +318,8 @@ TEST_F(WorkspaceMgrTest, FailedSaveAsKeepsTheOpenProjectOpenAndIntact) {
     const vuWString_C work = mgr.GetWorkFolder();
     struct row { vuFileOp_E op; const char* path; PrjErr code; };
     const row rows[] = {
-        {vuFileOp_E::Copy, "project/bwuser.poi", prjErrCopyFile},   // the database copy
-        {vuFileOp_E::Copy, "project/image/New.jpg", prjErrCopyFile},
+        {vuFileOp_E::Copy, "new/bwuser.poi", prjErrCopyFile},   // the database copy
+        {vuFileOp_E::Copy, "new/image/New.jpg", prjErrCopyFile},
         {vuFileOp_E::Rename, "ws/Copy", prjErrCreateFolder},        // the move into place
         {vuFileOp_E::Copy, "ActiveProject/Copy/bwuser.poi", prjErrOpenPrj},  // opening the copy
     };
@@ -312,6 +335,7 @@ TEST_F(WorkspaceMgrTest, FailedSaveAsKeepsTheOpenProjectOpenAndIntact) {
         EXPECT_EQ(u"Tour", mgr.GetPrjName().Str());
         EXPECT_EQ(work, mgr.GetWorkFolder());
         EXPECT_FALSE(t.exists("ws/Copy"));
+        EXPECT_EQ((strings{".ravlet-lock-Tour", "Tour/"}), t.children("ws"));  // no half-built copy left
         EXPECT_EQ(strings{"Tour/"}, t.children("prog/ActiveProject"));  // no staging or copy left
         EXPECT_EQ("db edited", t.read("prog/ActiveProject/Tour/bwuser.poi"));
         EXPECT_TRUE(doc.modified);
@@ -417,22 +441,25 @@ TEST_F(WorkspaceMgrTest, TemplatesAreReplacedWholeAndCopiedIntoNewProjects) {
     // A replacement that fails half-way leaves the old template as it was.
     writeWork("bwuser.poi", "db second");
     {
-        vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "project/attachfile/a.txt"));
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "new/attachfile/a.txt"));
         EXPECT_EQ(prjErrCopyFile, mgr.SavePrjAsTemplate(u"Base"));
     }
     EXPECT_EQ("db edited", t.read("prog/Template/Base/bwuser.poi"));
-    {   // the old template cannot be moved aside
-        vuScopedFileFault_C fault(failOn(vuFileOp_E::Rename, "/old"));
+    {   // the swap fails
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Rename, "Template/Base"));
         EXPECT_EQ(prjErrDeleteTemplate, mgr.SavePrjAsTemplate(u"Base"));
     }
     EXPECT_EQ("db edited", t.read("prog/Template/Base/bwuser.poi"));
-    {   // the new one cannot be moved into place: the old one comes back
+    {   // without the exchange: the new one cannot be moved into place, the old one comes back
+        FolderSwap_C::UseExchangeForTests(false);
         int calls = 0;
         const vuFileFault_F once = failOn(vuFileOp_E::Rename, "Template/Base");
         vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view path) { return once(op, path) && calls++ == 0; });
-        EXPECT_EQ(prjErrCreateFolder, mgr.SavePrjAsTemplate(u"Base"));
+        EXPECT_EQ(prjErrDeleteTemplate, mgr.SavePrjAsTemplate(u"Base"));
+        FolderSwap_C::UseExchangeForTests(true);
     }
     EXPECT_EQ("db edited", t.read("prog/Template/Base/bwuser.poi"));
+    EXPECT_EQ(strings{"Base/"}, t.children("prog/Template"));
     EXPECT_EQ(prjErrOk, mgr.SavePrjAsTemplate(u"Base"));
     EXPECT_EQ("db second", t.read("prog/Template/Base/bwuser.poi"));
     EXPECT_EQ(strings{"Tour/"}, t.children("prog/ActiveProject"));

@@ -1,0 +1,245 @@
+// The map view base: one view shows one map of the open project. This class is the view's
+// plain model, without any window: the image's size and display raster, the calibration, the
+// shown part of the image and the zoom, the conversions between client points, image pixels
+// and longitude/latitude, and the state machine that turns mouse, keyboard and command input
+// into panning, zooming, area zooming, object dragging and click actions. The window (and the
+// tests) feed it events through its On... methods and give it a host for what only a window
+// can do: capture, timer, repaint.
+//
+// Shown area and conversions. f = 1 / (zoom / 100) in single precision. The shown area S is
+// the image rectangle centred on the visible rectangle's centre (cx, cy), of half-size
+// trunc(visibleWidth * f * 0.5) by trunc(visibleHeight * f * 0.5). ImageToClient maps S onto
+// the client rectangle, ClientToImage the client rectangle onto S (MapRectToRect).
+//
+// Mouse modes (mouseMode_E) and the moves between them:
+//   Idle         -> Panning        OnLButtonDown away from objects (also while a click action is armed)
+//   Idle         -> ObjectUnder    OnHover finds an object (the editor view's hit test)
+//   ObjectUnder  -> ObjectPressed  OnLButtonDown; the drag timer starts
+//   ObjectPressed: the drag starts on a move of 5 pixels or more, or when the timer fires while
+//                  the pointer is away from the press point; OnLButtonUp moves the object
+//   any          -> AreaZoom       ToggleAreaZoom; OnLButtonUp zooms to the band
+//   any          -> ClickArmed     ToggleClickAction; a release without movement runs it
+//   any          -> Idle           OnLButtonUp, OnCaptureLost (nothing moves)
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/desktop/mapview/mapGeometry.h"
+#include "base/geo/CalibTransform.h"
+#include "base/projectdb/kwnGeometry.h"
+
+class mapRaster_C;
+class mapViewEnv_V;
+struct kwnMapRec_S;
+
+// What the window does for its model.
+class mapViewHost_V {
+public:
+    // The whole client area is drawn again (erase: the background is cleared first).
+    virtual void Repaint(bool erase) = 0;
+    // The view is drawn at once (hover highlight).
+    virtual void DrawNow() = 0;
+    virtual void CaptureMouse() = 0;
+    virtual void ReleaseMouse() = 0;
+    virtual bool HasCapture() const = 0;
+    // The one-shot drag timer; OnDragTimer when it fires.
+    virtual void StartDragTimer(int ms) = 0;
+    virtual void StopDragTimer() = 0;
+    // The pointer's current client position.
+    virtual mvPoint_S GetPointerPos() const = 0;
+    // The window's size, border included (the scroll step is a tenth of it).
+    virtual mvSize_S GetWindowSize() const = 0;
+    // The wait cursor while an image loads.
+    virtual void SetBusy(bool /*busy*/) {}
+
+protected:
+    ~mapViewHost_V() = default;
+};
+
+enum mouseMode_E : int {
+    mouseIdle = 0,
+    mousePanning = 1,
+    mouseAreaZoom = 2,
+    mouseClickArmed = 3,
+    mouseObjectUnder = 4,
+    mouseObjectPressed = 5,
+};
+
+class AreaMapWnd_V {
+public:
+    static constexpr int zoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 400};
+    // Fit and area zoom give any zoom; it is held within these so that no conversion divides
+    // by zero and no display tile grows without bound.
+    static constexpr int minZoom = 1;
+    static constexpr int maxZoom = 3200;
+    static constexpr int dragTimerMs = 500;
+    static constexpr int dragStartPx = 5;
+    // The global map's shorter side; its longer side is held at maxGlobalSide.
+    static constexpr int globalShortSide = 1000;
+    static constexpr int maxGlobalSide = 64000;
+
+    // The view that shows the project's global map; the document clears it when it closes
+    // all views.
+    static AreaMapWnd_V* GlobalMapWnd;
+
+    explicit AreaMapWnd_V(mapViewEnv_V* env);
+    virtual ~AreaMapWnd_V();
+    AreaMapWnd_V(const AreaMapWnd_V&) = delete;
+    AreaMapWnd_V& operator=(const AreaMapWnd_V&) = delete;
+
+    void SetHost(mapViewHost_V* host) { host_ = host; }
+    mapViewEnv_V& Env() { return *env_; }
+
+    // ---- operations the editor view overrides
+    virtual void ResetView();
+    virtual void OnZoomChanged() = 0;
+    virtual void ZoomInWrap();
+    virtual void OnViewCreated() {}
+    virtual bool IsPOIInfoTipShown() = 0;
+    virtual void ShowPOIInfoTip(int ignored) = 0;
+    virtual void HidePOIInfoTip() = 0;
+    virtual void InvalidateObjAt(mvPoint_S client);
+    virtual void OnHover(mvPoint_S client) = 0;
+    virtual bool HitTestSelect(mvPoint_S client) = 0;
+    virtual void AdjustScroll(mvPoint_S* delta) = 0;
+    virtual void OnViewChanged() = 0;
+    virtual bool OnClickAction(mvPoint_S client);
+    virtual bool MoveSelObj(mvPoint_S delta) = 0;
+    virtual void OnZoomingOut() {}
+    virtual bool OnEnterKey() { return false; }
+
+    // ---- map and image
+    // Sets the map and loads its calibration (the global map's is built from its extent).
+    void SetMapRec(kwnMapRec_S* map);
+    kwnMapRec_S* GetMapRec() const { return map_; }
+    bool IsGlobalMap() const;
+    bool IsCalibrated() const;
+    // Loads the image file and its display levels. A failure shows "Can't open image - %s!"
+    // once per run of failures; the view keeps no image.
+    bool LoadMapImage(std::u16string_view path);
+    // Takes an image already loaded (the benchmark, tests).
+    void SetRaster(std::shared_ptr<mapRaster_C> raster);
+    // The global map's image: no pixels, a grey area of the map's size. True when none could
+    // be made (the size is not known).
+    bool CreateGlobalImage();
+    bool BuildGlobalCalibration();
+    bool HasImage() const { return imageW_ > 0 && imageH_ > 0; }
+    int ImageWidth() const { return imageW_; }
+    int ImageHeight() const { return imageH_; }
+    // The decoded image; none for the global map and without image.
+    const std::shared_ptr<mapRaster_C>& Raster() const { return raster_; }
+    CalibTransform_C& Calibration() { return calib_; }
+    // The calibration can convert: two or more points and a solution.
+    bool CanConvertGeo();
+
+    // ---- zoom and scrolling
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToFit();
+    float GetFitRatio() const;
+    void ZoomToClientRect(const mvRect_S& client);
+    void ZoomToImageRect(const mvRect_S& image);
+    // The document's zoom commands: any zoom, held within minZoom..maxZoom.
+    void SetZoom(int zoom);
+    int GetZoom() const { return zoom_; }
+    // Scroll commands 137-140 and the arrow keys.
+    enum scrollDir_E { scrollDown, scrollLeft, scrollRight, scrollUp };
+    void ScrollStep(scrollDir_E dir);
+    // Scrolls by the delta member (client pixels), clamped.
+    void ScrollBy();
+    // Refuses, axis by axis, a step that takes the shown centre outside the image.
+    void ClampScroll(mvPoint_S* step) const;
+    void CenterOn(mvPoint_S image);
+    void ToggleAreaZoom();
+    bool IsAreaZoomArmed() const { return areaZoomArmed_; }
+    // Arms or disarms a click action (the editor's add POI and add calibration point).
+    void ToggleClickAction();
+    bool IsClickActionArmed() const { return clickArmed_; }
+
+    // ---- conversions
+    mvRect_S ShownArea() const;
+    mvPoint_S ImageToClient(mvPoint_S image) const;
+    mvPoint_S ClientToImage(mvPoint_S client) const;
+    mvRect_S ClientRectToImageRect(const mvRect_S& client) const;
+    kwnLonLat_S ImageToLatLong(mvPoint_S image);
+    mvPoint_S LatLongToImage(kwnLonLat_S lonLat);
+    kwnMapExtent_S ImageRectToGeoQuad(const mvRect_S& image);
+    // The four corners of an extent in its corner order (LB, LU, RU, RB).
+    void GeoQuadToPixelQuad(const kwnMapExtent_S& extent, mvPoint_S out[4]);
+    bool GetImageExtent(kwnMapExtent_S& out);
+
+    // ---- window events
+    void OnSize(int clientWidth, int clientHeight);
+    void OnLButtonDown(mvPoint_S p);
+    void OnMouseMove(mvPoint_S p);
+    void OnLButtonUp(mvPoint_S p);
+    void OnDragTimer();
+    // The capture went elsewhere (another window, a menu, a grab): whatever the button was
+    // doing ends here and nothing is moved.
+    void OnCaptureLost();
+    enum key_E { keyDown, keyLeft, keyRight, keyUp, keyEnter };
+    // True when the key was used up (Enter only, when OnEnterKey says so).
+    bool OnKeyDown(key_E key);
+
+    // ---- state, for the window and tests
+    int GetMouseMode() const { return mode_; }
+    const mvRect_S& GetVisibleRect() const { return visible_; }
+    void SetVisibleRect(const mvRect_S& r) { visible_ = r; }
+    const mvRect_S& GetClientRect() const { return client_; }
+    const mvRect_S& GetZoomBand() const { return zoomBand_; }
+    mvPoint_S GetDelta() const { return delta_; }
+    void SetDelta(mvPoint_S d) { delta_ = d; }
+    bool IsDragStarted() const { return dragStarted_; }
+    bool IsPanned() const { return panned_; }
+    mvPoint_S GetPressPoint() const { return press_; }
+
+protected:
+    void Repaint(bool erase);
+    void DrawNow();
+    bool HasCapture() const;
+    void SetMode(int mode) { mode_ = mode; }
+    // The size and the view placement of a newly shown image (loaded or global).
+    void TakeImage(int width, int height);
+    bool HasProjectDB();
+
+    mapViewEnv_V* env_;
+    mapViewHost_V* host_ = nullptr;
+
+private:
+    void setZoomKeepCentre(int zoom);
+    float zoomFactor() const;
+
+    mvRect_S zoomBand_;            // client; normalised; empty when none
+    bool wrap_ = false;            // only while ZoomInWrap runs
+    int mode_ = mouseIdle;         // mouseMode_E
+    bool areaZoomArmed_ = false;
+    bool clickArmed_ = false;
+    bool dragStarted_ = false;
+    int zoom_ = 100;               // percent, minZoom..maxZoom
+    mvPoint_S delta_;              // last scroll or drag offset, client pixels
+    mvPoint_S press_;              // client point of the button-down
+    mvPoint_S last_;               // client point of the previous mouse message
+    bool panned_ = false;          // a pan drag has moved the map since the button went down
+    double remX_ = 0.0;            // image pixels of scrolling not yet applied (|r| < 1):
+    double remY_ = 0.0;            //   slow drags above 100 % still pan
+    int imageW_ = 0;               // pixels; 0 without image
+    int imageH_ = 0;
+    std::shared_ptr<mapRaster_C> raster_;  // decoded levels; none for the global map
+    mvRect_S visible_;             // centre: the image point at the client centre; size: the client's
+    mvRect_S client_;              // last client rectangle; empty after a reset
+    kwnMapRec_S* map_ = nullptr;
+    CalibTransform_C calib_;
+
+    static bool imageErrorShown_;  // a failed load was reported; cleared by the next good load
+};
+
+// Fills calib with a map's stored calibration points (pixel and longitude/latitude), in the
+// order of the query, whether or not the map is flagged calibrated. The global map has no
+// points. Returns the count.
+int mvLoadMapCalibration(kwnMapRec_S* map, CalibTransform_C& calib);
+// The global map's image size from its extent's box: the shorter side globalShortSide, the
+// longer side in proportion to the distances on the ground, held at maxGlobalSide; a box
+// without width or height (or with a value that is not finite) gives a square.
+mvSize_S mvGlobalMapSize(const kwnMapExtent_S& extent);

@@ -1,0 +1,155 @@
+// The editor's map view without its window: what it draws over the map (as a list of items
+// the window paints), hit testing and hover, selection, the location text, adding, moving and
+// deleting POIs and calibration points, recomputing the map's POI positions when the
+// calibration changes, the view's commands and their enabled and checked states.
+//
+// Every edit writes through the object interface at once, marks the document modified and
+// refreshes the view, the Properties pane and the POI list.
+//
+// Calibration invariants:
+//   1. The view's calibration table holds the map's stored points while the view lives
+//      (loaded whole by SetMapRec, kept by AddCalibPnt, DeleteCalibPnt and the handle's move).
+//   2. POI positions and the map's extent are written only from a calibration that solves and
+//      gives finite values for all of them; otherwise the stored positions stay as they were.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/mapview/AreaMapWnd.h"
+#include "app/desktop/mapview/kwnObjHdl.h"
+
+struct kwnCalibPntRec_S;
+struct kwnPoiRec_S;
+struct kwnTypeRec_S;
+
+// Command ids of the map view (and of the document's commands it serves).
+enum mapViewCmd_E : int {
+    cmdMapZoomOut = 136,
+    cmdMapScrollDown = 137,
+    cmdMapScrollLeft = 138,
+    cmdMapScrollRight = 139,
+    cmdMapScrollUp = 140,
+    cmdMapZoomFit = 141,
+    cmdMapAreaZoom = 142,
+    cmdMapZoomIn = 144,
+    cmdDocAddPOI = 32800,
+    cmdToolAreaZoom = 32841,
+    cmdMapProperties = 32849,
+    cmdMapAddPOIHere = 32853,
+    cmdMapRemovePOI = 32854,
+    cmdDocRemovePOI = 32872,
+    cmdMapAddCalibPnt = 32919,
+    cmdMapDeleteCalibPnt = 32922,
+    cmdMapShowCalibPnt = 32923,
+    cmdMapAddCalibPntHere = 32924,
+    cmdMapDeleteCalibPntCtx = 32925,
+    cmdMapShowExternalPOI = 32927,
+    cmdMapShowPOIInfoTip = 32943,
+};
+
+struct mapCmdState_S {
+    bool handled = false;  // the view serves the command
+    bool enabled = false;
+    bool checked = false;
+};
+
+// One thing the window paints over the map, in painting order.
+struct overlayItem_S {
+    enum what_E { label, icon, selectionMarker } what = icon;
+    kwnRec_S* rec = nullptr;
+    mvPoint_S at;             // top-left in client pixels
+    std::u16string text;      // label text ("&" as it stands; the window draws it as is)
+    std::u16string iconName;  // the project icon's file name; empty: builtIn
+    objIcon_E builtIn = objIconNone;
+    mvSize_S size;            // icon size
+    int font = 2;             // label font 2 or 3
+    int style = 2;            // label offset 0..3
+    uint32_t colour = 0;      // 0xBBGGRR
+};
+
+class mainMapView_C : public AreaMapWnd_V {
+public:
+    static constexpr int iconSide = 16;   // the project icon list's icons
+    static constexpr int hitBox = 8;      // client pixels each side of the pointer
+    static constexpr int markerSide = 24;
+
+    explicit mainMapView_C(mapViewEnv_V* env);
+
+    // ---- overrides
+    void ResetView() override;
+    void OnZoomChanged() override;
+    bool IsPOIInfoTipShown() override { return tipShown_; }
+    void ShowPOIInfoTip(int ignored) override;
+    void HidePOIInfoTip() override;
+    void OnHover(mvPoint_S p) override;
+    bool HitTestSelect(mvPoint_S p) override;
+    void AdjustScroll(mvPoint_S*) override {}
+    void OnViewChanged() override {}
+    bool OnClickAction(mvPoint_S p) override;
+    bool MoveSelObj(mvPoint_S delta) override;
+
+    // ---- objects
+    bool IsObjShown(kwnRec_S* rec);
+    // The object's image position on this view: through its longitude/latitude when this map
+    // is calibrated and the object lies on another map (or this is the global map).
+    mvPoint_S ObjImagePos(kwnObjHdl_V& h);
+    // The objects whose positions lie in an image rectangle (normalised first).
+    void QueryObjects(const mvRect_S& image, std::vector<kwnRec_S*>& out);
+    kwnRec_S* HitTest(mvPoint_S p);
+    std::vector<overlayItem_S> BuildOverlay(const mvRect_S& imageRect);
+
+    kwnRec_S* GetSelObj() const { return selected_; }
+    kwnRec_S* GetHoverObj() const { return hover_; }
+    bool IsHoverHighlight() const { return hoverHighlight_; }
+    bool SelectObj(kwnRec_S* rec);
+    void ScrollSelIntoView();
+    bool ShowSelObjProperties();
+    void RefreshPOIInfoTip();
+    void ShowLocationText(mvPoint_S p);
+    std::u16string LocationText(mvPoint_S p);
+
+    // ---- edits
+    kwnPoiRec_S* AddPOI(kwnTypeRec_S* type, std::u16string_view name, mvPoint_S client);
+    void OnRemovePOI();
+    void DeletePOI(kwnPoiRec_S* poi);
+    kwnCalibPntRec_S* AddCalibPnt(mvPoint_S image, std::u16string_view name, double longitude, double latitude);
+    void OnDeleteCalibPnt();
+    void DeleteCalibPnt(kwnCalibPntRec_S* point);
+    // Recomputes the map's POI positions and extent from the calibration table (invariant 2).
+    // False when the table cannot convert: nothing was written.
+    bool RecalcPOILatLong();
+    // After an edit on the map: repaint, Properties pane, POI list, document modified.
+    void AfterEdit();
+
+    // ---- commands
+    void ToggleAddPOI();
+    void ToggleAddCalibPnt();
+    int GetClickAction() const { return clickAction_; }
+    void OnContextMenu(mvPoint_S client);
+    mvPoint_S GetContextPoint() const { return contextPoint_; }
+    void OnAddCalibPntHere();
+    // Runs a command; false when the view does not serve it.
+    bool DoCommand(int id);
+    mapCmdState_S GetCommandState(int id);
+
+    bool AreLabelsOn() const { return labels_; }
+    void SetLabels(bool on) { labels_ = on; }
+    bool HasProject();
+    kwnRec_S* GetTipPOI() const { return tipPoi_; }
+
+private:
+    bool ask(std::u16string_view text);
+    void markModified();
+    void clearSelIf(kwnRec_S* rec);
+
+    kwnRec_S* hover_ = nullptr;       // under the pointer; none
+    kwnRec_S* selected_ = nullptr;    // the selection holds at most one record
+    int clickAction_ = 0;             // 0 none, 1 add POI, 2 add calibration point
+    mvPoint_S contextPoint_;          // client point of the last context menu
+    bool labels_ = true;
+    bool hoverHighlight_ = false;     // only while the hovered object is drawn at once
+    bool tipShown_ = false;
+    kwnRec_S* tipPoi_ = nullptr;      // the POI the tip shows
+    std::u16string locationText_;     // last text sent to the status bar
+};

@@ -1,0 +1,211 @@
+#include "app/desktop/mapview/mapRaster.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "base/imaging/imgCodec.h"
+#include "base/imaging/imgShrink.h"
+
+namespace {
+
+std::atomic<uint64_t> nextRasterId{1};
+
+// Zoomed-space coordinate of level pixel x (rule 3).
+int toZoomed(long long x, long long levelSide, long long zoomedSide) {
+    if (levelSide <= 0) return 0;
+    return static_cast<int>(x * zoomedSide / levelSide);
+}
+
+long long zoomedSide(int imageSide, int zoom) { return static_cast<long long>(imageSide) * zoom / 100; }
+
+// Level pixels per display tile side at a zoom (rule 4): tileEdge at or below 100 % of the
+// level, fewer above so that a tile stays about tileEdge on the screen.
+int sourceEdge(int zoom, int level) {
+    const double scale = zoom / 100.0 * static_cast<double>(1LL << level);
+    if (scale <= 1.0) return mapRaster_C::tileEdge;
+    return std::max(1, static_cast<int>(std::ceil(mapRaster_C::tileEdge / scale)));
+}
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+std::shared_ptr<mapRaster_C> mapRaster_C::Load(std::u16string_view path, std::u16string& error) {
+    imgImage_C image;
+    if (!imgLoadFile(path, image, error)) return nullptr;
+    auto raster = FromImage(std::move(image));
+    if (!raster) error = u"Not enough memory for the map image.";
+    return raster;
+}
+
+std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image) {
+    if (image.IsEmpty()) return nullptr;
+    std::shared_ptr<mapRaster_C> r(new mapRaster_C);
+    r->id_ = nextRasterId.fetch_add(1);
+    r->levels_.push_back(std::move(image));
+    for (;;) {
+        const imgImage_C& prev = r->levels_.back();
+        if (prev.Width() <= minLevelSide && prev.Height() <= minLevelSide) break;
+        imgImage_C next;
+        if (!imgShrink(prev.View(), (prev.Width() + 1) / 2, (prev.Height() + 1) / 2, next)) return nullptr;
+        r->levels_.push_back(std::move(next));
+    }
+    return r;
+}
+
+size_t mapRaster_C::SizeBytes() const {
+    size_t n = 0;
+    for (const imgImage_C& l : levels_) n += l.SizeBytes();
+    return n;
+}
+
+int mapRaster_C::LevelForZoom(int zoom) const {
+    int k = 0;
+    while (k + 1 < LevelCount() && (static_cast<long long>(zoom) << (k + 1)) <= 100) ++k;
+    return k;
+}
+
+size_t mapTileKeyHash_S::operator()(const mapTileKey_S& k) const {
+    uint64_t h = k.raster * 0x9E3779B97F4A7C15ull;
+    for (int v : {k.zoom, k.level, k.tx, k.ty}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+mvPoint_S mapZoomedOrigin(int cx, int cy, int zoom, int clientWidth, int clientHeight) {
+    return {static_cast<int>(static_cast<long long>(cx) * zoom / 100) - clientWidth / 2,
+            static_cast<int>(static_cast<long long>(cy) * zoom / 100) - clientHeight / 2};
+}
+
+std::vector<mapTileDraw_S> mapVisibleTiles(const mapRaster_C& raster, int zoom, mvPoint_S origin,
+                                           const mvRect_S& dirty) {
+    std::vector<mapTileDraw_S> out;
+    if (zoom <= 0 || dirty.IsEmpty()) return out;
+    const int k = raster.LevelForZoom(zoom);
+    const imgImage_C& level = raster.Level(k);
+    const long long zw = zoomedSide(raster.Width(), zoom), zh = zoomedSide(raster.Height(), zoom);
+    const int lw = level.Width(), lh = level.Height();
+    const int edge = sourceEdge(zoom, k);
+    // The level pixels that the dirty rectangle covers, widened to whole tiles.
+    const mvRect_S z = dirty.Offset(origin.x, origin.y);
+    auto toLevel = [](long long v, long long zoomedSide, long long levelSide) {
+        return zoomedSide <= 0 ? 0LL : v * levelSide / zoomedSide;
+    };
+    const int tx0 = std::max(0, floorDiv(static_cast<int>(toLevel(z.left, zw, lw)), edge) - 1);
+    const int ty0 = std::max(0, floorDiv(static_cast<int>(toLevel(z.top, zh, lh)), edge) - 1);
+    const int tx1 = std::min((lw - 1) / edge, floorDiv(static_cast<int>(toLevel(z.right, zw, lw)), edge) + 1);
+    const int ty1 = std::min((lh - 1) / edge, floorDiv(static_cast<int>(toLevel(z.bottom, zh, lh)), edge) + 1);
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            mapTileDraw_S t;
+            t.key = {raster.Id(), zoom, k, tx, ty};
+            t.source = {tx * edge, ty * edge, std::min(lw, (tx + 1) * edge), std::min(lh, (ty + 1) * edge)};
+            t.dest = {toZoomed(t.source.left, lw, zw) - origin.x, toZoomed(t.source.top, lh, zh) - origin.y,
+                      toZoomed(t.source.right, lw, zw) - origin.x, toZoomed(t.source.bottom, lh, zh) - origin.y};
+            const bool meets = t.dest.left < dirty.right && t.dest.right > dirty.left && t.dest.top < dirty.bottom &&
+                               t.dest.bottom > dirty.top;
+            if (meets && !t.dest.IsEmpty()) out.push_back(t);
+        }
+    }
+    return out;
+}
+
+bool mapScaleBilinear(const imgImageView_S& src, int width, int height, imgImage_C& out) {
+    if (!src.pixels || src.width <= 0 || src.height <= 0 || !out.Create(width, height)) return false;
+    // Source coordinate of each target column: pixel centres aligned, held inside the source.
+    std::vector<int> x0(static_cast<size_t>(width)), x1(static_cast<size_t>(width));
+    std::vector<uint32_t> wx(static_cast<size_t>(width));  // weight of x1, 0..256
+    for (int x = 0; x < width; ++x) {
+        double sx = (x + 0.5) * src.width / width - 0.5;
+        sx = std::clamp(sx, 0.0, static_cast<double>(src.width - 1));
+        const int i = static_cast<int>(sx);
+        x0[static_cast<size_t>(x)] = i;
+        x1[static_cast<size_t>(x)] = std::min(i + 1, src.width - 1);
+        wx[static_cast<size_t>(x)] = static_cast<uint32_t>((sx - i) * 256.0 + 0.5);
+    }
+    for (int y = 0; y < height; ++y) {
+        double sy = (y + 0.5) * src.height / height - 0.5;
+        sy = std::clamp(sy, 0.0, static_cast<double>(src.height - 1));
+        const int j = static_cast<int>(sy);
+        const uint32_t wy = static_cast<uint32_t>((sy - j) * 256.0 + 0.5);
+        const uint8_t* r0 = src.Row(j);
+        const uint8_t* r1 = src.Row(std::min(j + 1, src.height - 1));
+        uint8_t* o = out.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const size_t a = size_t(x0[size_t(x)]) * 3, b = size_t(x1[size_t(x)]) * 3;
+            const uint32_t w1 = wx[size_t(x)], w0 = 256 - w1;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t top = r0[a + c] * w0 + r0[b + c] * w1;
+                const uint32_t bottom = r1[a + c] * w0 + r1[b + c] * w1;
+                o[size_t(x) * 3 + c] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+            }
+        }
+    }
+    return true;
+}
+
+bool mapRenderTile(const mapRaster_C& raster, const mapTileDraw_S& tile, imgImage_C& out) {
+    const imgImage_C& level = raster.Level(tile.key.level);
+    const imgImageView_S src = level.View(tile.source.left, tile.source.top, tile.source.right, tile.source.bottom);
+    const int w = tile.dest.Width(), h = tile.dest.Height();
+    if (w <= 0 || h <= 0 || src.width <= 0 || src.height <= 0) return false;
+    if (w == src.width && h == src.height) return imgCrop(src, out);
+    if (w <= src.width && h <= src.height) return imgShrink(src, w, h, out);
+    return mapScaleBilinear(src, w, h, out);
+}
+
+mapTileBitmap_V* mapTileCache_C::Get(const mapRaster_C& raster, const mapTileDraw_S& tile, mapTileFactory_V& factory) {
+    auto found = index_.find(tile.key);
+    if (found != index_.end()) {
+        lru_.splice(lru_.begin(), lru_, found->second);
+        return found->second->bitmap.get();
+    }
+    ++misses_;
+    if (!mapRenderTile(raster, tile, scratch_)) return nullptr;
+    std::unique_ptr<mapTileBitmap_V> bitmap = factory.Make(scratch_);
+    if (!bitmap) return nullptr;
+    const size_t bytes = bitmap->SizeBytes();
+    lru_.push_front(entry_S{tile.key, std::move(bitmap), bytes});
+    index_[tile.key] = lru_.begin();
+    bytes_ += bytes;
+    trim();
+    return lru_.front().bitmap.get();
+}
+
+void mapTileCache_C::trim() {
+    // The newest tile stays even when it alone exceeds the budget: it is about to be drawn.
+    while (bytes_ > budget_ && lru_.size() > 1) {
+        entry_S& last = lru_.back();
+        bytes_ -= last.bytes;
+        index_.erase(last.key);
+        lru_.pop_back();
+    }
+}
+
+void mapTileCache_C::Clear() {
+    index_.clear();
+    lru_.clear();
+    bytes_ = 0;
+}
+
+void mapTileCache_C::DropRaster(uint64_t rasterId) {
+    for (auto it = lru_.begin(); it != lru_.end();) {
+        if (it->key.raster == rasterId) {
+            bytes_ -= it->bytes;
+            index_.erase(it->key);
+            it = lru_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void mapTileCache_C::SetBudget(size_t bytes) {
+    budget_ = bytes;
+    trim();
+}
+
+mapTileCache_C& mapTileCache_C::Shared() {
+    static mapTileCache_C cache;
+    return cache;
+}

@@ -1,0 +1,153 @@
+// A project database in a scratch folder with the surroundings of a map view scripted: the
+// document's mark, the answers to questions, the Properties pane's rows and the pane calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/desktop/mapview/mainMapView.h"
+#include "app/desktop/mapview/mapViewEnv.h"
+#include "app/desktop/mapview/objPropertyStore.h"
+#include "base/project/PrjDocument.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnObjTypes.h"
+#include "base/projectdb/kwnObject.h"
+#include "tests/app/desktop/mapview/mapViewTestUtil.h"
+#include "tests/base/projectdb/kwnPrjTestUtil.h"
+
+namespace mvtest {
+
+class scriptedPrompts : public PrjPrompts_V {
+public:
+    answer_E AskYesNo(std::u16string_view text) override {
+        asked.emplace_back(text);
+        if (answers.empty()) return answerNo;
+        const answer_E a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void ShowInfo(std::u16string_view text) override { shown.emplace_back(text); }
+    void ShowError(std::u16string_view text) override { shown.emplace_back(text); }
+    std::deque<answer_E> answers;
+    std::vector<std::u16string> asked, shown;
+};
+
+class flagDocument : public PrjDocument_V {
+public:
+    bool IsModified() const override { return modified; }
+    void SetModifiedFlag(bool m) override { modified = m; }
+    bool modified = false;
+};
+
+// The pane's rows as text lines: "  " per depth, then the category name or the row kind.
+class recordingStore : public objPropertyStore_V {
+public:
+    void RemoveAll() override { cats.clear(), rows.clear(); }
+    void SetName(std::u16string_view n) override { name = n; }
+    int AddCategory(int parent, std::u16string_view n, std::u16string_view) override {
+        cats.push_back({parent, std::u16string(n)});
+        return static_cast<int>(cats.size());
+    }
+    void AddValue(int category, const objProp_S& v) override { rows.push_back({category, v}); }
+    // Category path of a category id, "A/B/C".
+    std::u16string PathOf(int id) const {
+        if (id == 0) return u"";
+        const auto& c = cats[static_cast<size_t>(id - 1)];
+        const std::u16string up = PathOf(c.parent);
+        return up.empty() ? c.name : up + u"/" + c.name;
+    }
+    struct cat { int parent; std::u16string name; };
+    struct row { int category; objProp_S value; };
+    std::u16string name;
+    std::vector<cat> cats;
+    std::vector<row> rows;
+};
+
+class testEnv : public mapViewEnv_V {
+public:
+    kwnPrjDB_S* GetPrjDB() override { return prj; }
+    PrjDocument_V* GetDocument() override { return &doc; }
+    PrjPrompts_V* GetPrompts() override { return &prompts; }
+    objPropertyStore_V* GetPropertyStore() override { return &store; }
+    void SetLocationText(std::u16string_view t) override { location.emplace_back(t); }
+    void RefillPOIList(AreaMapWnd_V*) override { ++refills; }
+    void SetMapCalibratedMark(kwnMapRec_S*, bool on) override { marks.push_back(on); }
+    void OpenGlobalMapView() override { ++globalOpened; }
+    // The Add POI dialog answers OK with a POI "Shop_1" of addType.
+    bool RunAddPOIDialog(AreaMapWnd_V* view, mvPoint_S p) override {
+        if (!addType) return false;
+        return static_cast<mainMapView_C*>(view)->AddPOI(addType, u"Shop_1", p) != nullptr;
+    }
+    bool RunCalibPntDialog(AreaMapWnd_V*, mvPoint_S image, mapCalibPntInput_S& in) override {
+        if (calibInputs.empty()) return false;
+        in = calibInputs.front();
+        in.pixel = image;
+        calibInputs.pop_front();
+        return true;
+    }
+
+    kwnPrjDB_S* prj = nullptr;
+    kwnTypeRec_S* addType = nullptr;
+    scriptedPrompts prompts;
+    flagDocument doc;
+    recordingStore store;
+    std::vector<std::u16string> location;
+    std::vector<bool> marks;
+    std::deque<mapCalibPntInput_S> calibInputs;
+    int refills = 0, globalOpened = 0;
+};
+
+class editorView : public mainMapView_C {
+public:
+    explicit editorView(mapViewEnv_V* env) : mainMapView_C(env) { SetHost(&host); }
+    void GiveImage(int w, int h) { TakeImage(w, h); }
+    fakeHost host;
+};
+
+// A project with one type and two maps of 1000 x 1000 pixels, a view on map A of 400 x 400
+// client pixels showing the image's top-left at 100 %.
+class mapViewProject : public prjScratch_C {
+protected:
+    void SetUp() override {
+        prjScratch_C::SetUp();
+        env.prj = &prj_;
+        type = kwnNewType(db(), nullptr, u"Shop", u"shop.png");
+        mapA = kwnNewMap(db(), u"A", u"A.jpg");
+        mapB = kwnNewMap(db(), u"B", u"B.jpg");
+        ASSERT_TRUE(type && mapA && mapB);
+        view = std::make_unique<editorView>(&env);
+        Show(*view, mapA);
+    }
+    void TearDown() override {
+        view.reset();
+        AreaMapWnd_V::GlobalMapWnd = nullptr;
+        prjScratch_C::TearDown();
+    }
+    void Show(editorView& v, kwnMapRec_S* map) {
+        v.ResetView();
+        v.OnSize(400, 400);
+        v.SetMapRec(map);
+        v.GiveImage(1000, 1000);
+        v.SetVisibleRect({0, 0, 400, 400});
+    }
+    kwnPoiRec_S* Poi(const char16_t* name, kwnMapRec_S* map, int x, int y, kwnLonLat_S ll = {}) {
+        return kwnNewPoi(db(), name, type, map, {x, y}, ll);
+    }
+    // Two points: the image's top-left at (10 E, 50 N), its bottom-right at (11 E, 49 N).
+    void Calibrate(editorView& v) {
+        v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+        v.AddCalibPnt({1000, 1000}, u"SE", 11.0, 49.0);
+    }
+
+    testEnv env;
+    kwnTypeRec_S* type = nullptr;
+    kwnMapRec_S* mapA = nullptr;
+    kwnMapRec_S* mapB = nullptr;
+    std::unique_ptr<editorView> view;
+};
+
+}  // namespace mvtest

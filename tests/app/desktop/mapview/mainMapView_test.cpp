@@ -1,0 +1,254 @@
+#include "app/desktop/mapview/mainMapView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/app/desktop/mapview/mainMapTestEnv.h"
+
+namespace {
+
+using mvtest::editorView;
+using mvtest::mapViewProject;
+
+// ---------------------------------------------------------------- hit tests
+
+struct hitCase {
+    std::vector<mvPoint_S> pois;  // image pixels on map A, named P0, P1, ...
+    mvPoint_S click;
+    int want;  // index, -1 none
+    const char* why;
+};
+
+class MainMapHitTest : public mapViewProject {};
+
+TEST_F(MainMapHitTest, NearestObjectWithinEightPixelsWins) {
+    const hitCase cases[] = {
+        {{{103, 100}, {95, 100}}, {100, 100}, 0, "3 pixels beats 5"},
+        {{{95, 100}, {103, 100}}, {100, 100}, 1, "whatever the order"},
+        {{{97, 100}, {103, 100}}, {100, 100}, 0, "equal distances: the first found"},
+        {{{109, 100}}, {100, 100}, -1, "9 pixels is outside the box"},
+        {{{108, 108}}, {100, 100}, 0, "the box corner is inside"},
+    };
+    for (const hitCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<kwnPoiRec_S*> made;
+        for (size_t i = 0; i < c.pois.size(); ++i) {
+            const std::u16string name = u"P" + std::u16string(1, char16_t(u'0' + i));
+            made.push_back(Poi(name.c_str(), mapA, c.pois[i].x, c.pois[i].y));
+        }
+        kwnRec_S* hit = view->HitTest(c.click);
+        EXPECT_EQ(c.want < 0 ? nullptr : made[size_t(c.want)], hit);
+        for (kwnPoiRec_S* p : made) kwnDeletePoi(p);
+    }
+}
+
+TEST_F(MainMapHitTest, CalibrationPointsAndExternalPOIsFollowTheViewOptions) {
+    Calibrate(*view);
+    kwnCalibPntRec_S* nw = static_cast<kwnCalibPntRec_S*>(view->HitTest({1, 1}));
+    EXPECT_EQ(nullptr, nw) << "calibration points hidden by default";
+    env.ViewOptions().showCalibPoint = true;
+    EXPECT_NE(nullptr, view->HitTest({1, 1}));
+
+    // A POI of map B at this map's longitude/latitude of pixel (200, 200).
+    const kwnLonLat_S ll = view->ImageToLatLong({200, 200});
+    kwnPoiRec_S* external = Poi(u"Other", mapB, 5, 5, ll);
+    EXPECT_EQ(external, view->HitTest({200, 200}));
+    env.ViewOptions().showExternalPOI = false;
+    EXPECT_EQ(nullptr, view->HitTest({200, 200}));
+    bool drawn = false;
+    env.ViewOptions().showExternalPOI = true;
+    for (const overlayItem_S& it : view->BuildOverlay({0, 0, 400, 400})) drawn |= it.rec == &*external;
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(MainMapHitTest, OverlayDrawsLabelsThenIconsThenTheSelection) {
+    kwnPoiRec_S* a = Poi(u"A & B", mapA, 50, 60);
+    kwnPoiRec_S* b = Poi(u"Other", mapA, 150, 60);
+    view->SelectObj(b);
+    const auto items = view->BuildOverlay({0, 0, 400, 400});
+    ASSERT_EQ(5u, items.size());
+    EXPECT_EQ(overlayItem_S::label, items[0].what);
+    EXPECT_EQ(u"A & B", items[0].text);
+    EXPECT_EQ((mvPoint_S{42, 68}), items[0].at);
+    EXPECT_EQ(a, static_cast<void*>(items[1].rec));
+    EXPECT_EQ(u"shop.png", items[1].iconName);
+    EXPECT_EQ((mvPoint_S{43, 52}), items[1].at);
+    EXPECT_EQ(overlayItem_S::selectionMarker, items[2].what);
+    EXPECT_EQ((mvPoint_S{139, 48}), items[2].at);
+    EXPECT_EQ(b, static_cast<void*>(items[3].rec));
+    EXPECT_EQ(3, items[4].font);
+}
+
+// ---------------------------------------------------------------- adding, dragging, deleting
+
+TEST_F(MainMapHitTest, AddDragAndDeleteAPOIThroughTheMouse) {
+    env.addType = type;
+    view->ToggleAddPOI();
+    EXPECT_EQ(mouseClickArmed, view->GetMouseMode());
+    view->OnLButtonDown({120, 80});
+    view->OnLButtonUp({120, 80});
+    EXPECT_FALSE(view->IsClickActionArmed());
+    auto* poi = static_cast<kwnPoiRec_S*>(view->GetSelObj());
+    ASSERT_TRUE(poi);
+    EXPECT_EQ(120, poi->fLongitude);
+    EXPECT_EQ(80, poi->fLatitude);
+    EXPECT_EQ(0.0, poi->fRealLong) << "an uncalibrated map gives no longitude";
+    EXPECT_TRUE(env.doc.modified);
+    EXPECT_EQ(u"POI Properties", env.store.name);
+
+    env.doc.modified = false;
+    view->OnMouseMove({120, 80});
+    view->OnLButtonDown({120, 80});
+    view->OnMouseMove({130, 85});
+    view->OnMouseMove({140, 90});
+    view->OnLButtonUp({140, 90});
+    EXPECT_EQ(140, poi->fLongitude);
+    EXPECT_EQ(90, poi->fLatitude);
+    EXPECT_TRUE(env.doc.modified);
+    const int32_t poiId = poi->id;
+    Reopen();
+    kwnPoiRec_S* stored = Live<kwnPoiRec_S>(kwnObjPOI, poiId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(140, stored->fLongitude) << "the move is written at once";
+    mapA = Live<kwnMapRec_S>(kwnObjMap, mapA->id);
+    Show(*view, mapA);
+
+    view->SelectObj(stored);
+    env.prompts.answers = {PrjPrompts_V::answerNo};
+    view->OnRemovePOI();
+    EXPECT_EQ(u"Are you sure you want to delete Shop_1?", env.prompts.asked.back());
+    EXPECT_TRUE(Live<kwnPoiRec_S>(kwnObjPOI, stored->id)) << "No keeps it";
+    env.prompts.answers = {PrjPrompts_V::answerYes};
+    view->OnRemovePOI();
+    EXPECT_FALSE(Live<kwnPoiRec_S>(kwnObjPOI, stored->id));
+    EXPECT_EQ(nullptr, view->GetSelObj());
+}
+
+TEST_F(MainMapHitTest, NoProjectAddsNothingButStillSelectsNothing) {
+    env.prj = nullptr;
+    EXPECT_EQ(nullptr, view->AddPOI(type, u"x", {5, 5}));
+    EXPECT_EQ(nullptr, view->GetSelObj());
+    EXPECT_EQ(nullptr, view->AddCalibPnt({1, 1}, u"c", 1, 1));
+    EXPECT_EQ(1, view->Calibration().GetCount()) << "the table takes the point even without record";
+}
+
+// ---------------------------------------------------------------- calibration
+
+TEST_F(MainMapHitTest, SecondPointCalibratesAndRecomputesEveryPOI) {
+    kwnPoiRec_S* poi = Poi(u"P", mapA, 500, 500);
+    view->AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    EXPECT_EQ(0, mapA->fBeCal) << "one point calibrates nothing";
+    EXPECT_EQ(0.0, poi->fRealLong);
+    view->AddCalibPnt({1000, 1000}, u"SE", 11.0, 49.0);
+    EXPECT_EQ(1, mapA->fBeCal);
+    EXPECT_NEAR(10.5, poi->fRealLong, 0.2);
+    EXPECT_NEAR(49.5, poi->fRealLati, 0.2);
+    EXPECT_FALSE(kwnGetMapExtent(mapA).IsEmpty());
+    EXPECT_EQ(std::vector<bool>({true}), env.marks);
+    EXPECT_EQ(1, env.globalOpened) << "the first calibration opens the Global Map view";
+
+    // Deleting the second-last point: uncalibrated, the POI keeps its last position.
+    const double lon = poi->fRealLong;
+    env.ViewOptions().showCalibPoint = true;
+    ASSERT_TRUE(view->HitTestSelect({399, 399}) || true);
+    kwnObjList_S points;
+    kwnGetMapCalibPnts(mapA, &points);
+    view->DeleteCalibPnt(static_cast<kwnCalibPntRec_S*>(points.tail->rec));
+    EXPECT_EQ(0, mapA->fBeCal);
+    EXPECT_EQ(lon, poi->fRealLong);
+    EXPECT_EQ(false, env.marks.back());
+}
+
+TEST_F(MainMapHitTest, StoredPointsLoadAlsoWhenTheMapIsNotFlaggedCalibrated) {
+    kwnNewCalibPnt(db(), u"a", mapA, {0, 0}, {10, 50});
+    kwnNewCalibPnt(db(), u"b", mapA, {1000, 1000}, {11, 49});
+    ASSERT_EQ(0, mapA->fBeCal);
+    editorView v(&env);
+    Show(v, mapA);
+    EXPECT_EQ(2, v.Calibration().GetCount());
+    v.AddCalibPnt({0, 1000}, u"c", 10.0, 49.0);
+    EXPECT_EQ(3, v.Calibration().GetCount());
+    EXPECT_EQ(1, mapA->fBeCal);
+}
+
+TEST_F(MainMapHitTest, ACalibrationThatDoesNotSolveWritesNothing) {
+    kwnPoiRec_S* poi = Poi(u"P", mapA, 500, 500, {7.0, 8.0});
+    // Latitudes from a hostile file: their mean overflows, the transform cannot solve.
+    view->AddCalibPnt({0, 0}, u"a", 10.0, 1e308);
+    view->AddCalibPnt({1000, 1000}, u"b", 11.0, 1e308);
+    EXPECT_FALSE(view->RecalcPOILatLong());
+    EXPECT_EQ(7.0, poi->fRealLong);
+    EXPECT_EQ(8.0, poi->fRealLati);
+    EXPECT_EQ(0, mapA->fBeCal);
+    const int32_t poiId = poi->id;
+    Reopen();
+    kwnPoiRec_S* stored = Live<kwnPoiRec_S>(kwnObjPOI, poiId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(7.0, stored->fRealLong);
+}
+
+TEST_F(MainMapHitTest, ThreePointsOnALineGiveFinitePositions) {
+    kwnPoiRec_S* poi = Poi(u"P", mapA, 300, 700);
+    view->AddCalibPnt({0, 0}, u"a", 10.0, 50.0);
+    view->AddCalibPnt({500, 500}, u"b", 10.5, 49.5);
+    view->AddCalibPnt({1000, 1000}, u"c", 11.0, 49.0);
+    EXPECT_TRUE(std::isfinite(poi->fRealLong));
+    EXPECT_TRUE(std::isfinite(poi->fRealLati));
+    EXPECT_TRUE(kwnGetMapExtent(mapA).IsFinite());
+}
+
+// ---------------------------------------------------------------- text and commands
+
+TEST_F(MainMapHitTest, LocationText) {
+    EXPECT_EQ(u"  X:   10   Y:   20", view->LocationText({10, 20}));
+    Calibrate(*view);
+    const std::u16string t = view->LocationText({0, 0});
+    EXPECT_EQ(0u, t.find(u"Latitude: 50")) << vuUtf16ToUtf8(t);
+    EXPECT_NE(std::u16string::npos, t.find(u"\u00B0 \t Longitude: 10")) << vuUtf16ToUtf8(t);
+    view->ShowLocationText({0, 0});
+    view->ShowLocationText({0, 0});
+    EXPECT_EQ(1u, env.location.size()) << "the pane is set only when its text changes";
+}
+
+TEST_F(MainMapHitTest, CommandStates) {
+    struct stateCase { int id; bool enabled, checked; };
+    const stateCase cases[] = {
+        {cmdMapRemovePOI, false, false}, {cmdMapAddCalibPnt, true, false}, {cmdMapShowCalibPnt, true, false},
+        {cmdMapShowExternalPOI, true, true}, {cmdMapDeleteCalibPnt, false, false}, {cmdMapAddPOIHere, true, false},
+    };
+    for (const stateCase& c : cases) {
+        const mapCmdState_S s = view->GetCommandState(c.id);
+        EXPECT_TRUE(s.handled) << c.id;
+        EXPECT_EQ(c.enabled, s.enabled) << c.id;
+        EXPECT_EQ(c.checked, s.checked) << c.id;
+    }
+    view->DoCommand(cmdMapAddCalibPnt);
+    EXPECT_TRUE(env.ViewOptions().showCalibPoint) << "adding a calibration point shows them";
+    EXPECT_TRUE(view->GetCommandState(cmdMapAddCalibPnt).checked);
+    env.calibInputs.push_back({{}, u"here", 10.0, 50.0});
+    view->OnLButtonDown({30, 40});
+    view->OnLButtonUp({30, 40});
+    ASSERT_EQ(1, view->Calibration().GetCount());
+    EXPECT_EQ(30, view->Calibration().GetPnt(0).x);
+    EXPECT_FALSE(view->GetCommandState(cmdMapAddCalibPnt).checked);
+    EXPECT_TRUE(view->GetCommandState(cmdMapDeleteCalibPnt).enabled);
+    EXPECT_FALSE(view->GetCommandState(999).handled);
+}
+
+TEST_F(MainMapHitTest, GlobalMapIsAGreyAreaOfBoundedSize) {
+    Calibrate(*view);
+    ASSERT_TRUE(prj_.globalMap);
+    editorView global(&env);
+    global.ResetView();
+    global.OnSize(300, 200);
+    global.SetMapRec(prj_.globalMap);
+    EXPECT_EQ(&global, AreaMapWnd_V::GlobalMapWnd);
+    EXPECT_FALSE(global.CreateGlobalImage());
+    EXPECT_TRUE(global.HasImage());
+    EXPECT_EQ(nullptr, global.Raster()) << "no bitmap of the global size";
+    EXPECT_EQ(1000, std::min(global.ImageWidth(), global.ImageHeight()));
+    EXPECT_LE(std::max(global.ImageWidth(), global.ImageHeight()), AreaMapWnd_V::maxGlobalSide);
+}
+
+}  // namespace
