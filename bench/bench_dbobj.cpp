@@ -147,11 +147,12 @@ int runDbCreate(const std::vector<std::string>& args) {
     kwnSetMapExtent(map, kwnMapExtent_S(120, 23, 120, 22, 121, 22, 121, 23));
 
     long values = 0;
-    std::unique_ptr<kwnDBOperation_C> group;
+    std::unique_ptr<kwnChange_C> group;
     for (long i = 0; i < pois; ++i) {
         if (batch > 1 && i % batch == 0) {
             if (group && !group->Commit()) return fail("a batch of POIs");
-            group = std::make_unique<kwnDBOperation_C>(db);
+            group = std::make_unique<kwnChange_C>(db);
+            if (!group->Begin()) return fail("a batch of POIs");
         }
         const size_t t = static_cast<size_t>(i % types);
         // Positions walk the map in a fixed pattern, so runs are repeatable.

@@ -92,11 +92,15 @@ bool CalibTransform_C::SolveTwoPoint() {
             const CalibPnt_S& b = points_[j];
             const double dx = static_cast<double>(b.x) - a.x;
             const double dy = static_cast<double>(b.y) - a.y;
+            // The pixel rows count downward; the row difference is turned in integers, so a
+            // pair on one row gives +0 and atan2(+0, -dx) is +pi. Negating the double would
+            // give -0 and -pi: a rotation off by a full turn.
+            const double up = static_cast<double>(static_cast<long long>(a.y) - b.y);
             const double gx = cm * (b.longitude - a.longitude);
             const double gy = b.latitude - a.latitude;
             if ((dx == 0 && dy == 0) || (gx == 0 && gy == 0)) continue;
             scaleSum += (gx * gx + gy * gy) / (dx * dx + dy * dy);
-            rotationSum += std::atan2(gy, gx) - std::atan2(-dy, dx);
+            rotationSum += std::atan2(gy, gx) - std::atan2(up, dx);
             ++pairs;
         }
     }

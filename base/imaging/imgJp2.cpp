@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/imaging/imgCodecs.h"
 
@@ -94,10 +95,132 @@ inline int sampleAt(const opj_image_comp_t& c, uint32_t x, uint32_t y) {
 
 inline uint8_t clamp8(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
+// Bounds checked before the decoder library sees the bytes: while reading the header it
+// reserves memory for every tile and every component, so a few hundred bytes that declare
+// 65535 one-pixel tiles (or thousands of components) would cost seconds and gigabytes.
+constexpr uint32_t maxComponents = 16;        // we show at most four
+constexpr int64_t minTileSide = 64;           // across more than one tile, tiles are at least this
+constexpr int64_t maxTileComponents = 65536;  // tiles x components: the header's whole work
+
+uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The code stream's start: SOC, then the SIZ marker with its sizes, tiling and components.
+//   offset  size  field
+//   0       2     SOC FF 4F
+//   2       2     SIZ FF 51
+//   4       2     Lsiz = 38 + 3 Csiz
+//   6       2     Rsiz (capabilities)
+//   8       4+4   Xsiz, Ysiz: image area's right and bottom edge on the reference grid
+//   16      4+4   XOsiz, YOsiz: image area's left and top edge
+//   24      4+4   XTsiz, YTsiz: tile size
+//   32      4+4   XTOsiz, YTOsiz: first tile's left and top edge (<= XOsiz, YOsiz)
+//   40      2     Csiz: components
+//   42      3 Csiz  per component Ssiz (depth - 1, bit 7 signed), XRsiz, YRsiz (1..255)
+bool codeStreamSane(const uint8_t* data, size_t size, int64_t maxPixels, std::string& detail) {
+    if (size < 42 || be16(data) != 0xFF4F || be16(data + 2) != 0xFF51) {
+        detail = "code stream without its size marker";
+        return false;
+    }
+    const uint32_t components = be16(data + 40);
+    if (components < 1 || components > maxComponents) {
+        detail = "component count out of range (" + std::to_string(components) + ", at most " +
+                 std::to_string(maxComponents) + ")";
+        return false;
+    }
+    if (be16(data + 4) != 38 + 3 * components || size < 42 + 3 * size_t(components)) {
+        detail = "size marker cut short";
+        return false;
+    }
+    const int64_t xsiz = be32(data + 8), ysiz = be32(data + 12), xo = be32(data + 16), yo = be32(data + 20);
+    const int64_t xt = be32(data + 24), yt = be32(data + 28), xto = be32(data + 32), yto = be32(data + 36);
+    if (xsiz <= xo || ysiz <= yo || !imgSizeAllowed(xsiz - xo, ysiz - yo, maxPixels)) {
+        detail = "picture size out of range";
+        return false;
+    }
+    if (xt < 1 || yt < 1 || xto > xo || yto > yo || xto + xt <= xo || yto + yt <= yo) {
+        detail = "tiling out of range";
+        return false;
+    }
+    // Tiles across and down; as many as tiles of minTileSide would need (one more for the
+    // first tile's offset) is the most a sane picture has.
+    const int64_t across = (xsiz - xto + xt - 1) / xt, down = (ysiz - yto + yt - 1) / yt;
+    const int64_t tiles = across * down;
+    if (across > (xsiz - xo + minTileSide - 1) / minTileSide + 1 ||
+        down > (ysiz - yo + minTileSide - 1) / minTileSide + 1 || tiles * components > maxTileComponents) {
+        detail = "too many tiles (" + std::to_string(tiles) + " tiles of " + std::to_string(xt) + " x " +
+                 std::to_string(yt) + " pixels, " + std::to_string(components) + " components)";
+        return false;
+    }
+    for (uint32_t i = 0; i < components; ++i) {
+        const uint8_t* c = data + 42 + 3 * i;
+        if ((c[0] & 0x7F) + 1 > 31 || c[1] == 0 || c[2] == 0) {
+            detail = "component layout out of range";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A JP2 file is a list of boxes {length, type, content}: length 1 means a 64-bit length after
+// the type, 0 means up to the end of the file. The image header box (in the header superbox)
+// declares the size and components; the code stream box holds the code stream.
+bool jp2Sane(const uint8_t* data, size_t size, int64_t maxPixels, std::string& detail) {
+    size_t pos = 0, end = size;
+    bool inHeader = false;
+    while (pos + 8 <= end) {
+        uint64_t length = be32(data + pos);
+        const uint32_t type = be32(data + pos + 4);
+        size_t head = 8;
+        if (length == 1) {
+            if (pos + 16 > end) break;
+            length = uint64_t(be32(data + pos + 8)) << 32 | be32(data + pos + 12);
+            head = 16;
+        } else if (length == 0) {
+            length = end - pos;
+        }
+        if (length < head || length > end - pos) {
+            // The code stream box may be cut; the code stream check judges what is there.
+            if (type != 0x6A703263) break;
+            length = end - pos;
+        }
+        const uint8_t* content = data + pos + head;
+        const size_t contentSize = size_t(length) - head;
+        if (type == 0x6A703268 && !inHeader) {  // "jp2h": its boxes come next
+            inHeader = true;
+            end = pos + size_t(length);
+            pos += head;
+            continue;
+        }
+        if (type == 0x69686472) {  // "ihdr": height, width, components
+            if (contentSize < 14) break;
+            const uint32_t components = be16(content + 8);
+            if (!imgSizeAllowed(be32(content + 4), be32(content), maxPixels)) {
+                detail = "picture size out of range";
+                return false;
+            }
+            if (components < 1 || components > maxComponents) {
+                detail = "component count out of range (" + std::to_string(components) + ", at most " +
+                         std::to_string(maxComponents) + ")";
+                return false;
+            }
+        }
+        if (type == 0x6A703263) return codeStreamSane(content, contentSize, maxPixels, detail);  // "jp2c"
+        pos += size_t(length);
+        if (inHeader && pos >= end) {
+            inHeader = false;
+            end = size;
+        }
+    }
+    detail = "no code stream";
+    return false;
+}
+
 }  // namespace
 
 bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
     const bool isJp2 = imgSniffFormat(data, size) == imgFormat_E::Jp2;
+    if (!(isJp2 ? jp2Sane(data, size, maxPixels, detail) : codeStreamSane(data, size, maxPixels, detail))) return false;
     memoryStream_S s;
     s.data = data;
     s.size = size;

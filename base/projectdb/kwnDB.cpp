@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "base/projectdb/kwnColumns.h"
 #include "base/vusys/vuChunk.h"
@@ -60,83 +60,13 @@ void* arenaAlloc(kwnDB_S* db, size_t bytes) { return vuChunkCarve(db->arena, byt
 
 bool isOpen(const kwnDB_S* db) { return db && db->state == 1 && db->schema; }
 
-}  // namespace
-
-// What an open operation needs to undo itself in memory (see kwnDBOperation_C).
-struct kwnOperationJournal_S {
-    static constexpr uint8_t headerKept = 1;
-    static constexpr uint8_t rowWritten = 2;
-    struct table_S {
-        kwnTable_S* table;
-        int32_t highestId;
-        int32_t freedCount;
-        int32_t firstFreed;
-        int32_t fileRows;
-        std::vector<uint8_t> marks;  // by id: what the journal holds of that record
-        std::vector<int32_t> deletes;  // ids deleted in memory whose rows are marked at the next write
-        // True the first time the mark is set for the record.
-        bool Mark(const kwnRec_S* rec, uint8_t mark) {
-            const size_t id = size_t(rec->id);
-            if (id >= marks.size()) marks.resize(std::max(id + 1, marks.size() * 2), 0);
-            if (marks[id] & mark) return false;
-            marks[id] |= mark;
-            return true;
-        }
-    };
-    struct header_S {
-        kwnRec_S* rec;
-        uint8_t deleted;
-        int32_t nextFreed;
-    };
-    std::vector<table_S> tables;
-    std::vector<header_S> headers;
-    std::vector<kwnRec_S*> written;
-    bool failed = false;
-
-    static void keepHeader(void* context, kwnTable_S* table, kwnRec_S* rec) {
-        auto* journal = static_cast<kwnOperationJournal_S*>(context);
-        if (rec && journal->Table(table).Mark(rec, headerKept)) {
-            journal->headers.push_back({rec, rec->deleted, rec->nextFreed});
-        }
-    }
-    // Notes the table's counters before its first change and watches its record headers.
-    table_S& Table(kwnTable_S* table) {
-        for (table_S& t : tables) {
-            if (t.table == table) return t;
-        }
-        tables.push_back({table, table->highestId, table->freedCount, table->firstFreed, table->fileRows, {}, {}});
-        table->watch = kwnTableWatch_S{&keepHeader, this};
-        return tables.back();
-    }
-    void Written(kwnTable_S* table, kwnRec_S* rec) {
-        if (Table(table).Mark(rec, rowWritten)) written.push_back(rec);
-    }
-    void Unwatch() {
-        for (table_S& t : tables) t.table->watch = kwnTableWatch_S{};
-    }
-};
-
-namespace {
-
-kwnOperationJournal_S* journalOf(kwnDB_S* db) { return db ? db->operation : nullptr; }
-
-// True when the write may run: outside an operation, or inside one that has not failed.
-bool writeAllowed(kwnDB_S* db) { return !db->operation || !db->operation->failed; }
-
-// Notes the outcome of a write inside an operation.
-bool noteWrite(kwnDB_S* db, bool ok) {
-    if (!ok && db->operation) db->operation->failed = true;
-    return ok;
-}
-
 // A group of writes that lands whole or not at all. Inside a transaction that a caller opened
 // it becomes a savepoint, so it nests.
 class writeGroup_C {
 public:
-    // Inside an operation the group is the operation's transaction: a failed write fails the
-    // whole operation, so no savepoint of its own is needed.
-    explicit writeGroup_C(kwnSQLite_S* sqlite, bool inOperation = false)
-        : sqlite_(sqlite), passThrough_(inOperation) {}
+    // Inside a change the group is the change's transaction: a failed write fails the whole
+    // change, so it needs no savepoint of its own.
+    explicit writeGroup_C(kwnSQLite_S* sqlite, bool inChange = false) : sqlite_(sqlite), passThrough_(inChange) {}
     ~writeGroup_C() {
         if (!open_ || passThrough_) return;
         if (nested_) {
@@ -169,6 +99,20 @@ private:
     bool open_ = false;
     bool nested_ = false;
 };
+
+// True while the database's change gathers counters and deletes (kwnChange_C::Gathers).
+bool gathering(const kwnDB_S* db) { return db->change && db->change->Gathers(); }
+
+// True when a delete clears every field of the kind, so that every deleted row of a table
+// holds the same values and a run of them can be marked by one statement.
+bool clearsEveryField(uint8_t kind) {
+    const kwnKindColumns_S* layout = kwnKindColumns(kind);
+    if (!layout) return false;
+    for (int i = 0; i < layout->count; ++i) {
+        if (layout->columns[i].keptOnDelete) return false;
+    }
+    return true;
+}
 
 // Binds the record's columns from parameter first on; returns the next parameter index.
 int bindColumns(kwnSQLite_S* sqlite, const kwnKindColumns_S* layout, kwnRec_S* rec, int first) {
@@ -666,8 +610,6 @@ bool kwnOpenDB(kwnDB_S* db, const char16_t* path) {
 
 void kwnResetDB(kwnDB_S* db) {
     if (!db) return;
-    delete db->operation;  // its tables go with the schema below
-    db->operation = nullptr;
     kwnDBUnregister(db->slot);
     closeSchema(db->schema);
     db->schema = nullptr;
@@ -694,32 +636,292 @@ kwnRec_S* kwnGetObj(kwnDB_S* db, uint8_t objType, int32_t id) {
     return table ? table->FindRec(id) : nullptr;
 }
 
-namespace {
+kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused) {
+    if (reused) *reused = false;
+    if (!isOpen(db)) return nullptr;
+    kwnTable_S* table = kwnGetTable(db->schema, objType);
+    if (!table) return nullptr;
+    if (db->change) {
+        kwnRec_S* freed = table->freedCount > 0 ? table->index.Find(table->firstFreed) : nullptr;
+        if (!db->change->Touch(table, freed, false)) return nullptr;
+    }
+    bool wasFreed = false;
+    kwnRec_S* rec = table->NewRec(&wasFreed);
+    if (!rec) return nullptr;
+    if (reused) *reused = wasFreed;
+    // A new id gets its counters with its INSERT (one transaction), so the summary never
+    // counts an id before its row exists. A change writes them before it commits.
+    if (wasFreed && !gathering(db) && !kwnDBWriteCounters(db->schema, objType) && db->change)
+        db->change->Fail(table, nullptr);
+    return rec;
+}
 
-// True when a delete clears every field of the kind, so that every deleted row of a table
-// holds the same values and a run of them can be marked by one statement.
-bool clearsEveryField(uint8_t kind) {
-    const kwnKindColumns_S* layout = kwnKindColumns(kind);
-    if (!layout) return false;
-    for (int i = 0; i < layout->count; ++i) {
-        if (layout->columns[i].keptOnDelete) return false;
+bool kwnDBSaveRec(kwnDB_S* db, kwnRec_S* rec) {
+    if (!isOpen(db)) return false;
+    kwnTable_S* table = tableOfRec(db, rec);
+    if (db->change && !db->change->Touch(table, rec, true)) return false;
+    if (db->change && !db->change->WriteGathered()) return false;
+    if (!table || rec->id > table->fileRows ||
+        !writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted)) {
+        if (db->change) db->change->Fail(table, rec);
+        return false;
     }
     return true;
 }
 
-// Marks the rows of the deletes an operation gathered: one UPDATE per run of consecutive ids,
-// with the values a deleted record holds (every field cleared). Runs before any other write of
-// the operation and before its commit, so rows are written in the order memory changed.
-bool writeGatheredDeletes(kwnDB_S* db) {
-    kwnOperationJournal_S* journal = db->operation;
-    if (!journal || journal->failed) return !journal || !journal->failed;
+namespace {
+
+bool insertObj(kwnDB_S* db, kwnTable_S* table, kwnRec_S* rec) {
+    // Rows must stay 1..fObjNo without gaps, so only the next row can be inserted.
+    if (!table || rec->id != table->fileRows + 1) return false;
     kwnSQLite_S* sqlite = db->schema->sqlite;
-    for (kwnOperationJournal_S::table_S& t : journal->tables) {
+    const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
+    const bool inChange = gathering(db);
+    writeGroup_C group(sqlite, inChange);
+    if (!group.Begin()) return false;
+    // A row above the counted ones was never loaded: another program's counter write failed
+    // after its INSERT. It is taken over, or the table could never grow again.
+    if (!writeRow(db, entry, rec, true, rec->deleted) &&
+        !(sqlite->InTransaction() && writeRow(db, entry, rec, false, rec->deleted))) {
+        return false;
+    }
+    ++table->fileRows;
+    if (inChange) return true;
+    if (!kwnDBWriteCounters(db->schema, rec->objType) || !group.Commit()) {
+        --table->fileRows;
+        return false;
+    }
+    return true;
+}
+
+bool deleteObj(kwnDB_S* db, kwnTable_S* table, kwnRec_S* rec, bool rowStillDeleted) {
+    if (!table || rec->deleted) return false;
+    const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
+    kwnClearRecFields(kwnKindColumns(entry->kind), rec);
+    bool ok = true;
+    if (!rowStillDeleted) {
+        // The record's INSERT failed: no row to mark, and its id is given back.
+        if (rec->id > table->fileRows && table->TakeBackUnwritten(rec)) return true;
+        const bool inChange = gathering(db);
+        if (rec->id <= table->fileRows && inChange && clearsEveryField(entry->kind)) {
+            // The change marks the row later, with its neighbours.
+            db->change->GatherDelete(table, rec);
+        } else if (rec->id <= table->fileRows) {
+            // The mark and the counters are written together, as an INSERT and its counters
+            // are: one journal instead of two, and no moment where they disagree. A change
+            // writes the counters before it commits.
+            writeGroup_C group(db->schema->sqlite, inChange);
+            ok = (!db->change || db->change->WriteGathered()) && group.Begin() && writeRow(db, entry, rec, false, 1) &&
+                 (inChange || kwnDBWriteCounters(db->schema, rec->objType)) && group.Commit();
+        }
+    }
+    table->PushFreed(rec);
+    return ok;
+}
+
+}  // namespace
+
+bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
+    if (!isOpen(db)) return false;
+    kwnTable_S* table = tableOfRec(db, rec);
+    if (db->change && (!db->change->Touch(table, rec, false) || !db->change->WriteGathered())) return false;
+    const bool ok = insertObj(db, table, rec);
+    if (!ok && db->change) db->change->Fail(table, rec);
+    return ok;
+}
+
+bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
+    if (!isOpen(db)) return false;
+    kwnTable_S* table = tableOfRec(db, rec);
+    if (table && rec->deleted) return false;
+    if (db->change && !db->change->Touch(table, rec, true)) return false;
+    const bool ok = deleteObj(db, table, rec, rowStillDeleted);
+    if (!ok && db->change) db->change->Fail(table, rec);
+    return ok;
+}
+
+kwnChange_C::~kwnChange_C() {
+    if (open_ && !joined_) rollBack();
+}
+
+bool kwnChange_C::Begin() {
+    if (open_ || !isOpen(db_)) return false;
+    if (db_->change) {
+        if (db_->change->failed_) return false;
+        joined_ = true;
+        open_ = true;
+        return true;
+    }
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    nested_ = sqlite->InTransaction();
+    if (!sqlite->Exec(nested_ ? u"SAVEPOINT kwnChange;" : u"BEGIN;")) {
+        db_->lastError.Format(u"Cannot start a change of \"%s\".", db_->path);
+        return false;
+    }
+    open_ = true;
+    db_->change = this;
+    return true;
+}
+
+bool kwnChange_C::Commit() {
+    if (!open_) return false;
+    if (joined_) {
+        open_ = false;
+        return db_->change && !db_->change->failed_;
+    }
+    // What the change gathered lands before it commits: the marks of deleted rows, then the
+    // counters of every table it touched.
+    if (!failed_) WriteGathered();
+    for (size_t i = 0; !failed_ && i < tables_.size(); ++i) {
+        if (!kwnDBWriteCounters(db_->schema, tables_[i].table->objType)) Fail(tables_[i].table, nullptr);
+    }
+    if (!failed_ && !db_->schema->sqlite->Exec(nested_ ? u"RELEASE kwnChange;" : u"END;")) {
+        failed_ = true;
+        db_->lastError.Format(u"Cannot commit a change of \"%s\"; it was undone.", db_->path);
+    }
+    if (failed_) {
+        rollBack();
+        return false;
+    }
+    open_ = false;
+    db_->change = nullptr;
+    return true;
+}
+
+kwnChange_C::tableBefore_S* kwnChange_C::tableBefore(kwnTable_S* table) {
+    for (tableBefore_S& t : tables_) {
+        if (t.table == table) return &t;
+    }
+    tables_.push_back(tableBefore_S{table, table->highestId, table->freedCount, table->firstFreed, table->fileRows, {}, {}});
+    return &tables_.back();
+}
+
+bool kwnChange_C::Touch(kwnTable_S* table, kwnRec_S* rec, bool reload) {
+    // A record is kept even when its write is refused: its caller may have changed it already.
+    if (table) {
+        tableBefore_S* before = tableBefore(table);
+        // Ids issued by the change are taken back whole; only older records need their bytes.
+        if (rec && rec->id >= 1 && rec->id <= before->highestId) {
+            if (before->marks.size() <= size_t(rec->id)) {
+                before->marks.resize(std::max(size_t(rec->id) + 1, before->marks.size() * 2), 0);
+            }
+            uint8_t& mark = before->marks[size_t(rec->id)];
+            if (!(mark & kept)) {
+                const auto* bytes = reinterpret_cast<const unsigned char*>(rec);
+                recs_.push_back(recBefore_S{rec, bytes_.size()});
+                bytes_.insert(bytes_.end(), bytes, bytes + table->recSize);
+            }
+            mark |= kept | (reload ? toReload : 0);
+        }
+    }
+    return !failed_;
+}
+
+void kwnChange_C::Fail(const kwnTable_S* table, const kwnRec_S* rec) {
+    if (failed_) return;
+    failed_ = true;
+    const char16_t* name = nullptr;
+    for (int i = 1; i <= db_->schema->typeCount; ++i) {
+        if (db_->schema->catalog[i].table == table) name = db_->schema->catalog[i].name;
+    }
+    if (rec) {
+        db_->lastError.Format(u"Cannot write row %d of table %s in \"%s\"; the change was undone.", rec->id,
+                              name ? name : u"?", db_->path);
+    } else {
+        db_->lastError.Format(u"Cannot write the counters of table %s in \"%s\"; the change was undone.",
+                              name ? name : u"?", db_->path);
+    }
+}
+
+void kwnChange_C::rollBack() {
+    open_ = false;
+    db_->change = nullptr;
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    if (nested_) {
+        sqlite->Exec(u"ROLLBACK TO kwnChange;");
+        sqlite->Exec(u"RELEASE kwnChange;");
+    } else if (sqlite->InTransaction()) {
+        sqlite->Exec(u"ROLLBACK;");
+    }
+    // New ids go back on the table's spare blocks, highest first, as an unwritten INSERT's do.
+    for (const tableBefore_S& t : tables_) {
+        kwnTable_S* table = t.table;
+        for (int32_t id = table->highestId; id > t.highestId; --id) {
+            kwnRec_S* rec = table->index.Find(id);
+            if (!rec || !table->index.Unlink(rec)) continue;
+            rec->next = table->spare;
+            table->spare = rec;
+        }
+        table->highestId = t.highestId;
+        table->freedCount = t.freedCount;
+        table->firstFreed = t.firstFreed;
+        table->fileRows = t.fileRows;
+    }
+    // Older records get their bytes back (the index chain stays as it is now), then the fields
+    // that were changed before their write are read again from the rows.
+    for (const recBefore_S& r : recs_) {
+        const kwnTable_S* table = kwnGetTable(db_->schema, r.rec->objType);
+        kwnRec_S* chain = r.rec->next;
+        std::memcpy(static_cast<void*>(r.rec), bytes_.data() + r.offset, table->recSize);
+        r.rec->next = chain;
+    }
+    for (const tableBefore_S& t : tables_) {
+        std::vector<kwnRec_S*> reload;
+        for (const recBefore_S& r : recs_) {
+            if (r.rec->objType == t.table->objType && (t.marks[size_t(r.rec->id)] & toReload)) reload.push_back(r.rec);
+        }
+        if (!reload.empty()) reloadRows(t, reload);
+    }
+    recs_.clear();
+    bytes_.clear();
+    tables_.clear();
+}
+
+void kwnChange_C::reloadRows(const tableBefore_S& t, const std::vector<kwnRec_S*>& recs) {
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    const kwnCatalogEntry_S* entry = entryOf(db_->schema, t.table->objType);
+    const kwnKindColumns_S* layout = entry ? kwnKindColumns(entry->kind) : nullptr;
+    if (!layout) return;
+    // A damaged id index must not keep a row from being found, so the rows are looked for
+    // without it: one by one for a few, in one pass over the table for many.
+    std::u16string select = u"SELECT * FROM ";
+    select += entry->name;
+    constexpr size_t oneByOne = 32;
+    if (recs.size() <= oneByOne) {
+        select += u" NOT INDEXED WHERE fID=? ;";
+        for (kwnRec_S* rec : recs) {
+            bool hasRow = false;
+            if (sqlite->Prepare(select) && sqlite->BindInt(1, rec->id) && sqlite->Step(&hasRow) && hasRow) {
+                loadColumns(db_, layout, rec);
+            }
+            sqlite->Finalize();
+        }
+        return;
+    }
+    select += u" ;";
+    bool hasRow = false;
+    if (sqlite->Prepare(select)) {
+        while (sqlite->Step(&hasRow) && hasRow) {
+            const int32_t id = sqlite->ColumnInt(1);
+            if (id < 1 || size_t(id) >= t.marks.size() || !(t.marks[size_t(id)] & toReload)) continue;
+            kwnRec_S* rec = t.table->FindRec(id);
+            if (rec) loadColumns(db_, layout, rec);
+        }
+    }
+    sqlite->Finalize();
+}
+
+void kwnChange_C::GatherDelete(kwnTable_S* table, const kwnRec_S* rec) { tableBefore(table)->deletes.push_back(rec->id); }
+
+bool kwnChange_C::WriteGathered() {
+    if (failed_) return false;
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    for (tableBefore_S& t : tables_) {
         if (t.deletes.empty()) continue;
         std::vector<int32_t> ids;
         ids.swap(t.deletes);
         std::sort(ids.begin(), ids.end());
-        const kwnCatalogEntry_S* entry = entryOf(db->schema, t.table->objType);
+        const kwnCatalogEntry_S* entry = entryOf(db_->schema, t.table->objType);
         const kwnKindColumns_S* layout = kwnKindColumns(entry->kind);
         std::u16string sql = u"UPDATE ";
         sql += entry->name;
@@ -730,6 +932,7 @@ bool writeGatheredDeletes(kwnDB_S* db) {
             sql += u"=?";
         }
         sql += u" WHERE fID>=? AND fID<=? ;";
+        // Every field of a deleted record of the kind is cleared: zeros and no texts.
         std::vector<unsigned char> cleared(entry->recSize, 0);
         auto* blank = reinterpret_cast<kwnRec_S*>(cleared.data());
         for (size_t i = 0; i < ids.size();) {
@@ -744,195 +947,14 @@ bool writeGatheredDeletes(kwnDB_S* db) {
                 ok = sqlite->Step(&hasRow) && sqlite->ChangedRows() == int(j - i);
                 sqlite->Finalize();
             }
-            if (!ok) return noteWrite(db, false);
+            if (!ok) {
+                Fail(t.table, t.table->FindRec(ids[i]));
+                return false;
+            }
             i = j;
         }
     }
     return true;
-}
-
-}  // namespace
-
-kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused) {
-    if (reused) *reused = false;
-    if (!isOpen(db) || !writeAllowed(db)) return nullptr;
-    kwnTable_S* table = kwnGetTable(db->schema, objType);
-    if (!table) return nullptr;
-    if (kwnOperationJournal_S* journal = journalOf(db)) journal->Table(table);
-    bool wasFreed = false;
-    kwnRec_S* rec = table->NewRec(&wasFreed);
-    if (!rec) return nullptr;
-    if (reused) *reused = wasFreed;
-    // A new id gets its counters with its INSERT (one transaction), so the summary never
-    // counts an id before its row exists. Inside an operation they are written at its end.
-    if (wasFreed && !db->operation) kwnDBWriteCounters(db->schema, objType);
-    return rec;
-}
-
-bool kwnDBSaveRec(kwnDB_S* db, kwnRec_S* rec) {
-    if (!isOpen(db)) return false;
-    kwnTable_S* table = tableOfRec(db, rec);
-    if (!table || rec->id > table->fileRows) return false;
-    if (kwnOperationJournal_S* journal = journalOf(db)) journal->Written(table, rec);
-    if (!writeAllowed(db) || !writeGatheredDeletes(db)) return false;
-    return noteWrite(db, writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted));
-}
-
-bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
-    if (!isOpen(db)) return false;
-    kwnTable_S* table = tableOfRec(db, rec);
-    // Rows must stay 1..fObjNo without gaps, so only the next row can be inserted.
-    if (!table || rec->id != table->fileRows + 1) return false;
-    if (kwnOperationJournal_S* journal = journalOf(db)) journal->Written(table, rec);
-    if (!writeAllowed(db) || !writeGatheredDeletes(db)) return false;
-    kwnSQLite_S* sqlite = db->schema->sqlite;
-    const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
-    writeGroup_C group(sqlite, db->operation != nullptr);
-    if (!group.Begin()) return noteWrite(db, false);
-    // A row above the counted ones was never loaded: another program's counter write failed
-    // after its INSERT. It is taken over, or the table could never grow again.
-    if (!writeRow(db, entry, rec, true, rec->deleted) &&
-        !(sqlite->InTransaction() && writeRow(db, entry, rec, false, rec->deleted))) {
-        return noteWrite(db, false);
-    }
-    ++table->fileRows;
-    if (db->operation) return true;
-    if (!kwnDBWriteCounters(db->schema, rec->objType) || !group.Commit()) {
-        --table->fileRows;
-        return false;
-    }
-    return true;
-}
-
-bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
-    if (!isOpen(db)) return false;
-    kwnTable_S* table = tableOfRec(db, rec);
-    if (!table || rec->deleted) return false;
-    if (kwnOperationJournal_S* journal = journalOf(db)) {
-        if (!journal->failed) journal->Written(table, rec);
-    }
-    if (!writeAllowed(db)) return false;
-    const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
-    kwnClearRecFields(kwnKindColumns(entry->kind), rec);
-    bool ok = true;
-    if (!rowStillDeleted) {
-        // The record's INSERT failed: no row to mark, and its id is given back.
-        if (rec->id > table->fileRows && table->TakeBackUnwritten(rec)) return true;
-        if (rec->id <= table->fileRows && db->operation && clearsEveryField(entry->kind)) {
-            // Inside an operation the row is marked later, with its neighbours.
-            db->operation->Table(table).deletes.push_back(rec->id);
-        } else if (rec->id <= table->fileRows) {
-            ok = writeGatheredDeletes(db);
-            // The mark and the counters are written together, as an INSERT and its counters
-            // are: one journal instead of two, and no moment where they disagree. Inside an
-            // operation the counters wait for its end.
-            const bool inOperation = db->operation != nullptr;
-            writeGroup_C group(db->schema->sqlite, inOperation);
-            ok = ok && group.Begin() && writeRow(db, entry, rec, false, 1) &&
-                 (inOperation || kwnDBWriteCounters(db->schema, rec->objType)) && group.Commit();
-            noteWrite(db, ok);
-        }
-    }
-    table->PushFreed(rec);
-    return ok;
-}
-
-namespace {
-
-// Reads a record's columns again from its row (after a rollback).
-bool reloadRow(kwnDB_S* db, const kwnCatalogEntry_S* entry, kwnRec_S* rec) {
-    kwnSQLite_S* sqlite = db->schema->sqlite;
-    const kwnKindColumns_S* layout = kwnKindColumns(entry->kind);
-    std::u16string select = u"SELECT * FROM ";
-    select += entry->name;
-    select += u" WHERE fID=? ;";
-    if (!layout || !sqlite->Prepare(select)) return false;
-    sqlite->BindInt(1, rec->id);
-    bool hasRow = false;
-    const bool ok = sqlite->Step(&hasRow) && hasRow && sqlite->ColumnInt(1) == rec->id;
-    if (ok) loadColumns(db, layout, rec);
-    sqlite->Finalize();
-    return ok;
-}
-
-// Puts memory back as the journal found it; the transaction was rolled back before.
-bool undoInMemory(kwnDB_S* db, kwnOperationJournal_S& journal) {
-    for (const kwnOperationJournal_S::table_S& t : journal.tables) {
-        kwnTable_S* table = t.table;
-        for (int32_t id = table->highestId; id > t.highestId; --id) table->Discard(table->index.Find(id));
-        table->highestId = t.highestId;
-        table->freedCount = t.freedCount;
-        table->firstFreed = t.firstFreed;
-        table->fileRows = t.fileRows;
-    }
-    auto stillThere = [&](const kwnRec_S* rec) {
-        const kwnTable_S* table = kwnGetTable(db->schema, rec->objType);
-        return table && table->FindRec(rec->id) == rec;
-    };
-    for (const kwnOperationJournal_S::header_S& h : journal.headers) {
-        if (!stillThere(h.rec)) continue;
-        h.rec->deleted = h.deleted;
-        h.rec->nextFreed = h.nextFreed;
-    }
-    bool ok = true;
-    for (kwnRec_S* rec : journal.written) {
-        if (!stillThere(rec)) continue;
-        const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
-        if (rec->id <= entry->table->fileRows && !reloadRow(db, entry, rec)) ok = false;
-    }
-    return ok;
-}
-
-}  // namespace
-
-kwnDBOperation_C::kwnDBOperation_C(kwnDB_S* db) : db_(isOpen(db) ? db : nullptr) {
-    if (!db_ || db_->operation) return;
-    db_->operation = new kwnOperationJournal_S();
-    owner_ = true;
-    // A transaction a caller opened by hand is joined: the operation then rolls back to the
-    // savepoint, not the caller's work.
-    kwnSQLite_S* sqlite = db_->schema->sqlite;
-    nested_ = sqlite->InTransaction();
-    if (!sqlite->Exec(nested_ ? u"SAVEPOINT kwnOperation;" : u"BEGIN;")) db_->operation->failed = true;
-}
-
-kwnDBOperation_C::~kwnDBOperation_C() {
-    if (owner_ && !done_) {
-        db_->operation->failed = true;
-        Commit();
-    }
-}
-
-bool kwnDBOperation_C::Failed() const { return db_ && db_->operation && db_->operation->failed; }
-
-bool kwnDBOperation_C::Commit() {
-    if (!db_) return false;
-    if (!owner_ || done_) return !Failed() && !done_;
-    done_ = true;
-    kwnOperationJournal_S* journal = db_->operation;
-    kwnSQLite_S* sqlite = db_->schema->sqlite;
-    bool ok = !journal->failed && writeGatheredDeletes(db_);
-    for (size_t i = 0; ok && i < journal->tables.size(); ++i) {
-        ok = kwnDBWriteCounters(db_->schema, journal->tables[i].table->objType);
-    }
-    ok = ok && sqlite->Exec(nested_ ? u"RELEASE kwnOperation;" : u"END;");
-    if (!ok) {
-        if (nested_) {
-            sqlite->Exec(u"ROLLBACK TO kwnOperation;");
-            sqlite->Exec(u"RELEASE kwnOperation;");
-        } else if (sqlite->InTransaction()) {
-            sqlite->Exec(u"ROLLBACK;");
-        }
-        journal->Unwatch();
-        if (!undoInMemory(db_, *journal)) {
-            db_->lastError = u"Cannot read back the rows of a failed operation; reopen the project.";
-        }
-    } else {
-        journal->Unwatch();
-    }
-    db_->operation = nullptr;
-    delete journal;
-    return ok;
 }
 
 bool kwnDBWriteCounters(kwnSchema_S* schema, uint8_t objType) {

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnRecords.h"
@@ -38,7 +39,7 @@
 struct vuChunk_S;
 class vuStrPool_C;
 struct kwnDB_S;
-struct kwnOperationJournal_S;
+class kwnChange_C;
 
 // The schema version of files made now.
 constexpr int kwnSchemaVersion = 11;
@@ -74,7 +75,7 @@ struct kwnDB_S {
     kwnSchema_S* schema = nullptr;  // carved from the arena
     vuChunk_S* arena = nullptr;     // 4096 zero-filled bytes; owned
     vuStrPool_C* pool = nullptr;    // every text of the database's records; owned
-    kwnOperationJournal_S* operation = nullptr;  // the open operation (kwnDBOperation_C); owned
+    kwnChange_C* change = nullptr;  // the outermost change under way; not owned
 
     kwnDB_S() = default;
     ~kwnDB_S();
@@ -128,47 +129,85 @@ bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec);
 // False when a write failed (the record is on the free chain all the same).
 bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted);
 
-// One operation that writes many objects (a map with its POIs, a type with its subtree, ...):
-// every write inside it lands in one transaction, all or nothing, before Commit returns. An
-// operation opened inside another one joins it; only the outermost commits.
-//
-// How a failure is undone, file and memory together: SQLite rolls the transaction back, and
-// memory follows a journal kept while the operation runs. The journal holds the counters of
-// each table as they were before its first change, the header (deleted flag, free-chain link)
-// of each record before its first change, and every record written. On rollback, ids issued
-// by the operation leave the index, counters and headers are put back, and each record written
-// is read again from its row, which holds again what it held before the operation. After the
-// first failed write no further write runs (each is refused), so a walk that does not check
-// every result cannot leave half an operation behind.
-//
-// Inside an operation the summary counters are written once, at commit.
-class kwnDBOperation_C {
-public:
-    explicit kwnDBOperation_C(kwnDB_S* db);
-    // An operation not committed is rolled back.
-    ~kwnDBOperation_C();
-    kwnDBOperation_C(const kwnDBOperation_C&) = delete;
-    kwnDBOperation_C& operator=(const kwnDBOperation_C&) = delete;
-
-    // True when every write landed. False when a write or the commit failed: the file and
-    // memory are then as before the operation (for a joined operation, the outer one decides).
-    bool Commit();
-    // True once a write inside the operation has failed.
-    bool Failed() const;
-
-private:
-    kwnDB_S* db_;
-    bool owner_ = false;   // the outermost operation: it began the transaction
-    bool nested_ = false;  // began inside a transaction the caller opened: a savepoint
-    bool done_ = false;
-};
-
 // Counters of one table (highest id with a row, freed count) into its summary row.
 bool kwnDBWriteCounters(kwnSchema_S* schema, uint8_t objType);
 // Counters of every catalog entry; entry 0 writes 0 and 0 into the version row.
 bool kwnDBWriteAllCounters(kwnSchema_S* schema);
 // Writes every counter with full synchronisation (at project save).
 bool kwnDBFlushCounters(kwnDB_S* db);
+
+// A change of many records that lands whole or not at all. While it is under way every write
+// of the database joins one transaction (a savepoint inside a transaction opened before); the
+// first failed write ends it: every later write of the change is refused at once, and when the
+// change ends without a successful Commit the file is rolled back and every record it wrote
+// is put back as the file holds it again (fields, deleted flag, free chain; new ids are taken
+// back). A change begun while another is under way joins that one, and only the outermost
+// one commits or rolls back. The failure's text goes to the database's lastError.
+//
+// Inside a change the summary counters of the tables it touched are written once, just before
+// it commits, and the rows of deleted records are marked by runs of consecutive ids (one
+// statement a run) at its next other write or its commit: a change of a hundred thousand
+// records is then a few thousand statements, not a few hundred thousand.
+class kwnChange_C {
+public:
+    explicit kwnChange_C(kwnDB_S* db) : db_(db) {}
+    ~kwnChange_C();
+    kwnChange_C(const kwnChange_C&) = delete;
+    kwnChange_C& operator=(const kwnChange_C&) = delete;
+
+    // False when the database is not open, the change it would join has already failed, or
+    // the transaction cannot start.
+    bool Begin();
+    // True when every write of the change landed (a joined change: so far). False when one
+    // failed; the outermost change has then rolled everything back.
+    bool Commit();
+
+    // Engine side: a record of the table is about to be written, deleted or handed out (rec
+    // none: a new id is about to be issued). reload: its fields may already differ from its
+    // row, so a rollback reads them back from the file. False when the change has failed and
+    // the write must be refused.
+    bool Touch(kwnTable_S* table, kwnRec_S* rec, bool reload);
+    // Engine side: the write of a record (none: of the table's counters) failed.
+    void Fail(const kwnTable_S* table, const kwnRec_S* rec);
+
+    // Engine side: true while the change gathers the marks of deleted rows and the counters,
+    // to write them by runs of ids and once per table before it commits.
+    bool Gathers() const { return open_ && !failed_; }
+    // Engine side: the record (a kind whose delete clears every field) was deleted in memory;
+    // its row is marked at the next write of the change or at its commit.
+    void GatherDelete(kwnTable_S* table, const kwnRec_S* rec);
+    // Engine side: writes the gathered marks. False (the change failed) when one failed.
+    bool WriteGathered();
+
+private:
+    static constexpr uint8_t kept = 1;      // the record's bytes are kept
+    static constexpr uint8_t toReload = 2;  // its fields are read back from its row on rollback
+    struct recBefore_S {
+        kwnRec_S* rec;
+        size_t offset;  // of its bytes in bytes_
+    };
+    struct tableBefore_S {
+        kwnTable_S* table;
+        int32_t highestId;
+        int32_t freedCount;
+        int32_t firstFreed;
+        int32_t fileRows;
+        std::vector<uint8_t> marks;    // by id: kept, toReload
+        std::vector<int32_t> deletes;  // ids deleted in memory whose rows wait to be marked
+    };
+    tableBefore_S* tableBefore(kwnTable_S* table);
+    void rollBack();
+    void reloadRows(const tableBefore_S& t, const std::vector<kwnRec_S*>& recs);
+
+    kwnDB_S* db_;
+    bool open_ = false;
+    bool joined_ = false;
+    bool nested_ = false;
+    bool failed_ = false;
+    std::vector<recBefore_S> recs_;
+    std::vector<unsigned char> bytes_;  // the kept records' bytes, one after another
+    std::vector<tableBefore_S> tables_;
+};
 
 // Catalog lookups by type id; an id not in the catalog gives entry 0 (kind 11, no table).
 int kwnGetTypeIndex(const kwnSchema_S* schema, uint8_t objType);

@@ -2,9 +2,11 @@
 
 #include <vector>
 
-void kwnDeleteLine(kwnLineRec_S* line) {
+bool kwnDeleteLine(kwnLineRec_S* line) {
     kwnDB_S* db = kwnLiveRecDB(line);
-    if (!db) return;
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     // Depth first without recursion: a line's waypoints go when it is entered, the line itself
     // once all its sub-lines are gone. A sub-line met twice (a loop of parent ids in a crafted
     // file) is entered once.
@@ -20,14 +22,16 @@ void kwnDeleteLine(kwnLineRec_S* line) {
         if (top.entered) {
             kwnLineRec_S* done = top.line;
             pending.pop_back();
-            kwnDeleteObj(done);
+            if (!kwnDeleteObj(done)) return false;
             continue;
         }
         top.entered = true;
         kwnLineRec_S* current = top.line;
         kwnObjList_S wayPnts;
         kwnGetLineWayPnts(current, &wayPnts);
-        for (kwnRec_S* wp : kwnListRecs(wayPnts)) kwnDeleteObj(wp);
+        for (kwnRec_S* wp : kwnListRecs(wayPnts)) {
+            if (!kwnDeleteObj(wp)) return false;
+        }
         kwnObjList_S subLines;
         kwnGetSubLines(current, &subLines);
         const std::vector<kwnRec_S*> subs = kwnListRecs(subLines);
@@ -35,11 +39,14 @@ void kwnDeleteLine(kwnLineRec_S* line) {
             if (visited.Visit((*it)->id)) pending.push_back({static_cast<kwnLineRec_S*>(*it), false});
         }
     }
+    return change.Commit();
 }
 
-void kwnDeleteWayPnt(kwnWayPntRec_S* wayPnt) {
+bool kwnDeleteWayPnt(kwnWayPntRec_S* wayPnt) {
     kwnDB_S* db = kwnLiveRecDB(wayPnt);
-    if (!db) return;
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     if (kwnLineRec_S* line = kwnGetWayPntLine(wayPnt)) {
         auto* prev = kwnGetLive<kwnWayPntRec_S>(db, kwnObjWP, wayPnt->fPrevID);
         auto* next = kwnGetLive<kwnWayPntRec_S>(db, kwnObjWP, wayPnt->fNextID);
@@ -58,6 +65,7 @@ void kwnDeleteWayPnt(kwnWayPntRec_S* wayPnt) {
         }
     }
     kwnDeleteObj(wayPnt);
+    return change.Commit();
 }
 
 int kwnGetLineWayPnts(kwnLineRec_S* line, kwnObjList_S* list) {

@@ -10,10 +10,10 @@
 
 // Deletes the line's waypoints, its sub-lines (each with its own), then the line. A loop of
 // parent ids in a crafted file is entered once per line.
-void kwnDeleteLine(kwnLineRec_S* line);
+bool kwnDeleteLine(kwnLineRec_S* line);
 // Takes the waypoint out of its line's chain (its previous waypoint, or the line when it is
 // first, and its next waypoint are joined), then deletes it.
-void kwnDeleteWayPnt(kwnWayPntRec_S* wayPnt);
+bool kwnDeleteWayPnt(kwnWayPntRec_S* wayPnt);
 // The line's waypoints (WP rows whose fParentID is the line), in row order.
 int kwnGetLineWayPnts(kwnLineRec_S* line, kwnObjList_S* list);
 // The line's sub-lines (Line rows whose fParentID is the line), in row order.

@@ -101,19 +101,21 @@ int topLevelMaps(kwnDB_S* db, kwnObjList_S* list) {
 }
 
 // Sub-maps come from parent ids read from the file; a map that names itself or a descendant
-// as its parent would make the recursion endless, so each map is deleted at most once.
-// Stops at the first failed write; the caller's operation then undoes everything.
+// as its parent would make the recursion endless, so each map is deleted at most once. False at
+// the first write that fails.
 bool deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
     if (!map || map->deleted || map->fMapGlobal == 1) return true;
     kwnDB_S* db = dbOf(map);
     if (!db) return true;
     if (!visited.Visit(map->id)) return true;
     kwnMapRec_S* global = firstGlobalMap(db);
+
     kwnObjList_S points;
     kwnGetMapCalibPnts(map, &points);
     while (kwnRec_S* rec = points.RemoveHead()) {
         if (!kwnDeleteObj(rec)) return false;
     }
+
     // POIs of a calibrated map keep their longitude and latitude and can live on in the global
     // map; on an uncalibrated map they have no place there. Deleted POIs take their values,
     // links and annotations with them, or the next POI given the same id would inherit them.
@@ -130,6 +132,7 @@ bool deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
             if (!kwnSaveObj(poi)) return false;
         }
     }
+
     kwnObjList_S subMaps;
     kwnGetSubMaps(map, &subMaps);
     while (kwnRec_S* rec = subMaps.RemoveHead()) {
@@ -202,13 +205,15 @@ void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
 
 kwnMapRec_S* kwnNewMap(kwnDB_S* db, const char16_t* name, const char16_t* file) {
     if (!db || !name || !file || db->state != 1) return nullptr;
+    kwnChange_C change(db);
+    if (!change.Begin()) return nullptr;
     kwnObjList_S topLevel;
     const int n = topLevelMaps(db, &topLevel);
     kwnMapRec_S* map = kwnCreateMapRec(db, name, file, false);
     if (!map) return nullptr;
     map->fOrder = n + 1;
     kwnSaveObj(map);
-    return map;
+    return change.Commit() ? map : nullptr;
 }
 
 kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* file,
@@ -224,20 +229,23 @@ kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* 
 bool kwnDeleteMap(kwnMapRec_S* map, bool deleteContents) {
     kwnDB_S* db = dbOf(map);
     if (!db || map->fMapGlobal == 1) return false;
-    kwnDBOperation_C operation(db);
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     kwnVisited_C visited;
-    deleteMap(map, deleteContents, visited);
-    return operation.Commit();
+    return deleteMap(map, deleteContents, visited) && change.Commit();
 }
 
-void kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after) {
+bool kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after) {
     kwnDB_S* db = dbOf(map);
-    if (!db || map == after) return;
+    if (!db || map == after) return false;
     kwnMapRec_S* parent = kwnGetParentMap(map);
-    if (after && (dbOf(after) != db || kwnGetParentMap(after) != parent)) return;
+    if (after && (dbOf(after) != db || kwnGetParentMap(after) != parent)) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     kwnObjList_S siblings;
     kwnGetChildObjs(db, kwnObjMap, &siblings, kwnObjMap, parent ? parent->id : 0);
     kwnPlaceAmongSiblings(kwnListRecs<kwnMapRec_S>(siblings), map, after);
+    return change.Commit();
 }
 
 int kwnQueryMaps(kwnDB_S* db, kwnObjList_S* list, int globalFilter, int calibratedFilter,

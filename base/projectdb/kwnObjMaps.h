@@ -63,11 +63,10 @@ kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* 
                              bool global);
 // Deletes a map with its calibration points, its POIs (moved to the global map instead when
 // the map is calibrated and deleteContents is false) and its sub-maps. The global map is
-// never deleted. One operation (kwnDBOperation_C): all or nothing. False when a write failed
-// (then nothing changed) or there was nothing to delete.
+// never deleted.
 bool kwnDeleteMap(kwnMapRec_S* map, bool deleteContents);
 // Places a map right after a sibling, or first when after is none.
-void kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after);
+bool kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after);
 
 // Live maps in fOrder order. globalFilter and calibratedFilter: 0 any, 1 only flag 0, 2 only
 // flag 1 (on fMapGlobal and fBeCal); parentId non-zero keeps only that parent's sub-maps.

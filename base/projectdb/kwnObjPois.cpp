@@ -44,16 +44,15 @@ public:
             if (prop->fName == name) byObject_[key(prop->fObjType, prop->fObjID)].push_back(prop);
         }
     }
-    // Deletes the object's annotations; false when a delete failed.
+    // Deletes the object's annotations; false at the first delete that fails.
     bool DeleteOf(const kwnRec_S* object) const {
         if (byObject_.empty()) return true;
         const auto it = byObject_.find(key(object->objType, object->id));
         if (it == byObject_.end()) return true;
-        bool ok = true;
         for (kwnRec_S* prop : it->second) {
-            if (!prop->deleted) ok = kwnDeleteObj(prop) && ok;
+            if (!prop->deleted && !kwnDeleteObj(prop)) return false;
         }
-        return ok;
+        return true;
     }
 
 private:
@@ -62,7 +61,8 @@ private:
 };
 
 // Ids are reused, and dependent rows are found by id: whatever starts at the POI goes with
-// it. Values take their annotations along. Stops at the first failed write.
+// it. Values take their annotations along.
+// False at the first write that fails.
 bool deletePoiWith(kwnPoiRec_S* poi, const std::vector<kwnRec_S*>& values, const std::vector<kwnRec_S*>& tags,
                    const std::vector<kwnRec_S*>& fileTags, const annotations_C& notes) {
     for (kwnRec_S* v : values) {
@@ -93,13 +93,26 @@ kwnPoiRec_S* kwnNewPoi(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, kw
     });
 }
 
-bool kwnDeletePoi(kwnPoiRec_S* poi) { return poi && kwnDeletePois({poi}); }
+bool kwnDeletePoi(kwnPoiRec_S* poi) {
+    kwnDB_S* db = dbOf(poi);
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
+    kwnObjList_S values, tags, fileTags;
+    kwnGetPoiValues(nullptr, poi, &values);
+    linksFrom(db, kwnObjNTag, poi, &tags);
+    linksFrom(db, kwnObjFTag, poi, &fileTags);
+    annotations_C notes;
+    notes.Load(db);
+    return deletePoiWith(poi, kwnListRecs(values), kwnListRecs(tags), kwnListRecs(fileTags), notes) && change.Commit();
+}
 
 bool kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois) {
     if (pois.empty()) return true;
     kwnDB_S* db = dbOf(pois.front());
     if (!db) return false;
-    kwnDBOperation_C operation(db);
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     std::unordered_set<int32_t> ids;
     for (const kwnPoiRec_S* poi : pois) ids.insert(poi->id);
     kwnLinksByStart_C values, tags, fileTags;
@@ -110,9 +123,9 @@ bool kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois) {
     notes.Load(db);
     for (kwnPoiRec_S* poi : pois) {
         if (dbOf(poi) != db) continue;
-        if (!deletePoiWith(poi, values.Of(poi->id), tags.Of(poi->id), fileTags.Of(poi->id), notes)) break;
+        if (!deletePoiWith(poi, values.Of(poi->id), tags.Of(poi->id), fileTags.Of(poi->id), notes)) return false;
     }
-    return operation.Commit();
+    return change.Commit();
 }
 
 kwnMapRec_S* kwnGetPoiMap(kwnPoiRec_S* poi) {

@@ -33,14 +33,11 @@ struct kwnTypeRec_S;
 kwnPoiRec_S* kwnNewPoi(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, kwnMapRec_S* map,
                        kwnPixel_S pixel, kwnLonLat_S lonLat);
 // Deletes the POI's field values (with their annotations), its tag and file-tag links, its own
-// annotation, then the POI, in one operation (kwnDBOperation_C): all or nothing. False when
-// nothing was deleted.
+// annotation, then the POI.
 bool kwnDeletePoi(kwnPoiRec_S* poi);
 
 // kwnDeletePoi for many POIs in their order, gathering what starts at them with one query per
-// table (each query reads the whole table): a map's deletion can take thousands of POIs. One
-// operation: all or nothing. False when a write failed (then nothing was deleted); true for
-// an empty list.
+// table (each query reads the whole table): a map's deletion can take thousands of POIs.
 bool kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois);
 
 kwnMapRec_S* kwnGetPoiMap(kwnPoiRec_S* poi);

@@ -75,8 +75,9 @@ std::vector<kwnTypeRec_S*> typeChain(kwnTypeRec_S* type) {
     return chain;
 }
 
-// Steps 1 to 5 of a type's deletion, once its sub-types are gone; then the type itself.
-void deleteOneType(kwnDB_S* db, kwnTypeRec_S* type) {
+// Steps 1 to 5 of a type's deletion, once its sub-types are gone; then the type itself. False
+// at the first write that fails.
+bool deleteOneType(kwnDB_S* db, kwnTypeRec_S* type) {
     kwnTypeRec_S* parent = kwnGetParentType(type);
     const int32_t p = parent && parent != type ? parent->id : 0;
     kwnObjList_S poiList;
@@ -87,22 +88,30 @@ void deleteOneType(kwnDB_S* db, kwnTypeRec_S* type) {
     kwnLinksByStart_C values;
     values.Load(db, kwnObjVal, kwnObjPOI, poiIds);
     for (kwnPoiRec_S* poi : pois) {
-        for (kwnRec_S* v : values.Of(poi->id)) kwnDeleteValue(static_cast<kwnValueRec_S*>(v));
+        for (kwnRec_S* v : values.Of(poi->id)) {
+            if (!kwnDeleteValue(static_cast<kwnValueRec_S*>(v))) return false;
+        }
         if (poi->fTypeID != p) {
             poi->fTypeID = p;
-            kwnSaveObj(poi);
+            if (!kwnSaveObj(poi)) return false;
         }
     }
     kwnObjList_S lines;
     kwnGetTypeLines(type, &lines);
-    for (kwnLineRec_S* line : kwnListRecs<kwnLineRec_S>(lines)) kwnDeleteLine(line);
+    for (kwnLineRec_S* line : kwnListRecs<kwnLineRec_S>(lines)) {
+        if (!line->deleted && !kwnDeleteLine(line)) return false;
+    }
     kwnObjList_S wayPnts;
     kwnGetChildObjs(db, kwnObjWP, &wayPnts, kwnObjTypeD, type->id);
-    for (kwnWayPntRec_S* wp : kwnListRecs<kwnWayPntRec_S>(wayPnts)) kwnDeleteWayPnt(wp);
+    for (kwnWayPntRec_S* wp : kwnListRecs<kwnWayPntRec_S>(wayPnts)) {
+        if (!wp->deleted && !kwnDeleteWayPnt(wp)) return false;
+    }
     kwnObjList_S fields;
     kwnGetTypeFields(type, &fields);
-    for (kwnFieldDefRec_S* field : kwnListRecs<kwnFieldDefRec_S>(fields)) kwnRemoveTypeField(field);
-    kwnDeleteObj(type);
+    for (kwnFieldDefRec_S* field : kwnListRecs<kwnFieldDefRec_S>(fields)) {
+        if (!kwnRemoveTypeField(field)) return false;
+    }
+    return kwnDeleteObj(type);
 }
 
 }  // namespace
@@ -121,18 +130,22 @@ kwnTypeRec_S* kwnCreateTypeRec(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t
 kwnTypeRec_S* kwnNewType(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t* name, const char16_t* icon) {
     if (!db || db->state != 1 || !name || !icon) return nullptr;
     if (parent && kwnLiveRecDB(parent) != db) return nullptr;
+    kwnChange_C change(db);
+    if (!change.Begin()) return nullptr;
     kwnObjList_S siblings;
     const int n = kwnGetChildObjs(db, kwnObjTypeD, &siblings, kwnObjTypeD, parent ? parent->id : 0);
     kwnTypeRec_S* type = kwnCreateTypeRec(db, parent, name, icon);
     if (!type) return nullptr;
     type->fOrder = n + 1;
     kwnSaveObj(type);
-    return type;
+    return change.Commit() ? type : nullptr;
 }
 
-void kwnDeleteType(kwnTypeRec_S* type) {
+bool kwnDeleteType(kwnTypeRec_S* type) {
     kwnDB_S* db = kwnLiveRecDB(type);
-    if (!db) return;
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     // The subtree in pre-order, walked without recursion so that a deep or looping tree from a
     // crafted file neither exhausts the stack nor runs forever.
     std::vector<kwnTypeRec_S*> order;
@@ -152,8 +165,9 @@ void kwnDeleteType(kwnTypeRec_S* type) {
     // Sub-types go before their parents: each moves its POIs to its parent, which still lives,
     // and the parent moves them on, so they end on the nearest ancestor that survives.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if (!(*it)->deleted) deleteOneType(db, *it);
+        if (!(*it)->deleted && !deleteOneType(db, *it)) break;
     }
+    return change.Commit();
 }
 
 void kwnSetTypeIcon(kwnTypeRec_S* type, const char16_t* text) {
@@ -165,14 +179,17 @@ void kwnSetTypeIcon(kwnTypeRec_S* type, const char16_t* text) {
     kwnSaveObj(type);
 }
 
-void kwnMoveType(kwnTypeRec_S* type, kwnTypeRec_S* after) {
+bool kwnMoveType(kwnTypeRec_S* type, kwnTypeRec_S* after) {
     kwnDB_S* db = kwnLiveRecDB(type);
-    if (!db || type == after) return;
+    if (!db || type == after) return false;
     kwnTypeRec_S* parent = kwnGetParentType(type);
-    if (after && (kwnLiveRecDB(after) != db || kwnGetParentType(after) != parent)) return;
+    if (after && (kwnLiveRecDB(after) != db || kwnGetParentType(after) != parent)) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     kwnObjList_S siblings;
     kwnGetChildObjs(db, kwnObjTypeD, &siblings, kwnObjTypeD, parent ? parent->id : 0);
     kwnPlaceAmongSiblings(kwnListRecs<kwnTypeRec_S>(siblings), type, after);
+    return change.Commit();
 }
 
 kwnTypeRec_S* kwnGetParentType(kwnTypeRec_S* type) {
@@ -206,6 +223,8 @@ kwnFieldDefRec_S* kwnCreateFieldDefRec(kwnDB_S* db, const char16_t* name, uint8_
                                        kwnFieldDefRec_S* previous) {
     if (!db || db->state != 1 || kwnLiveRecDB(type) != db) return nullptr;
     if (previous && kwnLiveRecDB(previous) != db) return nullptr;
+    kwnChange_C change(db);
+    if (!change.Begin()) return nullptr;
     // Without a previous field the new one goes first; it keeps the chain that followed.
     kwnFieldDefRec_S* follower = kwnGetLive<kwnFieldDefRec_S>(
         db, kwnObjValD, previous ? previous->fNextID : type->fValID);
@@ -232,7 +251,7 @@ kwnFieldDefRec_S* kwnCreateFieldDefRec(kwnDB_S* db, const char16_t* name, uint8_
         follower->fPrevID = field->id;
     }
     edits.SaveChanged();
-    return field;
+    return change.Commit() ? field : nullptr;
 }
 
 kwnFieldDefRec_S* kwnAddTypeField(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, uint8_t fieldType) {
@@ -253,26 +272,33 @@ kwnFieldDefRec_S* kwnAddTypeField(kwnDB_S* db, const char16_t* name, kwnTypeRec_
     return field;
 }
 
-void kwnRemoveTypeField(kwnFieldDefRec_S* field) {
+bool kwnRemoveTypeField(kwnFieldDefRec_S* field) {
     kwnDB_S* db = kwnLiveRecDB(field);
-    if (!db) return;
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     kwnObjList_S values;
     kwnGetFieldValues(field, &values);
-    for (kwnValueRec_S* v : kwnListRecs<kwnValueRec_S>(values)) kwnDeleteValue(v);
+    for (kwnValueRec_S* v : kwnListRecs<kwnValueRec_S>(values)) {
+        if (!kwnDeleteValue(v)) return false;
+    }
     if (kwnTypeRec_S* type = kwnGetFieldDefType(field)) {
         recEdits_C edits(db);
         unlinkField(db, type, field, edits);
         edits.SaveChanged();
     }
     kwnDeleteObj(field);
+    return change.Commit();
 }
 
-void kwnMoveTypeField(kwnFieldDefRec_S* field, kwnFieldDefRec_S* after) {
+bool kwnMoveTypeField(kwnFieldDefRec_S* field, kwnFieldDefRec_S* after) {
     kwnDB_S* db = kwnLiveRecDB(field);
-    if (!db || field == after) return;
+    if (!db || field == after) return false;
     kwnTypeRec_S* type = kwnGetFieldDefType(field);
-    if (!type) return;
-    if (after && (kwnLiveRecDB(after) != db || kwnGetFieldDefType(after) != type)) return;
+    if (!type) return false;
+    if (after && (kwnLiveRecDB(after) != db || kwnGetFieldDefType(after) != type)) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     recEdits_C edits(db);
     if (after) {
         unlinkField(db, type, field, edits);
@@ -288,7 +314,7 @@ void kwnMoveTypeField(kwnFieldDefRec_S* field, kwnFieldDefRec_S* after) {
             follower->fPrevID = field->id;
         }
     } else {
-        if (type->fValID == field->id) return;
+        if (type->fValID == field->id) return change.Commit();
         unlinkField(db, type, field, edits);
         const int32_t oldFirstId = type->fValID;
         edits.Touch(field);
@@ -303,6 +329,7 @@ void kwnMoveTypeField(kwnFieldDefRec_S* field, kwnFieldDefRec_S* after) {
         type->fValID = field->id;
     }
     edits.SaveChanged();
+    return change.Commit();
 }
 
 int kwnGetTypeFields(kwnTypeRec_S* type, kwnObjList_S* list) {
@@ -403,25 +430,37 @@ int kwnGetPoiValues(kwnTypeRec_S* type, kwnPoiRec_S* poi, kwnObjList_S* list) {
     return count;
 }
 
-void kwnDeleteValue(kwnValueRec_S* value) {
+bool kwnDeleteValue(kwnValueRec_S* value) {
     kwnDB_S* db = kwnLiveRecDB(value);
-    if (!db) return;
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     while (kwnPropRec_S* note = kwnFindAnnotationProp(db, value)) {
-        if (!kwnDeleteObj(note)) break;
+        if (!kwnDeleteObj(note)) return false;
     }
     kwnDeleteObj(value);
+    return change.Commit();
 }
 
-void kwnDeletePoiValues(kwnPoiRec_S* poi, kwnTypeRec_S* type) {
+bool kwnDeletePoiValues(kwnPoiRec_S* poi, kwnTypeRec_S* type) {
+    kwnDB_S* db = kwnLiveRecDB(poi);
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     kwnObjList_S values;
     kwnGetPoiValues(type, poi, &values);
-    for (kwnValueRec_S* v : kwnListRecs<kwnValueRec_S>(values)) kwnDeleteValue(v);
+    for (kwnValueRec_S* v : kwnListRecs<kwnValueRec_S>(values)) {
+        if (!kwnDeleteValue(v)) return false;
+    }
+    return change.Commit();
 }
 
-void kwnChangePoiType(kwnTypeRec_S* newType, kwnPoiRec_S* poi) {
+bool kwnChangePoiType(kwnTypeRec_S* newType, kwnPoiRec_S* poi) {
     kwnDB_S* db = kwnLiveRecDB(poi);
-    if (!db) return;
-    if (newType && kwnLiveRecDB(newType) != db) return;
+    if (!db) return false;
+    if (newType && kwnLiveRecDB(newType) != db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     if (kwnTypeRec_S* old = kwnGetPoiType(poi)) {
         if (newType && isProperAncestor(old, newType)) {
             // Down the tree: the new type carries every field the POI has.
@@ -474,9 +513,11 @@ void kwnChangePoiType(kwnTypeRec_S* newType, kwnPoiRec_S* poi) {
         }
     }
     const int32_t newId = newType ? newType->id : 0;
-    if (poi->fTypeID == newId) return;
-    poi->fTypeID = newId;
-    kwnSaveObj(poi);
+    if (poi->fTypeID != newId) {
+        poi->fTypeID = newId;
+        kwnSaveObj(poi);
+    }
+    return change.Commit();
 }
 
 // --- Annotations ---

@@ -36,10 +36,10 @@ kwnTypeRec_S* kwnNewType(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t* name
 kwnTypeRec_S* kwnCreateTypeRec(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t* name, const char16_t* icon);
 // Deletes a type with its sub-types, lines, waypoints and field definitions. Its POIs survive
 // without values on the nearest surviving ancestor (fTypeID 0 at the root).
-void kwnDeleteType(kwnTypeRec_S* type);
+bool kwnDeleteType(kwnTypeRec_S* type);
 void kwnSetTypeIcon(kwnTypeRec_S* type, const char16_t* text);
 // Places a type right after a sibling, or first when after is none.
-void kwnMoveType(kwnTypeRec_S* type, kwnTypeRec_S* after);
+bool kwnMoveType(kwnTypeRec_S* type, kwnTypeRec_S* after);
 kwnTypeRec_S* kwnGetParentType(kwnTypeRec_S* type);
 int kwnGetChildTypes(kwnTypeRec_S* type, kwnObjList_S* list);
 // The type's own POIs (not those of its sub-types), in row order.
@@ -57,9 +57,9 @@ kwnFieldDefRec_S* kwnAddTypeField(kwnDB_S* db, const char16_t* name, kwnTypeRec_
 kwnFieldDefRec_S* kwnCreateFieldDefRec(kwnDB_S* db, const char16_t* name, uint8_t fieldType, kwnTypeRec_S* type,
                                        kwnFieldDefRec_S* previous);
 // Deletes the field's values, unlinks it from its type's chain and deletes it.
-void kwnRemoveTypeField(kwnFieldDefRec_S* field);
+bool kwnRemoveTypeField(kwnFieldDefRec_S* field);
 // Places a field right after another field of the same type, or first when after is none.
-void kwnMoveTypeField(kwnFieldDefRec_S* field, kwnFieldDefRec_S* after);
+bool kwnMoveTypeField(kwnFieldDefRec_S* field, kwnFieldDefRec_S* after);
 // The type's own fields in display order.
 int kwnGetTypeFields(kwnTypeRec_S* type, kwnObjList_S* list);
 kwnTypeRec_S* kwnGetFieldDefType(kwnFieldDefRec_S* field);
@@ -80,12 +80,12 @@ kwnValueRec_S* kwnGetPoiFieldValue(kwnPoiRec_S* poi, kwnFieldDefRec_S* field);
 // type none: every value of the POI; else its values of that type's own fields, field by field.
 int kwnGetPoiValues(kwnTypeRec_S* type, kwnPoiRec_S* poi, kwnObjList_S* list);
 // Deletes what kwnGetPoiValues lists, each value with its annotation.
-void kwnDeletePoiValues(kwnPoiRec_S* poi, kwnTypeRec_S* type);
+bool kwnDeletePoiValues(kwnPoiRec_S* poi, kwnTypeRec_S* type);
 // Deletes one value and its annotation.
-void kwnDeleteValue(kwnValueRec_S* value);
+bool kwnDeleteValue(kwnValueRec_S* value);
 // Changes a POI's type, keeping the values whose fields the new type still carries and
 // re-pointing values to same-name, same-code fields of the new branch. newType may be none.
-void kwnChangePoiType(kwnTypeRec_S* newType, kwnPoiRec_S* poi);
+bool kwnChangePoiType(kwnTypeRec_S* newType, kwnPoiRec_S* poi);
 
 // --- Annotations ---
 

@@ -10,6 +10,11 @@
 // Records that come from a file may be hostile: a chain of ids (field chains, parent chains of
 // types, maps and lines) can loop. Every walk keeps the ids it has seen and stops at a repeated
 // id as it stops at a missing one.
+//
+// An operation that writes more than one record (a delete that takes dependants along, a move
+// that renumbers, a new record linked into a chain) is one change (kwnChange_C): it stops at
+// the first write that fails, leaves memory and file as they were before it, and returns false
+// (none) with the database's lastError telling which row could not be written.
 #pragma once
 
 #include <algorithm>

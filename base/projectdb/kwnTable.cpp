@@ -115,7 +115,6 @@ kwnRec_S* kwnTable_S::NewRec(bool* reused) {
     if (freedCount > 0) {
         kwnRec_S* rec = index.Find(firstFreed);
         if (rec && rec->deleted) {
-            keep(rec);
             firstFreed = rec->nextFreed;
             rec->nextFreed = 0;
             rec->deleted = 0;
@@ -141,7 +140,6 @@ kwnRec_S* kwnTable_S::FindRec(int32_t id) const {
 
 void kwnTable_S::PushFreed(kwnRec_S* rec) {
     if (!rec || rec->deleted) return;
-    keep(rec);
     rec->deleted = 1;
     rec->nextFreed = firstFreed;
     firstFreed = rec->id;
@@ -150,11 +148,8 @@ void kwnTable_S::PushFreed(kwnRec_S* rec) {
 
 bool kwnTable_S::unchainFreed(kwnRec_S* rec) {
     int32_t* link = &firstFreed;
-    int32_t prevId = 0;
     for (int32_t steps = 0; *link != 0 && steps <= freedCount; ++steps) {
         if (*link == rec->id) {
-            if (link != &firstFreed) keep(index.Find(prevId));
-            keep(rec);
             *link = rec->nextFreed;
             rec->nextFreed = 0;
             rec->deleted = 0;
@@ -163,7 +158,6 @@ bool kwnTable_S::unchainFreed(kwnRec_S* rec) {
         }
         kwnRec_S* r = index.Find(*link);
         if (!r) return false;
-        prevId = r->id;
         link = &r->nextFreed;
     }
     return false;
@@ -181,12 +175,6 @@ bool kwnTable_S::TakeBackUnwritten(kwnRec_S* rec) {
         if (!rec || !rec->deleted || !unchainFreed(rec)) break;
     }
     return true;
-}
-
-void kwnTable_S::Discard(kwnRec_S* rec) {
-    if (!rec || !index.Unlink(rec)) return;
-    rec->next = spare;
-    spare = rec;
 }
 
 void kwnTable_S::Destroy() {

@@ -20,14 +20,6 @@
 #include "base/projectdb/kwnRecords.h"
 
 class vuBlockPool_C;
-struct kwnTable_S;
-
-// Told before a table changes a record's header (deleted flag, free-chain link): the engine's
-// operation journal keeps what it held, so a failed operation can put it back.
-struct kwnTableWatch_S {
-    void (*keep)(void* context, kwnTable_S* table, kwnRec_S* rec) = nullptr;
-    void* context = nullptr;
-};
 
 struct kwnIdIndex_S {
     static constexpr uint32_t smallSteps = 5120;  // grows by step up to here, then doubles
@@ -59,7 +51,6 @@ struct kwnTable_S {
     vuBlockPool_C* pool = nullptr;   // blocks of recSize, 128 per chunk; owned
     kwnRec_S* spare = nullptr;  // blocks of records taken back before any row was written
     kwnIdIndex_S index;
-    kwnTableWatch_S watch;      // none outside an operation
 
     // Empties the table and sizes the index for an expected highest id.
     void Init(uint8_t dbSlot, uint8_t type, uint32_t size, int32_t expectedHighest);
@@ -81,14 +72,7 @@ struct kwnTable_S {
     // Frees the index and every record.
     void Destroy();
 
-    // Takes a record issued in a failed operation out of the index; its block waits for the
-    // next new record. The caller restores the counters.
-    void Discard(kwnRec_S* rec);
-
 private:
-    void keep(kwnRec_S* rec) {
-        if (watch.keep) watch.keep(watch.context, this, rec);
-    }
     kwnRec_S* freshRec();
     bool unchainFreed(kwnRec_S* rec);
 };

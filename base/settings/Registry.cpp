@@ -8,6 +8,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -34,6 +38,91 @@ bool equalNoCase(std::u16string_view a, std::u16string_view b) { return vuWcsEqu
 const wxMBConv& fileEncoding() {
     static const wxMBConvUTF8 conv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
     return conv;
+}
+
+// A name the file cannot hold: wxFileConfig writes a name on one line, and its conversion ends
+// a text at NUL (with everything after it in the file).
+bool breaksTheFile(std::u16string_view text) {
+    return text.find_first_of(std::u16string_view(u"\0\r\n", 3)) != std::u16string_view::npos;
+}
+
+// Lines that wxFileConfig's reader cannot take (it asserts on them, and a GUI program shows an
+// assertion as a dialog): a group header naming a group that already had a header (names
+// compare without case, as the reader compares them), together with every line up to the next
+// header, and an entry without a name ("=x"). While the file is read they are turned into
+// comments that begin with unreadMark, so that they are not read and their bytes go back into
+// the file at the next save. A line of the file that already begins with the mark gets a
+// second one, so that removing one mark at the save always gives the line as it was.
+constexpr std::string_view unreadMark = "#ravlet-unread:";
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The group a header line names, as the reader resolves it ("." and empty parts dropped, ".."
+// goes up), in lower case; empty for the root. found is clear for a line that is no header.
+wxString headerGroup(std::string_view line, bool& found) {
+    found = false;
+    size_t i = 0;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    if (i >= line.size() || line[i] != '[') return wxString();
+    std::string name;
+    for (++i; i < line.size() && line[i] != ']'; ++i) {
+        if (line[i] == '\\' && ++i >= line.size()) break;
+        name += line[i];
+    }
+    if (i >= line.size()) return wxString();  // no closing bracket: the reader skips the line
+    found = true;
+    wxArrayString parts;
+    for (const wxString& part : wxSplit(wxString(name.data(), fileEncoding(), name.size()), '/', '\0')) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.RemoveAt(parts.size() - 1);
+        } else {
+            parts.Add(part.Lower());
+        }
+    }
+    return wxJoin(parts, '/', '\0');
+}
+
+bool isNamelessEntry(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    return i < line.size() && line[i] == '=';
+}
+
+std::string markUnreadable(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::set<wxString> headers;
+    bool repeatedSection = false;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::string_view line(bytes.data() + start, end - start);
+        bool isHeader = false;
+        const wxString group = headerGroup(line, isHeader);
+        if (isHeader) repeatedSection = !group.empty() && !headers.insert(group).second;
+        if (repeatedSection || isNamelessEntry(line) || line.substr(0, unreadMark.size()) == unreadMark)
+            out += unreadMark;
+        out += line;
+        start = end;
+    }
+    return out;
+}
+
+std::string unmarkUnreadable(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        std::string_view line(bytes.data() + start, end - start);
+        if (line.substr(0, unreadMark.size()) == unreadMark) line.remove_prefix(unreadMark.size());
+        out += line;
+        start = end;
+    }
+    return out;
 }
 
 // Puts the config at a group for one operation and back where the other users left it.
@@ -91,6 +180,7 @@ wxFileConfig* RegSettingsFile(RegRoot_E root) {
         std::string bytes;
         std::ifstream in(vuNativePath(path.Str()), std::ios::binary);
         if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes = markUnreadable(bytes);
         wxMemoryInputStream stream(bytes.data(), bytes.size());
         wxLogNull quiet;
         file.config = std::make_unique<wxFileConfig>(stream, fileEncoding());
@@ -111,7 +201,7 @@ bool RegSaveSettingsFile(RegRoot_E root) {
     }
     std::string bytes(stream.GetLength(), '\0');
     if (!bytes.empty()) stream.CopyTo(bytes.data(), bytes.size());
-    return WriteFileAtomically(settingsFile(root).path.Str(), bytes);
+    return WriteFileAtomically(settingsFile(root).path.Str(), unmarkUnreadable(bytes));
 }
 
 CRegEntry::CRegEntry(CRegistry* owner, std::u16string_view name) : owner_(owner), name_(name) {}
@@ -156,6 +246,7 @@ bool CRegEntry::SetNumber(uint32_t value) {
 }
 
 bool CRegistry::Open(std::u16string_view subKey, RegRoot_E root, bool reopen) {
+    lastError_.Empty();
     if (!reopen || subKey_.IsEmpty()) {
         if (!subKey_.IsEmpty() && !equalNoCase(subKey_.Str(), subKey)) entries_.clear();
         subKey_ = subKey;
@@ -176,6 +267,10 @@ bool CRegistry::Open(std::u16string_view subKey, RegRoot_E root, bool reopen) {
         rest = cut == std::u16string_view::npos ? std::u16string_view() : rest.substr(cut + 1);
         if (name.empty()) continue;
         if (name == u"." || name == u"..") return false;
+        if (breaksTheFile(name)) {
+            lastError_ = u"Settings: a key part holds a line break or NUL, which the settings file cannot hold.";
+            return false;
+        }
         wxString spelled = vuToWxString(name);
         if (exists) {
             groupScope_C at(*config, group.empty() ? wxString("/") : group);
@@ -220,10 +315,20 @@ bool CRegistry::Refresh() {
 
 bool CRegistry::writeValue(const CRegEntry& entry) {
     if (isLoading()) return true;
+    lastError_.Empty();
     if (!isOpen_) return false;
     const std::u16string& name = entry.GetName().Str();
     // wxFileConfig reads "/" as a group separator and cannot hold an empty name.
-    if (name.empty() || name.find(u'/') != std::u16string::npos) return false;
+    if (name.empty() || name.find(u'/') != std::u16string::npos || breaksTheFile(name)) {
+        lastError_.Format(u"Settings: the value name \"%s\" cannot be stored (empty, or holding \"/\", a line break or NUL).",
+                          name);
+        return false;
+    }
+    // Line breaks in a value are written as escapes and read back; a NUL would end the file.
+    if (entry.text_.Str().find(u'\0') != std::u16string::npos) {
+        lastError_.Format(u"Settings: the value \"%s\" holds NUL, which the settings file cannot hold.", name);
+        return false;
+    }
     wxFileConfig* config = RegSettingsFile(root_);
     if (!config) return false;
     {

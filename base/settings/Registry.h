@@ -50,8 +50,9 @@ public:
     // mode 4 all values are read again first.
     const vuWString_C& GetString();
     // Stores the text and writes it unless the registry is loading. False when it could not be
-    // written (no key open, a name the file cannot hold, the file not written); the entry then
-    // still holds the value.
+    // written (no key open, a name the file cannot hold: empty, with "/", CR, LF or NUL, a text
+    // with NUL, the file not written); the entry then still holds the value. CR and LF in a
+    // text are stored and read back as they were.
     bool SetString(std::u16string_view text);
     // A number value, or the leading decimal digits of a text value; 0 without a value.
     uint32_t GetNumber() const;
@@ -86,7 +87,8 @@ public:
     // Opens the key subKey (parts separated by "\" or "/") in the settings file of root.
     // Without reopen, a different key than before drops every entry, and all values are read.
     // False when the key is missing and modeCreate is not set, when a part is "." or "..",
-    // or when there is no settings file.
+    // when a part holds CR, LF or NUL (the file cannot hold them), or when there is no
+    // settings file.
     bool Open(std::u16string_view subKey, RegRoot_E root = RegRoot_E::Desktop, bool reopen = false);
     void Close() { isOpen_ = false; }
     bool IsOpen() const { return isOpen_; }
@@ -96,6 +98,9 @@ public:
     int GetEntryCount() const { return static_cast<int>(entries_.size()); }
     // Reads every value of the key into its entry. False when the key is not open.
     bool Refresh();
+    // Why the last Open or write was refused, when the reason is the name or value itself;
+    // empty otherwise.
+    const vuWString_C& GetLastError() const { return lastError_; }
 
 private:
     friend class CRegEntry;
@@ -108,4 +113,5 @@ private:
     vuWString_C subKey_;                              // as given to Open
     vuWString_C group_;                               // the config group, spelled as in the file
     std::vector<std::unique_ptr<CRegEntry>> entries_; // in the order they were made
+    vuWString_C lastError_;
 };

@@ -86,18 +86,15 @@ uint8_t attributeTypeOfLetter(char16_t letter) {
 }
 
 // Reads up to chunkUnits units into buffer (0-terminated) and returns how many. A unit 0 ends
-// the whole input (ended is set); so does the end of the file, where a lone byte left over is
-// reported through oddByte.
-int readChunk(Utf16File_C& file, char16_t* buffer, bool& ended, bool& oddByte, char& lastByte) {
+// the whole input (ended is set); so does the end of the file. The file is read as units: a
+// lone byte left at its end is no unit and is dropped (a cut document still fails, since its
+// elements are not closed).
+int readChunk(Utf16File_C& file, char16_t* buffer, bool& ended) {
     int count = 0;
     while (!ended && count < chunkUnits) {
         char16_t unit = 0;
         const int got = file.ReadUnit(&unit);
         if (got <= 0) {
-            if (got < 0) {
-                oddByte = true;
-                lastByte = 0;  // the byte's value does not matter: expat only sees a part
-            }
             ended = true;
         } else if (unit == 0) {
             ended = true;
@@ -303,20 +300,15 @@ bool vuXParser_C::ParseFile(const char16_t* path) {
     std::vector<char16_t> buffers[2] = {std::vector<char16_t>(chunkUnits + 1),
                                         std::vector<char16_t>(chunkUnits + 1)};
     bool ended = false;
-    bool oddByte = false;
-    char lastByte = 0;
     int which = 0;
-    int count = readChunk(file, buffers[which].data(), ended, oddByte, lastByte);
+    int count = readChunk(file, buffers[which].data(), ended);
     bool accepted = true;
     while (count > 0 && !error_ && accepted) {
         accepted = Parse(buffers[which].data(), count, false);
         which = 1 - which;
-        count = readChunk(file, buffers[which].data(), ended, oddByte, lastByte);
+        count = readChunk(file, buffers[which].data(), ended);
     }
-    if (accepted && !error_) {
-        // A lone byte at the end of the file goes to expat, which reports the cut character.
-        accepted = oddByte ? ParseBytes(&lastByte, 1, true) : Parse(nullptr, 0, true);
-    }
+    if (accepted && !error_) accepted = Parse(nullptr, 0, true);
     if (!accepted && !error_) {
         const char16_t* text = GetErrorString();
         log_.Format(u"Error: %s (ln:%d, col:%d).\n", text, GetCurrentLineNumber(),

@@ -84,12 +84,6 @@ bool vuXml_T<B>::Parse(const char16_t* units, int count, bool final) {
 }
 
 template <class B>
-bool vuXml_T<B>::ParseBytes(const char* bytes, int length, bool final) {
-    VU_XML_REQUIRE_PARSER(parser_);
-    return XML_Parse(parser_, bytes, length, final ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
-}
-
-template <class B>
 const char16_t* vuXml_T<B>::GetErrorString() const {
     VU_XML_REQUIRE_PARSER(parser_);
     const XML_LChar* text = XML_ErrorString(XML_GetErrorCode(parser_));

@@ -69,8 +69,6 @@ protected:
     void EnableCharacterDataHandler();
     // Stops expat at once (from inside a callback); the current Parse call then fails.
     void StopParser();
-    // Feeds raw bytes (a trailing odd byte of a file, for instance) so that expat judges them.
-    bool ParseBytes(const char* bytes, int length, bool final);
 
 private:
     XML_ParserStruct* parser_ = nullptr;

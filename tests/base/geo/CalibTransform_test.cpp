@@ -238,6 +238,34 @@ TEST(CalibTransform, GeoToPixelHalvesTruncatedEstimatesTowardZero) {
     EXPECT_EQ(51, p.y);
 }
 
+// Points on one pixel row, the right one first: the row difference is zero, and its angle is
+// +pi, never -pi, or the rotation is off by a full turn. With three or more points on the row
+// every triple is left out and the pairs' mean rotation decides.
+TEST(CalibTransform, PairsOnOnePixelRowKeepTheirRotation) {
+    struct rowCase {
+        std::vector<CalibPnt_S> pts;
+        double lon, lat;
+        CalibPixel_S expected;
+    };
+    const rowCase cases[] = {
+        {{{1000, 500, 121.0, 23.0}, {0, 500, 120.0, 23.001}}, 118.0, 20.0, {-1999, 3759}},
+        {{{1000, 500, 121.0, 23.0}, {0, 500, 120.0, 23.0}, {2000, 500, 122.0, 23.0}}, 121.5, 22.0, {1500, 1586}},
+        {{{1000, 500, 121.0, 23.0}, {0, 500, 120.0, 23.0}, {2000, 500, 122.0, 23.0}}, 120.5, 23.0, {500, 500}},
+        {{{1000, 500, 121.0, 23.0}, {0, 500, 120.0, 23.0}, {2000, 500, 122.0, 23.0}, {3000, 500, 123.0, 23.0}},
+         121.5, 22.0, {1500, 1586}},
+    };
+    for (const rowCase& c : cases) {
+        SCOPED_TRACE(c.pts.size());
+        CalibTransform_C t;
+        for (const CalibPnt_S& p : c.pts) add(t, p);
+        ASSERT_TRUE(t.Solve());
+        EXPECT_EQ(0.0, t.GetRotation()) << "a turn of far less than 3 degrees";
+        const CalibPixel_S p = t.GeoToPixel(c.lon, c.lat);
+        EXPECT_EQ(c.expected.x, p.x);
+        EXPECT_EQ(c.expected.y, p.y);
+    }
+}
+
 TEST(CalibTransform, PointsOnOneLineGiveFiniteResults) {
     struct lineCase {
         std::vector<CalibPnt_S> pts;

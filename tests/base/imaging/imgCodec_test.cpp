@@ -10,6 +10,9 @@
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "base/vusys/vuFileFault.h"
 #include "tests/base/imaging/imgTestPictures.h"
@@ -214,6 +217,65 @@ TEST(ImagingCodec, HostileHeadersAreRefusedQuickly) {
         EXPECT_TRUE(out.IsEmpty());
         EXPECT_FALSE(error.empty());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+// JPEG 2000 headers that declare tiles, components or sizes far beyond any map picture are
+// refused from their own bytes, before the decoder library reserves memory for each tile and
+// component. Each takes well under a second; the pictures they were made from still decode.
+TEST(ImagingCodec, Jpeg2000HeadersBeyondSaneBoundsAreRefusedBeforeDecoding) {
+    struct hostile_S {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        const char* detail;
+    };
+    std::vector<hostile_S> cases;
+    for (const char* name : {"j2k-65535-tiles.j2k", "j2k-65535-tiles-12-components.j2k"}) {
+        std::ifstream in(std::string(RAVLET_TEST_DATA_DIR) + "/imaging/" + name, std::ios::binary);
+        cases.push_back({std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), name, "picture size"});
+        ASSERT_GT(cases.back().bytes.size(), 100u) << name;
+    }
+    // Headers of real pictures, one field changed; in a JP2 file the code stream's and the
+    // image header box's fields.
+    const imgImage_C picture = testPicture(64, 48);
+    for (imgFormat_E format : {imgFormat_E::J2k, imgFormat_E::Jp2}) {
+        std::vector<uint8_t> bytes;
+        std::u16string error;
+        ASSERT_TRUE(imgEncodeMemory(picture.View(), format, bytes, error));
+        imgImage_C decoded;
+        ASSERT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), decoded, error));
+        size_t siz = 0;
+        while (siz + 4 < bytes.size() && !(bytes[siz] == 0xFF && bytes[siz + 1] == 0x4F && bytes[siz + 2] == 0xFF))
+            ++siz;
+        ASSERT_LT(siz + 42, bytes.size());
+        auto patched = [&](size_t at, std::vector<uint8_t> value) {
+            std::vector<uint8_t> b = bytes;
+            std::copy(value.begin(), value.end(), b.begin() + long(at));
+            return b;
+        };
+        const std::string kind = format == imgFormat_E::Jp2 ? "JP2: " : "J2K: ";
+        cases.push_back({patched(siz + 40, {0, 17}), kind + "17 components", "component count out of range"});
+        cases.push_back({patched(siz + 24, {0, 0, 0, 1, 0, 0, 0, 1}), kind + "one-pixel tiles", "too many tiles"});
+        cases.push_back({patched(siz + 24, {0, 0, 0, 0}), kind + "tiles 0 pixels wide", "tiling out of range"});
+        cases.push_back({patched(siz + 8, {0, 1, 0, 0, 0, 1, 0, 0}), kind + "65536 x 65536 pixels", "picture size"});
+        if (format == imgFormat_E::Jp2) {
+            size_t ihdr = 0;
+            while (ihdr + 4 < bytes.size() && std::memcmp(&bytes[ihdr], "ihdr", 4) != 0) ++ihdr;
+            ASSERT_LT(ihdr + 14, bytes.size());
+            cases.push_back({patched(ihdr + 12, {0x40, 0}), kind + "image header box: 16384 components",
+                             "component count out of range"});
+        }
+    }
+    for (const hostile_S& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto start = std::chrono::steady_clock::now();
+        imgImage_C out;
+        std::u16string error;
+        EXPECT_FALSE(imgDecodeMemory(c.bytes.data(), c.bytes.size(), out, error));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(out.IsEmpty());
+        const std::string text(error.begin(), error.end());
+        EXPECT_NE(std::string::npos, text.find(c.detail)) << text;
     }
 }
 

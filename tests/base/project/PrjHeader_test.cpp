@@ -52,6 +52,14 @@ TEST(PrjHeader, WritesTheHeaderByteForByteAndReadsItBack) {
         EXPECT_EQ(std::u16string(u"bwuser.poi"), header.poi);
         EXPECT_EQ(c.readBack, header.language);
     }
+    // A text editor that saved one stray byte (a newline) at the end leaves the header readable.
+    ASSERT_TRUE(WritePrjHeader(path.c_str(), 2));
+    const std::u16string edited = scratch.WriteBytes("edited.bwx", vuXmlScratch_C::ReadBytes(path) + "\n");
+    vuXParser_C parser;
+    ASSERT_TRUE(parser.ParseFile(edited.c_str())) << vuUtf16ToUtf8(parser.GetLog().Str());
+    const PrjHeader_S header = ReadPrjHeader(parser.GetRoot());
+    EXPECT_TRUE(header.valid);
+    EXPECT_EQ(prjLanguageCHT, header.language);
 }
 
 TEST(PrjHeader, ChecksTheParsedHeader) {

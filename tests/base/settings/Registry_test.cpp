@@ -12,6 +12,9 @@
 #include "base/settings/Registry.h"
 #include "tests/support/testFolder.h"
 
+#include <wx/debug.h>
+#include <wx/string.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -122,4 +125,120 @@ TEST_F(RegistryTest, AByteThatIsNotUtf8LosesNoOtherSetting) {
     text << in.rdbuf();
     EXPECT_EQ("[Software/Ravlet]\nWorkspace_Location=/home/u/ws\nCity=Z\xFCrich\nNew=x\n", text.str())
         << "the byte goes back as it was";
+}
+
+// Names the file cannot hold are refused with a text rather than written and lost; line breaks
+// in a value come back as they were; a NUL in a value is refused, since it would end the file
+// there (and every setting after it with it).
+namespace {
+
+// Makes the next access read the settings file again, as a new process would.
+void reloadSettings() {
+    const std::string path = std::getenv("XDG_CONFIG_HOME");
+    ::setenv("XDG_CONFIG_HOME", (path + "-elsewhere").c_str(), 1);
+    RegSettingsFile(RegRoot_E::Desktop);
+    ::setenv("XDG_CONFIG_HOME", path.c_str(), 1);
+}
+
+}  // namespace
+
+TEST_F(RegistryTest, NamesAndValuesTheFileCannotHoldAreRefused) {
+    CRegistry writer(CRegistry::modeCreate);
+    ASSERT_TRUE(writer.Open(u"Software\\Ravlet"));
+    ASSERT_TRUE(writer[u"Before"].SetString(u"kept"));
+    for (const std::u16string& part : {std::u16string(u"A\0B", 3), std::u16string(u"A\rB"), std::u16string(u"A\nB")}) {
+        CRegistry key(CRegistry::modeCreate);
+        EXPECT_FALSE(key.Open(u"Software\\" + part)) << vuUtf16ToUtf8(part);
+        EXPECT_FALSE(key.GetLastError().IsEmpty());
+    }
+    for (const std::u16string& name : {std::u16string(u"A\0B", 3), std::u16string(u"A\rB"), std::u16string(u"Line\nFeed")}) {
+        EXPECT_FALSE(writer[name].SetString(u"x")) << vuUtf16ToUtf8(name);
+        EXPECT_NE(std::u16string::npos, writer.GetLastError().Str().find(u"cannot be stored"));
+    }
+    EXPECT_FALSE(writer[u"Nul"].SetString(std::u16string(u"a\0b", 3)));
+    EXPECT_NE(std::u16string::npos, writer.GetLastError().Str().find(u"NUL"));
+    EXPECT_TRUE(writer[u"Breaks"].SetString(u"a\r\nb\rc\n"));
+    EXPECT_TRUE(writer.GetLastError().IsEmpty());
+
+    // The file holds what was accepted, whole, and another reader gets it back.
+    std::ifstream in(confPath(), std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ("[Software]\n[Software/Ravlet]\nBefore=kept\nBreaks=a\\r\\nb\\rc\\n\n", saved.str());
+    reloadSettings();
+    CRegistry reader(0);
+    ASSERT_TRUE(reader.Open(u"Software\\Ravlet"));
+    EXPECT_EQ(u"kept", reader[u"Before"].GetString());
+    EXPECT_EQ(u"a\r\nb\rc\n", reader[u"Breaks"].GetString());
+}
+
+namespace {
+
+// wx shows a failed assertion as a dialog in a GUI program; here it fails the test.
+class assertFails_C {
+public:
+    assertFails_C() : old_(wxSetAssertHandler(&assertFails_C::onAssert)) {}
+    ~assertFails_C() { wxSetAssertHandler(old_); }
+    assertFails_C(const assertFails_C&) = delete;
+    assertFails_C& operator=(const assertFails_C&) = delete;
+
+private:
+    static void onAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+        ADD_FAILURE() << "wx assertion " << file.utf8_str() << ":" << line << " " << cond.utf8_str() << " "
+                      << msg.utf8_str();
+    }
+    wxAssertHandler_t old_;
+};
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(RAVLET_TEST_DATA_DIR) + "/settings/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace
+
+// A damaged file (a group header given twice, a line "=x") is read without an assertion: the
+// good lines are read, the others are not, and every byte of them goes back at the next save.
+TEST_F(RegistryTest, ADamagedFileIsReadWithoutAssertingAndKeepsItsLines) {
+    struct damaged_S {
+        std::string why;
+        std::string bytes;
+        std::vector<std::pair<std::u16string, std::u16string>> read;  // "name=value"; no value: not read
+        std::string saved;  // after writing New=n into group A
+    };
+    const std::vector<damaged_S> cases = {
+        {"repeated-group.conf", fixture("repeated-group.conf"), {}, "[A]\nNew=n\n[A]\n"},
+        {"empty-name.conf", fixture("empty-name.conf"), {}, "[A]\nNew=n\n=x\n"},
+        {"a repeated header in another case, with its section, and nameless entries",
+         "[A]\nk=1\n[B]\nb=2\n [a/]\ny=3\n=x\n[C]\n = z\nc=4\n#ravlet-unread:a comment\n",
+         {{u"A", u"k=1"}, {u"B", u"b=2"}, {u"C", u"c=4"}, {u"A", u"y="}, {u"B", u"y="}},
+         "[A]\nk=1\nNew=n\n[B]\nb=2\n [a/]\ny=3\n=x\n[C]\n = z\nc=4\n#ravlet-unread:a comment\n"},
+    };
+    ASSERT_EQ("[A]\n[A]\n", cases[0].bytes);
+    ASSERT_EQ("[A]\n=x\n", cases[1].bytes);
+    assertFails_C asserts;
+    for (const damaged_S& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::create_directories(root_ + "/config/ravlet");
+        std::ofstream(confPath(), std::ios::binary | std::ios::trunc) << c.bytes;
+        reloadSettings();
+        CRegistry reg(CRegistry::modeCreate);
+        ASSERT_TRUE(reg.Open(u"A"));
+        for (const auto& [group, value] : c.read) {
+            CRegistry g(0);
+            ASSERT_TRUE(g.Open(group)) << vuUtf16ToUtf8(group);
+            const size_t eq = value.find(u'=');
+            const std::u16string name = value.substr(0, eq), text = value.substr(eq + 1);
+            EXPECT_EQ(!text.empty(), g[name].HasValue()) << vuUtf16ToUtf8(value);
+            EXPECT_EQ(text, g[name].GetString());
+        }
+        ASSERT_TRUE(reg[u"New"].SetString(u"n"));
+        std::ifstream in(confPath(), std::ios::binary);
+        std::stringstream saved;
+        saved << in.rdbuf();
+        // Every line of the file is still there, in its place; the new value joins its group.
+        EXPECT_EQ(c.saved, saved.str());
+    }
 }

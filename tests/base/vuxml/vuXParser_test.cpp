@@ -192,12 +192,21 @@ TEST(vuXParser, FileLevelFailures) {
         EXPECT_TRUE(parser.ParseFile(path.c_str())) << vuUtf16ToUtf8(log16(parser));
     }
     {
-        SCOPED_TRACE("a lone byte at the end is a cut character, not ignored");
+        SCOPED_TRACE("the file is read as units: a lone byte at the end is no unit and is dropped");
         const std::u16string path =
-            scratch.WriteBytes("odd.bwx", vuXmlScratch_C::Utf16Bytes(header) + "\x20");
+            scratch.WriteBytes("odd.bwx", vuXmlScratch_C::Utf16Bytes(header) + "\n");
+        vuXParser_C parser;
+        EXPECT_TRUE(parser.ParseFile(path.c_str())) << vuUtf16ToUtf8(log16(parser));
+        ASSERT_NE(nullptr, parser.GetRoot());
+    }
+    {
+        SCOPED_TRACE("a cut header with a lone byte still fails: its element is not closed");
+        const std::u16string cut = header.substr(0, header.find(u"</bw"));
+        const std::u16string path = scratch.WriteBytes("cut.bwx", vuXmlScratch_C::Utf16Bytes(cut) + "<");
         vuXParser_C parser;
         EXPECT_FALSE(parser.ParseFile(path.c_str()));
-        EXPECT_EQ(u"Error: unclosed token (ln:8, col:0).\n" + failedLine(path), log16(parser));
+        EXPECT_EQ(u"Error: no element found (ln:7, col:0).\n" + failedLine(path), log16(parser));
+        EXPECT_EQ(nullptr, parser.GetRoot());
     }
     {
         SCOPED_TRACE("a file over the size cap is refused before parsing");

@@ -1,4 +1,5 @@
-// Operations that write many objects: one transaction, all or nothing, memory and file alike.
+// Changes of many objects at scale: one transaction, all or nothing, memory and file alike, with
+// the deletes gathered into runs and the counters written once.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -49,7 +50,7 @@ std::vector<std::string> fileImage(const std::string& path) {
     return out;
 }
 
-class kwnOperationTest : public prjScratch_C {
+class kwnChangeScaleTest : public prjScratch_C {
 protected:
     void SetUp() override {
         prjScratch_C::SetUp();
@@ -84,7 +85,7 @@ protected:
 };
 
 // The statements a successful deletion of the map writes, counted on a copy of the project.
-TEST_F(kwnOperationTest, FailedMapDeletionLeavesMemoryAndFileAsTheyWere) {
+TEST_F(kwnChangeScaleTest, FailedMapDeletionLeavesMemoryAndFileAsTheyWere) {
     const std::string memoryBefore = memoryImage(db());
     const std::vector<std::string> fileBefore = fileImage(File());
 
@@ -130,16 +131,16 @@ TEST_F(kwnOperationTest, FailedMapDeletionLeavesMemoryAndFileAsTheyWere) {
         << "the counters land with the rows";
 }
 
-TEST_F(kwnOperationTest, FailedCreationInsideAnOperationTakesBackItsNewIds) {
+TEST_F(kwnChangeScaleTest, FailedCreationInsideAChangeTakesBackItsNewIds) {
     const std::string memoryBefore = memoryImage(db());
     const std::vector<std::string> fileBefore = fileImage(File());
     {
-        kwnDBOperation_C operation(db());
+        kwnChange_C operation(db());
+        ASSERT_TRUE(operation.Begin());
         // The two freed POI ids are reused, the third POI takes a new id.
         for (int i = 0; i < 3; ++i) ASSERT_NE(nullptr, kwnNewPoi(db(), u"New", type_, map_, {0, 0}, {0, 0}));
         kwnScopedStatementFault_C fault([](std::u16string_view sql) { return sql.rfind(u"INSERT INTO POI", 0) == 0; });
         EXPECT_EQ(nullptr, kwnNewPoi(db(), u"Refused", type_, map_, {0, 0}, {0, 0}));
-        EXPECT_TRUE(operation.Failed());
         EXPECT_EQ(nullptr, kwnNewPoi(db(), u"After", type_, map_, {0, 0}, {0, 0})) << "nothing after a failure";
         EXPECT_FALSE(operation.Commit());
     }
@@ -153,13 +154,14 @@ TEST_F(kwnOperationTest, FailedCreationInsideAnOperationTakesBackItsNewIds) {
     kwnDeleteObj(db(), rec, true);
 }
 
-TEST_F(kwnOperationTest, OperationsNestAndAnUncommittedOneRollsBack) {
+TEST_F(kwnChangeScaleTest, ChangesNestAndAnUncommittedOneRollsBack) {
     const std::string memoryBefore = memoryImage(db());
     {
-        kwnDBOperation_C outer(db());
+        kwnChange_C outer(db());
+        ASSERT_TRUE(outer.Begin());
         kwnObjList_S pois;
         kwnGetMapPois(map_, &pois);
-        // kwnDeletePois opens an operation of its own, which joins the outer one.
+        // kwnDeletePois begins a change of its own, which joins the outer one.
         EXPECT_TRUE(kwnDeletePois(kwnListRecs<kwnPoiRec_S>(pois)));
         EXPECT_TRUE(static_cast<kwnPoiRec_S*>(pois.GetHead())->deleted);
         // Leaving without Commit, as an exception or an early return would.

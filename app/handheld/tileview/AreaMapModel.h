@@ -1,0 +1,307 @@
+// The handheld's map view without its window: which map is open, zoom and centre, the pen
+// and key state machine, selection, POI moves and the map commands. The window (CAreaMapWnd)
+// feeds it pen, key, timer and command events and paints what PaintPlan says; the model
+// reaches the window, the timers and the dialogs only through the interfaces below, so tests
+// drive it without a display.
+//
+// Coordinates: W x H is the client size, (cx, cy) the view centre in image pixels, z the zoom
+// (image pixels per client pixel, a float). Every int division and every float-to-int
+// conversion truncates toward zero:
+//   client -> image   x' = trunc((x - W/2) * z) + cx
+//   image -> client   x  = trunc((x' - cx) * (1/z)) + W/2
+//   visible rect      left = cx - trunc(W*z)/2, width trunc(W*z) (y likewise)
+//
+// Pen states (state_), and what moves between them:
+//   0 idle             every release; the end of a drag or of a zoom rectangle
+//   1 tap pending      OnPenDown off the buttons and off the selected POI; moves pan
+//   2 tap on selection OnPenDown within the selected POI's icon
+//   3 panning          OnPenMove more than 2 pixels from the tap in state 1
+//   4 dragging the POI OnPenMove more than 2 pixels from the tap in state 2
+//   5 button pressed   OnPenDown on a visible overlay button
+//   6 zoom rectangle   Command(amCmdZoomRect) toggles 0 and 6; a small rectangle keeps it
+//   7 menu shown       OnTimer(amTimerHold): the release that follows does nothing
+//
+// Records: the model holds the open project's map and selected POI as record pointers. The
+// program tells it when they may go: OnPrjClosed (the project's database is about to close:
+// everything is dropped) and OnUpdateAllViews (a POI may have been deleted elsewhere: a
+// selection that is no longer a live record is dropped).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/handheld/tileview/TileImage.h"
+#include "base/geo/CalibTransform.h"
+#include "base/projectdb/kwnGeometry.h"
+#include "base/vusys/vuWString.h"
+
+struct kwnMapRec_S;
+struct kwnObjList_S;
+struct kwnPoiRec_S;
+struct kwnPrjDB_S;
+
+// Commands the view carries out (the frame routes them to it first). wx takes menu ids below
+// 32767, so the command numbers are kept less amCmdOffset; nothing stored depends on them.
+inline constexpr int amCmdOffset = 25000;
+enum amCommand_E : int {
+    amCmdZoomIn = 32779 - amCmdOffset,
+    amCmdZoomOut = 32780 - amCmdOffset,
+    amCmdFit = 32781 - amCmdOffset,
+    amCmdZoomRect = 32782 - amCmdOffset,
+    amCmdOneToOne = 32783 - amCmdOffset,
+    amCmdLabels = 32784 - amCmdOffset,
+    amCmdNoteSummary = 32789 - amCmdOffset,
+    amCmdAddPoiOnMap = 32791 - amCmdOffset,  // "Add POI" of the map menu
+    amCmdDeletePoi = 32793 - amCmdOffset,
+    amCmdAddPoi = 32794 - amCmdOffset,       // "Add POI" of the POI menu
+    amCmdEditPoi = 32795 - amCmdOffset,
+    amCmdTakeNote = 32796 - amCmdOffset,
+    amCmdDetails = 32797 - amCmdOffset,
+};
+
+// The tap-and-hold menus.
+enum amMenu_E : int {
+    amMenuMap = 169,  // "Add POI"
+    amMenuPoi = 177,  // "Details", "Edit", "Take Note", "Add POI", "Delete POI"
+};
+
+enum amTimer_E : int {
+    amTimerRedraw = 1,  // the full draw after panning
+    amTimerHold = 2,    // tap-and-hold
+};
+inline constexpr int amRedrawDelayMs = 180;
+inline constexpr int amHoldDelayMs = 500;
+
+// Pages of a POI (the page view's modes).
+enum amPageMode_E : int { amPageView = 0, amPageNotes = 1, amPageEdit = 2 };
+
+enum class amKey_E { Return, Left, Up, Right, Down, Other };
+
+enum class amDirection_E { None, Left, Right, Up, Down };
+
+struct amPoint_S {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const amPoint_S&, const amPoint_S&) = default;
+};
+
+// An image or client rectangle: left, top, width, height.
+struct amRect_S {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const amRect_S&, const amRect_S&) = default;
+};
+
+// What the model needs of its window and of the program.
+class AreaMapHost_V {
+public:
+    virtual void StartTimer(int id, int ms) = 0;
+    virtual void StopTimer(int id) = 0;
+    // Paints the view again soon.
+    virtual void Redraw() = 0;
+    // Shows a tap-and-hold menu with its bottom edge at the client point.
+    virtual void ShowMenu(int menuId, amPoint_S client) = 0;
+    // The overview setting of the options.
+    virtual bool IsOverviewOn() const = 0;
+    // The tile folder of a map of the open project (ends with "/").
+    virtual vuWString_C MapGridFolder(kwnMapRec_S* map) = 0;
+    // The overlay buttons (Details, Take Note): a press on a visible one, its release (which
+    // fires the button's action when it lies inside it).
+    virtual bool OverlayButtonDown(amPoint_S) { return false; }
+    virtual void OverlayButtonUp(amPoint_S) {}
+
+protected:
+    ~AreaMapHost_V() = default;
+};
+
+// The dialogs the view opens; each is modal and returns when closed.
+class AreaMapDialogs_V {
+public:
+    virtual void ShowPoiPage(kwnPoiRec_S* poi, amPageMode_E mode) = 0;
+    virtual void ShowNoteSummary() = 0;
+    // A new POI on map at pixel (and longitude/latitude, zero on an uncalibrated map).
+    virtual void AddPoi(kwnMapRec_S* map, kwnPixel_S pixel, kwnLonLat_S lonLat) = 0;
+    virtual void TakeNote(kwnPoiRec_S* poi) = 0;
+
+protected:
+    ~AreaMapDialogs_V() = default;
+};
+
+// The dialogs until they exist: nothing is shown and nothing changes.
+class amNoDialogs_C : public AreaMapDialogs_V {
+public:
+    void ShowPoiPage(kwnPoiRec_S*, amPageMode_E) override {}
+    void ShowNoteSummary() override {}
+    void AddPoi(kwnMapRec_S*, kwnPixel_S, kwnLonLat_S) override {}
+    void TakeNote(kwnPoiRec_S*) override {}
+};
+
+// Drawing sizes, program-wide; high resolution when the screen is wider than 400 pixels.
+struct amMetrics_S {
+    int iconSize = 16;          // POI icons, pixels
+    int halfIcon = 8;
+    int labelPointTenths = 90;  // label font, tenths of a point
+    int halfMarker = 12;        // half size of the selection marker
+    static amMetrics_S For(bool highResolution);
+};
+
+// One POI of a paint, in the order to draw.
+struct amPaintPoi_S {
+    kwnPoiRec_S* poi = nullptr;
+    amPoint_S client;   // its place in client pixels
+    std::u16string label;  // its name with every "&" doubled
+    bool selected = false;
+};
+
+struct amPaintPlan_S {
+    bool background = true;     // no map: fill the client area only
+    amRect_S visible;           // image rectangle shown
+    bool loadTiles = false;     // the full-draw flag: tiles not cached are decoded
+    std::vector<amPaintPoi_S> pois;  // others in query order, the selected one last
+    bool labels = false;        // labels of the unselected POIs
+    bool overview = false;
+    bool buttons = false;       // the overlay buttons show (the selected POI is in view)
+    bool zoomHint = false;      // state 6: "Please draw a rectangle to zoom in."
+    bool dragFrame = false;     // a frame follows the pen (POI drag or zoom rectangle)
+    amRect_S frame;             // client pixels
+    int frameWidth = 0;         // 2 for a POI drag, 1 for the zoom rectangle
+};
+
+// The label box of a POI at client (x, y) for a text of width textWidth and height
+// textHeight; avgCharWidth is the font's average character width.
+amRect_S amLabelBox(amPoint_S at, int textWidth, int textHeight, int avgCharWidth, const amMetrics_S& metrics,
+                    bool selected);
+
+// A name as a label: every "&" doubled, so the toolkit shows it rather than underlining.
+std::u16string amLabelText(const char16_t* name);
+
+class AreaMapModel_C {
+public:
+    AreaMapModel_C(AreaMapHost_V& host, AreaMapDialogs_V& dialogs, TileLoader_V& loader, bool highResolution);
+    AreaMapModel_C(const AreaMapModel_C&) = delete;
+    AreaMapModel_C& operator=(const AreaMapModel_C&) = delete;
+
+    // --- map and project ---
+    // The open project (its database as the workspace manager holds it); another project
+    // drops the open map and the selection.
+    void SetProject(kwnPrjDB_S* prj);
+    // Shows a map of the open project. A tiled map reads its "index" through the store's
+    // parser; a missing or refused index leaves no tiles (the background is drawn) and takes
+    // the image size from the map record.
+    void OpenMap(kwnMapRec_S* map);
+    // The project is closing: drop the map, the selection and the tiles.
+    void OnPrjClosed();
+    // Something changed elsewhere: drop a selection that is no longer live, then redraw.
+    void OnUpdateAllViews();
+    // Shows and selects a POI found by the search.
+    void ShowPOI(kwnPoiRec_S* poi);
+    void ShowPOIDetails();
+
+    // --- window events ---
+    void SetClientSize(int width, int height);
+    void OnPenDown(amPoint_S at);
+    void OnPenMove(amPoint_S at);
+    void OnPenUp(amPoint_S at);
+    // A right click: the tap-and-hold menu at once.
+    void OnContextMenu(amPoint_S at);
+    void OnTimer(int id);
+    // False when the key is left to default handling.
+    bool OnKeyDown(amKey_E key);
+    void OnKeyUp();
+    // False for a command the view does not handle.
+    bool Command(int id);
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+
+    // --- geometry and queries ---
+    amPoint_S ClientToImage(amPoint_S client) const;
+    amPoint_S ImageToClient(amPoint_S image) const;
+    amRect_S VisibleRect() const;
+    void ClampView(bool snap);
+    // The POI's place on the open map in image pixels.
+    amPoint_S PoiPlace(kwnPoiRec_S* poi);
+    // POIs in an image rectangle: by longitude/latitude on a calibrated map, else the open
+    // map's POIs by pixel. Appends to list; returns the count.
+    int QueryPois(const amRect_S& rect, kwnObjList_S* list);
+    // Selects the nearest POI around a client point; false when the query found none.
+    bool SelectPOIAt(amPoint_S client);
+    // Consumes (sets to 0) a step that moved the selection.
+    void MoveSelection(amPoint_S& step);
+    kwnPoiRec_S* FindPOIInDirection(const amRect_S& rect, amPoint_S origin, bool skipSelected,
+                                    amDirection_E direction);
+    // Image pixels around a tap searched for POIs: at least 1 at any zoom.
+    int TapSearchDistance() const;
+
+    amPaintPlan_S PaintPlan();
+    TileImage_C& Tiles() { return tiles_; }
+
+    // --- state ---
+    kwnPrjDB_S* Project() const { return prj_; }
+    kwnMapRec_S* OpenMapRec() const { return map_; }
+    kwnPoiRec_S* Selected() const { return selected_; }
+    const vuWString_C& GridFolder() const { return gridFolder_; }
+    const vuWString_C& MapName() const { return mapName_; }
+    int ImageWidth() const { return imageWidth_; }
+    int ImageHeight() const { return imageHeight_; }
+    float Zoom() const { return zoom_; }
+    void SetZoom(float zoom) { zoom_ = zoom; }
+    amPoint_S Centre() const { return {cx_, cy_}; }
+    void SetCentre(amPoint_S centre) { cx_ = centre.x; cy_ = centre.y; }
+    amRect_S PanLimits() const { return {panMinX_, panMinY_, panMaxX_, panMaxY_}; }
+    int State() const { return state_; }
+    bool FullDraw() const { return fullDraw_; }
+    bool OverviewVisible() const { return overviewVisible_; }
+    bool LabelsOn() const { return labels_; }
+    amPoint_S HeldPoint() const { return held_; }
+    const amMetrics_S& Metrics() const { return metrics_; }
+    CalibTransform_C& Calibration() { return calib_; }
+
+private:
+    void clearMap();
+    void dropDeadSelection();
+    bool hitsSelected(amPoint_S client);
+    void dropSelected(amPoint_S client);
+    void zoomRectangleDone(amPoint_S client);
+    void showHoldMenu(amPoint_S client);
+    void addPoiAtHeld();
+    void stopTimer(int id);
+    void startTimer(int id, int ms);
+    bool isMapOpen() const { return prj_ && map_; }
+    bool isGlobal() const;
+    bool isCalibrated() const;
+
+    AreaMapHost_V& host_;
+    AreaMapDialogs_V& dialogs_;
+    TileImage_C tiles_;
+    amMetrics_S metrics_;
+
+    kwnPrjDB_S* prj_ = nullptr;        // the open project; none before a map is opened
+    kwnMapRec_S* map_ = nullptr;       // the open map; none until one is opened
+    kwnPoiRec_S* selected_ = nullptr;  // a POI of the open project, or none
+    vuWString_C gridFolder_;           // the open map's tile folder; empty for the global map
+    vuWString_C mapName_;
+    int imageWidth_ = 0;               // image pixels of the open map (1000 for the global one)
+    int imageHeight_ = 0;
+    bool fullDraw_ = true;             // the next paint decodes tiles not cached yet
+    bool overviewVisible_ = false;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    float zoom_ = 1.0f;                // image pixels per client pixel
+    int cx_ = 0;                       // view centre, image pixels
+    int cy_ = 0;
+    amPoint_S tapStart_;               // client pixels
+    amPoint_S centreAtTap_;            // image pixels
+    amPoint_S held_;                   // client pixels of the last tap-and-hold
+    int panMinX_ = 0, panMaxX_ = 0, panMinY_ = 0, panMaxY_ = 0;  // centre limits, image pixels
+    bool labels_ = true;
+    bool redrawTimerOn_ = false;
+    bool holdTimerOn_ = false;
+    int state_ = 0;                    // pen state, see the table above
+    amPoint_S lastDrag_;               // client pixels
+    int keyDowns_ = 0;                 // key-downs since the last key-up
+    bool penDown_ = false;             // between OnPenDown and OnPenUp
+    CalibTransform_C calib_{CalibOwner_E::Handheld};
+};

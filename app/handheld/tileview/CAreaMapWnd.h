@@ -1,0 +1,73 @@
+// The handheld's map view window: the whole client area of the main frame. It feeds pen (left
+// button), right click, key, timer and command events to its AreaMapModel_C and paints what
+// the model's paint plan says, from cached tiles. Nothing here decides anything.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <functional>
+
+#include "app/handheld/tileview/AreaMapModel.h"
+#include "app/handheld/tileview/wxTileDraw.h"
+
+class CAreaMapWnd : public wxWindow, private AreaMapHost_V {
+public:
+    // What the program supplies; each may be left empty.
+    struct services_S {
+        // The tile folder of a map of the open project (the workspace manager's answer).
+        std::function<vuWString_C(kwnMapRec_S*)> gridFolder;
+        // The overview setting of the options.
+        std::function<bool()> overviewOn;
+        // The icon of a POI's type; null draws the default POI icon.
+        std::function<const wxBitmap*(kwnPoiRec_S*)> typeIcon;
+        // Shows a tap-and-hold menu; empty: PopupMenu. Tests record it instead.
+        std::function<void(wxMenu&, wxPoint)> popup;
+    };
+
+    // dialogs: the dialog factory (not owned; null: none of them shows anything).
+    CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highResolution, wxWindowID id = wxID_ANY);
+    ~CAreaMapWnd() override;
+
+    AreaMapModel_C& Model() { return model_; }
+    void SetServices(services_S services) { services_ = std::move(services); }
+    // True when id is one of the view's commands (then it was carried out).
+    bool DoCommand(int id) { return model_.Command(id); }
+    const wxTileLoader_C& Loader() const { return loader_; }
+
+    // The menu of a tap-and-hold menu id (amMenuMap, amMenuPoi).
+    static void FillMenu(wxMenu& menu, int menuId);
+
+private:
+    // AreaMapHost_V
+    void StartTimer(int id, int ms) override;
+    void StopTimer(int id) override;
+    void Redraw() override { Refresh(false); }
+    void ShowMenu(int menuId, amPoint_S client) override;
+    bool IsOverviewOn() const override { return services_.overviewOn && services_.overviewOn(); }
+    vuWString_C MapGridFolder(kwnMapRec_S* map) override;
+
+    void onPaint(wxPaintEvent&);
+    void onSize(wxSizeEvent&);
+    void onLeftDown(wxMouseEvent&);
+    void onMotion(wxMouseEvent&);
+    void onLeftUp(wxMouseEvent&);
+    void onRightDown(wxMouseEvent&);
+    void onTimer(wxTimerEvent&);
+    void onKeyDown(wxKeyEvent&);
+    void onKeyUp(wxKeyEvent&);
+    void onMenu(wxCommandEvent&);
+    void onUpdateUi(wxUpdateUIEvent&);
+    void paintPois(wxDC& dc, const amPaintPlan_S& plan);
+
+    amNoDialogs_C noDialogs_;
+    wxTileLoader_C loader_;
+    AreaMapModel_C model_;
+    services_S services_;
+    wxTimer redrawTimer_;
+    wxTimer holdTimer_;
+    wxBitmap defaultIcon_;   // icon 162: a POI whose type has no icon
+    wxBitmap marker_;        // icon 168: the selection marker
+};

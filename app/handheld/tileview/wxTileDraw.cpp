@@ -1,0 +1,41 @@
+#include "app/handheld/tileview/wxTileDraw.h"
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/imaging/imgCodec.h"
+
+std::unique_ptr<TileBitmap_V> wxTileLoader_C::Load(std::u16string_view path) {
+    imgImage_C picture;
+    std::u16string error;
+    ++decodes_;
+    if (!imgLoadFile(path, picture, error, {}, maxPixels)) return nullptr;
+    wxImage image(picture.Width(), picture.Height(), false);
+    std::memcpy(image.GetData(), picture.Pixels(), picture.SizeBytes());
+    return std::make_unique<wxTileBitmap_C>(wxBitmap(image));
+}
+
+void wxTileCanvas_C::FillRect(int x, int y, int width, int height, tileRgb_S colour) {
+    dc_.SetPen(*wxTRANSPARENT_PEN);
+    dc_.SetBrush(wxBrush(wxColourOf(colour)));
+    dc_.DrawRectangle(x, y, width, height);
+}
+
+void wxTileCanvas_C::StretchBitmap(const TileBitmap_V& bitmap, int sx, int sy, int sw, int sh, int dx, int dy,
+                                   int dw, int dh) {
+    wxMemoryDC source;
+    source.SelectObjectAsSource(static_cast<const wxTileBitmap_C&>(bitmap).Bitmap());
+    if (sw == dw && sh == dh) dc_.Blit(dx, dy, dw, dh, &source, sx, sy);
+    else dc_.StretchBlit(dx, dy, dw, dh, &source, sx, sy, sw, sh);
+}
+
+void wxTileCanvas_C::DrawLines(const tilePoint_S* points, int count, tileRgb_S colour) {
+    std::vector<wxPoint> line;
+    line.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) line.emplace_back(points[i].x, points[i].y);
+    dc_.SetPen(wxPen(wxColourOf(colour), 1));
+    dc_.DrawLines(count, line.data());
+}

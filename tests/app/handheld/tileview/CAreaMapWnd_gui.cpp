@@ -1,0 +1,191 @@
+// The map view window under Xvfb: it paints the map's tiles from a real pyramid, routes
+// commands, pen and right-click events to its model, and shows the tap-and-hold menus.
+// RAVLET_SCREENSHOT_DIR set: the screenshot test writes the view's pictures there.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/handheld/tileview/CAreaMapWnd.h"
+#include "base/imaging/imgCodec.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnRecords.h"
+#include "base/tiles/TilePyramid.h"
+#include "tests/support/testFolder.h"
+
+namespace {
+
+// A 1000 x 800 map, red on the left half and blue on the right, cut as export cuts it.
+class MapWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        imgImage_C picture;
+        ASSERT_TRUE(picture.Create(1000, 800));
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 1000; ++x) picture.SetPixel(x, y, x < 500 ? imgRgb_S{200, 30, 30} : imgRgb_S{30, 30, 200});
+        std::u16string error;
+        ASSERT_TRUE(imgSaveFile(folder_.File("map.jpg"), picture.View(), imgFormat_E::Jpeg, error));
+        std::filesystem::create_directories(folder_.Native("grid"));
+        prjTileCutStats_S stats;
+        ASSERT_EQ(prjTileResult_E::Done, prjCutTilePyramid(folder_.File("map.jpg"), folder_.File("grid/map.jpg"),
+                                                           prjTileOptions_S{}, stats, error));
+        ASSERT_TRUE(kwnOpenPrjDB(&prj_, folder_.File("bwuser.poi").c_str()));
+        map_ = kwnNewMap(prj_.db, u"Harbour", u"map.jpg");
+        poi_ = kwnNewPoi(prj_.db, u"Fish & Chips", nullptr, map_, {530, 420}, {});
+        ASSERT_TRUE(map_ && poi_);
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        wxYield();
+        kwnClosePrjDB(&prj_);
+    }
+
+    CAreaMapWnd* Show(wxSize client) {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "map", wxDefaultPosition, wxDefaultSize,
+                             wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX));
+        frame_->SetClientSize(client);
+        auto* view = new CAreaMapWnd(frame_, nullptr, client.x > 400);
+        CAreaMapWnd::services_S services;
+        services.gridFolder = [this](kwnMapRec_S* map) {
+            return vuWString_C(folder_.Path() + u"grid/" + std::u16string(map->fFile) + u"/");
+        };
+        services.popup = [this](wxMenu& menu, wxPoint at) {
+            popups_.push_back(std::to_string(menu.GetMenuItemCount()) + " items at " + std::to_string(at.x) + "," +
+                              std::to_string(at.y));
+        };
+        view->SetServices(services);
+        frame_->Show();
+        view->SetSize(frame_->GetClientSize());
+        view->Model().SetClientSize(client.x, client.y);
+        view->Model().SetProject(&prj_);
+        view->Model().OpenMap(map_);
+        Settle(view);
+        return view;
+    }
+    static void Settle(wxWindow* w) {
+        for (int i = 0; i < 5; ++i) wxYield();
+        w->Refresh(false);
+        w->Update();
+        wxYield();
+    }
+    static wxImage Grab(wxWindow* w) {
+        const wxSize size = w->GetClientSize();
+        wxBitmap shot(size);
+        wxMemoryDC mem(shot);
+        wxClientDC dc(w);
+        mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+        mem.SelectObject(wxNullBitmap);
+        return shot.ConvertToImage();
+    }
+    static void Mouse(wxWindow* w, wxEventType type, int x, int y) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(x, y));
+        e.SetEventObject(w);
+        w->ProcessWindowEvent(e);
+    }
+
+    testFolder_C folder_{"tileview-gui"};
+    kwnPrjDB_S prj_;
+    kwnMapRec_S* map_ = nullptr;
+    kwnPoiRec_S* poi_ = nullptr;
+    wxFrame* frame_ = nullptr;
+    std::vector<std::string> popups_;
+};
+
+TEST_F(MapWindow, PaintsTheTilesOfTheOpenMap) {
+    CAreaMapWnd* view = Show(wxSize(240, 268));
+    ASSERT_EQ(1000, view->Model().ImageWidth());
+    const wxImage shot = Grab(view);
+    // Centre (500, 400) at one to one: image x 500 lies at client x 120.
+    EXPECT_GT(shot.GetRed(40, 20), 150);
+    EXPECT_LT(shot.GetBlue(40, 20), 90);
+    EXPECT_GT(shot.GetBlue(200, 20), 150);
+    EXPECT_LT(shot.GetRed(200, 20), 90);
+}
+
+TEST_F(MapWindow, CommandsAndUpdateUiReachTheModel) {
+    CAreaMapWnd* view = Show(wxSize(240, 268));
+    wxCommandEvent zoomIn(wxEVT_MENU, amCmdZoomIn);
+    EXPECT_TRUE(view->ProcessWindowEvent(zoomIn));
+    EXPECT_FLOAT_EQ(0.5f, view->Model().Zoom());
+    wxUpdateUIEvent labels(amCmdLabels);
+    view->ProcessWindowEvent(labels);
+    EXPECT_TRUE(labels.GetChecked());
+    wxCommandEvent other(wxEVT_MENU, 1);
+    EXPECT_FALSE(view->ProcessWindowEvent(other)) << "not a map command";
+}
+
+TEST_F(MapWindow, RightClickAndHoldShowTheMenus) {
+    CAreaMapWnd* view = Show(wxSize(240, 268));
+    Mouse(view, wxEVT_RIGHT_DOWN, 150, 154);  // on the POI at (530, 420)
+    ASSERT_EQ(1u, popups_.size());
+    EXPECT_EQ("5 items at 150,154", popups_[0]);
+    EXPECT_EQ(poi_, view->Model().Selected());
+
+    Mouse(view, wxEVT_LEFT_DOWN, 20, 20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (popups_.size() < 2 && std::chrono::steady_clock::now() < until) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(2u, popups_.size()) << "the 500 ms hold timer fired";
+    EXPECT_EQ("1 items at 20,20", popups_[1]);
+    Mouse(view, wxEVT_LEFT_UP, 20, 20);
+    EXPECT_EQ(0, view->Model().State());
+}
+
+TEST_F(MapWindow, PanRedrawsFromCacheThenInFull) {
+    CAreaMapWnd* view = Show(wxSize(240, 268));
+    const long long decodes = view->Loader().Decodes();
+    Mouse(view, wxEVT_LEFT_DOWN, 100, 100);
+    view->Model().OnPenMove({60, 100});  // the window forwards moves only while it holds the mouse
+    Settle(view);
+    EXPECT_EQ(decodes, view->Loader().Decodes()) << "panning draws without decoding";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!view->Model().FullDraw() && std::chrono::steady_clock::now() < until) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(view->Model().FullDraw()) << "the 180 ms redraw timer fired";
+    Mouse(view, wxEVT_LEFT_UP, 60, 100);
+}
+
+TEST_F(MapWindow, Screenshot) {
+    const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
+    if (!dir) GTEST_SKIP() << "RAVLET_SCREENSHOT_DIR not set";
+    for (const wxSize size : {wxSize(240, 268), wxSize(480, 536)}) {
+        CAreaMapWnd* view = Show(size);
+        view->Model().ShowPOI(poi_);
+        kwnNewPoi(prj_.db, u"Lighthouse", nullptr, map_, {470, 380}, {});
+        Settle(view);
+        const wxString name = wxString(dir) + (size.x > 400 ? "/handheld-map-view-vga.png" : "/handheld-map-view.png");
+        EXPECT_TRUE(Grab(view).SaveFile(name, wxBITMAP_TYPE_PNG));
+        frame_->Destroy();
+        frame_ = nullptr;
+        wxYield();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
+    wxInitAllImageHandlers();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    int rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
