@@ -807,9 +807,7 @@ bool kwnChange_C::Touch(kwnTable_S* table, kwnRec_S* rec, bool reload) {
             }
             uint8_t& mark = before->marks[size_t(rec->id)];
             if (!(mark & kept)) {
-                const auto* bytes = reinterpret_cast<const unsigned char*>(rec);
-                recs_.push_back(recBefore_S{rec, bytes_.size()});
-                bytes_.insert(bytes_.end(), bytes, bytes + table->recSize);
+                recs_.push_back(recBefore_S{rec, keepBytes(rec, table->recSize)});
             }
             mark |= kept | (reload ? toReload : 0);
         }
@@ -862,7 +860,7 @@ void kwnChange_C::rollBack() {
     for (const recBefore_S& r : recs_) {
         const kwnTable_S* table = kwnGetTable(db_->schema, r.rec->objType);
         kwnRec_S* chain = r.rec->next;
-        std::memcpy(static_cast<void*>(r.rec), bytes_.data() + r.offset, table->recSize);
+        std::memcpy(static_cast<void*>(r.rec), r.bytes, table->recSize);
         r.rec->next = chain;
     }
     for (const tableBefore_S& t : tables_) {
@@ -873,8 +871,20 @@ void kwnChange_C::rollBack() {
         if (!reload.empty()) reloadRows(t, reload);
     }
     recs_.clear();
-    bytes_.clear();
+    blocks_.clear();
     tables_.clear();
+}
+
+unsigned char* kwnChange_C::keepBytes(const kwnRec_S* rec, size_t size) {
+    constexpr size_t blockBytes = size_t(1) << 20;  // far above any record's size
+    if (blocks_.empty() || blockUsed_ + size > blockBytes) {
+        blocks_.push_back(std::make_unique<unsigned char[]>(blockBytes));
+        blockUsed_ = 0;
+    }
+    unsigned char* at = blocks_.back().get() + blockUsed_;
+    std::memcpy(at, rec, size);
+    blockUsed_ += size;
+    return at;
 }
 
 void kwnChange_C::reloadRows(const tableBefore_S& t, const std::vector<kwnRec_S*>& recs) {

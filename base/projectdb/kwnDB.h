@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/projectdb/kwnObjList.h"
@@ -184,7 +185,7 @@ private:
     static constexpr uint8_t toReload = 2;  // its fields are read back from its row on rollback
     struct recBefore_S {
         kwnRec_S* rec;
-        size_t offset;  // of its bytes in bytes_
+        const unsigned char* bytes;  // its bytes before the change, inside blocks_
     };
     struct tableBefore_S {
         kwnTable_S* table;
@@ -205,7 +206,10 @@ private:
     bool nested_ = false;
     bool failed_ = false;
     std::vector<recBefore_S> recs_;
-    std::vector<unsigned char> bytes_;  // the kept records' bytes, one after another
+    // The kept records' bytes, one after another in blocks that never move.
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    size_t blockUsed_ = 0;  // bytes used of the last block
+    unsigned char* keepBytes(const kwnRec_S* rec, size_t size);
     std::vector<tableBefore_S> tables_;
 };
 
