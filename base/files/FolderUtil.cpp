@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/vusys/vuDurableFile.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -114,9 +115,9 @@ bool makeFolders(const std::string& path) {
 
 // A name beside path that nobody uses yet; the caller creates it exclusively and retries on
 // EEXIST. Hidden, so that a crash leaves nothing a listing of titles would show as a picture.
+// The same shape and counter as the durable writer's siblings (vuHiddenSiblingName).
 std::string siblingTempName(const std::string& path) {
-    static unsigned counter = 0;
-    return childOf(parentOf(path), ".ravlet-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    return childOf(parentOf(path), ".ravlet-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(vuNextTempNumber()));
 }
 
 struct fdClose {
@@ -309,34 +310,12 @@ bool WriteFileAtomically(std::u16string_view path, std::string_view bytes) {
     std::string dst;
     if (!nativeItemPath("write", path, dst)) return false;
     if (!makeFolders(parentOf(dst))) return false;
-    if (faultInjected(vuFileOp_E::Open, dst)) return failErrno("create", dst);
-    std::string tmp;
-    fdClose out;
-    do {
-        tmp = siblingTempName(dst);
-        out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (out.fd < 0 && errno == EEXIST);
-    if (out.fd < 0) return failErrno("create", tmp);
-    bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        if (faultInjected(vuFileOp_E::Write, tmp)) {
-            ok = failErrno("write", tmp);
-            break;
-        }
-        const ssize_t put = ::write(out.fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) ok = failErrno("write", tmp);
-        else done += static_cast<size_t>(put);
+    std::u16string why;
+    if (!vuWriteFileDurably(vuUtf8ToUtf16(dst), bytes, why)) {
+        lastError() = why;
+        return false;
     }
-    if (ok && faultInjected(vuFileOp_E::Write, dst)) ok = failErrno("write", dst);
-    if (ok && (faultInjected(vuFileOp_E::Sync, tmp) || ::fsync(out.fd) != 0)) ok = failErrno("write", tmp);
-    const int fd = out.fd;
-    out.fd = -1;
-    if (::close(fd) != 0 && ok) ok = failErrno("write", tmp);
-    if (ok && (faultInjected(vuFileOp_E::Rename, dst) || ::rename(tmp.c_str(), dst.c_str()) != 0))
-        ok = failErrno("write", dst);
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    return true;
 }
 
 bool IsStoreTempName(std::u16string_view name) {

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "base/imaging/imgCodecs.h"
+#include "base/vusys/vuDurableFile.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -168,17 +169,8 @@ bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat
         error = vuFormat(u"Cannot write image \"%s\": %s.", path, why);
         return false;
     }
-    // Written beside its final name and renamed over it, so an existing picture is replaced
-    // only by a whole new one.
-    const std::u16string temp = std::u16string(path) + u".part";
-    if (!imgWriteFileBytes(temp, bytes.data(), bytes.size(), error)) return false;
-    if (faultInjected(vuFileOp_E::Rename, path) ||
-        ::rename(vuNativePath(temp).c_str(), vuNativePath(path).c_str()) != 0) {
-        error = vuFormat(u"Cannot replace \"%s\": %s.", path, errnoText());
-        ::unlink(vuNativePath(temp).c_str());
-        return false;
-    }
-    return true;
+    // The durable writer replaces an existing picture only by a whole new one.
+    return vuWriteFileDurably(path, bytes.data(), bytes.size(), error);
 }
 
 bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::u16string& error) {

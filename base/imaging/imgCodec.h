@@ -55,14 +55,15 @@ imgFormat_E imgSniffFile(std::u16string_view path);
 // Encodes a picture in a format that imgCanEncode accepts.
 bool imgEncodeMemory(const imgImageView_S& view, imgFormat_E format, std::vector<uint8_t>& out,
                      std::u16string& error);
-// Encodes and writes a file. The bytes go to path + ".part" first, which is then renamed over
-// path: a file of that name is replaced only by a whole new one. Writes and the rename ask
-// the file-fault seam first; a failure removes what it had begun.
+// Encodes and writes a file through the durable writer (vuDurableFile.h): a file of that name
+// is replaced only by a whole new one, flushed to the disk; a failure leaves nothing beside it.
 bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat_E format,
                  std::u16string& error);
 
 // Whole-file helpers of the layer, with the file-fault seam on the write side. Safe to call
-// from several threads at once.
+// from several threads at once. imgWriteFileBytes writes in place without flushing: it is for
+// new files in a folder that is removed whole on failure (tiles); a file that replaces another
+// goes through vuWriteFileDurably.
 bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::u16string& error);
 bool imgWriteFileBytes(std::u16string_view path, const uint8_t* data, size_t size, std::u16string& error);
 

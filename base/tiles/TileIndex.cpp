@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/imaging/imgCodec.h"
+#include "base/vusys/vuDurableFile.h"
 #include "base/vusys/vuNumber.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -152,5 +153,5 @@ bool prjReadTileIndex(std::u16string_view folder, prjTileIndex_S& out, std::u16s
 
 bool prjWriteTileIndex(std::u16string_view folder, const prjTileIndex_S& index, std::u16string& error) {
     const std::string bytes = prjFormatTileIndex(index);
-    return imgWriteFileBytes(indexPath(folder), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
+    return vuWriteFileDurably(indexPath(folder).Str(), bytes, error);
 }

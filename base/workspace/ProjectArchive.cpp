@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/vusys/vuDurableFile.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
 #include "base/vusys/vuText.h"
@@ -149,6 +150,12 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
         if (errorText.empty()) errorText = GetFolderOpError().Str();
         DeleteFolder(targetFolder);
         return progress && progress->IsCancelled() ? ArchiveErr_E::Cancelled : ArchiveErr_E::Write;
+    }
+    // The unpacked files were flushed by the extractor; the rebuilt images and the removed grid
+    // changed the folder since, so it is flushed again before the caller moves it into place.
+    if (!vuSyncFolder(targetFolder, errorText)) {
+        DeleteFolder(targetFolder);
+        return ArchiveErr_E::Write;
     }
     if (progress) progress->Finish();
     return ArchiveErr_E::None;

@@ -1,10 +1,9 @@
-// Helpers of the archive tests: a scratch folder, and archives built byte by byte in the test
-// (hostile ones included), so that no fixture file has to be trusted.
+// Helpers of the archive tests: archives built byte by byte in the test (hostile ones included),
+// so that no fixture file has to be trusted. Scratch folders come from testFolder.h.
 #pragma once
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -20,24 +19,6 @@
 namespace archiveTest {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed with all it holds at the end.
-class scratch_C {
-public:
-    scratch_C() {
-        std::string pattern = (fs::temp_directory_path() / "ravlet-archive-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~scratch_C() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string Path(const std::string& rel = {}) const { return rel.empty() ? path_ : path_ + "/" + rel; }
-    std::u16string U(const std::string& rel = {}) const { return vuUtf8ToUtf16(Path(rel)); }
-
-private:
-    std::string path_;
-};
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());

@@ -17,13 +17,14 @@
 #include "base/vusys/vuText.h"
 #include "base/project/PrjDocument.h"
 #include "tests/support/testFolder.h"
+#include "tests/support/u8.h"
 
 namespace prjtest {
 
 namespace fs = std::filesystem;
 
 inline std::u16string u16(const std::string& s) { return vuUtf8ToUtf16(s); }
-inline std::string u8(std::u16string_view s) { return vuUtf16ToUtf8(s); }
+using ::u8;
 
 // A fresh folder removed at the end of the test.
 class tempTree {

@@ -35,7 +35,8 @@ public:
     }
     // The folder with a final "/", as the store writes folders.
     std::u16string Path() const { return vuUtf8ToUtf16(dir_.string() + "/"); }
-    std::u16string File(std::string_view name) const { return vuUtf8ToUtf16(Native(name)); }
+    // The folder (no final "/"), or a name inside it, as a UTF-16 path.
+    std::u16string File(std::string_view name = {}) const { return vuUtf8ToUtf16(Native(name)); }
 
     // Writes the bytes as they are and returns the file's path.
     std::u16string WriteBytes(std::string_view name, std::string_view bytes) const {

@@ -495,8 +495,7 @@ bool mainMapView_C::DoCommand(int id) {
         case cmdMapZoomIn: ZoomIn(); return true;
         case cmdMapZoomOut: ZoomOut(); return true;
         case cmdMapZoomFit: ZoomToFit(); return true;
-        case cmdMapAreaZoom:
-        case cmdToolAreaZoom: ToggleAreaZoom(); return true;
+        case cmdMapAreaZoom: ToggleAreaZoom(); return true;
         case cmdMapScrollDown: ScrollStep(scrollDown); return true;
         case cmdMapScrollLeft: ScrollStep(scrollLeft); return true;
         case cmdMapScrollRight: ScrollStep(scrollRight); return true;
@@ -537,8 +536,7 @@ mapCmdState_S mainMapView_C::GetCommandState(int id) {
         case cmdMapZoomIn: case cmdMapZoomOut: case cmdMapZoomFit: case cmdMapScrollDown:
         case cmdMapScrollLeft: case cmdMapScrollRight: case cmdMapScrollUp:
             return {true, HasImage(), false};
-        case cmdMapAreaZoom:
-        case cmdToolAreaZoom: return {true, HasImage(), IsAreaZoomArmed()};
+        case cmdMapAreaZoom: return {true, HasImage(), IsAreaZoomArmed()};
         case cmdDocAddPOI: return {true, project && GetMapRec() && HasImage(), IsClickActionArmed() && clickAction_ == 1};
         case cmdMapAddPOIHere: return {true, project && GetMapRec(), false};
         case cmdMapRemovePOI:

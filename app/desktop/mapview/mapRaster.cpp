@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgShrink.h"
@@ -39,16 +40,26 @@ std::shared_ptr<mapRaster_C> mapRaster_C::Load(std::u16string_view path, std::u1
     return raster;
 }
 
-std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image) {
+std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image, int threads) {
     if (image.IsEmpty()) return nullptr;
+    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::shared_ptr<mapRaster_C> r(new mapRaster_C);
     r->id_ = nextRasterId.fetch_add(1);
     r->levels_.push_back(std::move(image));
     for (;;) {
         const imgImage_C& prev = r->levels_.back();
         if (prev.Width() <= minLevelSide && prev.Height() <= minLevelSide) break;
+        const int w = (prev.Width() + 1) / 2, h = (prev.Height() + 1) / 2;
         imgImage_C next;
-        if (!imgShrink(prev.View(), (prev.Width() + 1) / 2, (prev.Height() + 1) / 2, next)) return nullptr;
+        if (!next.Create(w, h)) return nullptr;
+        const imgShrinker_C shrinker(prev.Width(), prev.Height(), w, h);
+        // Bands of rows on several threads: each target row depends on its source rows only.
+        const int bands = std::min(threads, std::max(1, h / 64));
+        std::vector<std::thread> workers;
+        for (int b = 1; b < bands; ++b)
+            workers.emplace_back([&, b] { shrinker.Rows(prev.View(), next, h * b / bands, h * (b + 1) / bands); });
+        shrinker.Rows(prev.View(), next, 0, h / bands);
+        for (std::thread& t : workers) t.join();
         r->levels_.push_back(std::move(next));
     }
     return r;

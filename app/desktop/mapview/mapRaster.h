@@ -37,8 +37,10 @@ public:
 
     // Decodes the file and builds its levels; none with the error text on failure.
     static std::shared_ptr<mapRaster_C> Load(std::u16string_view path, std::u16string& error);
-    // Builds the levels of a decoded image; none when it is empty or memory runs out.
-    static std::shared_ptr<mapRaster_C> FromImage(imgImage_C&& image);
+    // Builds the levels of a decoded image; none when it is empty or memory runs out. threads:
+    // how many shrink each level (0: one per core); the levels are the same bytes whatever the
+    // count, 1 being the reference.
+    static std::shared_ptr<mapRaster_C> FromImage(imgImage_C&& image, int threads = 0);
 
     int Width() const { return levels_.front().Width(); }
     int Height() const { return levels_.front().Height(); }

@@ -705,13 +705,18 @@ bool AreaMapModel_C::Command(int id) {
 
 // --- painting -----------------------------------------------------------------------------
 
+void AreaMapModel_C::PreloadTiles() {
+    if (!fullDraw_ || !isMapOpen()) return;
+    const amRect_S v = VisibleRect();
+    tiles_.Preload(clientWidth_, clientHeight_, v.x, v.y, v.width, v.height);
+}
+
 amPaintPlan_S AreaMapModel_C::PaintPlan() {
     amPaintPlan_S plan;
     dropDeadSelection();
     if (!isMapOpen()) return plan;
     plan.background = false;
     plan.visible = VisibleRect();
-    plan.loadTiles = fullDraw_;
     plan.overview = overviewVisible_ && !isGlobal();
     plan.zoomHint = state_ == 6;
     kwnObjList_S list;

@@ -159,7 +159,6 @@ struct amPaintPoi_S {
 struct amPaintPlan_S {
     bool background = true;     // no map: fill the client area only
     amRect_S visible;           // image rectangle shown
-    bool loadTiles = false;     // the full-draw flag: tiles not cached are decoded
     std::vector<amPaintPoi_S> pois;  // others in query order, the selected one last
     bool labels = false;        // labels of the unselected POIs
     bool overview = false;
@@ -236,6 +235,9 @@ public:
     int TapSearchDistance() const;
 
     amPaintPlan_S PaintPlan();
+    // With the full-draw flag set, decodes the tiles of the visible part (before a paint, so
+    // that the paint itself never decodes).
+    void PreloadTiles();
     TileImage_C& Tiles() { return tiles_; }
 
     // --- state ---

@@ -119,8 +119,16 @@ void CAreaMapWnd::StartTimer(int id, int ms) { (id == amTimerRedraw ? redrawTime
 
 void CAreaMapWnd::StopTimer(int id) { (id == amTimerRedraw ? redrawTimer_ : holdTimer_).Stop(); }
 
+void CAreaMapWnd::Redraw() {
+    // Tiles are decoded here, never in the paint handler.
+    model_.PreloadTiles();
+    Refresh(false);
+}
+
 void CAreaMapWnd::ShowMenu(int menuId, amPoint_S client) {
     Update();  // the selection marker shows under the menu
+    // The menu takes the pointer; the release that follows the hold is the menu's.
+    if (HasCapture()) ReleaseMouse();
     wxMenu menu;
     FillMenu(menu, menuId);
     if (services_.popup) services_.popup(menu, wxPoint(client.x, client.y));
@@ -134,7 +142,7 @@ vuWString_C CAreaMapWnd::MapGridFolder(kwnMapRec_S* map) {
 void CAreaMapWnd::onSize(wxSizeEvent& event) {
     const wxSize size = GetClientSize();
     model_.SetClientSize(size.x, size.y);
-    Refresh(false);
+    Redraw();
     event.Skip();
 }
 
@@ -193,7 +201,7 @@ void CAreaMapWnd::onPaint(wxPaintEvent&) {
     }
     wxTileCanvas_C canvas(dc);
     const amRect_S& v = plan.visible;
-    model_.Tiles().Draw(canvas, 0, 0, size.x, size.y, v.x, v.y, v.width, v.height, plan.loadTiles);
+    model_.Tiles().Draw(canvas, 0, 0, size.x, size.y, v.x, v.y, v.width, v.height, false);
     paintPois(dc, plan);
     if (plan.overview) model_.Tiles().DrawOverview(canvas, 0, 0, v.x, v.y, v.width, v.height);
     if (plan.zoomHint) {

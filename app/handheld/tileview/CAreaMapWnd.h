@@ -36,6 +36,8 @@ public:
     // True when id is one of the view's commands (then it was carried out).
     bool DoCommand(int id) { return model_.Command(id); }
     const wxTileLoader_C& Loader() const { return loader_; }
+    // Repaints soon; with the model's full-draw flag set the visible tiles are decoded first.
+    void Redraw() override;
 
     // The menu of a tap-and-hold menu id (amMenuMap, amMenuPoi).
     static void FillMenu(wxMenu& menu, int menuId);
@@ -44,7 +46,6 @@ private:
     // AreaMapHost_V
     void StartTimer(int id, int ms) override;
     void StopTimer(int id) override;
-    void Redraw() override { Refresh(false); }
     void ShowMenu(int menuId, amPoint_S client) override;
     bool IsOverviewOn() const override { return services_.overviewOn && services_.overviewOn(); }
     vuWString_C MapGridFolder(kwnMapRec_S* map) override;

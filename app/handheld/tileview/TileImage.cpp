@@ -165,8 +165,8 @@ int TileImage_C::ChooseLevel(int sw, int w) const {
     return Level(level).columns > 0 ? level : -1;
 }
 
-void TileImage_C::Draw(TileCanvas_V& canvas, int x, int y, int w, int h, int sx, int sy, int sw, int sh, bool load) {
-    canvas.FillRect(x, y, w, h, tileBackgroundColour);
+template <typename Visit>
+void TileImage_C::forEachTile(int x, int y, int w, int h, int sx, int sy, int sw, int sh, Visit visit) {
     if (IsEmpty() || h < 1 || sh < 1) return;
     const int level = ChooseLevel(sw, w);
     if (level < 0) return;
@@ -217,9 +217,23 @@ void TileImage_C::Draw(TileCanvas_V& canvas, int x, int y, int w, int h, int sx,
                 x1 = scaled(right - left, lv.width, width_);
                 tx1 = x + w - 1;
             }
-            drawTile(canvas, lv, TileIndex(level, i, j), i, j, x0, y0, x1, y1, tx0, ty0, tx1, ty1, load);
+            visit(lv, TileIndex(level, i, j), i, j, x0, y0, x1, y1, tx0, ty0, tx1, ty1);
         }
     }
+}
+
+void TileImage_C::Draw(TileCanvas_V& canvas, int x, int y, int w, int h, int sx, int sy, int sw, int sh, bool load) {
+    canvas.FillRect(x, y, w, h, tileBackgroundColour);
+    forEachTile(x, y, w, h, sx, sy, sw, sh,
+                [&](const tileViewLevel_S& lv, int index, int i, int j, int x0, int y0, int x1, int y1, int tx0, int ty0,
+                    int tx1, int ty1) { drawTile(canvas, lv, index, i, j, x0, y0, x1, y1, tx0, ty0, tx1, ty1, load); });
+}
+
+void TileImage_C::Preload(int w, int h, int sx, int sy, int sw, int sh) {
+    forEachTile(0, 0, w, h, sx, sy, sw, sh,
+                [&](const tileViewLevel_S&, int index, int, int, int, int, int, int, int, int, int, int) {
+                    GetTile(index, true);
+                });
 }
 
 void TileImage_C::drawTile(TileCanvas_V& canvas, const tileViewLevel_S& level, int index, int row, int column,

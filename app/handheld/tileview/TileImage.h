@@ -8,8 +8,9 @@
 // cache run without a display: the window supplies wx bitmaps, tests supply recorders.
 //
 // Cache rules (numbered; tests name them):
-//   1. Tiles are decoded only by GetTile with load set; a paint without load (while the user
-//      drags the map) never decodes a file and takes what is not cached from the thumbnail.
+//   1. Tiles are decoded only by GetTile with load set (Preload, or Draw with load); a draw
+//      without load never decodes a file and takes what is not cached from the thumbnail. The
+//      window preloads outside its paint handler and paints without load.
 //   2. The loaded tiles form a list from the most to the least recently used. A new tile is
 //      added without eviction while no more than the limit are loaded, so limit + 1 tiles are
 //      held at most; after that each new tile releases the least recently used one.
@@ -109,6 +110,8 @@ public:
     // Draws the map part (sx, sy, sw, sh), in level-0 pixels, into the target (x, y, w, h).
     // With load false only cached tiles are drawn (rule 1).
     void Draw(TileCanvas_V& canvas, int x, int y, int w, int h, int sx, int sy, int sw, int sh, bool load);
+    // Decodes the tiles that Draw with load would draw for the same arguments, without drawing.
+    void Preload(int w, int h, int sx, int sy, int sw, int sh);
     // Draws the overview with its top-left corner at (x, y) and the visible part (sx, sy, sw,
     // sh) as a red rectangle. Nothing without a thumbnail.
     void DrawOverview(TileCanvas_V& canvas, int x, int y, int sx, int sy, int sw, int sh);
@@ -149,6 +152,11 @@ private:
     void releaseTiles();
     void unlink(int index);
     void linkAsHead(int index);
+    // Calls visit(level, index, row, column, x0, y0, x1, y1, tx0, ty0, tx1, ty1) for every tile
+    // that covers the part (sx, sy, sw, sh) drawn into (x, y, w, h): its part in level pixels
+    // and its place in the target, inclusive.
+    template <typename Visit>
+    void forEachTile(int x, int y, int w, int h, int sx, int sy, int sw, int sh, Visit visit);
     void drawTile(TileCanvas_V& canvas, const tileViewLevel_S& level, int index, int row, int column, int x0,
                   int y0, int x1, int y1, int tx0, int ty0, int tx1, int ty1, bool load);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/archiveTestUtil.h"
+#include "tests/support/testFolder.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
 
@@ -38,10 +39,10 @@ struct extractRun {
     ArchiveErr_E err;
     std::u16string text;
 };
-extractRun extract(const scratch_C& s, const std::string& archive, vuProgress_C* progress = nullptr) {
-    fs::create_directories(s.Path("ws"));
+extractRun extract(const testFolder_C& s, const std::string& archive, vuProgress_C* progress = nullptr) {
+    fs::create_directories(s.Native("ws"));
     extractRun r;
-    r.err = ExtractArchive(s.U(archive), s.U("ws/P"), true, progress, r.text);
+    r.err = ExtractArchive(s.File(archive), s.File("ws/P"), true, progress, r.text);
     return r;
 }
 
@@ -71,33 +72,33 @@ TEST(ExtractArchive, HostileZipEntryRefusesTheWholeArchive) {
     };
     for (const hostile& h : cases) {
         SCOPED_TRACE(h.why);
-        scratch_C s;
+        testFolder_C s;
         std::vector<rawZipEntry_S> entries = projectEntries();
         entries.insert(entries.begin() + 2, h.entry);  // after entries a naive extractor would have written
-        writeRawZip(s.Path("Tour.bwm"), entries);
-        if (h.entry.name == "Q@Q") patchBytes(s.Path("Tour.bwm"), "Q@Q", std::string("a\0b", 3));
+        writeRawZip(s.Native("Tour.bwm"), entries);
+        if (h.entry.name == "Q@Q") patchBytes(s.Native("Tour.bwm"), "Q@Q", std::string("a\0b", 3));
 
         const extractRun r = extract(s, "Tour.bwm");
         EXPECT_STREQ("RefusedEntry", errName(r.err)) << vuUtf16ToUtf8(r.text);
-        EXPECT_NE(std::u16string::npos, r.text.find(s.U("Tour.bwm"))) << vuUtf16ToUtf8(r.text);
-        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Path())) << "nothing written anywhere";
+        EXPECT_NE(std::u16string::npos, r.text.find(s.File("Tour.bwm"))) << vuUtf16ToUtf8(r.text);
+        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Native())) << "nothing written anywhere";
     }
 }
 
 TEST(ExtractArchive, ZipFromUnixOrWindowsWritersExtracts) {
-    scratch_C s;
+    testFolder_C s;
     std::vector<rawZipEntry_S> entries = projectEntries();
     entries.push_back({"attachfile\\notes.txt", "made on Windows"});
     entries.push_back({"imagegrid/m.jpg/index", "made by a Unix zip", kUnixHost, 0100644u << 16});
     entries.push_back({"imagegrid/m.jpg/0", "", kUnixHost, 0040755u << 16});  // folder by mode only
     entries.push_back({"stored.txt", "not compressed", 20, 0, 0x58A16000, 0});
-    writeRawZip(s.Path("Tour.bwm"), entries);
+    writeRawZip(s.Native("Tour.bwm"), entries);
 
     ArchiveListing_S listing;
     std::u16string text;
-    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.U("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
+    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.File("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
     EXPECT_EQ(ArchiveKind_E::Zip, listing.kind);
-    EXPECT_EQ(ArchiveKind_E::Zip, DetectArchiveKind(s.U("Tour.bwm"), text));
+    EXPECT_EQ(ArchiveKind_E::Zip, DetectArchiveKind(s.File("Tour.bwm"), text));
     EXPECT_TRUE(HasProjectFilesAtTop(listing));
 
     vuProgress_C progress;
@@ -106,9 +107,9 @@ TEST(ExtractArchive, ZipFromUnixOrWindowsWritersExtracts) {
     EXPECT_EQ((std::vector<std::string>{"P/", "P/attachfile/", "P/attachfile/notes.txt", "P/bwuser.bwx", "P/bwuser.poi",
                                         "P/icon/", "P/icon/a.png", "P/imagegrid/", "P/imagegrid/m.jpg/",
                                         "P/imagegrid/m.jpg/0/", "P/imagegrid/m.jpg/index", "P/stored.txt"}),
-              tree(s.Path("ws")));
-    EXPECT_EQ(std::string(3000, 'p'), readFile(s.Path("ws/P/bwuser.poi")));
-    EXPECT_EQ("not compressed", readFile(s.Path("ws/P/stored.txt")));
+              tree(s.Native("ws")));
+    EXPECT_EQ(std::string(3000, 'p'), readFile(s.Native("ws/P/bwuser.poi")));
+    EXPECT_EQ("not compressed", readFile(s.Native("ws/P/stored.txt")));
     EXPECT_EQ(8, progress.Total());
     EXPECT_EQ(8, progress.Done());
 }
@@ -129,32 +130,32 @@ TEST(ExtractArchive, ProjectFilesGetTheNamesTheProjectIsOpenedBy) {
                   {"P/", "P/BWUSER.BWX", "P/bwuser.bwx", "P/bwuser.poi"},
                   "the exact name is the project's; the other is an ordinary file"}}) {
         SCOPED_TRACE(c.why);
-        scratch_C s;
-        writeRawZip(s.Path("Tour.bwm"), c.entries);
+        testFolder_C s;
+        writeRawZip(s.Native("Tour.bwm"), c.entries);
         const extractRun r = extract(s, "Tour.bwm");
         ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);
-        EXPECT_EQ(c.tree, tree(s.Path("ws")));
-        EXPECT_EQ("h", readFile(s.Path("ws/P/bwuser.bwx")));
+        EXPECT_EQ(c.tree, tree(s.Native("ws")));
+        EXPECT_EQ("h", readFile(s.Native("ws/P/bwuser.bwx")));
     }
 }
 
 TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
-    scratch_C s;
-    writeRawZip(s.Path("good.zip"), projectEntries());
-    const std::string good = readFile(s.Path("good.zip"));
-    writeFile(s.Path("empty.bwm"), "");
+    testFolder_C s;
+    writeRawZip(s.Native("good.zip"), projectEntries());
+    const std::string good = readFile(s.Native("good.zip"));
+    writeFile(s.Native("empty.bwm"), "");
     std::string noise(4096, '\0');
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-    writeFile(s.Path("random.bwm"), noise);
-    writeFile(s.Path("truncated.bwm"), good.substr(0, good.size() / 2));
-    writeFile(s.Path("tour.bwm.bwm"), "PK\x03\x04 only a local header signature");
-    writeRawZip(s.Path("noproject.bwm"), {{"readme.txt", "hello"}});
-    writeRawZip(s.Path("topfolder.bwm"), {{"Tour/", ""}, {"Tour/bwuser.bwx", "h"}, {"Tour/bwuser.poi", "d"}});
-    writeRawZip(s.Path("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
-    patchBytes(s.Path("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
-    writeFile(s.Path("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
-    ASSERT_EQ(0, ::mkfifo(s.Path("pipe.bwm").c_str(), 0600));
-    fs::create_directories(s.Path("folder.bwm"));
+    writeFile(s.Native("random.bwm"), noise);
+    writeFile(s.Native("truncated.bwm"), good.substr(0, good.size() / 2));
+    writeFile(s.Native("tour.bwm.bwm"), "PK\x03\x04 only a local header signature");
+    writeRawZip(s.Native("noproject.bwm"), {{"readme.txt", "hello"}});
+    writeRawZip(s.Native("topfolder.bwm"), {{"Tour/", ""}, {"Tour/bwuser.bwx", "h"}, {"Tour/bwuser.poi", "d"}});
+    writeRawZip(s.Native("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
+    patchBytes(s.Native("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
+    writeFile(s.Native("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
+    ASSERT_EQ(0, ::mkfifo(s.Native("pipe.bwm").c_str(), 0600));
+    fs::create_directories(s.Native("folder.bwm"));
 
     struct badCase {
         std::string file;
@@ -176,9 +177,9 @@ TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
         const extractRun r = extract(s, c.file);
         EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
         EXPECT_FALSE(r.text.empty());
-        EXPECT_TRUE(fs::is_empty(s.Path("ws"))) << "no folder left";
+        EXPECT_TRUE(fs::is_empty(s.Native("ws"))) << "no folder left";
         std::u16string text;
-        const ArchiveKind_E kind = DetectArchiveKind(s.U(c.file), text);
+        const ArchiveKind_E kind = DetectArchiveKind(s.File(c.file), text);
         EXPECT_EQ(std::string(c.expected) == "Open" || std::string(c.expected) == "NotArchive",
                   kind == ArchiveKind_E::None);
     }
@@ -199,8 +200,8 @@ TEST(ExtractArchive, WriteFailureIsReportedAndUndone) {
                                faultCase{vuFileOp_E::SetTime, "bwuser.bwx", "time cannot be set"},
                                faultCase{vuFileOp_E::Write, "ws/P", "final sync fails"}}) {
         SCOPED_TRACE(c.why);
-        scratch_C s;
-        writeRawZip(s.Path("Tour.bwm"), projectEntries());
+        testFolder_C s;
+        writeRawZip(s.Native("Tour.bwm"), projectEntries());
         extractRun r;
         {
             const std::u16string end = vuUtf8ToUtf16(c.pathEnd);
@@ -211,43 +212,43 @@ TEST(ExtractArchive, WriteFailureIsReportedAndUndone) {
         }
         EXPECT_STREQ("Write", errName(r.err)) << vuUtf16ToUtf8(r.text);
         EXPECT_NE(std::string::npos, vuUtf16ToUtf8(r.text).find(c.pathEnd)) << vuUtf16ToUtf8(r.text);
-        EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+        EXPECT_TRUE(fs::is_empty(s.Native("ws")));
     }
 }
 
 TEST(ExtractArchive, ExistingTargetIsNeitherUsedNorTouched) {
-    scratch_C s;
-    writeRawZip(s.Path("Tour.bwm"), projectEntries());
-    writeFile(s.Path("ws/P/keep.txt"), "old project");
+    testFolder_C s;
+    writeRawZip(s.Native("Tour.bwm"), projectEntries());
+    writeFile(s.Native("ws/P/keep.txt"), "old project");
     const extractRun r = extract(s, "Tour.bwm");
     EXPECT_STREQ("Write", errName(r.err));
-    EXPECT_EQ((std::vector<std::string>{"P/", "P/keep.txt"}), tree(s.Path("ws")));
+    EXPECT_EQ((std::vector<std::string>{"P/", "P/keep.txt"}), tree(s.Native("ws")));
 
-    fs::remove_all(s.Path("ws/P"));
-    fs::create_directories(s.Path("elsewhere"));
-    fs::create_directory_symlink(s.Path("elsewhere"), s.Path("ws/P"));
+    fs::remove_all(s.Native("ws/P"));
+    fs::create_directories(s.Native("elsewhere"));
+    fs::create_directory_symlink(s.Native("elsewhere"), s.Native("ws/P"));
     EXPECT_STREQ("Write", errName(extract(s, "Tour.bwm").err)) << "a link in place of the target is not followed";
-    EXPECT_TRUE(fs::is_empty(s.Path("elsewhere")));
+    EXPECT_TRUE(fs::is_empty(s.Native("elsewhere")));
 }
 
 TEST(ExtractArchive, CancelRemovesWhatWasExtracted) {
-    scratch_C s;
-    writeRawZip(s.Path("Tour.bwm"), projectEntries());
+    testFolder_C s;
+    writeRawZip(s.Native("Tour.bwm"), projectEntries());
     vuProgress_C progress([&progress](const vuProgress_C& p) {
         if (p.Done() == 2) progress.Cancel();
     });
     const extractRun r = extract(s, "Tour.bwm", &progress);
     EXPECT_STREQ("Cancelled", errName(r.err));
-    EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+    EXPECT_TRUE(fs::is_empty(s.Native("ws")));
 }
 
 // Packed archives: the layout's checks and invariant 5.
 TEST(ExtractArchive, PackedArchiveFolderThenFileAndChunkBoundaries) {
-    scratch_C s;
+    testFolder_C s;
     std::string big(16184, '\0');  // two whole copy chunks
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 + 7);
     const std::string odd = big.substr(0, 8093);  // one chunk and one byte
-    writeFile(s.Path("Tour.bwm"), packedBytes({{u"bwuser.bwx", "<header/>"},
+    writeFile(s.Native("Tour.bwm"), packedBytes({{u"bwuser.bwx", "<header/>"},
                                                {u"icon", "", true},
                                                {u"icon\\a.png", big},
                                                {u"icon\\sub", "", true},
@@ -255,18 +256,18 @@ TEST(ExtractArchive, PackedArchiveFolderThenFileAndChunkBoundaries) {
                                                {u"bwuser.poi", ""}}));
     ArchiveListing_S listing;
     std::u16string text;
-    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.U("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
+    ASSERT_EQ(ArchiveErr_E::None, ListArchive(s.File("Tour.bwm"), listing, text)) << vuUtf16ToUtf8(text);
     EXPECT_EQ(ArchiveKind_E::Packed, listing.kind);
-    EXPECT_EQ(ArchiveKind_E::Packed, DetectArchiveKind(s.U("Tour.bwm"), text));
+    EXPECT_EQ(ArchiveKind_E::Packed, DetectArchiveKind(s.File("Tour.bwm"), text));
 
     const extractRun r = extract(s, "Tour.bwm");
     ASSERT_STREQ("None", errName(r.err)) << vuUtf16ToUtf8(r.text);
     EXPECT_EQ((std::vector<std::string>{"P/", "P/bwuser.bwx", "P/bwuser.poi", "P/icon/", "P/icon/a.png", "P/icon/sub/",
                                         "P/icon/sub/b.png"}),
-              tree(s.Path("ws")));
-    EXPECT_EQ(big, readFile(s.Path("ws/P/icon/a.png")));
-    EXPECT_EQ(odd, readFile(s.Path("ws/P/icon/sub/b.png")));
-    EXPECT_EQ("", readFile(s.Path("ws/P/bwuser.poi")));
+              tree(s.Native("ws")));
+    EXPECT_EQ(big, readFile(s.Native("ws/P/icon/a.png")));
+    EXPECT_EQ(odd, readFile(s.Native("ws/P/icon/sub/b.png")));
+    EXPECT_EQ("", readFile(s.Native("ws/P/bwuser.poi")));
 }
 
 TEST(ExtractArchive, DamagedOrHostilePackedArchiveIsRefusedWhole) {
@@ -300,12 +301,12 @@ TEST(ExtractArchive, DamagedOrHostilePackedArchiveIsRefusedWhole) {
     };
     for (const packedCase& c : cases) {
         SCOPED_TRACE(c.why);
-        scratch_C s;
-        writeFile(s.Path("Tour.bwm"), c.bytes);
+        testFolder_C s;
+        writeFile(s.Native("Tour.bwm"), c.bytes);
         const extractRun r = extract(s, "Tour.bwm");
         EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
         EXPECT_FALSE(r.text.empty());
-        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Path()));
+        EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "ws/"}), tree(s.Native()));
     }
 }
 

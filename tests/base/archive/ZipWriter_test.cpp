@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/archiveTestUtil.h"
+#include "tests/support/testFolder.h"
 #include "base/vusys/vuFileFault.h"
 
 namespace {
 
 using namespace archiveTest;
 
-std::vector<std::string> topLevel(const scratch_C& s) {
+std::vector<std::string> topLevel(const testFolder_C& s) {
     std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(s.Path())) names.push_back(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(s.Native())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -27,38 +28,38 @@ TEST(ZipWriter, FailedWriteKeepsTheOldArchiveAndLeavesNoTemporary) {
                                faultCase{vuFileOp_E::Write, "disk full while writing"},
                                faultCase{vuFileOp_E::Rename, "final rename fails"}}) {
         SCOPED_TRACE(c.why);
-        scratch_C s;
-        writeFile(s.Path("big.bin"), std::string(300000, 'x'));
-        writeFile(s.Path("Tour.bwm"), "old archive");
+        testFolder_C s;
+        writeFile(s.Native("big.bin"), std::string(300000, 'x'));
+        writeFile(s.Native("Tour.bwm"), "old archive");
         bool ok;
         ZipWriter_C zip;
         {
             vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view) { return op == c.op; });
-            ok = zip.Create(s.U("Tour.bwm")) && zip.AddFolder(u"icon", s.U()) && zip.AddFile(u"icon/big.bin", s.U("big.bin")) &&
+            ok = zip.Create(s.File("Tour.bwm")) && zip.AddFolder(u"icon", s.File()) && zip.AddFile(u"icon/big.bin", s.File("big.bin")) &&
                  zip.Close();
         }
         EXPECT_FALSE(ok);
-        EXPECT_NE(std::u16string::npos, zip.ErrorText().find(s.U("Tour.bwm"))) << vuUtf16ToUtf8(zip.ErrorText());
-        EXPECT_EQ("old archive", readFile(s.Path("Tour.bwm")));
+        EXPECT_NE(std::u16string::npos, zip.ErrorText().find(s.File("Tour.bwm"))) << vuUtf16ToUtf8(zip.ErrorText());
+        EXPECT_EQ("old archive", readFile(s.Native("Tour.bwm")));
         EXPECT_EQ((std::vector<std::string>{"Tour.bwm", "big.bin"}), topLevel(s));
     }
 }
 
 TEST(ZipWriter, AbandonedArchiveLeavesNothing) {
-    scratch_C s;
-    writeFile(s.Path("a.txt"), "a");
+    testFolder_C s;
+    writeFile(s.Native("a.txt"), "a");
     {
         ZipWriter_C zip;
-        ASSERT_TRUE(zip.Create(s.U("Tour.bwm")));
-        ASSERT_TRUE(zip.AddFile(u"a.txt", s.U("a.txt")));
+        ASSERT_TRUE(zip.Create(s.File("Tour.bwm")));
+        ASSERT_TRUE(zip.AddFile(u"a.txt", s.File("a.txt")));
     }  // destroyed without Close
     EXPECT_EQ((std::vector<std::string>{"a.txt"}), topLevel(s));
 }
 
 TEST(ZipWriter, RefusesWhatImportersWouldRefuse) {
-    scratch_C s;
-    writeFile(s.Path("a.txt"), "a");
-    fs::create_symlink(s.Path("a.txt"), s.Path("link"));
+    testFolder_C s;
+    writeFile(s.Native("a.txt"), "a");
+    fs::create_symlink(s.Native("a.txt"), s.Native("link"));
     struct refusal {
         std::u16string name;
         std::string source;
@@ -70,11 +71,11 @@ TEST(ZipWriter, RefusesWhatImportersWouldRefuse) {
                              refusal{u"missing", "missing", "missing source"}}) {
         SCOPED_TRACE(r.why);
         ZipWriter_C zip;
-        ASSERT_TRUE(zip.Create(s.U("x.bwm")));
-        EXPECT_FALSE(zip.AddFile(r.name, s.U(r.source)));
+        ASSERT_TRUE(zip.Create(s.File("x.bwm")));
+        EXPECT_FALSE(zip.AddFile(r.name, s.File(r.source)));
         EXPECT_FALSE(zip.ErrorText().empty());
         EXPECT_FALSE(zip.IsOpen()) << "the first failure ends the archive";
-        EXPECT_FALSE(fs::exists(s.Path("x.bwm")));
+        EXPECT_FALSE(fs::exists(s.Native("x.bwm")));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "base/vusys/vuText.h"
 #include "base/files/FileNameList.h"
 #include "base/files/FolderUtil.h"
+#include "base/vusys/vuDurableFile.h"
 #include "tests/support/prjTestTree.h"
 
 namespace fs = std::filesystem;
@@ -347,4 +348,11 @@ TEST(FolderCurrent, DeleteAndMoveMoveTheCurrentFolderOut) {
     EXPECT_EQ(2, GetCurrentFolder(2, small));
     EXPECT_EQ(u'?', small[0]) << "no room for the text and its zero: nothing copied";
     SetCurrentFolder(u"");
+}
+
+// The durable writer's siblings are store temporary names, so listings and copies pass over a
+// crash's leftover.
+TEST(FolderUtilTempNames, DurableWriterSiblingsAreStoreTempNames) {
+    const std::u16string sibling = vuHiddenSiblingName(u"/w/Tour/image/Harbour.jpg");
+    EXPECT_TRUE(IsStoreTempName(sibling.substr(sibling.rfind(u'/') + 1)));
 }

@@ -155,7 +155,7 @@ TEST(ImagingCodec, FailedSaveKeepsTheOldFileAndLeavesNoPart) {
         }
         EXPECT_NE(std::u16string::npos, error.find(u"map.png"));
         EXPECT_EQ(before, std::filesystem::file_size(folder.Native("map.png")));
-        EXPECT_FALSE(std::filesystem::exists(folder.Native("map.png.part")));
+        EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Dir()), {})) << "a sibling was left";
     }
 }
 

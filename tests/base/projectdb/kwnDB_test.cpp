@@ -11,10 +11,9 @@
 #include "base/vusys/vuWString.h"
 #include "tests/base/projectdb/dbTestFiles.h"
 #include "tests/base/projectdb/kwnDBFixtures.h"
+#include "tests/support/u8.h"
 
 namespace {
-
-std::string u8(const char16_t* text) { return text ? vuUtf16ToUtf8(text) : std::string("<none>"); }
 
 std::u16string formatList(const char16_t* format, const std::vector<std::u16string>& args) {
     std::vector<vuFmtArg_S> list;

@@ -16,8 +16,7 @@
 #include "base/projectdb/kwnSQLite.h"
 #include "base/vusys/vuText.h"
 #include "tests/base/projectdb/dbTestFiles.h"
-
-inline std::string u8(const char16_t* text) { return text ? vuUtf16ToUtf8(text) : std::string("<none>"); }
+#include "tests/support/u8.h"
 
 // The names of the records of a list, joined by ",".
 inline std::string listNames(const kwnObjList_S& list) {

@@ -327,6 +327,22 @@ TEST_F(TilePyramidTest, FailedWriteRemovesTheGridAndNamesTheFile) {
     EXPECT_EQ((std::set<std::string>{"a.jpg"}), filesIn(dir_.Native("image")));
 }
 
+// A rebuilt image whose write fails leaves nothing in place: no image, no hidden sibling.
+TEST_F(TilePyramidTest, FailedWriteOfARebuiltImageLeavesNothingInPlace) {
+    addImage("a.jpg", testPicture(700, 500), imgFormat_E::Jpeg);
+    ASSERT_TRUE(ExportTilePyramid(project()));
+    fs::remove(image("a.jpg"));
+    std::u16string error;
+    {
+        vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view path) {
+            return op == vuFileOp_E::Write && path.ends_with(u"image/a.jpg");
+        });
+        EXPECT_FALSE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, &error));
+    }
+    EXPECT_NE(std::u16string::npos, error.find(u"a.jpg"));
+    EXPECT_TRUE(filesIn(dir_.Native("image")).empty());
+}
+
 TEST_F(TilePyramidTest, ProgressReachesTheEndAndCancelLeavesNothing) {
     addImage("a.jpg", testPicture(1500, 1200), imgFormat_E::Jpeg);
     addImage("b.jpg", testPicture(400, 400), imgFormat_E::Jpeg);

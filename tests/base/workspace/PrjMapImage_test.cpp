@@ -146,7 +146,7 @@ TEST_F(MapImageTest, FailuresGiveCode4AndMakeNothing) {
     // The JPEG cannot be written.
     const std::u16string good = picture("Harbour.png");
     {
-        vuScopedFileFault_C fault(failOn(vuFileOp_E::Write, "Harbour.jpg.part"));
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Write, "image/Harbour.jpg"));
         add(good, prjErrCreateMap);
     }
     EXPECT_EQ(3u, prompts.errors.size());

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tests/support/archiveTestUtil.h"
+#include "tests/support/testFolder.h"
 #include "tests/support/prjTestTree.h"
 #include "base/imaging/imgCodec.h"
 #include "base/vusys/vuFileFault.h"
@@ -60,14 +61,14 @@ void makeFixtureProject(const std::string& p) {
     ::utimes((p + "/bwuser.poi").c_str(), times);
 }
 
-bool exportFolder(const scratch_C& s, const std::string& project, const std::string& archive, std::u16string& error,
+bool exportFolder(const testFolder_C& s, const std::string& project, const std::string& archive, std::u16string& error,
                   vuProgress_C* progress = nullptr) {
-    return WriteProjectArchive(s.U(project) + u"/", s.U(archive), progress, error);
+    return WriteProjectArchive(s.File(project) + u"/", s.File(archive), progress, error);
 }
 
 TEST(ZipFolder, EntryListOfAnExportedProject) {
-    scratch_C s;
-    makeFixtureProject(s.Path("Tour"));
+    testFolder_C s;
+    makeFixtureProject(s.Native("Tour"));
     std::u16string error;
     ASSERT_TRUE(exportFolder(s, "Tour", "Tour.bwm", error)) << vuUtf16ToUtf8(error);
 
@@ -95,7 +96,7 @@ TEST(ZipFolder, EntryListOfAnExportedProject) {
         "maps/image/",  // only the top-level image folder is left out
         "maps/image/m.jpg",
     };  // no "image/", no "Image.old/", no "link"
-    const std::vector<storedEntry_S> stored = storedEntries(s.Path("Tour.bwm"));
+    const std::vector<storedEntry_S> stored = storedEntries(s.Native("Tour.bwm"));
     std::vector<std::string> names;
     for (const storedEntry_S& e : stored) names.push_back(e.name);
     EXPECT_EQ(expected, names);
@@ -114,46 +115,46 @@ TEST(ZipFolder, EntryListOfAnExportedProject) {
 }
 
 TEST(ZipFolder, RoundTripThroughTheExtractorKeepsContentAndTimes) {
-    scratch_C s;
-    makeFixtureProject(s.Path("Tour"));
+    testFolder_C s;
+    makeFixtureProject(s.Native("Tour"));
     std::u16string error;
     vuProgress_C progress;
     ASSERT_TRUE(exportFolder(s, "Tour", "Tour.bwm", error, &progress)) << vuUtf16ToUtf8(error);
     EXPECT_EQ(22, progress.Total());
     EXPECT_EQ(22, progress.Done());
 
-    ASSERT_EQ(ArchiveErr_E::None, ExtractArchive(s.U("Tour.bwm"), s.U("Back"), true, nullptr, error))
+    ASSERT_EQ(ArchiveErr_E::None, ExtractArchive(s.File("Tour.bwm"), s.File("Back"), true, nullptr, error))
         << vuUtf16ToUtf8(error);
     std::vector<std::string> expected;
-    for (const std::string& rel : tree(s.Path("Tour"))) {
+    for (const std::string& rel : tree(s.Native("Tour"))) {
         if (rel.rfind("image/", 0) == 0 || rel.rfind("Image.old/", 0) == 0 || rel == "link") continue;
         expected.push_back(rel);
     }
-    EXPECT_EQ(expected, tree(s.Path("Back")));
+    EXPECT_EQ(expected, tree(s.Native("Back")));
     for (const std::string& rel : expected) {
         if (rel.back() == '/') continue;
-        EXPECT_EQ(readFile(s.Path("Tour/" + rel)), readFile(s.Path("Back/" + rel))) << rel;
+        EXPECT_EQ(readFile(s.Native("Tour/" + rel)), readFile(s.Native("Back/" + rel))) << rel;
     }
     struct stat st;
-    ASSERT_EQ(0, ::stat(s.Path("Back/bwuser.poi").c_str(), &st));
+    ASSERT_EQ(0, ::stat(s.Native("Back/bwuser.poi").c_str(), &st));
     EXPECT_EQ(fixtureTime(), st.st_mtime) << "file times come from the archive";
 }
 
 TEST(ZipFolder, NamesThatWouldComeBackAsAnotherPathStopTheExport) {
-    scratch_C s;
-    writeFile(s.Path("P/bwuser.bwx"), "h");
-    writeFile(s.Path("P/a\\..\\..\\x"), "backslash is an ordinary character here, a separator in archives");
+    testFolder_C s;
+    writeFile(s.Native("P/bwuser.bwx"), "h");
+    writeFile(s.Native("P/a\\..\\..\\x"), "backslash is an ordinary character here, a separator in archives");
     std::u16string error;
     EXPECT_FALSE(exportFolder(s, "P", "P.bwm", error));
     EXPECT_NE(std::u16string::npos, error.find(u"separator")) << vuUtf16ToUtf8(error);
-    EXPECT_FALSE(fs::exists(s.Path("P.bwm")));
-    EXPECT_EQ((std::vector<std::string>{"P/", "P/a\\..\\..\\x", "P/bwuser.bwx"}), tree(s.Path()))
+    EXPECT_FALSE(fs::exists(s.Native("P.bwm")));
+    EXPECT_EQ((std::vector<std::string>{"P/", "P/a\\..\\..\\x", "P/bwuser.bwx"}), tree(s.Native()))
         << "no partial archive is left";
 }
 
 TEST(ZipFolder, CancelLeavesNoArchive) {
-    scratch_C s;
-    makeFixtureProject(s.Path("Tour"));
+    testFolder_C s;
+    makeFixtureProject(s.Native("Tour"));
     vuProgress_C progress([&progress](const vuProgress_C& p) {
         if (p.Done() >= 3) progress.Cancel();
     });
@@ -162,7 +163,7 @@ TEST(ZipFolder, CancelLeavesNoArchive) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ((std::vector<std::string>{"Tour"}), [&] {
         std::vector<std::string> top;
-        for (auto& e : fs::directory_iterator(s.Path())) top.push_back(e.path().filename().string());
+        for (auto& e : fs::directory_iterator(s.Native())) top.push_back(e.path().filename().string());
         return top;
     }());
 }
@@ -185,27 +186,27 @@ void writePicture(const std::string& path, int w, int h, imgFormat_E format) {
 }
 
 TEST(ProjectArchive, ExportThenStagedImportRebuildsImagesFromTiles) {
-    scratch_C s;
-    writeFile(s.Path("copy/bwuser.bwx"), "<header/>");
-    writeFile(s.Path("copy/bwuser.poi"), "db");
-    writePicture(s.Path("copy/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
-    writePicture(s.Path("copy/image/legend.bmp"), 50, 40, imgFormat_E::Bmp);
+    testFolder_C s;
+    writeFile(s.Native("copy/bwuser.bwx"), "<header/>");
+    writeFile(s.Native("copy/bwuser.poi"), "db");
+    writePicture(s.Native("copy/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
+    writePicture(s.Native("copy/image/legend.bmp"), 50, 40, imgFormat_E::Bmp);
     std::u16string error;
     vuProgress_C progress;
-    ASSERT_TRUE(ExportFolderAsArchive(s.U("copy"), s.U("Tour.bwm"), &progress, error)) << vuUtf16ToUtf8(error);
-    EXPECT_FALSE(fs::exists(s.Path("copy/imagegrid"))) << "tiles are removed from the copy";
+    ASSERT_TRUE(ExportFolderAsArchive(s.File("copy"), s.File("Tour.bwm"), &progress, error)) << vuUtf16ToUtf8(error);
+    EXPECT_FALSE(fs::exists(s.Native("copy/imagegrid"))) << "tiles are removed from the copy";
 
     std::set<std::string> names;
-    for (const storedEntry_S& e : storedEntries(s.Path("Tour.bwm"))) names.insert(e.name);
+    for (const storedEntry_S& e : storedEntries(s.Native("Tour.bwm"))) names.insert(e.name);
     EXPECT_TRUE(names.count("imagegrid/map.jpg/index"));
     EXPECT_TRUE(names.count("imagegrid/legend.bmp/thumbnail.jpg"));
     EXPECT_FALSE(names.count("image/")) << "full images travel as tiles only";
     EXPECT_FALSE(names.count("image/map.jpg"));
 
-    fs::create_directories(s.Path("ws"));
-    ASSERT_EQ(ArchiveErr_E::None, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/P"), &progress, error))
+    fs::create_directories(s.Native("ws"));
+    ASSERT_EQ(ArchiveErr_E::None, StageArchiveImport(s.File("Tour.bwm"), s.File("ws/P"), &progress, error))
         << vuUtf16ToUtf8(error);
-    const std::string stage = s.Path("ws/P");
+    const std::string stage = s.Native("ws/P");
     EXPECT_FALSE(fs::exists(stage + "/imagegrid")) << "imagegrid removed";
     imgImage_C back;
     ASSERT_TRUE(imgLoadFile(vuUtf8ToUtf16(stage + "/image/map.jpg"), back, error)) << vuUtf16ToUtf8(error);
@@ -216,26 +217,26 @@ TEST(ProjectArchive, ExportThenStagedImportRebuildsImagesFromTiles) {
 }
 
 TEST(ProjectArchive, FailedStagedImportLeavesNothing) {
-    scratch_C s;
-    writeFile(s.Path("copy/bwuser.bwx"), "<header/>");
-    writeFile(s.Path("copy/bwuser.poi"), "db");
-    writePicture(s.Path("copy/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
+    testFolder_C s;
+    writeFile(s.Native("copy/bwuser.bwx"), "<header/>");
+    writeFile(s.Native("copy/bwuser.poi"), "db");
+    writePicture(s.Native("copy/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
     std::u16string error;
-    ASSERT_TRUE(ExportFolderAsArchive(s.U("copy"), s.U("Tour.bwm"), nullptr, error)) << vuUtf16ToUtf8(error);
-    writeFile(s.Path("noise.bwm"), "not an archive at all");
-    fs::create_directories(s.Path("ws"));
+    ASSERT_TRUE(ExportFolderAsArchive(s.File("copy"), s.File("Tour.bwm"), nullptr, error)) << vuUtf16ToUtf8(error);
+    writeFile(s.Native("noise.bwm"), "not an archive at all");
+    fs::create_directories(s.Native("ws"));
 
-    EXPECT_EQ(ArchiveErr_E::NotArchive, StageArchiveImport(s.U("noise.bwm"), s.U("ws/P"), nullptr, error));
-    EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+    EXPECT_EQ(ArchiveErr_E::NotArchive, StageArchiveImport(s.File("noise.bwm"), s.File("ws/P"), nullptr, error));
+    EXPECT_TRUE(fs::is_empty(s.Native("ws")));
     {
         // The rebuilt image cannot be written: the disk is full after the extraction.
         vuScopedFileFault_C fault([](vuFileOp_E, std::u16string_view path) {
             return path.find(u"/image/map.jpg") != std::u16string_view::npos;
         });
-        EXPECT_EQ(ArchiveErr_E::Write, StageArchiveImport(s.U("Tour.bwm"), s.U("ws/P"), nullptr, error));
+        EXPECT_EQ(ArchiveErr_E::Write, StageArchiveImport(s.File("Tour.bwm"), s.File("ws/P"), nullptr, error));
     }
     EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(fs::is_empty(s.Path("ws")));
+    EXPECT_TRUE(fs::is_empty(s.Native("ws")));
 }
 
 }  // namespace
@@ -248,29 +249,29 @@ using namespace archiveTest;
 class ArchiveMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mgr.Init(s.U("prog") + u"/");
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(s.U("ws")));
+        mgr.Init(s.File("prog") + u"/");
+        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(s.File("ws")));
         mgr.SetPrompts(&prompts);
         PrjErr err = -1;
         mgr.CreatePrj(u"Tour", err);
         ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(mgr.GetLastErrorText());
         mgr.ClosePrj();
-        writePicture(s.Path("ws/Tour/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
+        writePicture(s.Native("ws/Tour/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
     }
     std::set<std::string> archiveNames(const std::string& archive) const {
         std::set<std::string> names;
-        for (const storedEntry_S& e : storedEntries(s.Path(archive))) names.insert(e.name);
+        for (const storedEntry_S& e : storedEntries(s.Native(archive))) names.insert(e.name);
         return names;
     }
     // Folders of the working-copy root other than working copies: staging left behind.
     std::vector<std::string> stagingLeft() const {
         std::vector<std::string> left;
-        for (auto& e : fs::directory_iterator(s.Path("prog/ActiveProject")))
+        for (auto& e : fs::directory_iterator(s.Native("prog/ActiveProject")))
             if (e.path().filename().string()[0] == '.') left.push_back(e.path().filename().string());
         return left;
     }
 
-    scratch_C s;
+    testFolder_C s;
     prjtest::scriptPrompts prompts;
     PrjWorkspaceMgr_C mgr;
 };
@@ -281,58 +282,58 @@ TEST_F(ArchiveMgrTest, ExportOpenProjectThenImportUnderTheNextFreeName) {
     PrjErr err = -1;
     mgr.OpenPrj(u"tour", err);
     ASSERT_EQ(prjErrOk, err);
-    writeFile(s.Path("src/notes.txt"), "unsaved attachment");
-    ASSERT_EQ(u"notes.txt", mgr.AddAttachFile(s.U("src/notes.txt")).Str());
-    const std::vector<std::string> liveBefore = tree(s.Path("ws/Tour"));
+    writeFile(s.Native("src/notes.txt"), "unsaved attachment");
+    ASSERT_EQ(u"notes.txt", mgr.AddAttachFile(s.File("src/notes.txt")).Str());
+    const std::vector<std::string> liveBefore = tree(s.Native("ws/Tour"));
 
     std::u16string why;
-    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"TOUR", s.U("Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
+    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"TOUR", s.File("Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
     const std::set<std::string> names = archiveNames("Tour.bwm");
     EXPECT_TRUE(names.count("attachfile/notes.txt")) << "unsaved changes are exported";
     EXPECT_TRUE(names.count("imagegrid/map.jpg/index"));
     EXPECT_FALSE(names.count("image/map.jpg"));
-    EXPECT_EQ(liveBefore, tree(s.Path("ws/Tour"))) << "the live project folder is never touched";
+    EXPECT_EQ(liveBefore, tree(s.Native("ws/Tour"))) << "the live project folder is never touched";
     EXPECT_TRUE(stagingLeft().empty());
 
     prompts.answer = PrjPrompts_V::answerNo;
-    const vuWString_C name = ImportPrj(mgr, s.U("Tour.bwm"), err, nullptr, &why);
+    const vuWString_C name = ImportPrj(mgr, s.File("Tour.bwm"), err, nullptr, &why);
     ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(why);
     EXPECT_EQ(u"Tour2", name.Str());
     EXPECT_EQ((std::vector<std::string>{"Do you want to replace project Tour?"}), prompts.asked);
     EXPECT_TRUE(mgr.IsPrjOpen()) << "answering No leaves the open project alone";
-    EXPECT_FALSE(fs::exists(s.Path("ws/Tour2/imagegrid"))) << "imagegrid removed";
-    EXPECT_EQ("unsaved attachment", readFile(s.Path("ws/Tour2/attachfile/notes.txt")));
+    EXPECT_FALSE(fs::exists(s.Native("ws/Tour2/imagegrid"))) << "imagegrid removed";
+    EXPECT_EQ("unsaved attachment", readFile(s.Native("ws/Tour2/attachfile/notes.txt")));
     imgImage_C back;
-    ASSERT_TRUE(imgLoadFile(s.U("ws/Tour2/image/map.jpg"), back, why)) << vuUtf16ToUtf8(why);
+    ASSERT_TRUE(imgLoadFile(s.File("ws/Tour2/image/map.jpg"), back, why)) << vuUtf16ToUtf8(why);
     EXPECT_EQ(300, back.Width());
     EXPECT_EQ(200, back.Height());
     EXPECT_TRUE(stagingLeft().empty());
 }
 
 TEST_F(ArchiveMgrTest, ReplaceYesClosesAndReplacesTheOpenProject) {
-    fs::create_directories(s.Path("out"));
+    fs::create_directories(s.Native("out"));
     std::u16string why;
-    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.U("out/Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
-    EXPECT_FALSE(fs::exists(s.Path("ws/Tour/imagegrid"))) << "a closed project is exported from a copy as well";
+    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.File("out/Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
+    EXPECT_FALSE(fs::exists(s.Native("ws/Tour/imagegrid"))) << "a closed project is exported from a copy as well";
     PrjErr err = -1;
     mgr.OpenPrj(u"Tour", err);
-    writeFile(s.Path("ws/Tour/attachfile/only-in-old.txt"), "old");
+    writeFile(s.Native("ws/Tour/attachfile/only-in-old.txt"), "old");
     prompts.answer = PrjPrompts_V::answerYes;
-    const vuWString_C name = ImportPrj(mgr, s.U("out/Tour.bwm"), err, nullptr, &why);
+    const vuWString_C name = ImportPrj(mgr, s.File("out/Tour.bwm"), err, nullptr, &why);
     ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(why);
     EXPECT_EQ(u"Tour", name.Str());
     EXPECT_FALSE(mgr.IsPrjOpen());
-    EXPECT_FALSE(fs::exists(s.Path("ws/Tour/attachfile/only-in-old.txt"))) << "the old project was replaced";
-    EXPECT_TRUE(fs::exists(s.Path("ws/Tour/image/map.jpg")));
+    EXPECT_FALSE(fs::exists(s.Native("ws/Tour/attachfile/only-in-old.txt"))) << "the old project was replaced";
+    EXPECT_TRUE(fs::exists(s.Native("ws/Tour/image/map.jpg")));
 }
 
 // Invariant 4: answering Yes never loses the old project when the new one cannot take its place.
 TEST_F(ArchiveMgrTest, ReplaceYesKeepsTheOldProjectWhenTheNewOneCannotMoveIn) {
-    fs::create_directories(s.Path("out"));
+    fs::create_directories(s.Native("out"));
     std::u16string why;
-    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.U("out/Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
-    writeFile(s.Path("ws/Tour/attachfile/only-in-old.txt"), "old");
-    const std::vector<std::string> before = tree(s.Path("ws"));
+    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.File("out/Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
+    writeFile(s.Native("ws/Tour/attachfile/only-in-old.txt"), "old");
+    const std::vector<std::string> before = tree(s.Native("ws"));
     prompts.answer = PrjPrompts_V::answerYes;
     PrjErr err = -1;
     {
@@ -342,26 +343,26 @@ TEST_F(ArchiveMgrTest, ReplaceYesKeepsTheOldProjectWhenTheNewOneCannotMoveIn) {
         vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view path) {
             return op == vuFileOp_E::Rename && vuUtf16ToUtf8(path).ends_with("ws/Tour") && ++movesOntoTour == 1;
         });
-        EXPECT_TRUE(ImportPrj(mgr, s.U("out/Tour.bwm"), err, nullptr, &why).IsEmpty());
+        EXPECT_TRUE(ImportPrj(mgr, s.File("out/Tour.bwm"), err, nullptr, &why).IsEmpty());
     }
     EXPECT_EQ(prjErrCreateFolder, err);
-    EXPECT_EQ(before, tree(s.Path("ws"))) << "the old project is back, whole";
-    EXPECT_EQ("old", readFile(s.Path("ws/Tour/attachfile/only-in-old.txt")));
+    EXPECT_EQ(before, tree(s.Native("ws"))) << "the old project is back, whole";
+    EXPECT_EQ("old", readFile(s.Native("ws/Tour/attachfile/only-in-old.txt")));
     EXPECT_TRUE(stagingLeft().empty());
 }
 
 // Invariants 3 and 5: a bad archive or title changes nothing, asks nothing, leaves nothing.
 TEST_F(ArchiveMgrTest, BadArchiveWithReplaceYesKeepsTheOldProject) {
-    writeRawZip(s.Path("out/readme.zip"), {{"readme.txt", "not a project"}});
-    const std::string zip = readFile(s.Path("out/readme.zip"));
-    writeFile(s.Path("out/Tour.bwm"), zip.substr(0, zip.size() / 2));  // truncated
-    writeFile(s.Path("out/empty.bwm"), "");
-    writeFile(s.Path("out/plain.bwm"), zip);
-    writeFile(s.Path("out/con.bwm"), zip);
-    writeFile(s.Path("out/.hidden.bwm"), zip);
-    writeFile(s.Path("out/...bwm"), zip);
+    writeRawZip(s.Native("out/readme.zip"), {{"readme.txt", "not a project"}});
+    const std::string zip = readFile(s.Native("out/readme.zip"));
+    writeFile(s.Native("out/Tour.bwm"), zip.substr(0, zip.size() / 2));  // truncated
+    writeFile(s.Native("out/empty.bwm"), "");
+    writeFile(s.Native("out/plain.bwm"), zip);
+    writeFile(s.Native("out/con.bwm"), zip);
+    writeFile(s.Native("out/.hidden.bwm"), zip);
+    writeFile(s.Native("out/...bwm"), zip);
     prompts.answer = PrjPrompts_V::answerYes;
-    const std::vector<std::string> before = tree(s.Path("ws"));
+    const std::vector<std::string> before = tree(s.Native("ws"));
     struct badCase {
         std::string file;
         PrjErr expected;
@@ -377,30 +378,30 @@ TEST_F(ArchiveMgrTest, BadArchiveWithReplaceYesKeepsTheOldProject) {
         SCOPED_TRACE(c.why);
         PrjErr err = -1;
         std::u16string why;
-        EXPECT_TRUE(ImportPrj(mgr, s.U(c.file), err, nullptr, &why).IsEmpty());
+        EXPECT_TRUE(ImportPrj(mgr, s.File(c.file), err, nullptr, &why).IsEmpty());
         EXPECT_EQ(c.expected, err);
         EXPECT_FALSE(why.empty());
-        EXPECT_EQ(before, tree(s.Path("ws")));
+        EXPECT_EQ(before, tree(s.Native("ws")));
         EXPECT_TRUE(prompts.asked.empty()) << "no question before the new project is whole";
         EXPECT_TRUE(stagingLeft().empty());
     }
 }
 
 TEST_F(ArchiveMgrTest, FailedExportLeavesNoArchiveAndNamesIt) {
-    writeFile(s.Path("out/Tour.bwm"), "previous export");
+    writeFile(s.Native("out/Tour.bwm"), "previous export");
     std::u16string why;
     {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view path) {
             return op == vuFileOp_E::Write && path.find(u"Tour.bwm") != std::u16string_view::npos;
         });
-        EXPECT_EQ(prjErrCreateFile, ExportPrj(mgr, u"Tour", s.U("out/Tour.bwm"), nullptr, &why));
+        EXPECT_EQ(prjErrCreateFile, ExportPrj(mgr, u"Tour", s.File("out/Tour.bwm"), nullptr, &why));
     }
-    EXPECT_NE(std::u16string::npos, why.find(s.U("out/Tour.bwm"))) << vuUtf16ToUtf8(why);
-    EXPECT_EQ((std::vector<std::string>{"Tour.bwm"}), tree(s.Path("out")));
-    EXPECT_EQ("previous export", readFile(s.Path("out/Tour.bwm")));
-    EXPECT_FALSE(fs::exists(s.Path("ws/Tour/imagegrid")));
+    EXPECT_NE(std::u16string::npos, why.find(s.File("out/Tour.bwm"))) << vuUtf16ToUtf8(why);
+    EXPECT_EQ((std::vector<std::string>{"Tour.bwm"}), tree(s.Native("out")));
+    EXPECT_EQ("previous export", readFile(s.Native("out/Tour.bwm")));
+    EXPECT_FALSE(fs::exists(s.Native("ws/Tour/imagegrid")));
     EXPECT_TRUE(stagingLeft().empty());
-    EXPECT_EQ(prjErrNoSuchPrj, ExportPrj(mgr, u"Nowhere", s.U("out/N.bwm")));
+    EXPECT_EQ(prjErrNoSuchPrj, ExportPrj(mgr, u"Nowhere", s.File("out/N.bwm")));
 }
 
 }  // namespace

@@ -106,12 +106,13 @@ TEST_F(MainMapHitTest, AddDragAndDeleteAPOIThroughTheMouse) {
     EXPECT_EQ(140, poi->fLongitude);
     EXPECT_EQ(90, poi->fLatitude);
     EXPECT_TRUE(env.doc.modified);
-    const int32_t poiId = poi->id;
+    const int32_t poiId = poi->id, mapId = mapA->id;
+    view->ResetView();  // the records go with the database
     Reopen();
     kwnPoiRec_S* stored = Live<kwnPoiRec_S>(kwnObjPOI, poiId);
     ASSERT_TRUE(stored);
     EXPECT_EQ(140, stored->fLongitude) << "the move is written at once";
-    mapA = Live<kwnMapRec_S>(kwnObjMap, mapA->id);
+    mapA = Live<kwnMapRec_S>(kwnObjMap, mapId);
     Show(*view, mapA);
 
     view->SelectObj(stored);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -122,6 +123,28 @@ TEST(MapTileCache, TilesAtOddZoomsAreTheirZoomedSize) {
             EXPECT_EQ(t.dest.Width(), px.Width());
             EXPECT_EQ(t.dest.Height(), px.Height());
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapRaster, LevelsAreTheSameBytesWhateverTheThreads) {
+    imgImage_C a, b;
+    ASSERT_TRUE(a.Create(1003, 517));
+    for (int y = 0; y < 517; ++y)
+        for (int x = 0; x < 1003; ++x) a.SetPixel(x, y, {uint8_t(x * 7 + y), uint8_t(x ^ y), uint8_t(y * 3)});
+    b = a.Clone();
+    auto one = mapRaster_C::FromImage(std::move(a), 1);
+    auto many = mapRaster_C::FromImage(std::move(b), 5);
+    ASSERT_TRUE(one && many);
+    ASSERT_EQ(one->LevelCount(), many->LevelCount());
+    for (int k = 1; k < one->LevelCount(); ++k) {
+        const imgImage_C& l1 = one->Level(k);
+        const imgImage_C& l2 = many->Level(k);
+        ASSERT_EQ(l1.SizeBytes(), l2.SizeBytes());
+        EXPECT_EQ(0, std::memcmp(l1.Pixels(), l2.Pixels(), l1.SizeBytes())) << "level " << k;
     }
 }
 

@@ -207,6 +207,17 @@ TEST_F(TileImageDraw, OneLevelMapWithPartialTiles) {
         << "a part of the map cuts both tiles";
 }
 
+TEST_F(TileImageDraw, PreloadThenDrawWithoutLoadDrawsTheTiles) {
+    TileImage_C image(loader_);
+    ASSERT_TRUE(image.Init(u"/t/", 300, 200, 240, 1));
+    image.Preload(300, 200, 0, 0, 300, 200);
+    EXPECT_EQ(2, image.LoadedCount());
+    image.Draw(canvas_, 0, 0, 300, 200, 0, 0, 300, 200, false);
+    EXPECT_EQ((ops_t{"fill 0 0 300 200 #c6d6fd", "image_1.jpg 0 0 240 200 -> 0 0 240 200",
+                     "image_2.jpg 0 0 60 200 -> 240 0 60 200"}),
+              canvas_.ops);
+}
+
 TEST_F(TileImageDraw, ViewBeyondTheImageKeepsTheBackgroundThere) {
     TileImage_C image(loader_);
     ASSERT_TRUE(image.Init(u"/t/", 300, 200, 240, 1));

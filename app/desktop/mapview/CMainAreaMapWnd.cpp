@@ -1,0 +1,394 @@
+#include "app/desktop/mapview/CMainAreaMapWnd.h"
+
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/desktop/mapview/mapRaster.h"
+#include "app/desktop/mapview/mapViewEnv.h"
+#include "base/imaging/imgShrink.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnRecords.h"
+#include "base/settings/vuWxText.h"
+
+namespace {
+
+// The commands the view serves, and which of them show a check mark.
+constexpr int viewCommands[] = {
+    cmdMapZoomOut, cmdMapScrollDown, cmdMapScrollLeft, cmdMapScrollRight, cmdMapScrollUp, cmdMapZoomFit,
+    cmdMapAreaZoom, cmdMapZoomIn, cmdDocAddPOI, cmdMapProperties, cmdMapAddPOIHere,
+    cmdMapRemovePOI, cmdDocRemovePOI, cmdMapAddCalibPnt, cmdMapDeleteCalibPnt, cmdMapShowCalibPnt,
+    cmdMapAddCalibPntHere, cmdMapDeleteCalibPntCtx, cmdMapShowExternalPOI, cmdMapShowPOIInfoTip,
+};
+bool isCheckable(int id) {
+    return id == cmdMapAreaZoom || id == cmdDocAddPOI || id == cmdMapAddCalibPnt ||
+           id == cmdMapShowCalibPnt || id == cmdMapShowExternalPOI || id == cmdMapShowPOIInfoTip;
+}
+
+wxColour fromBgr(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+const wxColour globalGrey(0xCC, 0xCC, 0xCC);
+
+class wxTileBitmap_C : public mapTileBitmap_V {
+public:
+    explicit wxTileBitmap_C(const wxBitmap& b) : bitmap(b) {}
+    size_t SizeBytes() const override { return size_t(bitmap.GetWidth()) * size_t(bitmap.GetHeight()) * 4; }
+    wxBitmap bitmap;
+};
+
+wxImage toWxImage(const imgImage_C& px) {
+    wxImage img(px.Width(), px.Height(), false);
+    std::memcpy(img.GetData(), px.Pixels(), px.SizeBytes());
+    return img;
+}
+
+class wxTileFactory_C : public mapTileFactory_V {
+public:
+    std::unique_ptr<mapTileBitmap_V> Make(const imgImage_C& px) override {
+        return std::make_unique<wxTileBitmap_C>(wxBitmap(toWxImage(px)));
+    }
+};
+
+wxTileFactory_C& tileFactory() {
+    static wxTileFactory_C f;
+    return f;
+}
+
+wxRect toWx(const mvRect_S& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the host
+
+class CMainAreaMapWnd::host_C : public mapViewHost_V {
+public:
+    explicit host_C(CMainAreaMapWnd& w) : w_(w) {}
+    void Repaint(bool erase) override { w_.Refresh(erase); }
+    void DrawNow() override {
+        w_.Refresh(false);
+        w_.Update();
+    }
+    void CaptureMouse() override {
+        if (!w_.HasCapture()) w_.CaptureMouse();
+    }
+    void ReleaseMouse() override {
+        if (w_.HasCapture()) w_.ReleaseMouse();
+    }
+    bool HasCapture() const override { return w_.HasCapture(); }
+    void StartDragTimer(int ms) override { w_.dragTimer_.StartOnce(ms); }
+    void StopDragTimer() override { w_.dragTimer_.Stop(); }
+    mvPoint_S GetPointerPos() const override {
+        const wxPoint p = w_.ScreenToClient(wxGetMousePosition());
+        return {p.x, p.y};
+    }
+    mvSize_S GetWindowSize() const override {
+        const wxSize s = w_.GetSize();
+        return {s.x, s.y};
+    }
+    void SetBusy(bool busy) override {
+        if (busy) wxBeginBusyCursor();
+        else wxEndBusyCursor();
+    }
+
+private:
+    CMainAreaMapWnd& w_;
+};
+
+// ---------------------------------------------------------------- construction
+
+CMainAreaMapWnd::CMainAreaMapWnd(wxWindow* parent, mapViewEnv_V* env, wxWindowID id)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxWANTS_CHARS | wxCLIP_CHILDREN),
+      view_(env), host_(std::make_unique<host_C>(*this)), dragTimer_(this) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    view_.SetHost(host_.get());
+    const wxFont base = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    fonts_[0] = base;
+    fonts_[1] = fonts_[0].Scaled(6.0f / 5.0f);
+    fonts_[2] = fonts_[1].Scaled(7.0f / 6.0f);
+    fonts_[2].SetNumericWeight(500);
+    fonts_[3] = fonts_[2].Scaled(8.0f / 7.0f);
+    fonts_[3].SetNumericWeight(900);
+
+    Bind(wxEVT_PAINT, &CMainAreaMapWnd::onPaint, this);
+    Bind(wxEVT_SIZE, &CMainAreaMapWnd::onSize, this);
+    Bind(wxEVT_LEFT_DOWN, &CMainAreaMapWnd::onLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CMainAreaMapWnd::onLeftUp, this);
+    Bind(wxEVT_MOTION, &CMainAreaMapWnd::onMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMainAreaMapWnd::onCaptureLost, this);
+    Bind(wxEVT_TIMER, &CMainAreaMapWnd::onTimer, this, dragTimer_.GetId());
+    Bind(wxEVT_KEY_DOWN, &CMainAreaMapWnd::onKeyDown, this);
+    Bind(wxEVT_CONTEXT_MENU, &CMainAreaMapWnd::onContextMenu, this);
+    Bind(wxEVT_SET_CURSOR, &CMainAreaMapWnd::onSetCursor, this);
+    Bind(wxEVT_SHOW, &CMainAreaMapWnd::onShow, this);
+    for (int cmd : viewCommands) {
+        Bind(wxEVT_MENU, &CMainAreaMapWnd::onCommand, this, cmd);
+        Bind(wxEVT_UPDATE_UI, &CMainAreaMapWnd::onUpdateUI, this, cmd);
+    }
+}
+
+CMainAreaMapWnd::~CMainAreaMapWnd() {
+    dragTimer_.Stop();
+    if (HasCapture()) ReleaseMouse();
+    view_.HidePOIInfoTip();
+    view_.SetHost(nullptr);
+}
+
+// ---------------------------------------------------------------- events
+
+void CMainAreaMapWnd::onSize(wxSizeEvent& e) {
+    const wxSize s = GetClientSize();
+    view_.OnSize(s.x, s.y);
+    if (view_.IsPOIInfoTipShown()) view_.ShowPOIInfoTip(0);
+    e.Skip();
+}
+
+void CMainAreaMapWnd::onLeftDown(wxMouseEvent& e) {
+    SetFocus();
+    view_.OnLButtonDown({e.GetX(), e.GetY()});
+    updateCursor();
+}
+
+void CMainAreaMapWnd::onLeftUp(wxMouseEvent& e) {
+    view_.OnLButtonUp({e.GetX(), e.GetY()});
+    updateCursor();
+}
+
+void CMainAreaMapWnd::onMotion(wxMouseEvent& e) {
+    view_.OnMouseMove({e.GetX(), e.GetY()});
+    updateCursor();
+}
+
+void CMainAreaMapWnd::onCaptureLost(wxMouseCaptureLostEvent&) {
+    view_.OnCaptureLost();
+    updateCursor();
+}
+
+void CMainAreaMapWnd::onTimer(wxTimerEvent&) { view_.OnDragTimer(); }
+
+void CMainAreaMapWnd::onKeyDown(wxKeyEvent& e) {
+    switch (e.GetKeyCode()) {
+        case WXK_DOWN: view_.OnKeyDown(AreaMapWnd_V::keyDown); break;
+        case WXK_UP: view_.OnKeyDown(AreaMapWnd_V::keyUp); break;
+        case WXK_LEFT: view_.OnKeyDown(AreaMapWnd_V::keyLeft); break;
+        case WXK_RIGHT: view_.OnKeyDown(AreaMapWnd_V::keyRight); break;
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER:
+            if (view_.OnKeyDown(AreaMapWnd_V::keyEnter)) return;
+            break;
+        default: break;
+    }
+    e.Skip();
+}
+
+wxMenu* CMainAreaMapWnd::BuildContextMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(cmdMapAddPOIHere, "&Add New POI");
+    menu->Append(cmdMapRemovePOI, "&Remove POI");
+    menu->AppendSeparator();
+    menu->Append(cmdMapAddCalibPntHere, "Add &Calibration Point");
+    menu->Append(cmdMapDeleteCalibPntCtx, "&Delete Calibration Point");
+    menu->AppendSeparator();
+    menu->Append(cmdMapProperties, "&Properties");
+    return menu;
+}
+
+void CMainAreaMapWnd::onContextMenu(wxContextMenuEvent& e) {
+    wxPoint p = e.GetPosition();
+    p = p == wxDefaultPosition ? wxPoint(GetClientSize().x / 2, GetClientSize().y / 2) : ScreenToClient(p);
+    view_.OnContextMenu({p.x, p.y});
+    std::unique_ptr<wxMenu> menu(BuildContextMenu());
+    PopupMenu(menu.get(), p);
+}
+
+void CMainAreaMapWnd::updateCursor() {
+    if (!view_.HasImage()) {
+        SetCursor(wxNullCursor);
+        return;
+    }
+    wxStockCursor c = wxCURSOR_ARROW;
+    switch (view_.GetMouseMode()) {
+        case mousePanning:
+        case mouseObjectPressed: c = wxCURSOR_SIZING; break;
+        case mouseAreaZoom: c = wxCURSOR_MAGNIFIER; break;
+        case mouseClickArmed: c = view_.GetClickAction() == 1 ? wxCURSOR_PENCIL : wxCURSOR_CROSS; break;
+        case mouseObjectUnder: c = wxCURSOR_HAND; break;
+        default: break;
+    }
+    SetCursor(wxCursor(c));
+}
+
+void CMainAreaMapWnd::onSetCursor(wxSetCursorEvent& e) {
+    updateCursor();
+    e.Skip();
+}
+
+void CMainAreaMapWnd::onCommand(wxCommandEvent& e) {
+    view_.DoCommand(e.GetId());
+    updateCursor();
+}
+
+void CMainAreaMapWnd::onUpdateUI(wxUpdateUIEvent& e) {
+    const mapCmdState_S s = view_.GetCommandState(e.GetId());
+    e.Enable(s.enabled);
+    if (isCheckable(e.GetId())) e.Check(s.checked);
+}
+
+void CMainAreaMapWnd::onShow(wxShowEvent& e) {
+    if (!e.IsShown() && view_.IsPOIInfoTipShown()) view_.HidePOIInfoTip();
+    e.Skip();
+}
+
+// ---------------------------------------------------------------- painting
+
+void CMainAreaMapWnd::onPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    wxRect dirty = GetUpdateRegion().GetBox();
+    if (dirty.IsEmpty()) dirty = wxRect(GetClientSize());
+    PaintInto(dc, dirty);
+}
+
+void CMainAreaMapWnd::PaintInto(wxDC& dc, const wxRect& dirty) {
+    const wxColour pane = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(pane));
+    dc.DrawRectangle(dirty);
+    if (!view_.HasImage()) return;
+    if (view_.IsGlobalMap()) paintGlobal(dc, dirty);
+    else paintImage(dc, dirty);
+    paintOverlay(dc, dirty);
+    const mvRect_S band = view_.GetZoomBand();
+    if (view_.IsAreaZoomArmed() && !band.IsEmpty()) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxColour(40, 70, 140), 3));
+        dc.DrawRectangle(toWx(band));
+        dc.SetPen(wxPen(wxColour(230, 240, 255), 1));
+        dc.DrawRectangle(toWx(band).Deflate(2));
+    }
+}
+
+void CMainAreaMapWnd::paintImage(wxDC& dc, const wxRect& dirty) {
+    const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
+    if (!raster) return;
+    const mvRect_S& vis = view_.GetVisibleRect();
+    const mvRect_S& client = view_.GetClientRect();
+    const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.GetZoom(), client.Width(), client.Height());
+    const mvRect_S d{dirty.x, dirty.y, dirty.x + dirty.width, dirty.y + dirty.height};
+    mapTileCache_C& cache = mapTileCache_C::Shared();
+    for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, d)) {
+        if (auto* b = static_cast<wxTileBitmap_C*>(cache.Get(*raster, t, tileFactory())))
+            dc.DrawBitmap(b->bitmap, t.dest.left, t.dest.top, false);
+    }
+}
+
+void CMainAreaMapWnd::paintGlobal(wxDC& dc, const wxRect& dirty) {
+    // The grey plane is a filled rectangle, never a bitmap of the global map's size.
+    const mvPoint_S a = view_.ImageToClient({0, 0});
+    const mvPoint_S b = view_.ImageToClient({view_.ImageWidth(), view_.ImageHeight()});
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(globalGrey));
+    dc.DrawRectangle(wxRect(wxPoint(a.x, a.y), wxPoint(b.x - 1, b.y - 1)).Intersect(dirty));
+    if (!view_.CanConvertGeo()) return;
+    const mvRect_S d{dirty.x, dirty.y, dirty.x + dirty.width, dirty.y + dirty.height};
+    const kwnMapExtent_S shown = view_.ImageRectToGeoQuad(view_.ClientRectToImageRect(d).Normalized());
+    mapViewEnv_V& env = view_.Env();
+    for (AreaMapWnd_V* other : env.GetMapViews()) {
+        if (other == &view_ || !other->GetMapRec() || !other->IsCalibrated() || other->IsGlobalMap()) continue;
+        const kwnMapExtent_S extent = kwnGetMapExtent(other->GetMapRec());
+        if (!extent.Overlaps(shown)) continue;
+        if (!other->HasImage()) {
+            const std::u16string path = env.GetMapImagePath(other->GetMapRec());
+            if (!path.empty()) other->LoadMapImage(path);
+        }
+        const std::shared_ptr<mapRaster_C>& raster = other->Raster();
+        if (!raster) continue;
+        mvPoint_S q[4];
+        view_.GeoQuadToPixelQuad(extent, q);
+        const mvPoint_S tl = view_.ImageToClient(q[0]), bl = view_.ImageToClient(q[1]), tr = view_.ImageToClient(q[3]);
+        // The calibrated maps are drawn upright into their box; a rotated map's corners only
+        // bound it.
+        const wxRect box = wxRect(wxPoint(std::min(tl.x, bl.x), std::min(tl.y, tr.y)),
+                                  wxPoint(std::max(tr.x, tl.x), std::max(bl.y, tl.y)));
+        const wxRect part = box.Intersect(dirty);
+        if (part.IsEmpty() || box.width <= 0 || box.height <= 0) continue;
+        scaled_S& cached = globalPieces_[other];
+        const wxSize want(part.width, part.height);
+        if (cached.raster != raster->Id() || cached.size != box.GetSize() || !cached.bitmap.IsOk() ||
+            cached.bitmap.GetSize() != want) {
+            // Source: the smallest level still at least as large as the box, cut to the part shown.
+            int k = raster->LevelCount() - 1;
+            while (k > 0 && (raster->Level(k).Width() < box.width || raster->Level(k).Height() < box.height)) --k;
+            const imgImage_C& level = raster->Level(k);
+            const double sx = double(level.Width()) / box.width, sy = double(level.Height()) / box.height;
+            const int x0 = int((part.x - box.x) * sx), y0 = int((part.y - box.y) * sy);
+            const int x1 = std::max(x0 + 1, int((part.GetRight() + 1 - box.x) * sx));
+            const int y1 = std::max(y0 + 1, int((part.GetBottom() + 1 - box.y) * sy));
+            imgImage_C out;
+            const imgImageView_S src = level.View(x0, y0, x1, y1);
+            const bool ok = (want.x <= src.width && want.y <= src.height) ? imgShrink(src, want.x, want.y, out)
+                                                                           : mapScaleBilinear(src, want.x, want.y, out);
+            if (!ok) continue;
+            cached = {raster->Id(), box.GetSize(), wxBitmap(toWxImage(out))};
+        }
+        dc.DrawBitmap(cached.bitmap, part.x, part.y, false);
+    }
+}
+
+void CMainAreaMapWnd::paintOverlay(wxDC& dc, const wxRect& dirty) {
+    const mvRect_S d{dirty.x - 40, dirty.y - 40, dirty.x + dirty.width + 40, dirty.y + dirty.height + 40};
+    const std::vector<overlayItem_S> items = view_.BuildOverlay(view_.ClientRectToImageRect(d));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (const overlayItem_S& it : items) {
+        switch (it.what) {
+            case overlayItem_S::label: drawLabel(dc, it); break;
+            case overlayItem_S::icon: drawIcon(dc, it); break;
+            case overlayItem_S::selectionMarker:
+                dc.SetBrush(wxBrush(wxColour(255, 230, 120)));
+                dc.SetPen(wxPen(wxColour(0, 0, 128), 2));
+                dc.DrawRoundedRectangle(it.at.x, it.at.y, it.size.width, it.size.height, 5);
+                break;
+        }
+    }
+}
+
+void CMainAreaMapWnd::drawLabel(wxDC& dc, const overlayItem_S& it) {
+    dc.SetFont(fonts_[std::clamp(it.font, 0, 3)]);
+    const int d = std::clamp(it.style, 0, 3);
+    const wxString label = vuToWxString(it.text);
+    const int x = it.at.x + d, y = it.at.y + d;
+    // A white halo around the text keeps it readable on any map.
+    dc.SetTextForeground(*wxWHITE);
+    static const int around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+    for (const auto& o : around) dc.DrawText(label, x + o[0], y + o[1]);
+    dc.SetTextForeground(fromBgr(it.colour));
+    dc.DrawText(label, x, y);
+}
+
+void CMainAreaMapWnd::drawIcon(wxDC& dc, const overlayItem_S& it) {
+    if (!it.iconName.empty()) {
+        wxBitmap bmp = iconLookup_ ? iconLookup_(it.iconName) : wxBitmap();
+        if (bmp.IsOk()) {
+            if (bmp.GetWidth() != it.size.width || bmp.GetHeight() != it.size.height)
+                bmp = wxBitmap(bmp.ConvertToImage().Scale(it.size.width, it.size.height, wxIMAGE_QUALITY_HIGH));
+            dc.DrawBitmap(bmp, it.at.x, it.at.y, true);
+            return;
+        }
+        // No picture for the type's icon: a plain marker of the icon's size.
+        dc.SetPen(wxPen(wxColour(0, 0, 128), 1));
+        dc.SetBrush(wxBrush(wxColour(255, 140, 0)));
+        dc.DrawEllipse(it.at.x + 2, it.at.y + 2, it.size.width - 4, it.size.height - 4);
+        return;
+    }
+    if (it.builtIn == objIconCalibPnt) {
+        const int w = it.size.width, h = it.size.height;
+        dc.SetPen(wxPen(wxColour(200, 0, 0), 2));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawEllipse(it.at.x + 1, it.at.y + 1, w - 2, h - 2);
+        dc.DrawLine(it.at.x + w / 2, it.at.y, it.at.x + w / 2, it.at.y + h);
+        dc.DrawLine(it.at.x, it.at.y + h / 2, it.at.x + w, it.at.y + h / 2);
+    }
+}

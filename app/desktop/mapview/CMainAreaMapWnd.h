@@ -1,0 +1,70 @@
+// The editor's map view window: a thin wx window over mainMapView_C. It feeds the model the
+// mouse, keyboard, timer, size and command events, and paints the map from the display tile
+// cache with the model's overlay items on top. Every decision is the model's.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/desktop/mapview/mainMapView.h"
+
+class wxDC;
+
+class CMainAreaMapWnd : public wxWindow {
+public:
+    // The bitmap of a project icon by its file name; a null bitmap draws a plain marker.
+    using iconLookup_F = std::function<wxBitmap(const std::u16string& iconName)>;
+
+    CMainAreaMapWnd(wxWindow* parent, mapViewEnv_V* env, wxWindowID id = wxID_ANY);
+    ~CMainAreaMapWnd() override;
+
+    mainMapView_C& View() { return view_; }
+    void SetIconLookup(iconLookup_F lookup) { iconLookup_ = std::move(lookup); }
+    // The context menu of the view at a client point (what a right click opens).
+    wxMenu* BuildContextMenu();
+
+    // Paints the view into any DC of the client size (the paint handler, screenshots, tests).
+    void PaintInto(wxDC& dc, const wxRect& dirty);
+
+private:
+    class host_C;
+    void onPaint(wxPaintEvent&);
+    void onSize(wxSizeEvent&);
+    void onLeftDown(wxMouseEvent&);
+    void onLeftUp(wxMouseEvent&);
+    void onMotion(wxMouseEvent&);
+    void onCaptureLost(wxMouseCaptureLostEvent&);
+    void onTimer(wxTimerEvent&);
+    void onKeyDown(wxKeyEvent&);
+    void onContextMenu(wxContextMenuEvent&);
+    void onSetCursor(wxSetCursorEvent&);
+    void onCommand(wxCommandEvent&);
+    void onUpdateUI(wxUpdateUIEvent&);
+    void onShow(wxShowEvent&);
+
+    void paintImage(wxDC& dc, const wxRect& dirty);
+    void paintGlobal(wxDC& dc, const wxRect& dirty);
+    void paintOverlay(wxDC& dc, const wxRect& dirty);
+    void drawLabel(wxDC& dc, const overlayItem_S& item);
+    void drawIcon(wxDC& dc, const overlayItem_S& item);
+    void updateCursor();
+
+    mainMapView_C view_;
+    std::unique_ptr<host_C> host_;
+    wxTimer dragTimer_;
+    iconLookup_F iconLookup_;
+    wxFont fonts_[4];
+    // The global map's pictures of the calibrated maps, each scaled once to its place's size.
+    struct scaled_S {
+        uint64_t raster = 0;
+        wxSize size;
+        wxBitmap bitmap;
+    };
+    std::map<const void*, scaled_S> globalPieces_;
+};

@@ -1,0 +1,46 @@
+// A unique holder of a file descriptor, and the "Cannot <operation> "<path>": <reason>." text
+// every file operation of the store reports.
+#pragma once
+
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+// Owns one descriptor (-1: none) and closes it on destruction. Non-copyable, movable.
+class vuFd_C {
+public:
+    vuFd_C() = default;
+    explicit vuFd_C(int fd) : fd_(fd) {}
+    ~vuFd_C() { Reset(); }
+    vuFd_C(vuFd_C&& other) noexcept : fd_(other.Release()) {}
+    vuFd_C& operator=(vuFd_C&& other) noexcept {
+        if (this != &other) Reset(other.Release());
+        return *this;
+    }
+    vuFd_C(const vuFd_C&) = delete;
+    vuFd_C& operator=(const vuFd_C&) = delete;
+
+    int Get() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    // Gives the descriptor up without closing it.
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes now and reports the result: a failed close may mean lost written data (NFS, quota).
+    bool Close() { return fd_ < 0 || ::close(Release()) == 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The system's text for the error number err.
+std::u16string vuErrnoText(int err);
+// "Cannot <operation> "<path>": <reason of err>." — the one shape of a failed file operation.
+std::u16string vuCannotText(std::string_view operation, std::u16string_view path, int err);

@@ -1,0 +1,248 @@
+// The editor's map view window on a real project database: a map inserted with its image,
+// calibrated with three points, a POI added by a click, dragged and deleted, all through window
+// events; the database file holds the rows each step should leave.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+
+#include <cstdlib>
+
+#include "app/desktop/mapview/CMainAreaMapWnd.h"
+#include "app/desktop/mapview/mapRaster.h"
+#include "base/imaging/imgCodec.h"
+#include "tests/app/desktop/mapview/mainMapTestEnv.h"
+#include "tests/support/testFolder.h"
+
+namespace {
+
+using mvtest::testEnv;
+
+// A count of live rows straight from the file.
+int liveRows(const std::string& file, const char* table, const char* where = "1") {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string sql = std::string("SELECT COUNT(*) FROM ") + table + " WHERE fZero = 0 AND " + where;
+    sqlite3_stmt* st = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+class windowEnv : public testEnv {
+public:
+    std::u16string GetMapImagePath(const kwnMapRec_S*) override { return imagePath; }
+    std::vector<AreaMapWnd_V*> GetMapViews() override { return views; }
+    std::u16string imagePath;
+    std::vector<AreaMapWnd_V*> views;
+};
+
+// The window's client area as the user sees it, written as a PNG into the folder named by
+// RAVLET_SCREENSHOT_DIR (scripts/screenshots sets it); nothing without it.
+void screenshot(CMainAreaMapWnd* w, const char* name) {
+    const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
+    wxBitmap shot(w->GetClientSize());
+    {
+        wxMemoryDC dc(shot);
+        w->PaintInto(dc, wxRect(w->GetClientSize()));
+    }
+    if (dir && *dir) shot.SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name), wxBITMAP_TYPE_PNG);
+}
+
+class MapWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbPath = folder.Native("bwuser.poi");
+        ASSERT_TRUE(kwnOpenPrjDB(&prj, vuUtf8ToUtf16(dbPath).c_str()));
+        env.prj = &prj;
+        type = kwnNewType(prj.db, nullptr, u"Shop", u"shop.png");
+        map = kwnNewMap(prj.db, u"Harbour", u"Harbour.jpg");
+        // An 800 x 600 map: blue up to column 200, yellow beyond.
+        imgImage_C img;
+        ASSERT_TRUE(img.Create(800, 600));
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) img.SetPixel(x, y, x < 200 ? imgRgb_S{0, 0, 255} : imgRgb_S{255, 255, 0});
+        env.imagePath = folder.File("Harbour.jpg");
+        std::u16string error;
+        ASSERT_TRUE(imgSaveFile(env.imagePath, img.View(), imgFormat_E::Jpeg, error));
+
+        frame = new wxFrame(nullptr, wxID_ANY, "map");
+        wnd = new CMainAreaMapWnd(frame, &env);
+        frame->SetClientSize(400, 300);
+        frame->Show();
+        for (int i = 0; i < 5; ++i) wxYield();
+        wnd->SetSize(frame->GetClientSize());
+        mainMapView_C& v = wnd->View();
+        v.ResetView();
+        const wxSize cs = wnd->GetClientSize();
+        v.OnSize(cs.x, cs.y);
+        v.SetMapRec(map);
+        ASSERT_TRUE(v.LoadMapImage(env.imagePath));
+        v.SetVisibleRect(mvCenteredRect(cs.x / 2, cs.y / 2, cs.x, cs.y));  // image top-left at the client's
+    }
+    void TearDown() override {
+        frame->Destroy();
+        wxYield();
+        kwnClosePrjDB(&prj);
+    }
+
+    void mouse(wxEventType type, int x, int y) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(x, y));
+        e.SetEventObject(wnd);
+        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
+        wnd->ProcessWindowEvent(e);
+    }
+    void click(int x, int y) {
+        mouse(wxEVT_MOTION, x, y);
+        mouse(wxEVT_LEFT_DOWN, x, y);
+        mouse(wxEVT_LEFT_UP, x, y);
+    }
+    void command(int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(wnd);
+        wnd->ProcessWindowEvent(e);
+    }
+
+    testFolder_C folder{"mapwnd"};
+    std::string dbPath;
+    kwnPrjDB_S prj;
+    windowEnv env;
+    kwnTypeRec_S* type = nullptr;
+    kwnMapRec_S* map = nullptr;
+    wxFrame* frame = nullptr;
+    CMainAreaMapWnd* wnd = nullptr;
+};
+
+TEST_F(MapWindow, CalibrateAddDragAndDeleteThroughEvents) {
+    EXPECT_EQ(800, map->fMapWidth) << "the image's size is stored with the map";
+
+    // Three calibration points, each armed by the Map menu command and placed by a click.
+    const mapCalibPntInput_S points[] = {{{}, u"NW", 10.0, 50.0}, {{}, u"SE", 10.8, 49.4}, {{}, u"NE", 10.8, 50.0}};
+    const wxPoint at[] = {{10, 10}, {390, 290}, {390, 10}};
+    for (int i = 0; i < 3; ++i) {
+        env.calibInputs.push_back(points[i]);
+        command(cmdMapAddCalibPnt);
+        click(at[i].x, at[i].y);
+    }
+    EXPECT_EQ(3, liveRows(dbPath, "CP"));
+    EXPECT_EQ(1, map->fBeCal);
+    EXPECT_EQ(1, liveRows(dbPath, "Map", "fBeCal = 1 AND fMapGlobal = 0"));
+
+    // Add New POI, then a click on the map.
+    env.addType = type;
+    command(cmdDocAddPOI);
+    EXPECT_TRUE(wnd->View().IsClickActionArmed());
+    click(200, 150);
+    ASSERT_EQ(1, liveRows(dbPath, "POI"));
+    EXPECT_EQ(1, liveRows(dbPath, "POI", "fLongitude = 200 AND fLatitude = 150 AND fRealLong > 10 AND fRealLong < 10.8"));
+    EXPECT_TRUE(env.doc.modified);
+
+    // Drag it 30 pixels right and 20 down.
+    mouse(wxEVT_MOTION, 200, 150);
+    EXPECT_EQ(mouseObjectUnder, wnd->View().GetMouseMode());
+    mouse(wxEVT_LEFT_DOWN, 200, 150);
+    mouse(wxEVT_MOTION, 215, 160);
+    mouse(wxEVT_MOTION, 230, 170);
+    mouse(wxEVT_LEFT_UP, 230, 170);
+    EXPECT_EQ(1, liveRows(dbPath, "POI", "fLongitude = 230 AND fLatitude = 170"));
+
+    // Paint: the map, the POI's marker and the calibration points come out of the window.
+    wxBitmap shot(wnd->GetClientSize());
+    {
+        wxMemoryDC dc(shot);
+        wnd->PaintInto(dc, wxRect(wnd->GetClientSize()));
+    }
+    const wxImage pixels = shot.ConvertToImage();
+    EXPECT_LT(pixels.GetRed(100, 250), 60) << "blue part";
+    EXPECT_GT(pixels.GetRed(300, 250), 200) << "yellow part";
+    EXPECT_GT(mapTileCache_C::Shared().BytesHeld(), 0u);
+
+    // Delete it through the Remove POI command, answering Yes.
+    env.prompts.answers = {PrjPrompts_V::answerYes};
+    command(cmdMapRemovePOI);
+    EXPECT_EQ(0, liveRows(dbPath, "POI"));
+    EXPECT_EQ(u"Are you sure you want to delete Shop_1?", env.prompts.asked.back());
+}
+
+TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
+    mainMapView_C& v = wnd->View();
+    v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    v.AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    env.ViewOptions().showCalibPoint = true;
+    const char16_t* names[] = {u"Harbour master", u"Fish & Chips", u"Lighthouse", u"Ferry"};
+    const mvPoint_S at[] = {{60, 80}, {150, 200}, {260, 120}, {330, 240}};
+    for (int i = 0; i < 4; ++i) v.AddPOI(type, names[i], at[i]);
+    v.SelectObj(v.GetSelObj());
+    screenshot(wnd, "mapview-calibrated.png");
+
+    // The global map shows the calibrated map in its place on a grey plane.
+    auto* globalWnd = new CMainAreaMapWnd(frame, &env);
+    globalWnd->SetSize(wnd->GetSize());
+    mainMapView_C& g = globalWnd->View();
+    env.views = {&v, &g};
+    g.ResetView();
+    g.OnSize(globalWnd->GetClientSize().x, globalWnd->GetClientSize().y);
+    g.SetMapRec(prj.globalMap);
+    ASSERT_FALSE(g.CreateGlobalImage());
+    g.ZoomToFit();
+    wxBitmap shot(globalWnd->GetClientSize());
+    {
+        wxMemoryDC dc(shot);
+        globalWnd->PaintInto(dc, wxRect(globalWnd->GetClientSize()));
+    }
+    const wxImage px = shot.ConvertToImage();
+    const mvPoint_S mid = g.ImageToClient({g.ImageWidth() / 2, g.ImageHeight() / 2});
+    EXPECT_GT(px.GetRed(mid.x, mid.y), 200) << "the map's picture (yellow there) lies on the global map";
+    EXPECT_LT(px.GetBlue(mid.x, mid.y), 100);
+    screenshot(globalWnd, "mapview-global.png");
+    wnd->Hide();
+    globalWnd->Destroy();
+}
+
+TEST_F(MapWindow, ContextMenuSelectsWhatIsUnderThePointer) {
+    kwnPoiRec_S* poi = wnd->View().AddPOI(type, u"Quay", {120, 60});
+    wnd->View().OnContextMenu({123, 62});
+    EXPECT_EQ(poi, static_cast<void*>(wnd->View().GetSelObj()));
+    std::unique_ptr<wxMenu> menu(wnd->BuildContextMenu());
+    EXPECT_EQ(7u, menu->GetMenuItemCount());
+    wnd->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    menu->UpdateUI(wnd);
+    EXPECT_TRUE(menu->IsEnabled(cmdMapRemovePOI));
+    EXPECT_FALSE(menu->IsEnabled(cmdMapDeleteCalibPntCtx));
+}
+
+TEST_F(MapWindow, LostCaptureEndsAPan) {
+    const mvRect_S before = wnd->View().GetVisibleRect();
+    mouse(wxEVT_LEFT_DOWN, 100, 100);
+    mouse(wxEVT_MOTION, 90, 100);
+    wxMouseCaptureLostEvent lost(wnd->GetId());
+    wnd->ProcessWindowEvent(lost);
+    EXPECT_EQ(mouseIdle, wnd->View().GetMouseMode());
+    mouse(wxEVT_MOTION, 50, 100);
+    EXPECT_EQ(before.Offset(10, 0), wnd->View().GetVisibleRect()) << "moves after the loss do not pan";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    // A failed wx check is a test failure here, never a box that waits for a click.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+        ADD_FAILURE() << "wx assertion " << cond << " " << msg << " at " << file << ":" << line;
+    });
+    const int rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
