@@ -24,6 +24,8 @@
 //      a failed upgrade leaves the file as it was and the open fails.
 //   4. An UPDATE that changes no row is a failure.
 //   5. Every value is a bound parameter; SQL texts hold only fixed names.
+//   6. An operation that writes many records runs as one kwnChange_C: after a failed write it
+//      writes nothing more, and memory and file are as they were before it.
 #pragma once
 
 #include <cstddef>

@@ -294,9 +294,11 @@ kwnMapExtent_S kwnGetMapExtent(kwnMapRec_S* map) {
                           map->fMapRULong, map->fMapRULati, map->fMapRBLong, map->fMapRBLati);
 }
 
-void kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent) {
+bool kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent) {
     kwnDB_S* db = dbOf(map);
-    if (!db) return;
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     kwnMapRec_S* global = firstGlobalMap(db);
     const mapBox_S before = boxOf(map);
     if (extent.IsEmpty()) {
@@ -307,6 +309,7 @@ void kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent) {
     }
     if (boxOf(map) != before) kwnSaveObj(map);
     if (!extent.IsEmpty() && global && global != map) kwnWidenMapExtent(extent, global);
+    return change.Commit();
 }
 
 void kwnClearMapExtent(kwnMapRec_S* map) {

@@ -84,7 +84,7 @@ kwnPixelSize_S kwnGetMapSize(kwnMapRec_S* map);
 kwnMapExtent_S kwnGetMapExtent(kwnMapRec_S* map);
 // Stores a map's calibrated corners and widens the global map with them; an empty extent
 // (also one with a value that is not finite) clears the map's calibration instead.
-void kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent);
+bool kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent);
 // Zeroes the corners and fBeCal in memory only; the caller saves.
 void kwnClearMapExtent(kwnMapRec_S* map);
 // Widens a map's corners, taken as a box, to cover the extent's box; an uncalibrated map takes

@@ -169,19 +169,23 @@ kwnCalibPntRec_S* kwnNewCalibPnt(kwnDB_S* db, const char16_t* name, kwnMapRec_S*
     });
 }
 
-void kwnSetCalibPntPos(kwnPixel_S pixel, kwnCalibPntRec_S* point, kwnLonLat_S lonLat) {
-    if (!dbOf(point)) return;
+bool kwnSetCalibPntPos(kwnPixel_S pixel, kwnCalibPntRec_S* point, kwnLonLat_S lonLat) {
+    kwnDB_S* db = dbOf(point);
+    if (!db) return false;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     if (point->fPosX != pixel.x || point->fPosY != pixel.y) {
         point->fPosX = pixel.x;
         point->fPosY = pixel.y;
         kwnSaveObj(point);
     }
-    if (!std::isfinite(lonLat.lon) || !std::isfinite(lonLat.lat)) return;
-    if (point->fLongitude != lonLat.lon || point->fLatitude != lonLat.lat) {
+    if (std::isfinite(lonLat.lon) && std::isfinite(lonLat.lat) &&
+        (point->fLongitude != lonLat.lon || point->fLatitude != lonLat.lat)) {
         point->fLongitude = lonLat.lon;
         point->fLatitude = lonLat.lat;
         kwnSaveObj(point);
     }
+    return change.Commit();
 }
 
 kwnMapRec_S* kwnGetCalibPntMap(kwnCalibPntRec_S* point) {

@@ -52,6 +52,6 @@ kwnCalibPntRec_S* kwnNewCalibPnt(kwnDB_S* db, const char16_t* name, kwnMapRec_S*
                                  kwnPixel_S pixel, kwnLonLat_S lonLat);
 // Sets the pixel, then the longitude/latitude, each saved when it changed. A longitude or
 // latitude that is not finite leaves the stored pair as it is.
-void kwnSetCalibPntPos(kwnPixel_S pixel, kwnCalibPntRec_S* point, kwnLonLat_S lonLat);
+bool kwnSetCalibPntPos(kwnPixel_S pixel, kwnCalibPntRec_S* point, kwnLonLat_S lonLat);
 kwnMapRec_S* kwnGetCalibPntMap(kwnCalibPntRec_S* point);
 kwnPixel_S kwnGetCalibPntPixel(kwnCalibPntRec_S* point);

@@ -96,8 +96,10 @@ std::string markUnreadable(const std::string& bytes) {
     bool repeatedSection = false;
     size_t start = 0;
     while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        end = end == std::string::npos ? bytes.size() : end + 1;
+        // Lines end at LF, CR LF or a lone CR, as the reader splits them.
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        else end += bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
         const std::string_view line(bytes.data() + start, end - start);
         bool isHeader = false;
         const wxString group = headerGroup(line, isHeader);

@@ -120,17 +120,6 @@ private:
     bool stopping_ = false;
 };
 
-// The part of the caller's progress that one item fills: [base, base + share).
-struct progressSpan_S {
-    vuProgress_C* progress = nullptr;
-    int64_t base = 0;
-    int64_t share = 0;
-    void Report(int64_t done, int64_t total) const {
-        if (progress && total > 0) progress->SetDone(base + share * std::min(done, total) / total);
-    }
-    bool IsCancelled() const { return progress && progress->IsCancelled(); }
-};
-
 // Shared state of one cut: the first failure wins; workers stop early once one is set.
 struct cutState_S {
     std::atomic<bool> stop{false};
@@ -153,8 +142,9 @@ constexpr int ringBands = 3;
 // Cuts one image, streamed: no level is ever held whole (but the last, which is small).
 class pyramidCutter_C : private imgRowSink_I {
 public:
-    pyramidCutter_C(std::u16string_view tileFolder, const prjTileOptions_S& options, const progressSpan_S& span)
-        : folder_(SetFinalSlash(tileFolder, true)), pool_(options.threads), span_(span) {
+    // progress: this item's own share of the caller's progress, or null.
+    pyramidCutter_C(std::u16string_view tileFolder, const prjTileOptions_S& options, vuProgress_C* progress)
+        : folder_(SetFinalSlash(tileFolder, true)), pool_(options.threads), progress_(progress) {
         encoders_.resize(size_t(pool_.Workers()));
         for (auto& e : encoders_) e = std::make_unique<imgJpegEncoder_C>();
     }
@@ -181,7 +171,7 @@ public:
         stats.height = levels_[0].shape.height;
         stats.levels = int(levels_.size());
         stats.tiles = totalTiles_;
-        span_.Report(1, 1);
+        if (progress_) progress_->Finish();
         return prjTileResult_E::Done;
     }
 
@@ -219,11 +209,11 @@ private:
     }
 
     void Tick() {
-        if (span_.IsCancelled() && !state_.stop) {
+        if (progress_ && progress_->IsCancelled() && !state_.stop) {
             state_.cancelled = true;
             state_.Fail(u"Tile cutting was cancelled.");
         }
-        span_.Report(state_.tilesDone, totalTiles_);
+        if (progress_) progress_->SetFraction(state_.tilesDone, totalTiles_);
     }
 
     // --- the decoder's side (the calling thread) ---
@@ -453,7 +443,7 @@ private:
     vuWString_C folder_;  // with its final "/"
     workPool_C pool_;
     const bool inline_ = pool_.Workers() == 1;
-    progressSpan_S span_;
+    vuProgress_C* progress_;  // not owned; null: no reporting
     std::vector<std::unique_ptr<imgJpegEncoder_C>> encoders_;  // one per worker
     cutState_S state_;
     int totalTiles_ = 0;
@@ -466,8 +456,8 @@ private:
 };
 
 prjTileResult_E cutOne(std::u16string_view imagePath, std::u16string_view tileFolder, const prjTileOptions_S& options,
-                       const progressSpan_S& span, prjTileCutStats_S& stats, std::u16string& error) {
-    pyramidCutter_C cutter(tileFolder, options, span);
+                       vuProgress_C* progress, prjTileCutStats_S& stats, std::u16string& error) {
+    pyramidCutter_C cutter(tileFolder, options, progress);
     return cutter.Cut(imagePath, stats, error);
 }
 
@@ -499,7 +489,7 @@ std::vector<int> presentTiles(std::u16string_view folder, int64_t count) {
 }
 
 prjTileResult_E rebuildOne(std::u16string_view tileFolder, std::u16string_view outFile, imgFormat_E format,
-                           const prjTileOptions_S& options, const progressSpan_S& span, int& width, int& height,
+                           const prjTileOptions_S& options, vuProgress_C* progress, int& width, int& height,
                            std::u16string& error) {
     prjTileIndex_S index;
     if (!prjReadTileIndex(tileFolder, index, error)) return prjTileResult_E::Skipped;
@@ -545,16 +535,16 @@ prjTileResult_E rebuildOne(std::u16string_view tileFolder, std::u16string_view o
             });
         }
         pool.Wait([&] {
-            if (span.IsCancelled()) stop = true;
-            span.Report(done, int64_t(tiles.size()) + 1);
+            if (progress && progress->IsCancelled()) stop = true;
+            if (progress) progress->SetFraction(done, int64_t(tiles.size()) + 1);
         });
     }
-    if (stop || span.IsCancelled()) {
+    if (stop || (progress && progress->IsCancelled())) {
         error = u"Rebuilding images from tiles was cancelled.";
         return prjTileResult_E::Cancelled;
     }
     if (!imgSaveFile(outFile, image.View(), format, error)) return prjTileResult_E::Failed;
-    span.Report(1, 1);
+    if (progress) progress->Finish();
     return prjTileResult_E::Done;
 }
 
@@ -572,23 +562,21 @@ void setError(std::u16string* out, std::u16string text) {
 
 prjTileResult_E prjCutTilePyramid(std::u16string_view imagePath, std::u16string_view tileFolder,
                                   const prjTileOptions_S& options, prjTileCutStats_S& stats, std::u16string& error) {
+    vuProgressEnd_C end(options.progress);
     if (options.progress) options.progress->SetTotal(1000);
-    const prjTileResult_E result = cutOne(imagePath, tileFolder, options, progressSpan_S{options.progress, 0, 1000}, stats, error);
-    if (options.progress) options.progress->Finish();
-    return result;
+    return cutOne(imagePath, tileFolder, options, options.progress, stats, error);
 }
 
 prjTileResult_E prjRebuildImageFromTiles(std::u16string_view tileFolder, std::u16string_view outFile,
                                          imgFormat_E format, const prjTileOptions_S& options, int& width,
                                          int& height, std::u16string& error) {
+    vuProgressEnd_C end(options.progress);
     if (options.progress) options.progress->SetTotal(1000);
-    const prjTileResult_E result =
-        rebuildOne(tileFolder, outFile, format, options, progressSpan_S{options.progress, 0, 1000}, width, height, error);
-    if (options.progress) options.progress->Finish();
-    return result;
+    return rebuildOne(tileFolder, outFile, format, options, options.progress, width, height, error);
 }
 
 bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S& options, std::u16string* error) {
+    vuProgressEnd_C end(options.progress);
     const vuWString_C images = JoinPath(projectFolder, u"image", true);
     const vuWString_C grid = JoinPath(projectFolder, u"imagegrid", false);
     if (GetFolderContent(grid) != 0 && !DeleteFolder(grid)) {
@@ -606,12 +594,13 @@ bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S
         options.progress->SetTotal(int64_t(count) * 1000);
     }
     for (int i = 0; i < count; ++i) {
+        vuProgressShare_C item(options.progress, 1000);
         if (ImageTypeFromExt(extWithoutDot(files.GetExt(i))) == 0) continue;
         const vuWString_C name = files.GetName(i);
         prjTileCutStats_S stats;
         std::u16string why;
         const prjTileResult_E r = cutOne(JoinPath(images, name, false), vuFormat(u"%s/%s", grid, name), options,
-                                         progressSpan_S{options.progress, int64_t(i) * 1000, 1000}, stats, why);
+                                         item.Get(), stats, why);
         if (r == prjTileResult_E::Failed || r == prjTileResult_E::Cancelled) {
             DeleteFolder(grid);
             setError(error, why);
@@ -623,6 +612,7 @@ bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S
 }
 
 bool RebuildImagesFromTiles(std::u16string_view projectFolder, const prjTileOptions_S& options, std::u16string* error) {
+    vuProgressEnd_C end(options.progress);
     if (!vuPath_C(JoinPath(projectFolder, u"imagegrid", false)).IsFolder()) return true;
     const vuWString_C grid = JoinPath(projectFolder, u"imagegrid", true);
     const vuWString_C images = JoinPath(projectFolder, u"image", true);
@@ -637,13 +627,14 @@ bool RebuildImagesFromTiles(std::u16string_view projectFolder, const prjTileOpti
         options.progress->SetTotal(int64_t(count) * 1000);
     }
     for (int i = 0; i < count; ++i) {
+        vuProgressShare_C item(options.progress, 1000);
         const imgFormat_E format = imgFormatFromExt(extWithoutDot(folders.GetExt(i)));
         if (format == imgFormat_E::Unknown) continue;
         const vuWString_C name = folders.GetName(i);
         int width = 0, height = 0;
         std::u16string why;
         const prjTileResult_E r = rebuildOne(JoinPath(grid, name, false), JoinPath(images, name, false), format, options,
-                                             progressSpan_S{options.progress, int64_t(i) * 1000, 1000}, width, height, why);
+                                             item.Get(), width, height, why);
         if (r == prjTileResult_E::Failed || r == prjTileResult_E::Cancelled) {
             setError(error, why);
             return false;

@@ -342,6 +342,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
 
 PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateName, std::u16string_view name,
                                                   PrjErr& err, vuProgress_C* progress) {
+    vuProgressEnd_C end(progress);
     if (!IsSafeProjectName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
         return nullptr;
@@ -389,6 +390,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateNa
 // --- copies of the open project ----------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* progress) {
+    vuProgressEnd_C end(progress);
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
     const vuWString_C to = SetFinalSlash(dest, true);
     if (!makePrjFolderTree(to)) return fail(prjErrCreateFolder, GetFolderOpError());
@@ -431,6 +433,8 @@ PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* prog
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuProgress_C* progress) {
+    vuProgressEnd_C end(progress);
+    if (progress) progress->SetTotal(100);
     if (!IsPrjOpen()) {
         err = fail(prjErrNoProject, u"No project is open.");
         return nullptr;
@@ -448,7 +452,10 @@ PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuP
         err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
-    if ((err = CopyPrjTo(swap.NewFolder(), progress)) != prjErrOk) return nullptr;
+    {
+        vuProgressShare_C share(progress, 90);
+        if ((err = CopyPrjTo(swap.NewFolder(), share.Get())) != prjErrOk) return nullptr;
+    }
     if (!swap.Commit(name, FolderSwap_C::createOnly, why)) {
         err = fail(prjErrCreateFolder, why);
         return nullptr;
@@ -464,10 +471,13 @@ PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuP
     }
     closeOpened();  // a working copy that stays is removed by the next start
     adopt(std::move(opened));
+    if (progress) progress->Finish();
     return GetPrjDB();
 }
 
 PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress_C* progress) {
+    vuProgressEnd_C end(progress);
+    if (progress) progress->SetTotal(100);
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
     if (!IsSafeProjectName(name)) return fail(prjErrPrjName, vuFormat(u"The template name \"%s\" is refused.", name));
     if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
@@ -478,10 +488,14 @@ PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress
     FolderSwap_C swap;
     vuWString_C why;
     if (!swap.Begin(templateFolder_, why)) return fail(prjErrCreateFolder, why);
-    if (const PrjErr err = CopyPrjTo(swap.NewFolder(), progress); err != prjErrOk) return err;
+    {
+        vuProgressShare_C share(progress, 90);
+        if (const PrjErr err = CopyPrjTo(swap.NewFolder(), share.Get()); err != prjErrOk) return err;
+    }
     // Invariant 4: the old template is deleted only once the new one stands in its place.
     if (!swap.Commit(name, FolderSwap_C::replaceOrCreate, why))
         return fail(replacing ? prjErrDeleteTemplate : prjErrCreateFolder, why);
+    if (progress) progress->Finish();
     return prjErrOk;
 }
 

@@ -111,6 +111,7 @@ long long CountZipFolderEntries(std::u16string_view folder, int depth, std::u16s
 
 bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
                          std::u16string& errorText) {
+    vuProgressEnd_C end(progress);
     if (progress) {
         const long long count = CountZipFolderEntries(folder, 1, errorText);
         if (count < 0) return false;
@@ -127,26 +128,47 @@ bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archive
 
 bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view archivePath, vuProgress_C* progress,
                            std::u16string& errorText) {
-    prjTileOptions_S tiles;
-    tiles.progress = progress;
-    if (!ExportTilePyramid(copyFolder, tiles, &errorText)) return false;
+    vuProgressEnd_C end(progress);
+    if (progress) progress->SetTotal(100);
+    {
+        vuProgressShare_C share(progress, 60);
+        prjTileOptions_S tiles;
+        tiles.progress = share.Get();
+        if (!ExportTilePyramid(copyFolder, tiles, &errorText)) return false;
+    }
     if (progress) progress->SetStep(u"Writing the archive");
-    const bool written = WriteProjectArchive(copyFolder, archivePath, progress, errorText);
+    bool written = false;
+    {
+        vuProgressShare_C share(progress, 40);
+        written = WriteProjectArchive(copyFolder, archivePath, share.Get(), errorText);
+    }
     // The copy is deleted whole by the caller; a failure here changes nothing in the archive.
     DeleteFolder(JoinPath(copyFolder, u"imagegrid", false));
+    if (written && progress) progress->Finish();
     return written;
 }
 
 ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_view targetFolder,
                                 vuProgress_C* progress, std::u16string& errorText) {
-    if (progress) progress->SetStep(u"Unpacking the archive");
-    const ArchiveErr_E err = ExtractArchive(archivePath, targetFolder, true, progress, errorText);
-    if (err != ArchiveErr_E::None) return err;
-
-    prjTileOptions_S tiles;
-    tiles.progress = progress;
+    vuProgressEnd_C end(progress);
+    if (progress) {
+        progress->SetTotal(100);
+        progress->SetStep(u"Unpacking the archive");
+    }
+    {
+        vuProgressShare_C share(progress, 50);
+        const ArchiveErr_E err = ExtractArchive(archivePath, targetFolder, true, share.Get(), errorText);
+        if (err != ArchiveErr_E::None) return err;
+    }
+    bool rebuilt = false;
+    {
+        vuProgressShare_C share(progress, 50);
+        prjTileOptions_S tiles;
+        tiles.progress = share.Get();
+        rebuilt = RebuildImagesFromTiles(targetFolder, tiles, &errorText);
+    }
     const vuWString_C grid = JoinPath(targetFolder, u"imagegrid", false);
-    if (!RebuildImagesFromTiles(targetFolder, tiles, &errorText) || (GetFolderContent(grid) != 0 && !DeleteFolder(grid))) {
+    if (!rebuilt || (GetFolderContent(grid) != 0 && !DeleteFolder(grid))) {
         if (errorText.empty()) errorText = GetFolderOpError().Str();
         DeleteFolder(targetFolder);
         return progress && progress->IsCancelled() ? ArchiveErr_E::Cancelled : ArchiveErr_E::Write;
@@ -192,6 +214,8 @@ void RemoveStaleExportFiles(const vuWString_C& stagingFolder) {
 
 PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16string_view archivePath,
                  vuProgress_C* progress, std::u16string* errorText) {
+    vuProgressEnd_C end(progress);
+    if (progress) progress->SetTotal(100);
     const vuWString_C realName = mgr.FindPrjFolderName(name);
     if (realName.IsEmpty())
         return failWith(prjErrNoSuchPrj, vuFormat(u"There is no project \"%s\" to export.", name), errorText);
@@ -215,20 +239,28 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
         return failWith(prjErrCreateFolder, text, errorText);
     }
     const vuWString_C copy = JoinPath(staging.GetFolder(), u"project", false);
-    if (isOpen) {
-        if (const PrjErr err = mgr.CopyPrjTo(copy, progress); err != prjErrOk) {
-            const vuWString_C text = mgr.GetLastErrorText();
+    {
+        vuProgressShare_C share(progress, 25);
+        if (isOpen) {
+            if (const PrjErr err = mgr.CopyPrjTo(copy, share.Get()); err != prjErrOk) {
+                const vuWString_C text = mgr.GetLastErrorText();
+                staging.Remove();
+                return failWith(err, text, errorText);
+            }
+        } else if (!CopyFolder(JoinPath(mgr.GetWorkspace(), realName, false), copy)) {
+            const vuWString_C text = GetFolderOpError();
             staging.Remove();
-            return failWith(err, text, errorText);
+            return failWith(prjErrCopyFile, text, errorText);
         }
-    } else if (!CopyFolder(JoinPath(mgr.GetWorkspace(), realName, false), copy)) {
-        const vuWString_C text = GetFolderOpError();
-        staging.Remove();
-        return failWith(prjErrCopyFile, text, errorText);
     }
     lock.Release();
     std::u16string text;
-    if (!ExportFolderAsArchive(copy, archivePath, progress, text)) {
+    bool exported = false;
+    {
+        vuProgressShare_C share(progress, 75);
+        exported = ExportFolderAsArchive(copy, archivePath, share.Get(), text);
+    }
+    if (!exported) {
         staging.Remove();
         return failWith(prjErrCreateFile, text, errorText);
     }
@@ -239,6 +271,8 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
 
 vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress,
                       std::u16string* errorText) {
+    vuProgressEnd_C end(progress);
+    if (progress) progress->SetTotal(100);
     const std::u16string title(SplitFilePath(archivePath).title);
     // Invariant 5.
     if (!IsSafeProjectName(title)) {
@@ -253,7 +287,11 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
         return vuWString_C();
     }
     std::u16string text;
-    const ArchiveErr_E staged = StageArchiveImport(archivePath, SetFinalSlash(swap.NewFolder(), false), progress, text);
+    ArchiveErr_E staged = ArchiveErr_E::None;
+    {
+        vuProgressShare_C share(progress, 95);
+        staged = StageArchiveImport(archivePath, SetFinalSlash(swap.NewFolder(), false), share.Get(), text);
+    }
     if (staged != ArchiveErr_E::None) {
         err = failWith(staged == ArchiveErr_E::Write ? prjErrCreateFile : prjErrOpenPrj, text, errorText);
         return vuWString_C();
@@ -297,5 +335,6 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
     }
     err = prjErrOk;
     if (errorText) errorText->clear();
+    if (progress) progress->Finish();
     return name;
 }

@@ -8,9 +8,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjTypes.h"
+#include "base/projectdb/kwnObject.h"
 #include "tests/support/testFolder.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuFileFault.h"
@@ -234,3 +237,48 @@ TEST_F(PrjDBTest, CloseForgetsEverythingAndAllowsAnotherOpen) {
 }
 
 }  // namespace
+
+// A project whose database has one damaged byte in the POI table's id index opens. Deleting
+// the type of its POIs either fails with a text and leaves the POIs where they were, in memory
+// and in the file, or succeeds whole; no POI is left on a freed type id.
+TEST_F(PrjDBTest, DeletingATypeInAProjectWithADamagedIndexFailsWholeOrSucceedsWhole) {
+    const fs::path source = fs::path(RAVLET_TEST_DATA_DIR) / "projectdb" / "delete-type-dangling-poi.project";
+    int failures = 0;
+    for (int32_t typeId = 1; typeId <= 4; ++typeId) {
+        SCOPED_TRACE("type " + std::to_string(typeId));
+        const fs::path folder = dir_ / ("damaged" + std::to_string(typeId));
+        fs::copy(source, folder, fs::copy_options::recursive);
+        for (const auto& f : fs::directory_iterator(folder))
+            fs::permissions(f.path(), fs::perms::owner_write, fs::perm_options::add);
+        PrjDB_C prj;
+        kwnPrjDB_S* prjDB = prj.Open(vuUtf8ToUtf16(folder.string()).c_str());
+        ASSERT_NE(nullptr, prjDB) << vuUtf16ToUtf8(prj.GetLog().Str());
+        kwnDB_S* db = prjDB->db;
+        auto* type = static_cast<kwnTypeRec_S*>(kwnGetLiveObj(db, kwnObjTypeD, typeId));
+        ASSERT_NE(nullptr, type);
+        std::vector<int32_t> typeOfPoi;
+        const int32_t pois = kwnGetTable(db->schema, kwnObjPOI)->highestId;
+        for (int32_t id = 1; id <= pois; ++id) {
+            auto* poi = static_cast<kwnPoiRec_S*>(kwnGetLiveObj(db, kwnObjPOI, id));
+            typeOfPoi.push_back(poi ? poi->fTypeID : -1);
+        }
+        const std::string before = fileBytes(folder / "bwuser.poi");
+        if (!kwnDeleteType(type)) {
+            ++failures;
+            EXPECT_NE(std::string::npos, vuUtf16ToUtf8(db->lastError.Str()).find("Cannot write row"));
+            EXPECT_EQ(before, fileBytes(folder / "bwuser.poi"));
+            for (int32_t id = 1; id <= pois; ++id) {
+                auto* poi = static_cast<kwnPoiRec_S*>(kwnGetLiveObj(db, kwnObjPOI, id));
+                EXPECT_EQ(typeOfPoi[size_t(id - 1)], poi ? poi->fTypeID : -1) << "POI " << id;
+            }
+            EXPECT_NE(nullptr, kwnGetLiveObj(db, kwnObjTypeD, typeId)) << "the type is still there";
+        }
+        for (int32_t id = 1; id <= pois; ++id) {
+            auto* poi = static_cast<kwnPoiRec_S*>(kwnGetLiveObj(db, kwnObjPOI, id));
+            if (poi && poi->fTypeID != 0) {
+                EXPECT_NE(nullptr, kwnGetLiveObj(db, kwnObjTypeD, poi->fTypeID)) << "POI " << id;
+            }
+        }
+    }
+    EXPECT_GT(failures, 0) << "the damaged index makes a POI's write fail";
+}

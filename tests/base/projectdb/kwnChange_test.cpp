@@ -192,6 +192,16 @@ TEST_F(kwnChangeTest, EveryFailedWriteLeavesMemoryAndFileAsTheyWere) {
         {"delete calibrated map",
          [](kwnChangeTest& c) { return kwnDeleteMap(c.Named<kwnMapRec_S>(kwnObjMap, u"Cal"), false); }},
         {"move map", [](kwnChangeTest& c) { return kwnMoveMap(c.Named<kwnMapRec_S>(kwnObjMap, u"Cal"), nullptr); }},
+        {"set map extent",
+         [](kwnChangeTest& c) {
+             return kwnSetMapExtent(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"),
+                                    kwnMapExtent_S(120, 22, 120, 23, 121, 23, 121, 22));
+         }},
+        {"move calibration point",
+         [](kwnChangeTest& c) {
+             return kwnSetCalibPntPos(kwnPixel_S{9, 9}, c.Named<kwnCalibPntRec_S>(kwnObjCP, u"CP"),
+                                      kwnLonLat_S{9, 9});
+         }},
     };
     for (const auto& [name, op] : ops) {
         SCOPED_TRACE(name);

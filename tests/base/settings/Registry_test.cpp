@@ -215,6 +215,7 @@ TEST_F(RegistryTest, ADamagedFileIsReadWithoutAssertingAndKeepsItsLines) {
          "[A]\nk=1\n[B]\nb=2\n [a/]\ny=3\n=x\n[C]\n = z\nc=4\n#ravlet-unread:a comment\n",
          {{u"A", u"k=1"}, {u"B", u"b=2"}, {u"C", u"c=4"}, {u"A", u"y="}, {u"B", u"y="}},
          "[A]\nk=1\nNew=n\n[B]\nb=2\n [a/]\ny=3\n=x\n[C]\n = z\nc=4\n#ravlet-unread:a comment\n"},
+        {"lines ended by CR", "[A]\r[A]\r=x\r", {}, "[A]\nNew=n\n[A]\n=x\n"},
     };
     ASSERT_EQ("[A]\n[A]\n", cases[0].bytes);
     ASSERT_EQ("[A]\n=x\n", cases[1].bytes);

@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <set>
 
@@ -402,6 +403,72 @@ TEST_F(ArchiveMgrTest, FailedExportLeavesNoArchiveAndNamesIt) {
     EXPECT_FALSE(fs::exists(s.Native("ws/Tour/imagegrid")));
     EXPECT_TRUE(stagingLeft().empty());
     EXPECT_EQ(prjErrNoSuchPrj, ExportPrj(mgr, u"Nowhere", s.File("out/N.bwm")));
+}
+
+}  // namespace
+
+namespace {
+
+// What an observer of one operation saw: the percents in order and whether it was told the end.
+struct progressSeen_S {
+    std::vector<int> percents;
+    bool ended = false;
+    vuProgress_C::observer_F Observer() {
+        return [this](const vuProgress_C& p) {
+            percents.push_back(p.Percent());
+            ended = p.IsEnded();
+        };
+    }
+    bool NeverBack() const { return std::is_sorted(percents.begin(), percents.end()); }
+};
+
+TEST_F(ArchiveMgrTest, ProgressNeverGoesBackAndEndsAtTheEndOrAtAFailure) {
+    writePicture(s.Native("ws/Tour/image/second.png"), 500, 400, imgFormat_E::Png);
+    PrjErr err = -1;
+    mgr.OpenPrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err);
+    std::u16string why;
+    {
+        progressSeen_S seen;
+        vuProgress_C progress(seen.Observer());
+        ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.File("Tour.bwm"), &progress, &why)) << vuUtf16ToUtf8(why);
+        EXPECT_TRUE(seen.NeverBack()) << ::testing::PrintToString(seen.percents);
+        EXPECT_TRUE(seen.ended);
+        EXPECT_EQ(100, seen.percents.back());
+    }
+    {
+        progressSeen_S seen;
+        vuProgress_C progress(seen.Observer());
+        prompts.answer = PrjPrompts_V::answerNo;
+        EXPECT_EQ(u"Tour2", ImportPrj(mgr, s.File("Tour.bwm"), err, &progress, &why).Str()) << vuUtf16ToUtf8(why);
+        EXPECT_TRUE(seen.NeverBack()) << ::testing::PrintToString(seen.percents);
+        EXPECT_TRUE(seen.ended);
+        EXPECT_EQ(100, seen.percents.back());
+    }
+    {
+        progressSeen_S seen;
+        vuProgress_C progress(seen.Observer());
+        vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view path) {
+            return op == vuFileOp_E::Write && path.find(u"Again.bwm") != std::u16string_view::npos;
+        });
+        EXPECT_EQ(prjErrCreateFile, ExportPrj(mgr, u"Tour", s.File("Again.bwm"), &progress, &why));
+        EXPECT_TRUE(seen.NeverBack()) << ::testing::PrintToString(seen.percents);
+        EXPECT_TRUE(seen.ended) << "a failed export still ends its progress";
+        EXPECT_FALSE(why.empty());
+    }
+    {
+        progressSeen_S seen;
+        vuProgress_C progress([&](const vuProgress_C& p) {
+            seen.Observer()(p);
+            if (p.Percent() >= 30) progress.Cancel();
+        });
+        EXPECT_TRUE(ImportPrj(mgr, s.File("Tour.bwm"), err, &progress, &why).IsEmpty());
+        EXPECT_NE(prjErrOk, err);
+        EXPECT_FALSE(why.empty());
+        EXPECT_TRUE(seen.NeverBack()) << ::testing::PrintToString(seen.percents);
+        EXPECT_TRUE(seen.ended) << "a cancelled import still ends its progress";
+        EXPECT_LT(seen.percents.back(), 100);
+    }
 }
 
 }  // namespace
