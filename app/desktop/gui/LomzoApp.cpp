@@ -63,7 +63,7 @@ bool CLomzoApp::OnInit() {
         event.Skip();
     });
     if (g_mapViewMaker) {
-        mapViews_ = g_mapViewMaker(frame_->GetMainArea());
+        mapViews_ = g_mapViewMaker(frame_->GetMainArea(), *doc_, viewOptions_);
         doc_->SetMapViewFactory(mapViews_.get());
     }
     SetTopWindow(frame_);

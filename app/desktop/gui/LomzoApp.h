@@ -38,7 +38,8 @@ public:
     ViewOptions_S& GetViewOptions() { return viewOptions_; }
 
     // The map window library's factory maker, set by the program before wx starts.
-    using mapViewFactoryMaker_F = std::unique_ptr<MapViewFactory_V> (*)(wxWindow* mapArea);
+    using mapViewFactoryMaker_F = std::unique_ptr<MapViewFactory_V> (*)(wxWindow* mapArea, CLomzoDoc& doc,
+                                                                         ViewOptions_S& options);
     static void SetMapViewFactoryMaker(mapViewFactoryMaker_F maker);
 
 private:

@@ -44,7 +44,13 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
 }
 
 CMainFrame::~CMainFrame() {
-    if (doc_) doc_->SetFrame(nullptr);
+    if (doc_) {
+        // The map views are windows of the map area: they go now, while it is still there, and
+        // the document makes no more of them (the project itself is closed by its owner).
+        doc_->CloseAllMapWnds();
+        doc_->SetMapViewFactory(nullptr);
+        doc_->SetFrame(nullptr);
+    }
     while (busy_ > 0) EndBusy();
 }
 

@@ -1,13 +1,17 @@
 // Where the map window library plugs into the main frame. The library (target desktop_mapview)
 // defines CreateDesktopMapViewFactory; the program links it when it is built and then defines
-// RAVLET_HAVE_MAPVIEW. Without it the document keeps no views (the main area stays empty).
+// RAVLET_HAVE_MAPVIEW_FACTORY. Without it the document keeps no views (the main area stays empty).
 #pragma once
 
 #include <memory>
 
 #include "app/desktop/logic/DocMapView.h"
+#include "app/desktop/logic/ViewOptions.h"
 
+class CLomzoDoc;
 class wxWindow;
 
-// Views are created as children of mapArea, which the factory may lay out as it likes.
-std::unique_ptr<MapViewFactory_V> CreateDesktopMapViewFactory(wxWindow* mapArea);
+// Views are created as children of mapArea, which the factory may lay out as it likes. They ask
+// doc for the open project and its prompts, and read and toggle options; both outlive the factory.
+std::unique_ptr<MapViewFactory_V> CreateDesktopMapViewFactory(wxWindow* mapArea, CLomzoDoc& doc,
+                                                              ViewOptions_S& options);

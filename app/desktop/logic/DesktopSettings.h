@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/settings/Registry.h"
+#include "app/desktop/logic/ViewOptions.h"
 #include "base/vusys/vuWString.h"
 
 inline constexpr char16_t kOptionsRegistryKey[] = u"Software\\Brenwick Applications\\Ravlet\\OptionsSetting";
@@ -22,12 +23,6 @@ bool SetWorkspaceLocation(std::u16string_view folder);
 // then digits; anything else reads as 0), true when it is not 0. No value gives false.
 bool RegEntryToBool(CRegEntry& entry);
 
-struct ViewOptions_S {
-    bool showCalibPoint = false;   // calibration points are drawn
-    bool showExternalPOI = true;   // POIs of other maps are drawn
-    bool showPOIInfoTip = true;    // the POI tip window is shown
-    bool operator==(const ViewOptions_S&) const = default;
-};
 
 // Each option that is stored replaces the member; missing ones keep theirs.
 void LoadViewOptions(ViewOptions_S& options);

@@ -68,7 +68,7 @@ void mainMapView_C::clearSelIf(kwnRec_S* rec) {
 
 bool mainMapView_C::IsObjShown(kwnRec_S* rec) {
     if (!rec) return false;
-    const mapViewOptions_S& o = env_->ViewOptions();
+    const ViewOptions_S& o = env_->ViewOptions();
     if (rec->objType == kwnObjCP)
         return o.showCalibPoint && kwnGetCalibPntMap(static_cast<kwnCalibPntRec_S*>(rec)) == GetMapRec();
     if (rec->objType == kwnObjPOI)
@@ -490,7 +490,7 @@ void mainMapView_C::OnAddCalibPntHere() {
 }
 
 bool mainMapView_C::DoCommand(int id) {
-    mapViewOptions_S& o = env_->ViewOptions();
+    ViewOptions_S& o = env_->ViewOptions();
     switch (id) {
         case cmdMapZoomIn: ZoomIn(); return true;
         case cmdMapZoomOut: ZoomOut(); return true;
@@ -527,7 +527,7 @@ bool mainMapView_C::DoCommand(int id) {
 }
 
 mapCmdState_S mainMapView_C::GetCommandState(int id) {
-    const mapViewOptions_S& o = env_->ViewOptions();
+    const ViewOptions_S& o = env_->ViewOptions();
     const bool project = HasProject();
     const bool ordinaryMap = GetMapRec() && !IsGlobalMap();
     const bool poiSelected = selected_ && selected_->objType == kwnObjPOI;

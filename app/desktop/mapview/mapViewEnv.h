@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop/logic/ViewOptions.h"
 #include "app/desktop/mapview/mapGeometry.h"
 
 class AreaMapWnd_V;
@@ -19,13 +20,6 @@ struct kwnMapRec_S;
 struct kwnPrjDB_S;
 struct kwnRec_S;
 struct kwnTypeRec_S;
-
-// The three view options of the application, read and toggled by the views.
-struct mapViewOptions_S {
-    bool showCalibPoint = false;   // calibration points drawn and hit-tested
-    bool showExternalPOI = true;   // POIs of other maps drawn on calibrated maps
-    bool showPOIInfoTip = true;    // the POI tip opens on selection
-};
 
 // The values of the Calibration Point dialog on OK.
 struct mapCalibPntInput_S {
@@ -44,7 +38,7 @@ public:
     virtual PrjDocument_V* GetDocument() { return nullptr; }
     // Questions and messages; none answers every question No and shows nothing.
     virtual PrjPrompts_V* GetPrompts() { return nullptr; }
-    virtual mapViewOptions_S& ViewOptions() { return options_; }
+    virtual ViewOptions_S& ViewOptions() { return options_; }
 
     // The full path of a map's image file in the open project; empty when unknown.
     virtual std::u16string GetMapImagePath(const kwnMapRec_S* /*map*/) { return {}; }
@@ -79,5 +73,5 @@ public:
     virtual void UpdatePOIInfoPane(kwnRec_S* /*poi*/) {}
 
 private:
-    mapViewOptions_S options_;
+    ViewOptions_S options_;
 };

@@ -1,0 +1,57 @@
+// The map views inside the desktop program: the views' environment answers from the document
+// (open project, prompts, map image files) and the application's view options.
+#include <memory>
+
+#include "app/desktop/gui/MapViewPlug.h"
+#include "app/desktop/logic/LomzoDoc.h"
+#include "app/desktop/mapview/mapViewEnv.h"
+#include "app/desktop/mapview/mapViewFactory.h"
+#include "base/project/PrjPrompts.h"
+#include "base/projectdb/kwnRecords.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+
+namespace {
+
+class desktopMapViewEnv_C : public mapViewEnv_V {
+public:
+    desktopMapViewEnv_C(CLomzoDoc& doc, ViewOptions_S& options) : doc_(doc), options_(options) {}
+    void SetFactory(const mapViewFactory_C* factory) { factory_ = factory; }
+
+    kwnPrjDB_S* GetPrjDB() override { return doc_.Manager().GetPrjDBHandle(); }
+    PrjDocument_V* GetDocument() override { return &doc_; }
+    PrjPrompts_V* GetPrompts() override { return &doc_.Prompts(); }
+    ViewOptions_S& ViewOptions() override { return options_; }
+    std::u16string GetMapImagePath(const kwnMapRec_S* map) override {
+        if (!map || !map->fFile) return {};
+        return std::u16string(doc_.Manager().GetMapImagePath(map->fFile).Str());
+    }
+    std::vector<AreaMapWnd_V*> GetMapViews() override {
+        return factory_ ? factory_->Models() : std::vector<AreaMapWnd_V*>{};
+    }
+
+private:
+    CLomzoDoc& doc_;
+    ViewOptions_S& options_;
+    const mapViewFactory_C* factory_ = nullptr;
+};
+
+// The environment lives as long as the factory and its views.
+struct envHolder_S {
+    explicit envHolder_S(CLomzoDoc& doc, ViewOptions_S& options) : env(doc, options) {}
+    desktopMapViewEnv_C env;
+};
+
+class desktopMapViewFactory_C : private envHolder_S, public mapViewFactory_C {
+public:
+    desktopMapViewFactory_C(wxWindow* area, CLomzoDoc& doc, ViewOptions_S& options)
+        : envHolder_S(doc, options), mapViewFactory_C(area, &env) {
+        env.SetFactory(this);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<MapViewFactory_V> CreateDesktopMapViewFactory(wxWindow* mapArea, CLomzoDoc& doc,
+                                                              ViewOptions_S& options) {
+    return std::make_unique<desktopMapViewFactory_C>(mapArea, doc, options);
+}
