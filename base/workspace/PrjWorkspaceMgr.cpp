@@ -13,6 +13,7 @@
 #include "base/files/FolderUtil.h"
 #include "base/workspace/IconMgr.h"
 #include "base/workspace/MapImage.h"
+#include "base/workspace/PrjWorkspaceFolder.h"
 #include "base/files/NextFreeName.h"
 #include "base/project/ProjectName.h"
 #include "base/files/StagedSave.h"
@@ -152,14 +153,9 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
 
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
     lastError_ = vuWString_C();  // each operation starts without an old failure text
-    const vuWString_C bare = SetFinalSlash(folder, false);
-    if (vuFileExists(bare) && !vuFolderExists(bare)) return fail(prjErrNotFolder, bare);
-    if (!vuFolderExists(bare)) CreateFolderIfMissing(bare);
-    if (bare.IsEmpty() || !vuFolderExists(bare)) return fail(prjErrCreateFolder, GetFolderOpError());
-    workspace_ = SetFinalSlash(bare, true);
-    RecoverFolderSwaps(workspace_);  // invariant 9
-    ProjectLock_C::RemoveStaleLocks(workspace_);
-    return prjErrOk;
+    vuWString_C why;
+    const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with invariant 9
+    return err == prjErrOk ? prjErrOk : fail(err, why);
 }
 
 PrjErr PrjWorkspaceMgr_C::lockFolder(ProjectLock_C& lock, const vuWString_C& parent, std::u16string_view name,
@@ -173,16 +169,7 @@ PrjErr PrjWorkspaceMgr_C::lockFolder(ProjectLock_C& lock, const vuWString_C& par
 // --- lookups ---------------------------------------------------------------------------------
 
 vuWString_C PrjWorkspaceMgr_C::FindPrjFolderName(std::u16string_view name) const {
-    if (workspace_.IsEmpty() || name.empty()) return vuWString_C();
-    FileNameList folders;
-    ListSubFolders(workspace_, folders, true);
-    int folded = -1;
-    for (int i = 0; i < folders.GetCount(); ++i) {
-        const vuWString_C found = folders.GetName(i);
-        if (found == name) return found;
-        if (folded < 0 && vuWcsEqual(found, name, true)) folded = i;
-    }
-    return folded >= 0 ? folders.GetName(folded) : vuWString_C();
+    return ::FindPrjFolderName(workspace_, name);
 }
 
 bool PrjWorkspaceMgr_C::TemplateExists(std::u16string_view name) const {

@@ -76,8 +76,8 @@ public:
     // Stores the program folder, sets the system icon pool, makes {program}/ActiveProject/ and
     // removes the working copies no running program holds.
     void Init(std::u16string_view programFolder);
-    // 11 when the path names something that is not a folder, 2 when it cannot be made; the old
-    // workspace stays then.
+    // 11 when the path names something that is not a folder, 2 when it is relative or cannot be
+    // made (PrjWorkspaceFolder.h); the old workspace stays then.
     PrjErr SetWorkspace(std::u16string_view folder);
     void SetDocument(PrjDocument_V* document) { document_ = document; }
     PrjDocument_V* GetDocument() const { return document_; }

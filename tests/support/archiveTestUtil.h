@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/vusys/vuText.h"
+#include "tests/support/testFolder.h"
 
 namespace archiveTest {
 
@@ -132,6 +133,122 @@ inline std::vector<storedEntry_S> storedEntries(const std::string& path) {
     }
     unzClose(uf);
     return out;
+}
+
+// --- the hostile-archive tables: every import (desktop and handheld) runs them ---------------
+
+constexpr uLong kUnixHost = (3u << 8) | 20u;
+
+// A small project's entries, in the order an export writes them.
+inline std::vector<rawZipEntry_S> projectEntries() {
+    return {{"bwuser.bwx", "<header/>"},
+            {"bwuser.poi", std::string(3000, 'p')},
+            {"icon/", ""},
+            {"icon/a.png", "png"}};
+}
+
+// One hostile ZIP entry; the whole archive must be refused (error "RefusedEntry").
+struct hostileZipCase_S {
+    rawZipEntry_S entry;
+    const char* why;
+};
+
+inline std::vector<hostileZipCase_S> hostileZipCases() {
+    return {
+        {{"../x", "escaped"}, "parent of the target"},
+        {{"/abs", "escaped"}, "absolute"},
+        {{"a/../../x", "escaped"}, "climbs out from a sub-folder"},
+        {{"..\\x", "escaped"}, "climbs out with a Windows separator"},
+        {{"C:\\x", "escaped"}, "drive and root"},
+        {{"C:x", "escaped"}, "drive-relative"},
+        {{"a\\..\\..\\x", "escaped"}, "climbs out with Windows separators"},
+        {{"", "nameless"}, "empty name"},
+        {{"./a", "dot"}, "current-folder part"},
+        {{"a\x01" "b", "control"}, "control character"},
+        {{"Q@Q", "nul"}, "NUL inside the stored name (patched in)"},
+        {{"lnk", "../../outside", kUnixHost, 0120777u << 16}, "symbolic link entry"},
+        {{"fifo", "", kUnixHost, 0010644u << 16}, "special file (named pipe)"},
+        {{"icon", "a file where the folder icon/ follows"}, "file and folder of one name"},
+        {{"bwuser.poi/x", "inside a file"}, "a folder path through an earlier file"},
+    };
+}
+
+// The project's entries with the hostile one after those a naive extractor would have written.
+inline void writeHostileZip(const std::string& path, const hostileZipCase_S& h) {
+    std::vector<rawZipEntry_S> entries = projectEntries();
+    entries.insert(entries.begin() + 2, h.entry);
+    writeRawZip(path, entries);
+    if (h.entry.name == "Q@Q") patchBytes(path, "Q@Q", std::string("a\0b", 3));
+}
+
+// Files that are no usable archive, with the extractor's error name.
+struct badArchive_S {
+    std::string file;      // relative to the scratch folder
+    const char* expected;  // "Open", "NotArchive", "NotProject" or "Damaged"
+    const char* why;
+};
+
+// Writes the bad archives into the scratch folder (a named pipe and a folder among them).
+inline std::vector<badArchive_S> writeBadArchives(const testFolder_C& s) {
+    writeRawZip(s.Native("good.zip"), projectEntries());
+    const std::string good = readFile(s.Native("good.zip"));
+    writeFile(s.Native("empty.bwm"), "");
+    std::string noise(4096, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    writeFile(s.Native("random.bwm"), noise);
+    writeFile(s.Native("truncated.bwm"), good.substr(0, good.size() / 2));
+    writeFile(s.Native("tour.bwm.bwm"), "PK\x03\x04 only a local header signature");
+    writeRawZip(s.Native("noproject.bwm"), {{"readme.txt", "hello"}});
+    writeRawZip(s.Native("topfolder.bwm"), {{"Tour/", ""}, {"Tour/bwuser.bwx", "h"}, {"Tour/bwuser.poi", "d"}});
+    writeRawZip(s.Native("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
+    patchBytes(s.Native("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
+    writeFile(s.Native("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
+    ::mkfifo(s.Native("pipe.bwm").c_str(), 0600);
+    fs::create_directories(s.Native("folder.bwm"));
+    return {{"missing.bwm", "Open", "no such file"},
+            {"empty.bwm", "NotArchive", "empty file"},
+            {"random.bwm", "NotArchive", "random bytes"},
+            {"truncated.bwm", "NotArchive", "ZIP cut in half: no end record"},
+            {"tour.bwm.bwm", "NotArchive", "the name promises an archive, the bytes do not"},
+            {"noproject.bwm", "NotProject", "no header and database at the top"},
+            {"topfolder.bwm", "NotProject", "project inside a top folder"},
+            {"crc.bwm", "Damaged", "data does not match its CRC"},
+            {"packed-cut.bwm", "Damaged", "packed table cut short"},
+            {"pipe.bwm", "NotArchive", "a named pipe: reading it would wait forever"},
+            {"folder.bwm", "NotArchive", "a folder"}};
+}
+
+// Damaged or hostile packed archives, with the extractor's error name.
+struct hostilePackedCase_S {
+    std::string bytes;
+    const char* expected;
+    const char* why;
+};
+
+inline std::vector<hostilePackedCase_S> hostilePackedCases() {
+    const std::vector<packedEntry_S> base = {{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}};
+    const auto with = [&](packedEntry_S extra) {
+        std::vector<packedEntry_S> e = base;
+        e.push_back(std::move(extra));
+        return e;
+    };
+    return {
+        {packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}, {u"icon\\a.png", "png"}, {u"icon", "", true}}),
+         "RefusedEntry", "file before its folder"},
+        {packedBytes(base, 3), "Damaged", "count one larger than the table"},
+        {packedBytes(base, 0x7FFFFFFF), "Damaged", "count that overflows 32-bit arithmetic"},
+        {packedBytes(base, 0xFFFFFFFF), "Damaged", "negative count"},
+        {packedBytes(with({u"x", "", false, 1 << 20, 10})), "Damaged", "position past the end"},
+        {packedBytes(with({u"x", "", false, 600, 0x7FFFFFF0})), "Damaged", "size past the end"},
+        {packedBytes(with({u"x", "", false, 0x7FFFFFFF, 0x7FFFFFFF})), "Damaged", "position + size overflows 32 bits"},
+        {packedBytes(with({u"x", "", false, 600, 0xFFFFFFFF})), "Damaged", "negative size"},
+        {packedBytes(with({u"x", "", false, -1, -1, false})), "Damaged", "path without terminator"},
+        {packedBytes(with({u"..\\x", "escaped"})), "RefusedEntry", "climbs out"},
+        {packedBytes(with({u"C:\\x", "escaped"})), "RefusedEntry", "drive path"},
+        {packedBytes(with({u"a\\", "file named like a folder"})), "RefusedEntry", "file entry ending in a separator"},
+        {packedBytes(with({u"bwuser.poi", "", true})), "RefusedEntry", "folder entry of an earlier file's name"},
+        {packedBytes({{u"readme.txt", "hello"}}), "NotProject", "no project files"},
+    };
 }
 
 }  // namespace archiveTest

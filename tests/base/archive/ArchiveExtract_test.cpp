@@ -25,15 +25,6 @@ const char* errName(ArchiveErr_E e) {
     return "?";
 }
 
-constexpr uLong kUnixHost = (3u << 8) | 20u;
-
-std::vector<rawZipEntry_S> projectEntries() {
-    return {{"bwuser.bwx", "<header/>"},
-            {"bwuser.poi", std::string(3000, 'p')},
-            {"icon/", ""},
-            {"icon/a.png", "png"}};
-}
-
 // Extracts into {scratch}/ws/P and checks the result and that nothing else appeared.
 struct extractRun {
     ArchiveErr_E err;
@@ -49,34 +40,10 @@ extractRun extract(const testFolder_C& s, const std::string& archive, vuProgress
 // Invariants 1 and 2, for ZIP archives: one hostile entry refuses the whole archive, and
 // nothing is written anywhere.
 TEST(ExtractArchive, HostileZipEntryRefusesTheWholeArchive) {
-    struct hostile {
-        rawZipEntry_S entry;
-        const char* why;
-    };
-    const std::vector<hostile> cases = {
-        {{"../x", "escaped"}, "parent of the target"},
-        {{"/abs", "escaped"}, "absolute"},
-        {{"a/../../x", "escaped"}, "climbs out from a sub-folder"},
-        {{"..\\x", "escaped"}, "climbs out with a Windows separator"},
-        {{"C:\\x", "escaped"}, "drive and root"},
-        {{"C:x", "escaped"}, "drive-relative"},
-        {{"a\\..\\..\\x", "escaped"}, "climbs out with Windows separators"},
-        {{"", "nameless"}, "empty name"},
-        {{"./a", "dot"}, "current-folder part"},
-        {{"a\x01" "b", "control"}, "control character"},
-        {{"Q@Q", "nul"}, "NUL inside the stored name (patched below)"},
-        {{"lnk", "../../outside", kUnixHost, 0120777u << 16}, "symbolic link entry"},
-        {{"fifo", "", kUnixHost, 0010644u << 16}, "special file (named pipe)"},
-        {{"icon", "a file where the folder icon/ follows"}, "file and folder of one name"},
-        {{"bwuser.poi/x", "inside a file"}, "a folder path through an earlier file"},
-    };
-    for (const hostile& h : cases) {
+    for (const hostileZipCase_S& h : hostileZipCases()) {
         SCOPED_TRACE(h.why);
         testFolder_C s;
-        std::vector<rawZipEntry_S> entries = projectEntries();
-        entries.insert(entries.begin() + 2, h.entry);  // after entries a naive extractor would have written
-        writeRawZip(s.Native("Tour.bwm"), entries);
-        if (h.entry.name == "Q@Q") patchBytes(s.Native("Tour.bwm"), "Q@Q", std::string("a\0b", 3));
+        writeHostileZip(s.Native("Tour.bwm"), h);
 
         const extractRun r = extract(s, "Tour.bwm");
         EXPECT_STREQ("RefusedEntry", errName(r.err)) << vuUtf16ToUtf8(r.text);
@@ -141,38 +108,7 @@ TEST(ExtractArchive, ProjectFilesGetTheNamesTheProjectIsOpenedBy) {
 
 TEST(ExtractArchive, BadArchivesLeaveNothingBehind) {
     testFolder_C s;
-    writeRawZip(s.Native("good.zip"), projectEntries());
-    const std::string good = readFile(s.Native("good.zip"));
-    writeFile(s.Native("empty.bwm"), "");
-    std::string noise(4096, '\0');
-    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-    writeFile(s.Native("random.bwm"), noise);
-    writeFile(s.Native("truncated.bwm"), good.substr(0, good.size() / 2));
-    writeFile(s.Native("tour.bwm.bwm"), "PK\x03\x04 only a local header signature");
-    writeRawZip(s.Native("noproject.bwm"), {{"readme.txt", "hello"}});
-    writeRawZip(s.Native("topfolder.bwm"), {{"Tour/", ""}, {"Tour/bwuser.bwx", "h"}, {"Tour/bwuser.poi", "d"}});
-    writeRawZip(s.Native("crc.bwm"), {{"bwuser.bwx", "h"}, {"bwuser.poi", "HELLOHELLO", 20, 0, 0x58A16000, 0}});
-    patchBytes(s.Native("crc.bwm"), "HELLOHELLO", "HELLOJELLO");
-    writeFile(s.Native("packed-cut.bwm"), packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}}).substr(0, 900));
-    ASSERT_EQ(0, ::mkfifo(s.Native("pipe.bwm").c_str(), 0600));
-    fs::create_directories(s.Native("folder.bwm"));
-
-    struct badCase {
-        std::string file;
-        const char* expected;
-        const char* why;
-    };
-    for (const badCase& c : {badCase{"missing.bwm", "Open", "no such file"},
-                             badCase{"empty.bwm", "NotArchive", "empty file"},
-                             badCase{"random.bwm", "NotArchive", "random bytes"},
-                             badCase{"truncated.bwm", "NotArchive", "ZIP cut in half: no end record"},
-                             badCase{"tour.bwm.bwm", "NotArchive", "the name promises an archive, the bytes do not"},
-                             badCase{"noproject.bwm", "NotProject", "no header and database at the top"},
-                             badCase{"topfolder.bwm", "NotProject", "project inside a top folder"},
-                             badCase{"crc.bwm", "Damaged", "data does not match its CRC"},
-                             badCase{"packed-cut.bwm", "Damaged", "packed table cut short"},
-                             badCase{"pipe.bwm", "NotArchive", "a named pipe: reading it would wait forever"},
-                             badCase{"folder.bwm", "NotArchive", "a folder"}}) {
+    for (const badArchive_S& c : writeBadArchives(s)) {
         SCOPED_TRACE(c.why);
         const extractRun r = extract(s, c.file);
         EXPECT_STREQ(c.expected, errName(r.err)) << vuUtf16ToUtf8(r.text);
@@ -271,35 +207,7 @@ TEST(ExtractArchive, PackedArchiveFolderThenFileAndChunkBoundaries) {
 }
 
 TEST(ExtractArchive, DamagedOrHostilePackedArchiveIsRefusedWhole) {
-    const std::vector<packedEntry_S> base = {{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}};
-    const auto with = [&](packedEntry_S extra) {
-        std::vector<packedEntry_S> e = base;
-        e.push_back(std::move(extra));
-        return e;
-    };
-    struct packedCase {
-        std::string bytes;
-        const char* expected;
-        const char* why;
-    };
-    const std::vector<packedCase> cases = {
-        {packedBytes({{u"bwuser.bwx", "h"}, {u"bwuser.poi", "d"}, {u"icon\\a.png", "png"}, {u"icon", "", true}}),
-         "RefusedEntry", "file before its folder"},
-        {packedBytes(base, 3), "Damaged", "count one larger than the table"},
-        {packedBytes(base, 0x7FFFFFFF), "Damaged", "count that overflows 32-bit arithmetic"},
-        {packedBytes(base, 0xFFFFFFFF), "Damaged", "negative count"},
-        {packedBytes(with({u"x", "", false, 1 << 20, 10})), "Damaged", "position past the end"},
-        {packedBytes(with({u"x", "", false, 600, 0x7FFFFFF0})), "Damaged", "size past the end"},
-        {packedBytes(with({u"x", "", false, 0x7FFFFFFF, 0x7FFFFFFF})), "Damaged", "position + size overflows 32 bits"},
-        {packedBytes(with({u"x", "", false, 600, 0xFFFFFFFF})), "Damaged", "negative size"},
-        {packedBytes(with({u"x", "", false, -1, -1, false})), "Damaged", "path without terminator"},
-        {packedBytes(with({u"..\\x", "escaped"})), "RefusedEntry", "climbs out"},
-        {packedBytes(with({u"C:\\x", "escaped"})), "RefusedEntry", "drive path"},
-        {packedBytes(with({u"a\\", "file named like a folder"})), "RefusedEntry", "file entry ending in a separator"},
-        {packedBytes(with({u"bwuser.poi", "", true})), "RefusedEntry", "folder entry of an earlier file's name"},
-        {packedBytes({{u"readme.txt", "hello"}}), "NotProject", "no project files"},
-    };
-    for (const packedCase& c : cases) {
+    for (const hostilePackedCase_S& c : hostilePackedCases()) {
         SCOPED_TRACE(c.why);
         testFolder_C s;
         writeFile(s.Native("Tour.bwm"), c.bytes);

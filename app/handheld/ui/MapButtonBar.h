@@ -1,0 +1,66 @@
+// The buttons that float over the map (Details, Take Note): plain objects the map view lays
+// out, draws and feeds with pen events.
+//
+// Layout: the first button is the 32 x 32 square in the client area's bottom-right corner,
+// shrunk by 2 pixels on every side (28 x 28); each further button lies 34 pixels further left.
+// Pen down presses the first visible button (in the order of adding) under the point; pen up
+// runs its action only when the point still lies in it, and always ends the press.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+struct HhRect_S {
+    int left = 0, top = 0, right = 0, bottom = 0;  // client pixels; right and bottom excluded
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+class MapButton_C {
+public:
+    using action_F = std::function<void()>;
+    explicit MapButton_C(action_F action = {}, unsigned background = 0xD2F5FF) : action_(std::move(action)), background_(background) {}
+
+    bool HitTest(int x, int y) const { return visible_ && rect_.Contains(x, y); }
+    const HhRect_S& GetRect() const { return rect_; }
+    void SetRect(const HhRect_S& rect) { rect_ = rect; }
+    bool IsVisible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool IsPressed() const { return pressed_; }
+    void SetPressed(bool pressed) { pressed_ = pressed; }
+    unsigned GetBackground() const { return background_; }  // 0xRRGGBB
+    void SetBackground(unsigned rgb) { background_ = rgb; }
+    void Run() const {
+        if (action_) action_();
+    }
+
+private:
+    action_F action_;      // run when released over the button
+    HhRect_S rect_;
+    bool visible_ = true;
+    bool pressed_ = false;
+    unsigned background_;  // behind the pressed look, 0xRRGGBB
+};
+
+class MapButtonBar_C {
+public:
+    static constexpr int maxButtons = 20;
+    static constexpr int cellPx = 32;   // square of one button
+    static constexpr int insetPx = 2;   // shrink on every side
+    static constexpr int stepPx = 34;   // distance to the next button on the left
+
+    // False when the bar is full. The bar does not own the button.
+    bool Add(MapButton_C* button);
+    void Layout(int clientWidth, int clientHeight);
+    // True when a visible button was hit (it is pressed then).
+    bool OnButtonDown(int x, int y);
+    // True when an action ran.
+    bool OnButtonUp(int x, int y);
+    MapButton_C* GetPressed() const { return pressed_; }
+    const std::vector<MapButton_C*>& Buttons() const { return buttons_; }
+
+private:
+    std::vector<MapButton_C*> buttons_;
+    MapButton_C* pressed_ = nullptr;
+};

@@ -1,0 +1,85 @@
+// The handheld's icon pictures: for each icon of a pool (IconMgr.h), the picture the map view,
+// the type tree and the POI page draw, loaded on first use and kept in an image list.
+//
+// Rules:
+//   1. A picture is loaded once: a name asked for again, loaded or failed, is not loaded again.
+//   2. An icon whose picture cannot be loaded, and a name the pool does not have, draw the
+//      default picture {program}Res/Generic_Type.png (by index; by picture: none).
+//   3. Opening a project empties the cache and the image list first, so no picture of one
+//      project ever shows for another project's icon of the same name.
+//   4. The system pool's pictures are never drawn: its cache stays empty.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/vusys/StrHashMap.h"
+#include "base/vusys/vuWString.h"
+
+class IconMgr;
+
+namespace handheld {
+
+// The image list the pictures go into (16 x 16 or 32 x 32, black as the mask colour). The
+// program's is a wx image list; tests count the loads.
+class IconImageList_V {
+public:
+    virtual ~IconImageList_V() = default;
+    // Loads the picture file and adds it; its index, or -1 when it cannot be read.
+    virtual int AddPicture(std::u16string_view path) = 0;
+    virtual void RemoveAll() = 0;
+};
+
+inline constexpr char16_t defaultIconRelPath[] = u"Res/Generic_Type.png";
+
+class IconPictures_C {
+public:
+    explicit IconPictures_C(IconMgr& pool);
+    ~IconPictures_C();
+    IconPictures_C(const IconPictures_C&) = delete;
+    IconPictures_C& operator=(const IconPictures_C&) = delete;
+
+    // The list pictures are added to; none: every load fails. Not owned.
+    void SetImageList(IconImageList_V* list);
+    // The folder that holds "Res/Generic_Type.png" (ending with "/").
+    void SetProgramFolder(std::u16string_view programFolder) { programFolder_ = programFolder; }
+
+    // A project was opened (rule 3): empties cache and image list, makes one entry per icon
+    // the pool lists, then loads the default picture.
+    void OpenPrj();
+    // Forgets every entry and picture (a project closed or a new image list).
+    void Clear();
+
+    // The index of the icon's picture, loading it on first use; the default picture's index
+    // for a name without entry or a failed load (-1 when the default is missing too).
+    int GetIconIndex(std::u16string_view name);
+    // The index of the icon's own picture, or -1 for a name without entry or a failed load.
+    int GetIconBitmap(std::u16string_view name);
+    // Loads the default picture when not loaded yet; its index or -1.
+    int LoadDefaultIcon();
+    int GetDefaultIndex() const { return defaultIndex_; }
+    size_t GetEntryCount() const { return entries_.size(); }
+
+private:
+    struct entry_S {
+        vuWString_C path;   // full path of the icon file
+        bool loaded = false;
+        int index = -1;     // the own picture in the image list; -1 when it failed
+    };
+    entry_S* load(std::u16string_view name);
+
+    IconMgr& pool_;
+    IconImageList_V* list_ = nullptr;
+    vuWString_C programFolder_;
+    std::unique_ptr<StrHashMap_C> byName_;          // name -> entry_S* (owned by entries_)
+    std::vector<std::unique_ptr<entry_S>> entries_;
+    bool defaultTried_ = false;
+    int defaultIndex_ = -1;
+};
+
+// The pictures of the project pool (ProjectIconMgr) and of the system pool.
+IconPictures_C& ProjectIconPictures();
+IconPictures_C& SystemIconPictures();
+
+}  // namespace handheld

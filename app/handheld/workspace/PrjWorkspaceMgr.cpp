@@ -1,0 +1,275 @@
+#include "app/handheld/workspace/PrjWorkspaceMgr.h"
+
+#include <string>
+
+#include "app/handheld/workspace/IconPictures.h"
+#include "base/archive/ArchiveExtract.h"
+#include "base/files/FileInfo.h"
+#include "base/files/FolderUtil.h"
+#include "base/files/NextFreeName.h"
+#include "base/files/FolderSwap.h"
+#include "base/project/ProjectName.h"
+#include "base/projectdb/kwnObjList.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnRecords.h"
+#include "base/vusys/vuPath.h"
+#include "base/vusys/vuProgress.h"
+#include "base/vusys/vuText.h"
+#include "base/workspace/IconMgr.h"
+#include "base/workspace/PrjWorkspaceFolder.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+#include "base/workspace/ProjectArchive.h"
+
+namespace handheld {
+
+namespace {
+
+bool isPlainFile(std::u16string_view path) { return GetFolderContent(path) == 2; }
+
+// Invariant 3: both files of the project are there.
+bool hasPrjFiles(const vuWString_C& folder) {
+    return isPlainFile(JoinPath(folder, prjHeaderFileName, false)) && isPlainFile(JoinPath(folder, prjDatabaseFileName, false));
+}
+
+PrjErr importErrFor(ArchiveErr_E err) {
+    return err == ArchiveErr_E::Write ? prjErrCreateFile : prjErrOpenPrj;
+}
+
+}  // namespace
+
+PrjWorkspaceMgr_C::PrjWorkspaceMgr_C()
+    : factory_([] { return std::unique_ptr<PrjDBSession_V>(new PrjDBSession_C()); }) {}
+
+PrjWorkspaceMgr_C::~PrjWorkspaceMgr_C() { ClosePrj(); }
+
+PrjErr PrjWorkspaceMgr_C::fail(PrjErr code, std::u16string_view why) const {
+    lastError_ = why;
+    return code;
+}
+
+std::unique_ptr<PrjDBSession_V> PrjWorkspaceMgr_C::makeSession() const {
+    return factory_ ? factory_() : nullptr;
+}
+
+PrjErr PrjWorkspaceMgr_C::lockPrj(ProjectLock_C& lock, std::u16string_view realName, PrjErr other) const {
+    vuWString_C why;
+    const ProjectLock_C::result_E r = lock.Acquire(workspace_, realName, why);
+    if (r == ProjectLock_C::acquired) return prjErrOk;
+    return fail(r == ProjectLock_C::heldElsewhere ? prjErrPrjInUse : other, why);
+}
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
+    programFolder_ = SetFinalSlash(programFolder, true);
+    templateFolder_ = JoinPath(programFolder_, u"Template", true);
+    SystemPoolIconMgr::GetInstance().SetFolder(programFolder_);
+    ProjectIconPictures().SetProgramFolder(programFolder_);
+}
+
+PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
+    vuWString_C why;
+    const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with the swaps' recovery
+    return err == prjErrOk ? prjErrOk : fail(err, why);
+}
+
+// --- projects --------------------------------------------------------------------------------
+
+int PrjWorkspaceMgr_C::ListPrjs(FileNameList& list) const { return ListPrjFolders(workspace_, list); }
+
+bool PrjWorkspaceMgr_C::PrjExists(std::u16string_view name) const {
+    return !FindPrjFolderName(workspace_, name).IsEmpty();
+}
+
+PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
+    ClosePrj();
+    err = prjErrOk;
+    const vuWString_C realName = FindPrjFolderName(workspace_, name);
+    if (realName.IsEmpty()) {
+        err = fail(prjErrOpenPrj, workspace_.IsEmpty() ? vuWString_C(u"No workspace is set.")
+                                                       : vuWString_C(vuFormat(u"There is no project \"%s\" in \"%s\".", name, workspace_)));
+        return nullptr;
+    }
+    const vuWString_C folder = JoinPath(workspace_, realName, true);
+    if (!hasPrjFiles(folder)) {
+        err = fail(prjErrOpenPrj, vuFormat(u"\"%s\" holds no project header and database.", folder));
+        return nullptr;
+    }
+    ProjectLock_C lock;
+    if ((err = lockPrj(lock, realName, prjErrOpenPrj)) != prjErrOk) return nullptr;
+    RemoveStaleTempNames(folder);  // ours now: what a crashed copy left inside goes
+    std::unique_ptr<PrjDBSession_V> session = makeSession();
+    if (!session || !session->Open(folder)) {
+        err = fail(prjErrOpenPrj, session ? session->GetLastError() : vuWString_C(u"No database object."));
+        return nullptr;
+    }
+    session_ = std::move(session);
+    lock_ = std::move(lock);
+    prjName_ = realName;
+    prjFolder_ = folder;
+    tileFolder_ = JoinPath(folder, prjTileFolderName, true);
+    attachFolder_ = JoinPath(folder, prjAttachFolderName, true);
+    ProjectIconMgr::GetInstance().OpenPrj(folder, SetFinalSlash(folder, false));
+    ProjectIconPictures().OpenPrj();
+    CreateFolderIfMissing(SetFinalSlash(tileFolder_, false));
+    CreateFolderIfMissing(SetFinalSlash(attachFolder_, false));
+    ListSubFolders(tileFolder_, images_, false);
+    ListFiles(attachFolder_, attachments_, true);
+    return session_->GetPrjDB();
+}
+
+PrjErr PrjWorkspaceMgr_C::ClosePrj() {
+    if (session_) session_->Close();
+    session_.reset();
+    lock_.Release();
+    prjName_.Empty();
+    prjFolder_.Empty();
+    tileFolder_.Empty();
+    attachFolder_.Empty();
+    images_.Clear();
+    attachments_.Clear();
+    return prjErrOk;
+}
+
+PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
+    const vuWString_C realName = FindPrjFolderName(workspace_, name);
+    ProjectLock_C lock;
+    if (!prjName_.IsEmpty() && realName == prjName_) {
+        lock = std::move(lock_);  // the claim stays ours through the close
+        ClosePrj();
+    }
+    if (realName.IsEmpty()) return fail(prjErrNoSuchPrj, name);
+    if (!lock.IsHeld()) {
+        if (const PrjErr err = lockPrj(lock, realName, prjErrDeletePrj); err != prjErrOk) return err;
+    }
+    if (!DeleteFolder(JoinPath(workspace_, realName, false))) return fail(prjErrDeletePrj, GetFolderOpError());
+    return prjErrOk;
+}
+
+// --- maps and files --------------------------------------------------------------------------
+
+int PrjWorkspaceMgr_C::ListPrjMaps(std::u16string_view name, FileNameList& list) const {
+    list.Clear();
+    const vuWString_C realName = FindPrjFolderName(workspace_, name);
+    if (realName.IsEmpty()) return 0;
+    const vuWString_C folder = JoinPath(workspace_, realName, true);
+    if (!hasPrjFiles(folder)) return 0;
+    std::unique_ptr<PrjDBSession_V> session = makeSession();
+    if (!session || !session->Open(folder)) return 0;
+    kwnPrjDB_S* prjDB = session->GetPrjDBHandle();
+    if (prjDB && prjDB->db) {
+        kwnObjList_S maps;
+        kwnQueryMaps(prjDB->db, &maps, 1, 0, 0);
+        list.Reset(maps.count);
+        for (kwnObjNode_S* n = maps.head; n; n = n->next) {
+            const auto* map = static_cast<const kwnMapRec_S*>(n->rec);
+            list.Add(map->fName ? std::u16string_view(map->fName) : std::u16string_view(), u"");
+        }
+    }
+    session->Close();
+    return list.GetCount();
+}
+
+vuWString_C PrjWorkspaceMgr_C::GetMapGridFolder(const kwnMapRec_S* map) const {
+    if (!map || !map->fFile || !*map->fFile || tileFolder_.IsEmpty()) return vuWString_C();
+    const std::u16string_view file(map->fFile);
+    for (int i = 0; i < images_.GetCount(); ++i) {
+        const int state = images_.GetState(i);
+        if (state != 0 && state != 1) continue;
+        if (images_.GetName(i).Str() + images_.GetExt(i).Str() != file) continue;
+        const vuWString_C found = FindFile(tileFolder_, file, true);
+        if (!found.IsEmpty() && vuFolderExists(found)) return found;
+    }
+    return vuWString_C();
+}
+
+vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const {
+    if (attachFolder_.IsEmpty()) return vuWString_C();
+    for (int i = 0; i < attachments_.GetCount(); ++i) {
+        const int state = attachments_.GetState(i);
+        if ((state == 0 || state == 1) && vuWcsEqual(attachments_.GetName(i), name, true))
+            return JoinPath(attachFolder_, attachments_.GetName(i), false);  // the name on disk
+    }
+    return vuWString_C();
+}
+
+// --- import ----------------------------------------------------------------------------------
+
+vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress) {
+    err = prjErrOk;
+    const std::u16string title(SplitFilePath(archivePath).title);
+    if (!IsSafeProjectName(title)) {
+        err = fail(prjErrPrjName, vuFormat(u"The archive's title \"%s\" cannot be a project name.", title));
+        return vuWString_C();
+    }
+    if (workspace_.IsEmpty()) {
+        err = fail(prjErrCreateFolder, u"No workspace is set.");
+        return vuWString_C();
+    }
+    // Invariant 4: the whole project first, beside the workspace's projects.
+    FolderSwap_C swap;
+    vuWString_C why;
+    if (!swap.Begin(workspace_, why)) {
+        err = fail(prjErrCreateFolder, why);
+        return vuWString_C();
+    }
+    std::u16string text;
+    const ArchiveErr_E unpacked = ExtractArchive(archivePath, SetFinalSlash(swap.NewFolder(), false), true, progress, text);
+    if (unpacked != ArchiveErr_E::None) {
+        err = fail(importErrFor(unpacked), text);
+        return vuWString_C();
+    }
+
+    // The replace question, once the new project is whole (invariant 5).
+    ProjectLock_C lock;
+    vuWString_C name;
+    if (PrjExists(title)) {
+        const bool replace = prompts_ && prompts_->AskYesNo(vuFormat(u"Do you want to replace project %s?", title)) ==
+                                              PrjPrompts_V::answerYes;
+        if (replace) {
+            if (progress) progress->SetStep(deleteOldProjectText);
+            const vuWString_C realName = FindPrjFolderName(workspace_, title);
+            if (realName == prjName_) {
+                lock = std::move(lock_);  // the claim stays ours through the close
+                ClosePrj();
+            }
+            if (lock.IsHeld() || lockPrj(lock, realName, prjErrDeletePrj) == prjErrOk) {
+                name = realName;
+            } else if (prompts_) {
+                prompts_->ShowInfo(vuFormat(u"Can not delete project %s. Files locked by other applications", title));
+            }
+        }
+    }
+    if (name.IsEmpty()) {
+        FileNameList taken;  // listed once: up to a thousand names are tried against it
+        ListPrjs(taken);
+        name = NextFreeName(title, kFirstImportNumber, kLastImportNumber, [&taken](std::u16string_view n) {
+            for (int i = 0; i < taken.GetCount(); ++i)
+                if (vuWcsEqual(taken.GetName(i), n, true)) return true;
+            return false;
+        });
+        if (name.IsEmpty()) {
+            err = fail(prjErrCreateFolder,
+                       vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title, kLastImportNumber));
+            return vuWString_C();
+        }
+        if (const PrjErr locked = lockPrj(lock, name, prjErrCreateFolder); locked != prjErrOk) {
+            err = locked == prjErrPrjInUse ? prjErrCreateFolder : locked;
+            return vuWString_C();
+        }
+    }
+    // The swap flushes every extracted file and folder before the one step that puts the
+    // project in place; a replaced project goes only after that.
+    if (!swap.Commit(name, FolderSwap_C::replaceOrCreate, why)) {
+        err = fail(prjErrCreateFolder, why);
+        return vuWString_C();
+    }
+    return name;
+}
+
+PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {
+    static PrjWorkspaceMgr_C manager;
+    return manager;
+}
+
+}  // namespace handheld

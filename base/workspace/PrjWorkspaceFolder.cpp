@@ -1,0 +1,55 @@
+#include "base/workspace/PrjWorkspaceFolder.h"
+
+#include "base/files/FileNameList.h"
+#include "base/files/FolderSwap.h"
+#include "base/files/FolderUtil.h"
+#include "base/files/ProjectLock.h"
+#include "base/vusys/vuPath.h"
+#include "base/vusys/vuText.h"
+
+PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, vuWString_C& why) {
+    const vuWString_C bare = SetFinalSlash(folder, false);
+    if (bare.IsEmpty() || bare.Str()[0] != u'/') {
+        why = vuFormat(u"The workspace \"%s\" is not an absolute folder path.", folder);
+        return prjErrCreateFolder;
+    }
+    if (vuFileExists(bare) && !vuFolderExists(bare)) {
+        why = vuFormat(u"The workspace \"%s\" is not a folder.", bare);
+        return prjErrNotFolder;
+    }
+    if (!vuFolderExists(bare)) CreateFolderIfMissing(bare);
+    if (!vuFolderExists(bare)) {
+        why = GetFolderOpError();
+        if (why.IsEmpty()) why = vuFormat(u"The workspace \"%s\" cannot be made.", bare);
+        return prjErrCreateFolder;
+    }
+    workspace = SetFinalSlash(bare, true);
+    RecoverFolderSwaps(workspace);
+    ProjectLock_C::RemoveStaleLocks(workspace);
+    return prjErrOk;
+}
+
+int ListPrjFolders(std::u16string_view workspace, FileNameList& list) {
+    list.Clear();
+    if (workspace.empty()) return 0;
+    FileNameList folders;
+    ListSubFolders(workspace, folders, true);
+    for (int i = 0; i < folders.GetCount(); ++i) {
+        const vuWString_C name = folders.GetName(i);
+        if (!name.IsEmpty() && name.Str()[0] != u'.') list.Add(name, folders.GetExt(i));
+    }
+    return list.GetCount();
+}
+
+vuWString_C FindPrjFolderName(std::u16string_view workspace, std::u16string_view name) {
+    if (workspace.empty() || name.empty()) return vuWString_C();
+    FileNameList folders;
+    ListPrjFolders(workspace, folders);
+    int folded = -1;
+    for (int i = 0; i < folders.GetCount(); ++i) {
+        const vuWString_C found = folders.GetName(i);
+        if (found == name) return found;
+        if (folded < 0 && vuWcsEqual(found, name, true)) folded = i;
+    }
+    return folded >= 0 ? folders.GetName(folded) : vuWString_C();
+}
