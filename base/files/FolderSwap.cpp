@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/vusys/vuDurableFile.h"
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -39,24 +41,22 @@ bool setWhy(vuWString_C& why, const char* op, const std::string& path) {
     return false;
 }
 
-struct fdHolder {
-    int fd = -1;
-    ~fdHolder() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 bool sameFile(int fd, const std::string& path) {
     struct stat a {}, b {};
     return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// fsync of a file or folder by path.
+// fsync of a file or folder by path (folders through vuSyncFolder).
 bool syncPath(const std::string& path, bool folder) {
-    fdHolder h{::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC)};
-    if (h.fd < 0) return false;
+    if (folder) {
+        std::u16string ignored;
+        return vuSyncFolder(vuUtf8ToUtf16(path), ignored);
+    }
+    vuFd_C h{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (!h.IsOpen()) return false;
     if (seam(vuFileOp_E::Sync, path)) return false;
-    return ::fsync(h.fd) == 0;
+    return ::fsync(h.Get()) == 0;
 }
 
 bool listNames(const std::string& folder, std::vector<std::string>& names) {
@@ -106,24 +106,21 @@ bool isPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-// Writes C/target durably (step 4', first part).
+// Writes C/target durably (step 4', first part): flushed, and C flushed after it.
 bool writeTargetRecord(const std::string& container, const std::string& name, vuWString_C& why) {
-    const std::string path = container + "/" + targetRecord;
-    if (seam(vuFileOp_E::Open, path)) return setWhy(why, "create", path);
-    fdHolder f{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644)};
-    if (f.fd < 0) return setWhy(why, "create", path);
-    if (seam(vuFileOp_E::Write, path) || ::write(f.fd, name.data(), name.size()) != static_cast<ssize_t>(name.size()))
-        return setWhy(why, "write", path);
-    if (seam(vuFileOp_E::Sync, path) || ::fsync(f.fd) != 0) return setWhy(why, "flush", path);
-    if (!syncPath(container, true)) return setWhy(why, "flush the folder", container);
+    std::u16string error;
+    if (!vuWriteFileDurably(vuUtf8ToUtf16(container + "/" + targetRecord), name, error)) {
+        why = error;
+        return false;
+    }
     return true;
 }
 
 bool readTargetRecord(const std::string& container, std::string& name) {
-    fdHolder f{::open((container + "/" + targetRecord).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (f.fd < 0) return false;
+    vuFd_C f{::open((container + "/" + targetRecord).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (!f.IsOpen()) return false;
     char buf[512];
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    const ssize_t n = ::read(f.Get(), buf, sizeof buf);
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf)) return false;
     name.assign(buf, static_cast<size_t>(n));
     return isPlainName(name);
@@ -140,11 +137,10 @@ bool FolderSwap_C::Begin(std::u16string_view parent, vuWString_C& why) {
         std::string tmpl = p + "/" + containerPrefix + "XXXXXX";
         if (seam(vuFileOp_E::MakeFolder, tmpl)) return setWhy(why, "create a folder in", p);
         if (!::mkdtemp(tmpl.data())) return setWhy(why, "create a folder in", p);
-        fdHolder h{::open(tmpl.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-        if (h.fd < 0) continue;  // another program's recovery removed it already
-        if (::flock(h.fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(h.fd, tmpl)) continue;
-        lockFd_ = h.fd;
-        h.fd = -1;
+        vuFd_C h{::open(tmpl.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        if (!h.IsOpen()) continue;  // another program's recovery removed it already
+        if (::flock(h.Get(), LOCK_EX | LOCK_NB) != 0 || !sameFile(h.Get(), tmpl)) continue;
+        lockFd_ = h.Release();
         parent_ = vuUtf8ToUtf16(p + "/");
         container_ = vuUtf8ToUtf16(tmpl + "/");
         newFolder_ = vuUtf8ToUtf16(tmpl + "/new/");
@@ -241,9 +237,9 @@ int RecoverFolderSwaps(std::u16string_view parent) {
     for (const std::string& name : names) {
         if (name.rfind(containerPrefix, 0) != 0) continue;
         const std::string c = p + "/" + name;
-        fdHolder h{::open(c.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-        if (h.fd < 0) continue;
-        if (::flock(h.fd, LOCK_EX | LOCK_NB) != 0) continue;  // R1
+        vuFd_C h{::open(c.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        if (!h.IsOpen()) continue;
+        if (::flock(h.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // R1
         const std::string old = c + "/old";
         if (exists(old)) {
             std::string target;

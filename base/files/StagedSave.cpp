@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/vusys/vuDurableFile.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/files/FolderUtil.h"
@@ -22,13 +23,8 @@ std::u16string parentFolder(std::u16string_view path) {
 }  // namespace
 
 bool SyncFolder(std::u16string_view folder) {
-    if (vuFileFaultInjected(vuFileOp_E::Sync, folder)) return false;
-    const std::string path = vuNativePath(folder);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    std::u16string ignored;
+    return vuSyncFolder(folder, ignored);
 }
 
 bool ReplaceFileDurably(std::u16string_view from, std::u16string_view to) {

@@ -18,7 +18,12 @@ void vuSetFileFault(vuFileFault_F h) {
 
 bool vuFileFaultDetail::Ask(vuFileOp_E op, std::u16string_view path) {
     const vuFileFault_F& h = handler();
-    if (!h || !h(op, path)) return false;
-    errno = EIO;
+    const int before = errno;
+    errno = 0;
+    if (!h || !h(op, path)) {
+        errno = before;
+        return false;
+    }
+    if (errno == 0) errno = EIO;  // a handler may set its own (ENOSPC for a full disk)
     return true;
 }

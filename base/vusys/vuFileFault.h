@@ -27,7 +27,8 @@ enum class vuFileOp_E {
     Link,        // make a hard link
 };
 
-// Returns true when the operation on path must fail. Set by tests only.
+// Returns true when the operation on path must fail; errno is then EIO unless the handler set
+// another value itself (ENOSPC for a full disk). Set by tests only.
 using vuFileFault_F = std::function<bool(vuFileOp_E op, std::u16string_view path)>;
 
 // Installs a handler (an empty function removes it). Not thread-safe; tests only.
@@ -41,7 +42,8 @@ bool Ask(vuFileOp_E op, std::u16string_view path);
 // True when a handler is installed (so that callers build a path text only then).
 inline bool vuFileFaultInstalled() { return vuFileFaultDetail::installed; }
 
-// True (and errno = EIO) when a handler is installed and asks this operation to fail.
+// True (and errno = EIO, or the handler's errno) when a handler is installed and asks this
+// operation to fail.
 inline bool vuFileFaultInjected(vuFileOp_E op, std::u16string_view path) {
     return vuFileFaultDetail::installed && vuFileFaultDetail::Ask(op, path);
 }

@@ -15,9 +15,12 @@
 
 class testFolder_C {
 public:
-    explicit testFolder_C(std::string_view tag = "test") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("ravlet-" + std::string(tag) + "-XXXXXX")).string();
+    // base, when given and a folder, holds the scratch folder instead of the temporary folder.
+    explicit testFolder_C(std::string_view tag = "test", const std::filesystem::path& base = {}) {
+        std::error_code ec;
+        const std::filesystem::path parent =
+            !base.empty() && std::filesystem::is_directory(base, ec) ? base : std::filesystem::temp_directory_path();
+        std::string pattern = (parent / ("ravlet-" + std::string(tag) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();  // no scratch space: nothing can run
         dir_ = pattern;
     }

@@ -39,6 +39,14 @@ AreaMapWnd_V::AreaMapWnd_V(mapViewEnv_V* env) : env_(env ? env : &defaultEnv()) 
 
 AreaMapWnd_V::~AreaMapWnd_V() {
     if (GlobalMapWnd == this) GlobalMapWnd = nullptr;
+    dropRaster();
+}
+
+// The display tiles of the image go with it: the shared cache holds window-system bitmaps,
+// which must not outlive the views (nor be left to a static destructor).
+void AreaMapWnd_V::dropRaster() {
+    if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
+    raster_.reset();
 }
 
 // ---------------------------------------------------------------- host helpers
@@ -64,7 +72,7 @@ bool AreaMapWnd_V::OnClickAction(mvPoint_S) { return false; }
 void AreaMapWnd_V::ResetView() {
     map_ = nullptr;
     calib_.Free();
-    raster_.reset();
+    dropRaster();
     imageW_ = imageH_ = 0;
     zoom_ = 100;
     delta_ = {};
@@ -142,6 +150,7 @@ bool AreaMapWnd_V::LoadMapImage(std::u16string_view path) {
 }
 
 void AreaMapWnd_V::SetRaster(std::shared_ptr<mapRaster_C> raster) {
+    dropRaster();
     raster_ = std::move(raster);
     if (!raster_) return;
     TakeImage(raster_->Width(), raster_->Height());
@@ -178,7 +187,7 @@ bool AreaMapWnd_V::BuildGlobalCalibration() {
 }
 
 bool AreaMapWnd_V::CreateGlobalImage() {
-    raster_.reset();
+    dropRaster();
     imageW_ = imageH_ = 0;
     if (!map_) return true;
     int w = map_->fMapWidth, h = map_->fMapHeight;

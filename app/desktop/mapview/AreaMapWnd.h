@@ -209,6 +209,7 @@ protected:
 
 private:
     void setZoomKeepCentre(int zoom);
+    void dropRaster();
     float zoomFactor() const;
 
     mvRect_S zoomBand_;            // client; normalised; empty when none

@@ -90,6 +90,7 @@ protected:
     void TearDown() override {
         frame->Destroy();
         wxYield();
+        EXPECT_EQ(0u, mapTileCache_C::Shared().Count()) << "the views' tiles went with them";
         kwnClosePrjDB(&prj);
     }
 

@@ -1,0 +1,156 @@
+#include "app/handheld/program/CMainFrame.h"
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/program/COptionDialog.h"
+#include "app/handheld/program/HhDialogs.h"
+#include "app/handheld/program/HhLook.h"
+#include "app/handheld/ui/HhCommands.h"
+#include "app/handheld/ui/HhOptions.h"
+#include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#ifdef RAVLET_HAVE_TILEVIEW
+#include "app/handheld/tileview/CAreaMapWnd.h"
+static_assert(hhCmdOffset == amCmdOffset, "the frame and the map view number commands alike");
+#endif
+
+CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs_C& dialogs)
+    : wxFrame(nullptr, wxID_ANY, "Ravlet", wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
+      options_(options),
+      dialogs_(dialogs) {
+    if (const wxBitmap icon = HhPicture("ravlet-handheld", 32); icon.IsOk()) {
+        wxIcon frameIcon;
+        frameIcon.CopyFromBitmap(icon);
+        SetIcon(frameIcon);
+    }
+    SetFont(HhFont(8));
+    SetBackgroundColour(HhColour(hhDialogRgb));
+
+#ifdef RAVLET_HAVE_TILEVIEW
+    areaMap_ = new CAreaMapWnd(this, nullptr, screen.IsHighRes());
+    CAreaMapWnd::services_S services;
+    services.gridFolder = [](kwnMapRec_S* map) { return handheld::g_GetPrjWorkspaceMgr().GetMapGridFolder(map); };
+    services.overviewOn = [this] { return options_.IsOverviewOn(); };
+    areaMap_->SetServices(std::move(services));
+    mapView_ = areaMap_;
+#else
+    mapView_ = new wxWindow(this, wxID_ANY);
+#endif
+    mapView_->SetBackgroundColour(HhColour(hhDialogRgb));
+
+    // The command bar: "Menu", then the map tools in their order.
+    commandBar_ = new wxPanel(this, wxID_ANY);
+    commandBar_->SetBackgroundColour(wxColour(236, 236, 236));
+    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    auto* menuButton = new CIconButton(commandBar_, hhCmdMenu, "Menu");
+    menuButton->SetColor(0, 0xECECEC, false);
+    menuButton->SetColor(2, 0xECECEC, false);
+    bar->Add(menuButton, wxSizerFlags().Expand());
+    bar->AddStretchSpacer();
+    const int edge = screen.IconEdgePx();
+    for (const HhCommand_S& c : HhToolbarCommands()) {
+        auto* tool = new CIconButton(commandBar_, c.id, "", HhPicture(c.picture, edge), wxSize(edge + 6, edge + 6));
+        tool->SetColor(0, 0xD0D0D0, false);
+        tool->SetColor(2, 0xECECEC, false);
+        tool->SetColor(4, 0xECECEC, false);
+        tool->SetCheckMode(c.isCheck);
+        tools_.push_back(tool);
+        bar->Add(tool, wxSizerFlags().Border(wxLEFT, 1));
+    }
+    commandBar_->SetSizer(bar);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(mapView_, wxSizerFlags(1).Expand());
+    column->Add(commandBar_, wxSizerFlags().Expand());
+    SetSizer(column);
+
+    // The whole device screen is the program's: client area plus command bar.
+    SetClientSize(screen.widthPx, screen.heightPx);
+    SetSizeHints(GetSize(), GetSize());
+    Layout();
+
+    commandBar_->Bind(wxEVT_BUTTON, &CMainFrame::onShowMenu, this, hhCmdMenu);
+    for (CIconButton* tool : tools_) tool->Bind(wxEVT_BUTTON, &CMainFrame::onTool, this);
+    Bind(wxEVT_MENU, &CMainFrame::onMenu, this);
+    Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { mapView_->SetFocus(); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+std::unique_ptr<wxMenu> CMainFrame::MakeMenu() {
+    auto menu = std::make_unique<wxMenu>();
+    for (const HhCommand_S& c : HhCommandCatalogue()) {
+        if (!c.text) continue;
+        if (c.id == hhCmdQuit) menu->AppendSeparator();
+        menu->Append(c.id, wxString::FromUTF8(c.text));
+    }
+    return menu;
+}
+
+CIconButton* CMainFrame::GetTool(int id) const {
+    for (CIconButton* tool : tools_)
+        if (tool->GetId() == id) return tool;
+    return nullptr;
+}
+
+bool CMainFrame::runViewCommand(int id) {
+#ifdef RAVLET_HAVE_TILEVIEW
+    return areaMap_ && areaMap_->DoCommand(id);
+#else
+    (void)id;
+    return false;
+#endif
+}
+
+void CMainFrame::RunCommand(int id) {
+    if (runViewCommand(id)) return;
+    runAppCommand(id);
+}
+
+void CMainFrame::runAppCommand(int id) {
+    switch (id) {
+        case hhCmdProject: dialogs_.ShowProjectManager(); break;
+        case hhCmdMap: dialogs_.ShowMapList(); break;
+        case hhCmdSearch: dialogs_.ShowSearch(); break;
+        case hhCmdAbout: dialogs_.ShowAbout(); break;
+        case hhCmdOptions: {
+            ++optionsShown_;
+            COptionDialog dialog(this, options_);
+            if (optionsModal_) dialog.ShowModal();
+            break;
+        }
+        case hhCmdQuit: Close(); break;
+        default: break;
+    }
+}
+
+void CMainFrame::onTool(wxCommandEvent& event) {
+    // A check tool toggles itself on click; its state follows the view at the next idle.
+    RunCommand(event.GetId());
+}
+
+void CMainFrame::onMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
+
+void CMainFrame::onShowMenu(wxCommandEvent&) {
+    std::unique_ptr<wxMenu> menu = MakeMenu();
+    const wxWindow* button = commandBar_->FindWindow(hhCmdMenu);
+    PopupMenu(menu.get(), button ? button->GetPosition() + commandBar_->GetPosition() : wxDefaultPosition);
+}
+
+void CMainFrame::onIdle(wxIdleEvent& event) {
+#ifdef RAVLET_HAVE_TILEVIEW
+    for (CIconButton* tool : tools_) {
+        const HhCommand_S* c = HhFindCommand(tool->GetId());
+        if (!c || !c->byView || !areaMap_) continue;
+        const bool enabled = areaMap_->Model().IsCommandEnabled(tool->GetId());
+        if (tool->IsEnabled() != enabled) tool->Enable(enabled);
+        if (c->isCheck) tool->SetChecked(areaMap_->Model().IsCommandChecked(tool->GetId()));
+    }
+#endif
+    event.Skip();
+}

@@ -1,0 +1,194 @@
+// The handheld program's windows under Xvfb: the frame is the device screen at QVGA and VGA,
+// the command bar routes to the application, the Options dialog shows the candidates, icon
+// buttons click only when released over themselves. RAVLET_SCREENSHOT_DIR set: the windows'
+// pictures are written there.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+
+#include "app/handheld/program/CColorButton.h"
+#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/program/CMainFrame.h"
+#include "app/handheld/program/COptionDialog.h"
+#include "app/handheld/program/HhDialogs.h"
+#include "app/handheld/program/HhLook.h"
+#include "app/handheld/ui/HhCommands.h"
+#include "app/handheld/ui/HhOptions.h"
+#include "base/vusys/vuText.h"
+#include "tests/support/testFolder.h"
+
+namespace {
+
+struct countingDialogs : HhDialogs_C {
+    std::vector<std::string> shown;
+    void ShowImport() override { shown.push_back("import"); }
+    void ShowMapList() override { shown.push_back("map list"); }
+    void ShowProjectManager() override { shown.push_back("project"); }
+    void ShowSearch() override { shown.push_back("search"); }
+    void ShowAbout() override { shown.push_back("about"); }
+};
+
+void settle() {
+    for (int i = 0; i < 5; ++i) wxYield();
+}
+
+// A window's picture as shown (client area), written when RAVLET_SCREENSHOT_DIR is set.
+void screenshot(wxWindow* window, const std::string& name) {
+    const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
+    if (!dir) return;
+    settle();
+    window->Update();
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+}
+
+class HhProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", folder_.Native().c_str(), 1);
+        HhOptions_C::GetInstance().Reset();
+        HhWorkspaceEnv_S env;
+        std::filesystem::create_directories(folder_.Native("cardA"));
+        std::filesystem::create_directories(folder_.Native("cardB"));
+        env.cards = {vuUtf8ToUtf16(folder_.Native("cardA/")), vuUtf8ToUtf16(folder_.Native("cardB/"))};
+        env.fallback = vuUtf8ToUtf16(folder_.Native("data/Ravlet_Workspace/"));
+        env.canList = [](std::u16string_view) { return true; };
+        HhOptions_C::GetInstance().SetEnv(env);
+        HhSetPictureFolder(vuUtf8ToUtf16(RAVLET_SOURCE_DIR "/res/handheld/"));
+    }
+    void TearDown() override { HhOptions_C::GetInstance().SetEnv({}); }
+    testFolder_C folder_{"hhgui"};
+};
+
+TEST_F(HhProgramTest, FrameIsTheDeviceScreenAtQvgaAndVga) {
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        SCOPED_TRACE(screen.widthPx);
+        HhSetScreen(screen);
+        countingDialogs dialogs;
+        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs);
+        frame->Show();
+        settle();
+        EXPECT_EQ(wxSize(screen.widthPx, screen.heightPx), frame->GetClientSize());
+        EXPECT_EQ(frame->GetSize(), frame->GetMaxSize()) << "fixed size";
+        const wxSize bar = frame->GetCommandBar()->GetSize();
+        EXPECT_EQ(screen.widthPx, bar.x);
+        EXPECT_EQ(screen.heightPx, frame->GetMapView()->GetSize().y + bar.y) << "map view and command bar fill the screen";
+        CIconButton* zoomIn = frame->GetTool(hhCmdZoomIn);
+        ASSERT_NE(nullptr, zoomIn);
+        EXPECT_GE(zoomIn->GetSize().x, screen.IconEdgePx()) << "16-pixel tools at QVGA, 32 at VGA";
+        EXPECT_LT(zoomIn->GetSize().x, 2 * screen.IconEdgePx());
+        screenshot(frame, screen.IsHighRes() ? "handheld-frame-vga" : "handheld-frame-qvga");
+        frame->Destroy();
+        settle();
+    }
+}
+
+TEST_F(HhProgramTest, CommandsReachTheApplicationAfterTheView) {
+    HhSetScreen(HhQvgaScreen());
+    countingDialogs dialogs;
+    auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs);
+    frame->SetOptionsModal(false);
+    frame->Show();
+    settle();
+    for (int id : {hhCmdProject, hhCmdMap, hhCmdSearch, hhCmdAbout}) {
+        wxCommandEvent menu(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(menu);
+    }
+    EXPECT_EQ((std::vector<std::string>{"project", "map list", "search", "about"}), dialogs.shown);
+    frame->RunCommand(hhCmdOptions);
+    EXPECT_EQ(1, frame->OptionsShown());
+    wxCommandEvent toolClick(wxEVT_BUTTON, hhCmdMap);
+    toolClick.SetEventObject(frame->GetTool(hhCmdMap));
+    frame->GetTool(hhCmdMap)->ProcessWindowEvent(toolClick);
+    EXPECT_EQ("map list", dialogs.shown.back()) << "the globe tool is the Map command";
+
+    std::unique_ptr<wxMenu> menu = CMainFrame::MakeMenu();
+    std::vector<std::string> items;
+    for (wxMenuItem* item : menu->GetMenuItems()) items.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
+    EXPECT_EQ((std::vector<std::string>{"Project", "Map", "Search", "Note Summary", "Options", "About Ravlet", "-", "Quit"}), items);
+    frame->RunCommand(hhCmdQuit);
+    settle();
+}
+
+TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        HhSetScreen(screen);
+        HhOptions_C::GetInstance().Reset();
+        countingDialogs dialogs;
+        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs);
+        frame->Show();
+        auto* dialog = new COptionDialog(frame, HhOptions_C::GetInstance());
+        dialog->Show();
+        settle();
+        EXPECT_EQ(3u, dialog->Workspaces()->GetCount()) << "two cards and the folder without a card";
+        EXPECT_EQ(0, dialog->Workspaces()->GetSelection());
+        EXPECT_TRUE(dialog->Overview()->GetValue());
+        EXPECT_EQ(CColorButton::noColour == dialog->Overview()->GetColour(), false);
+        dialog->Workspaces()->SetSelection(1);
+        dialog->Overview()->SetValue(false);
+        const HhOptions_C::choice_S choice = dialog->GetChoice();
+        EXPECT_EQ(folder_.Native("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(choice.workspace));
+        EXPECT_FALSE(choice.overview);
+        screenshot(dialog, screen.IsHighRes() ? "handheld-options-vga" : "handheld-options-qvga");
+        dialog->Destroy();
+        frame->Destroy();
+        settle();
+    }
+}
+
+TEST_F(HhProgramTest, IconButtonClicksOnlyWhenReleasedOverItself) {
+    HhSetScreen(HhQvgaScreen());
+    wxFrame frame(nullptr, wxID_ANY, "buttons");
+    auto* button = new CIconButton(&frame, 7, "OK", HhPicture("ok"), wxSize(40, 40));
+    frame.SetClientSize(100, 100);
+    frame.Show();
+    settle();
+    int clicks = 0;
+    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    const auto mouse = [&](wxEventType type, int x, int y) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    };
+    mouse(wxEVT_LEFT_DOWN, 10, 10);
+    EXPECT_TRUE(button->GetState().pressed);
+    mouse(wxEVT_LEFT_UP, button->GetClientSize().x + 5, 10);
+    EXPECT_EQ(0, clicks) << "released outside";
+    EXPECT_FALSE(button->GetState().pressed);
+    mouse(wxEVT_LEFT_DOWN, 10, 10);
+    mouse(wxEVT_LEFT_UP, 20, 20);
+    EXPECT_EQ(1, clicks);
+    EXPECT_EQ(IconButtonLook_C::errBadColorIndex, button->SetColor(6, 0));
+    EXPECT_EQ(IconButtonLook_C::errBadAlign, button->SetAlign(3));
+    button->SetCheckMode(true);
+    mouse(wxEVT_LEFT_DOWN, 10, 10);
+    mouse(wxEVT_LEFT_UP, 20, 20);
+    EXPECT_TRUE(button->IsChecked());
+    EXPECT_TRUE(button->GetState().pressed) << "a checked button looks pressed";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    const int rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
