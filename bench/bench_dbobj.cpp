@@ -1,18 +1,25 @@
 // Project database benchmarks, all through the project object and the object interface, as the
 // programs call them:
-//   db-create DIR --pois N [--types T] [--fields F]
+//   db-create DIR --pois N [--types T] [--fields F] [--batch B]
 //       a new project (header and database) in the empty or missing folder DIR; a type tree of
 //       T types (one root type, the others its children), each with F text fields of its own;
 //       one calibrated map; N POIs spread over the types in turn, each with a value for every
-//       field of its type. Every object is written as it is made, one statement each.
+//       field of its type. Every object is written as it is made, one statement each; with
+//       --batch B the POIs and their values are written B POIs to a transaction (a fast way to
+//       fill a large project; the default 1 writes each object on its own, as the programs do).
 //   db-open DIR
 //       opens the project in DIR: header check, load of every table, global map.
 //   db-search DIR TEXT
 //       opens the project, then runs the POI name search for TEXT on all maps; only the search
 //       is timed.
+//   db-delete-map DIR
+//       copies the project in DIR to a scratch folder, opens the copy and deletes its first
+//       map that is not the global map, with all its POIs, their values and links; only the
+//       deletion is timed. The copy is removed afterwards.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,19 +76,20 @@ kwnPrjDB_S* openProject(const char* command, const std::string& dir, PrjDB_C& pr
 }
 
 int runDbCreate(const std::vector<std::string>& args) {
-    const char* usage = "usage: ravlet-bench db-create DIR --pois N [--types T] [--fields F]\n";
+    const char* usage = "usage: ravlet-bench db-create DIR --pois N [--types T] [--fields F] [--batch B]\n";
     if (args.empty()) {
         std::fputs(usage, stderr);
         return 2;
     }
-    long pois = -1, types = 20, fields = 5;
+    long pois = -1, types = 20, fields = 5, batch = 1;
     for (size_t i = 1; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
             std::fputs(usage, stderr);
             return 2;
         }
         long* target = args[i] == "--pois" ? &pois : args[i] == "--types" ? &types
-                                                   : args[i] == "--fields" ? &fields : nullptr;
+                                                   : args[i] == "--fields" ? &fields
+                                                   : args[i] == "--batch"  ? &batch : nullptr;
         if (!target || (*target = parseCount(args[i + 1], 10000000)) < 0) {
             std::fprintf(stderr, "db-create: bad option \"%s %s\"\n", args[i].c_str(), args[i + 1].c_str());
             return 2;
@@ -139,7 +147,13 @@ int runDbCreate(const std::vector<std::string>& args) {
     kwnSetMapExtent(map, kwnMapExtent_S(120, 23, 120, 22, 121, 22, 121, 23));
 
     long values = 0;
+    std::unique_ptr<kwnChange_C> group;
     for (long i = 0; i < pois; ++i) {
+        if (batch > 1 && i % batch == 0) {
+            if (group && !group->Commit()) return fail("a batch of POIs");
+            group = std::make_unique<kwnChange_C>(db);
+            if (!group->Begin()) return fail("a batch of POIs");
+        }
         const size_t t = static_cast<size_t>(i % types);
         // Positions walk the map in a fixed pattern, so runs are repeatable.
         const int32_t x = static_cast<int32_t>((i * 7919) % mapEdgePx);
@@ -154,6 +168,7 @@ int runDbCreate(const std::vector<std::string>& args) {
             ++values;
         }
     }
+    if (group && !group->Commit()) return fail("a batch of POIs");
     if (!kwnDBFlushCounters(db)) return fail("the counters");
     const double seconds = timer.Seconds();
     std::printf("result: pois=%ld values=%ld seconds=%.3f\n", pois, values, seconds);
@@ -202,8 +217,58 @@ int runDbSearch(const std::vector<std::string>& args) {
     return 0;
 }
 
+int runDbDeleteMap(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: ravlet-bench db-delete-map DIR\n");
+        return 2;
+    }
+    const std::u16string from = vuUtf8ToUtf16(args[0]);
+    char scratchName[] = "/tmp/ravlet-bench-delete-XXXXXX";
+    if (!mkdtemp(scratchName)) {
+        std::fprintf(stderr, "db-delete-map: cannot make a scratch folder\n");
+        return 1;
+    }
+    const std::string scratch = scratchName;
+    const std::u16string to = vuUtf8ToUtf16(scratch);
+    for (const char16_t* file : {u"bwuser.bwx", u"bwuser.poi"}) {
+        if (!CopyFiles(JoinPath(from, file, false).Str(), JoinPath(to, file, false).Str())) {
+            std::fprintf(stderr, "db-delete-map: cannot copy %s from \"%s\"\n", u8(file).c_str(), args[0].c_str());
+            DeleteFolder(to);
+            return 1;
+        }
+    }
+    int rc = 1;
+    {
+        PrjDB_C prj;
+        if (kwnPrjDB_S* prjDB = openProject("db-delete-map", scratch, prj)) {
+            kwnObjList_S maps;
+            kwnQueryMaps(prjDB->db, &maps, 1, 0, 0);
+            auto* map = static_cast<kwnMapRec_S*>(maps.GetHead());
+            if (!map) {
+                std::fprintf(stderr, "db-delete-map: the project has no map but the global one\n");
+            } else {
+                kwnObjList_S pois;
+                const int count = kwnGetMapPois(map, &pois);
+                const benchTimer_C timer;
+                const bool ok = kwnDeleteMap(map, true);
+                const double seconds = timer.Seconds();
+                if (!ok) {
+                    std::fprintf(stderr, "db-delete-map: the deletion failed: %s\n",
+                                 u8(prjDB->db->lastError.c_str()).c_str());
+                } else {
+                    std::printf("result: pois=%d seconds=%.3f\n", count, seconds);
+                    rc = 0;
+                }
+            }
+        }
+    }
+    DeleteFolder(to);
+    return rc;
+}
+
 }  // namespace
 
-RAVLET_BENCH_COMMAND(dbCreate, "db-create", "DIR --pois N [--types T] [--fields F]", runDbCreate);
+RAVLET_BENCH_COMMAND(dbCreate, "db-create", "DIR --pois N [--types T] [--fields F] [--batch B]", runDbCreate);
 RAVLET_BENCH_COMMAND(dbOpen, "db-open", "DIR", runDbOpen);
 RAVLET_BENCH_COMMAND(dbSearch, "db-search", "DIR TEXT", runDbSearch);
+RAVLET_BENCH_COMMAND(dbDeleteMap, "db-delete-map", "DIR", runDbDeleteMap);

@@ -95,6 +95,37 @@ bool imgLoadFile(std::u16string_view path, imgImage_C& out, std::u16string& erro
     return true;
 }
 
+bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int64_t maxPixels) {
+    std::vector<uint8_t> bytes;
+    std::u16string why;
+    if (!imgReadFileBytes(path, bytes, why)) {
+        error = vuFormat(u"Cannot read image \"%s\": %s.", path, why);
+        return false;
+    }
+    if (imgSniffFormat(bytes.data(), bytes.size()) == imgFormat_E::Jpeg) {
+        std::string detail;
+        if (imgDecodeJpegRows(bytes.data(), bytes.size(), sink, detail, maxPixels)) return true;
+        error = vuFormat(u"Cannot read image \"%s\": %s: %s.", path, formatName(imgFormat_E::Jpeg),
+                         detail.empty() ? "cannot be decoded" : detail.c_str());
+        return false;
+    }
+    imgImage_C whole;
+    if (!imgDecodeMemory(bytes.data(), bytes.size(), whole, why, {}, maxPixels)) {
+        error = vuFormat(u"Cannot read image \"%s\": %s.", path, why);
+        return false;
+    }
+    bytes = {};
+    bool ok = sink.Begin(whole.Width(), whole.Height());
+    for (int y = 0; ok && y < whole.Height(); ++y) {
+        uint8_t* row = sink.Row(y);
+        ok = row != nullptr;
+        if (ok) std::memcpy(row, whole.Row(y), whole.Stride());
+        if (ok && ((y + 1) % 16 == 0 || y + 1 == whole.Height())) ok = sink.Done(y + 1);
+    }
+    if (!ok) error = vuFormat(u"Cannot read image \"%s\": cancelled.", path);
+    return ok;
+}
+
 imgFormat_E imgSniffFile(std::u16string_view path) {
     fdClose f{::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC)};
     if (f.fd < 0) return imgFormat_E::Unknown;

@@ -22,6 +22,25 @@ inline constexpr int imgJpegQuality = 90;
 // with the full height.
 using imgRowsReady_F = std::function<bool(int rowsDone)>;
 
+// Where a streaming decode puts a picture's rows, from the top down. Begin comes first, then
+// Row for each row in order (a sink may block there until the buffer is free), and Done
+// after every few rows. The decoder calls it on the thread that started it.
+class imgRowSink_I {
+public:
+    virtual ~imgRowSink_I() = default;
+    // The picture's size, before any row. False refuses the picture ("out of memory").
+    virtual bool Begin(int width, int height) = 0;
+    // Where row y goes (width x 3 bytes); null stops the decoder ("cancelled").
+    virtual uint8_t* Row(int y) = 0;
+    // Rows [0, rowsDone) are written. False stops the decoder ("cancelled").
+    virtual bool Done(int rowsDone) = 0;
+};
+
+// Reads a file and decodes it into sink. JPEG goes row by row and is never held whole; other
+// formats are decoded whole, then handed on row by row. The error text names the file.
+bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error,
+                   int64_t maxPixels = imgMaxPixels);
+
 // Decodes a picture held in memory. On failure out is empty and error holds the reason
 // (hostile sizes are refused before memory is reserved for them). maxPixels lowers the size
 // limit for callers that know how big the picture can be (a tile of a pyramid).

@@ -13,6 +13,22 @@
 
 bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
                    const imgRowsReady_F& rowsReady, int64_t maxPixels);
+// Row by row into a sink, without a picture of its own.
+bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std::string& detail,
+                       int64_t maxPixels);
+
+// A sink that fills a whole picture and tells rowsReady as rows arrive.
+class imgImageSink_C : public imgRowSink_I {
+public:
+    imgImageSink_C(imgImage_C& out, const imgRowsReady_F& rowsReady) : out_(out), rowsReady_(rowsReady) {}
+    bool Begin(int width, int height) override { return out_.Create(width, height); }
+    uint8_t* Row(int y) override { return out_.Row(y); }
+    bool Done(int rowsDone) override { return !rowsReady_ || rowsReady_(rowsDone); }
+
+private:
+    imgImage_C& out_;
+    const imgRowsReady_F& rowsReady_;
+};
 bool imgDecodePng(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
 bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
 bool imgDecodeGif(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);

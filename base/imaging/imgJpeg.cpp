@@ -54,9 +54,8 @@ void cmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted) {
 
 // Everything that can longjmp happens here; its locals are all trivially destructible and the
 // objects it fills belong to the caller, so the jump skips no destructor.
-bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgImage_C& out,
-                    std::vector<uint8_t>& cmykRow, const imgRowsReady_F& rowsReady, int64_t maxPixels,
-                    std::string& detail) {
+bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSink_I& sink,
+                    std::vector<uint8_t>& cmykRow, int64_t maxPixels, std::string& detail) {
     if (setjmp(d.err.jump)) {
         detail = d.err.message;
         return false;
@@ -72,21 +71,27 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgImage
     const bool isCmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&d.cinfo);
-    if (!out.Create(int(d.cinfo.output_width), int(d.cinfo.output_height))) {
+    const int width = int(d.cinfo.output_width), height = int(d.cinfo.output_height);
+    if (!sink.Begin(width, height)) {
         detail = "out of memory";
         return false;
     }
-    if (isCmyk) cmykRow.resize(size_t(out.Width()) * 4);
+    if (isCmyk) cmykRow.resize(size_t(width) * 4);
     const bool inverted = d.cinfo.saw_Adobe_marker;
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
         const int y = int(d.cinfo.output_scanline);
-        JSAMPROW rows[1] = {isCmyk ? cmykRow.data() : out.Row(y)};
+        uint8_t* row = sink.Row(y);
+        if (!row) {
+            detail = "cancelled";
+            return false;
+        }
+        JSAMPROW rows[1] = {isCmyk ? cmykRow.data() : row};
         if (jpeg_read_scanlines(&d.cinfo, rows, 1) != 1) {
             detail = "unexpected end of data";
             return false;
         }
-        if (isCmyk) cmykRowToRgb(cmykRow.data(), out.Row(y), out.Width(), inverted);
-        if (rowsReady && ((y + 1) % 16 == 0 || y + 1 == out.Height()) && !rowsReady(y + 1)) {
+        if (isCmyk) cmykRowToRgb(cmykRow.data(), row, width, inverted);
+        if (((y + 1) % 16 == 0 || y + 1 == height) && !sink.Done(y + 1)) {
             detail = "cancelled";
             return false;
         }
@@ -98,14 +103,20 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgImage
 
 }  // namespace
 
-bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
-                   const imgRowsReady_F& rowsReady, int64_t maxPixels) {
+bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std::string& detail,
+                       int64_t maxPixels) {
     jpegDecoder_S d;
     d.cinfo.err = jpeg_std_error(&d.err.mgr);
     d.err.mgr.error_exit = jpegErrorExit;
     d.err.mgr.emit_message = jpegQuiet;
     std::vector<uint8_t> cmykRow;
-    if (decodeWithJump(d, data, size, out, cmykRow, rowsReady, maxPixels, detail)) return true;
+    return decodeWithJump(d, data, size, sink, cmykRow, maxPixels, detail);
+}
+
+bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
+                   const imgRowsReady_F& rowsReady, int64_t maxPixels) {
+    imgImageSink_C sink(out, rowsReady);
+    if (imgDecodeJpegRows(data, size, sink, detail, maxPixels)) return true;
     out.Clear();
     return false;
 }

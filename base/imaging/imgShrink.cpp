@@ -44,11 +44,22 @@ imgShrinker_C::imgShrinker_C(int sourceWidth, int sourceHeight, int targetWidth,
 }
 
 void imgShrinker_C::Rows(const imgImageView_S& source, imgImage_C& out, int y0, int y1) const {
+    if (out.IsEmpty() || source.height < 1) return;
+    Rows(imgRowRing_S{const_cast<uint8_t*>(source.pixels), source.height, source.stride},
+         imgRowRing_S{out.Pixels(), out.Height(), out.Stride()}, y0, y1);
+}
+
+void imgShrinker_C::Rows(const imgRowRing_S& source, const imgRowRing_S& out, int y0, int y1) const {
     if (halfWidth_ && halfHeight_) {
         for (int y = y0; y < y1; ++y) halfBothRow(source.Row(2 * y), source.Row(2 * y + 1), out.Row(y), tw_);
         return;
     }
     GeneralRows(source, out, y0, y1);
+}
+
+int imgShrinker_C::FirstSourceRow(int y) const {
+    if (halfWidth_ && halfHeight_) return 2 * y;
+    return ySpans_[size_t(y)].first;
 }
 
 int imgShrinker_C::LastSourceRow(int y) const {
@@ -61,7 +72,7 @@ int imgShrinker_C::LastSourceRow(int y) const {
 // by the whole weight (sw x sh) and rounded half up: no intermediate rounding, so every ratio
 // gives the exact area mean. A row's sum stays under 255 x sw < 2^32, the whole under
 // 255 x sw x sh < 2^36.
-void imgShrinker_C::GeneralRows(const imgImageView_S& source, imgImage_C& out, int y0, int y1) const {
+void imgShrinker_C::GeneralRows(const imgRowRing_S& source, const imgRowRing_S& out, int y0, int y1) const {
     const size_t samples = size_t(tw_) * 3;
     std::vector<uint64_t> down(samples);
     const uint64_t area = uint64_t(sw_) * uint64_t(sh_);

@@ -1,7 +1,9 @@
 #include "base/projectdb/kwnDB.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -62,9 +64,11 @@ bool isOpen(const kwnDB_S* db) { return db && db->state == 1 && db->schema; }
 // it becomes a savepoint, so it nests.
 class writeGroup_C {
 public:
-    explicit writeGroup_C(kwnSQLite_S* sqlite) : sqlite_(sqlite) {}
+    // Inside a change the group is the change's transaction: a failed write fails the whole
+    // change, so it needs no savepoint of its own.
+    explicit writeGroup_C(kwnSQLite_S* sqlite, bool inChange = false) : sqlite_(sqlite), passThrough_(inChange) {}
     ~writeGroup_C() {
-        if (!open_) return;
+        if (!open_ || passThrough_) return;
         if (nested_) {
             sqlite_->Exec(u"ROLLBACK TO kwnWrite;");
             sqlite_->Exec(u"RELEASE kwnWrite;");
@@ -76,12 +80,14 @@ public:
     writeGroup_C& operator=(const writeGroup_C&) = delete;
 
     bool Begin() {
+        if (passThrough_) return open_ = true;
         nested_ = sqlite_->InTransaction();
         open_ = sqlite_->Exec(nested_ ? u"SAVEPOINT kwnWrite;" : u"BEGIN;");
         return open_;
     }
     bool Commit() {
         if (!open_) return false;
+        if (passThrough_) return true;
         if (!sqlite_->Exec(nested_ ? u"RELEASE kwnWrite;" : u"END;")) return false;
         open_ = false;
         return true;
@@ -89,9 +95,24 @@ public:
 
 private:
     kwnSQLite_S* sqlite_;
+    bool passThrough_;
     bool open_ = false;
     bool nested_ = false;
 };
+
+// True while the database's change gathers counters and deletes (kwnChange_C::Gathers).
+bool gathering(const kwnDB_S* db) { return db->change && db->change->Gathers(); }
+
+// True when a delete clears every field of the kind, so that every deleted row of a table
+// holds the same values and a run of them can be marked by one statement.
+bool clearsEveryField(uint8_t kind) {
+    const kwnKindColumns_S* layout = kwnKindColumns(kind);
+    if (!layout) return false;
+    for (int i = 0; i < layout->count; ++i) {
+        if (layout->columns[i].keptOnDelete) return false;
+    }
+    return true;
+}
 
 // Binds the record's columns from parameter first on; returns the next parameter index.
 int bindColumns(kwnSQLite_S* sqlite, const kwnKindColumns_S* layout, kwnRec_S* rec, int first) {
@@ -142,8 +163,10 @@ void loadColumns(kwnDB_S* db, const kwnKindColumns_S* layout, kwnRec_S* rec) {
                 *static_cast<int32_t*>(field) = pixelFromDouble(sqlite->ColumnDouble(column));
                 break;
             case kwnValue_E::Text: {
+                // A text from SQLite is never the pool's own: looked up as a view, without
+                // asking whether the pool owns it.
                 const char16_t* text = sqlite->ColumnText(column);
-                *static_cast<const char16_t**>(field) = text ? db->pool->Intern(text) : nullptr;
+                *static_cast<const char16_t**>(field) = text ? db->pool->Intern(std::u16string_view(text)) : nullptr;
                 break;
             }
         }
@@ -424,8 +447,31 @@ bool loadTable(kwnDB_S* db, kwnCatalogEntry_S& e) {
     return ok;
 }
 
+// Sizes the string pool for the texts the rows about to be loaded can hold, so that loading a
+// large file neither rehashes the pool's table nor walks long chains.
+void reservePoolForRows(kwnDB_S* db) {
+    constexpr size_t bytesPerText = 56;  // an entry with a text of about 18 characters
+    size_t texts = 0;
+    const kwnSchema_S* schema = db->schema;
+    for (int i = 1; i <= schema->typeCount; ++i) {
+        const kwnCatalogEntry_S& e = schema->catalog[i];
+        const kwnKindColumns_S* layout = kwnKindColumns(e.kind);
+        if (!layout) continue;
+        size_t perRow = 0;
+        for (int c = 0; c < layout->count; ++c) perRow += layout->columns[c].value == kwnValue_E::Text ? 1 : 0;
+        texts += perRow * size_t(std::max(e.objNo, 0));
+    }
+    // The counts come from the file and may be hostile: a text takes at least a byte of the
+    // file, so the file's size bounds them.
+    struct stat info {};
+    if (::stat(vuNativePath(db->path).c_str(), &info) != 0) return;
+    texts = std::min(texts, size_t(info.st_size));
+    if (texts > 0) db->pool->Reserve(texts, texts * bytesPerText);
+}
+
 bool loadAll(kwnDB_S* db, bool isNew) {
     kwnSchema_S* schema = db->schema;
+    if (!isNew) reservePoolForRows(db);
     for (int i = 1; i <= schema->typeCount; ++i) {
         kwnCatalogEntry_S& e = schema->catalog[i];
         if (!e.table) return false;
@@ -604,8 +650,9 @@ kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused) {
     if (!rec) return nullptr;
     if (reused) *reused = wasFreed;
     // A new id gets its counters with its INSERT (one transaction), so the summary never
-    // counts an id before its row exists.
-    if (wasFreed && !kwnDBWriteCounters(db->schema, objType) && db->change) db->change->Fail(table, nullptr);
+    // counts an id before its row exists. A change writes them before it commits.
+    if (wasFreed && !gathering(db) && !kwnDBWriteCounters(db->schema, objType) && db->change)
+        db->change->Fail(table, nullptr);
     return rec;
 }
 
@@ -613,6 +660,7 @@ bool kwnDBSaveRec(kwnDB_S* db, kwnRec_S* rec) {
     if (!isOpen(db)) return false;
     kwnTable_S* table = tableOfRec(db, rec);
     if (db->change && !db->change->Touch(table, rec, true)) return false;
+    if (db->change && !db->change->WriteGathered()) return false;
     if (!table || rec->id > table->fileRows ||
         !writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted)) {
         if (db->change) db->change->Fail(table, rec);
@@ -628,7 +676,8 @@ bool insertObj(kwnDB_S* db, kwnTable_S* table, kwnRec_S* rec) {
     if (!table || rec->id != table->fileRows + 1) return false;
     kwnSQLite_S* sqlite = db->schema->sqlite;
     const kwnCatalogEntry_S* entry = entryOf(db->schema, rec->objType);
-    writeGroup_C group(sqlite);
+    const bool inChange = gathering(db);
+    writeGroup_C group(sqlite, inChange);
     if (!group.Begin()) return false;
     // A row above the counted ones was never loaded: another program's counter write failed
     // after its INSERT. It is taken over, or the table could never grow again.
@@ -637,6 +686,7 @@ bool insertObj(kwnDB_S* db, kwnTable_S* table, kwnRec_S* rec) {
         return false;
     }
     ++table->fileRows;
+    if (inChange) return true;
     if (!kwnDBWriteCounters(db->schema, rec->objType) || !group.Commit()) {
         --table->fileRows;
         return false;
@@ -652,12 +702,17 @@ bool deleteObj(kwnDB_S* db, kwnTable_S* table, kwnRec_S* rec, bool rowStillDelet
     if (!rowStillDeleted) {
         // The record's INSERT failed: no row to mark, and its id is given back.
         if (rec->id > table->fileRows && table->TakeBackUnwritten(rec)) return true;
-        if (rec->id <= table->fileRows) {
+        const bool inChange = gathering(db);
+        if (rec->id <= table->fileRows && inChange && clearsEveryField(entry->kind)) {
+            // The change marks the row later, with its neighbours.
+            db->change->GatherDelete(table, rec);
+        } else if (rec->id <= table->fileRows) {
             // The mark and the counters are written together, as an INSERT and its counters
-            // are: one journal instead of two, and no moment where they disagree.
-            writeGroup_C group(db->schema->sqlite);
-            ok = group.Begin() && writeRow(db, entry, rec, false, 1) &&
-                 kwnDBWriteCounters(db->schema, rec->objType) && group.Commit();
+            // are: one journal instead of two, and no moment where they disagree. A change
+            // writes the counters before it commits.
+            writeGroup_C group(db->schema->sqlite, inChange);
+            ok = (!db->change || db->change->WriteGathered()) && group.Begin() && writeRow(db, entry, rec, false, 1) &&
+                 (inChange || kwnDBWriteCounters(db->schema, rec->objType)) && group.Commit();
         }
     }
     table->PushFreed(rec);
@@ -669,7 +724,7 @@ bool deleteObj(kwnDB_S* db, kwnTable_S* table, kwnRec_S* rec, bool rowStillDelet
 bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
     if (!isOpen(db)) return false;
     kwnTable_S* table = tableOfRec(db, rec);
-    if (db->change && !db->change->Touch(table, rec, false)) return false;
+    if (db->change && (!db->change->Touch(table, rec, false) || !db->change->WriteGathered())) return false;
     const bool ok = insertObj(db, table, rec);
     if (!ok && db->change) db->change->Fail(table, rec);
     return ok;
@@ -714,6 +769,12 @@ bool kwnChange_C::Commit() {
         open_ = false;
         return db_->change && !db_->change->failed_;
     }
+    // What the change gathered lands before it commits: the marks of deleted rows, then the
+    // counters of every table it touched.
+    if (!failed_) WriteGathered();
+    for (size_t i = 0; !failed_ && i < tables_.size(); ++i) {
+        if (!kwnDBWriteCounters(db_->schema, tables_[i].table->objType)) Fail(tables_[i].table, nullptr);
+    }
     if (!failed_ && !db_->schema->sqlite->Exec(nested_ ? u"RELEASE kwnChange;" : u"END;")) {
         failed_ = true;
         db_->lastError.Format(u"Cannot commit a change of \"%s\"; it was undone.", db_->path);
@@ -731,18 +792,24 @@ kwnChange_C::tableBefore_S* kwnChange_C::tableBefore(kwnTable_S* table) {
     for (tableBefore_S& t : tables_) {
         if (t.table == table) return &t;
     }
-    tables_.push_back(tableBefore_S{table, table->highestId, table->freedCount, table->firstFreed, table->fileRows});
+    tables_.push_back(tableBefore_S{table, table->highestId, table->freedCount, table->firstFreed, table->fileRows, {}, {}});
     return &tables_.back();
 }
 
 bool kwnChange_C::Touch(kwnTable_S* table, kwnRec_S* rec, bool reload) {
     // A record is kept even when its write is refused: its caller may have changed it already.
     if (table) {
-        const tableBefore_S* before = tableBefore(table);
+        tableBefore_S* before = tableBefore(table);
         // Ids issued by the change are taken back whole; only older records need their bytes.
-        if (rec && rec->id <= before->highestId && seen_.insert(rec).second) {
-            const auto* bytes = reinterpret_cast<const unsigned char*>(rec);
-            recs_.push_back(recBefore_S{rec, std::vector<unsigned char>(bytes, bytes + table->recSize), reload});
+        if (rec && rec->id >= 1 && rec->id <= before->highestId) {
+            if (before->marks.size() <= size_t(rec->id)) {
+                before->marks.resize(std::max(size_t(rec->id) + 1, before->marks.size() * 2), 0);
+            }
+            uint8_t& mark = before->marks[size_t(rec->id)];
+            if (!(mark & kept)) {
+                recs_.push_back(recBefore_S{rec, keepBytes(rec, table->recSize)});
+            }
+            mark |= kept | (reload ? toReload : 0);
         }
     }
     return !failed_;
@@ -791,28 +858,113 @@ void kwnChange_C::rollBack() {
     // Older records get their bytes back (the index chain stays as it is now), then the fields
     // that were changed before their write are read again from the rows.
     for (const recBefore_S& r : recs_) {
+        const kwnTable_S* table = kwnGetTable(db_->schema, r.rec->objType);
         kwnRec_S* chain = r.rec->next;
-        std::memcpy(static_cast<void*>(r.rec), r.bytes.data(), r.bytes.size());
+        std::memcpy(static_cast<void*>(r.rec), r.bytes, table->recSize);
         r.rec->next = chain;
     }
-    for (const recBefore_S& r : recs_) {
-        if (!r.reload) continue;
-        const kwnCatalogEntry_S* entry = entryOf(db_->schema, r.rec->objType);
-        const kwnKindColumns_S* layout = entry ? kwnKindColumns(entry->kind) : nullptr;
-        if (!layout) continue;
-        // A damaged id index must not keep the row from being found.
-        std::u16string select = u"SELECT * FROM ";
-        select += entry->name;
-        select += u" NOT INDEXED WHERE fID=? ;";
-        bool hasRow = false;
-        if (sqlite->Prepare(select) && sqlite->BindInt(1, r.rec->id) && sqlite->Step(&hasRow) && hasRow) {
-            loadColumns(db_, layout, r.rec);
+    for (const tableBefore_S& t : tables_) {
+        std::vector<kwnRec_S*> reload;
+        for (const recBefore_S& r : recs_) {
+            if (r.rec->objType == t.table->objType && (t.marks[size_t(r.rec->id)] & toReload)) reload.push_back(r.rec);
         }
-        sqlite->Finalize();
+        if (!reload.empty()) reloadRows(t, reload);
     }
     recs_.clear();
-    seen_.clear();
+    blocks_.clear();
     tables_.clear();
+}
+
+unsigned char* kwnChange_C::keepBytes(const kwnRec_S* rec, size_t size) {
+    constexpr size_t blockBytes = size_t(1) << 20;  // far above any record's size
+    if (blocks_.empty() || blockUsed_ + size > blockBytes) {
+        blocks_.push_back(std::make_unique<unsigned char[]>(blockBytes));
+        blockUsed_ = 0;
+    }
+    unsigned char* at = blocks_.back().get() + blockUsed_;
+    std::memcpy(at, rec, size);
+    blockUsed_ += size;
+    return at;
+}
+
+void kwnChange_C::reloadRows(const tableBefore_S& t, const std::vector<kwnRec_S*>& recs) {
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    const kwnCatalogEntry_S* entry = entryOf(db_->schema, t.table->objType);
+    const kwnKindColumns_S* layout = entry ? kwnKindColumns(entry->kind) : nullptr;
+    if (!layout) return;
+    // A damaged id index must not keep a row from being found, so the rows are looked for
+    // without it: one by one for a few, in one pass over the table for many.
+    std::u16string select = u"SELECT * FROM ";
+    select += entry->name;
+    constexpr size_t oneByOne = 32;
+    if (recs.size() <= oneByOne) {
+        select += u" NOT INDEXED WHERE fID=? ;";
+        for (kwnRec_S* rec : recs) {
+            bool hasRow = false;
+            if (sqlite->Prepare(select) && sqlite->BindInt(1, rec->id) && sqlite->Step(&hasRow) && hasRow) {
+                loadColumns(db_, layout, rec);
+            }
+            sqlite->Finalize();
+        }
+        return;
+    }
+    select += u" ;";
+    bool hasRow = false;
+    if (sqlite->Prepare(select)) {
+        while (sqlite->Step(&hasRow) && hasRow) {
+            const int32_t id = sqlite->ColumnInt(1);
+            if (id < 1 || size_t(id) >= t.marks.size() || !(t.marks[size_t(id)] & toReload)) continue;
+            kwnRec_S* rec = t.table->FindRec(id);
+            if (rec) loadColumns(db_, layout, rec);
+        }
+    }
+    sqlite->Finalize();
+}
+
+void kwnChange_C::GatherDelete(kwnTable_S* table, const kwnRec_S* rec) { tableBefore(table)->deletes.push_back(rec->id); }
+
+bool kwnChange_C::WriteGathered() {
+    if (failed_) return false;
+    kwnSQLite_S* sqlite = db_->schema->sqlite;
+    for (tableBefore_S& t : tables_) {
+        if (t.deletes.empty()) continue;
+        std::vector<int32_t> ids;
+        ids.swap(t.deletes);
+        std::sort(ids.begin(), ids.end());
+        const kwnCatalogEntry_S* entry = entryOf(db_->schema, t.table->objType);
+        const kwnKindColumns_S* layout = kwnKindColumns(entry->kind);
+        std::u16string sql = u"UPDATE ";
+        sql += entry->name;
+        sql += u" SET fZero=1";
+        for (int i = 0; i < layout->count; ++i) {
+            sql += u", ";
+            sql += layout->columns[i].name;
+            sql += u"=?";
+        }
+        sql += u" WHERE fID>=? AND fID<=? ;";
+        // Every field of a deleted record of the kind is cleared: zeros and no texts.
+        std::vector<unsigned char> cleared(entry->recSize, 0);
+        auto* blank = reinterpret_cast<kwnRec_S*>(cleared.data());
+        for (size_t i = 0; i < ids.size();) {
+            size_t j = i + 1;
+            while (j < ids.size() && ids[j] == ids[j - 1] + 1) ++j;
+            bool ok = sqlite->Prepare(sql);
+            if (ok) {
+                const int p = bindColumns(sqlite, layout, blank, 1);
+                sqlite->BindInt(p, ids[i]);
+                sqlite->BindInt(p + 1, ids[j - 1]);
+                bool hasRow = false;
+                ok = sqlite->Step(&hasRow) && sqlite->ChangedRows() == int(j - i);
+                sqlite->Finalize();
+            }
+            if (!ok) {
+                Fail(t.table, t.table->FindRec(ids[i]));
+                return false;
+            }
+            i = j;
+        }
+    }
+    return true;
 }
 
 bool kwnDBWriteCounters(kwnSchema_S* schema, uint8_t objType) {

@@ -30,7 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
+#include <memory>
 #include <vector>
 
 #include "base/projectdb/kwnObjList.h"
@@ -146,6 +146,11 @@ bool kwnDBFlushCounters(kwnDB_S* db);
 // is put back as the file holds it again (fields, deleted flag, free chain; new ids are taken
 // back). A change begun while another is under way joins that one, and only the outermost
 // one commits or rolls back. The failure's text goes to the database's lastError.
+//
+// Inside a change the summary counters of the tables it touched are written once, just before
+// it commits, and the rows of deleted records are marked by runs of consecutive ids (one
+// statement a run) at its next other write or its commit: a change of a hundred thousand
+// records is then a few thousand statements, not a few hundred thousand.
 class kwnChange_C {
 public:
     explicit kwnChange_C(kwnDB_S* db) : db_(db) {}
@@ -168,11 +173,21 @@ public:
     // Engine side: the write of a record (none: of the table's counters) failed.
     void Fail(const kwnTable_S* table, const kwnRec_S* rec);
 
+    // Engine side: true while the change gathers the marks of deleted rows and the counters,
+    // to write them by runs of ids and once per table before it commits.
+    bool Gathers() const { return open_ && !failed_; }
+    // Engine side: the record (a kind whose delete clears every field) was deleted in memory;
+    // its row is marked at the next write of the change or at its commit.
+    void GatherDelete(kwnTable_S* table, const kwnRec_S* rec);
+    // Engine side: writes the gathered marks. False (the change failed) when one failed.
+    bool WriteGathered();
+
 private:
+    static constexpr uint8_t kept = 1;      // the record's bytes are kept
+    static constexpr uint8_t toReload = 2;  // its fields are read back from its row on rollback
     struct recBefore_S {
         kwnRec_S* rec;
-        std::vector<unsigned char> bytes;
-        bool reload;
+        const unsigned char* bytes;  // its bytes before the change, inside blocks_
     };
     struct tableBefore_S {
         kwnTable_S* table;
@@ -180,9 +195,12 @@ private:
         int32_t freedCount;
         int32_t firstFreed;
         int32_t fileRows;
+        std::vector<uint8_t> marks;    // by id: kept, toReload
+        std::vector<int32_t> deletes;  // ids deleted in memory whose rows wait to be marked
     };
     tableBefore_S* tableBefore(kwnTable_S* table);
     void rollBack();
+    void reloadRows(const tableBefore_S& t, const std::vector<kwnRec_S*>& recs);
 
     kwnDB_S* db_;
     bool open_ = false;
@@ -190,7 +208,10 @@ private:
     bool nested_ = false;
     bool failed_ = false;
     std::vector<recBefore_S> recs_;
-    std::unordered_set<const kwnRec_S*> seen_;
+    // The kept records' bytes, one after another in blocks that never move.
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    size_t blockUsed_ = 0;  // bytes used of the last block
+    unsigned char* keepBytes(const kwnRec_S* rec, size_t size);
     std::vector<tableBefore_S> tables_;
 };
 

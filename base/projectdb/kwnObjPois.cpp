@@ -1,7 +1,9 @@
 #include "base/projectdb/kwnObjPois.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjList.h"
@@ -29,22 +31,50 @@ int linksFrom(kwnDB_S* db, uint8_t linkType, const kwnPoiRec_S* poi, kwnObjList_
     return kwnDBSelectLinkIDs(db->schema, list, linkType, kwnObjPOI, poi->id, 0, 0);
 }
 
+// The annotations of many objects, gathered with one query: deleting thousands of POIs and
+// values must not ask for each one's annotation on its own.
+class annotations_C {
+public:
+    void Load(kwnDB_S* db) {
+        kwnObjList_S props;
+        kwnListAllObjs(db, kwnObjPropText, &props);
+        const char16_t* name = kwnDBInternText(db, kwnAnnotationName);
+        for (const kwnObjNode_S* n = props.head; n; n = n->next) {
+            auto* prop = static_cast<kwnPropRec_S*>(n->rec);
+            if (prop->fName == name) byObject_[key(prop->fObjType, prop->fObjID)].push_back(prop);
+        }
+    }
+    // Deletes the object's annotations; false at the first delete that fails.
+    bool DeleteOf(const kwnRec_S* object) const {
+        if (byObject_.empty()) return true;
+        const auto it = byObject_.find(key(object->objType, object->id));
+        if (it == byObject_.end()) return true;
+        for (kwnRec_S* prop : it->second) {
+            if (!prop->deleted && !kwnDeleteObj(prop)) return false;
+        }
+        return true;
+    }
+
+private:
+    static uint64_t key(uint8_t objType, int32_t id) { return (uint64_t(objType) << 32) | uint32_t(id); }
+    std::unordered_map<uint64_t, std::vector<kwnRec_S*>> byObject_;
+};
+
 // Ids are reused, and dependent rows are found by id: whatever starts at the POI goes with
 // it. Values take their annotations along.
 // False at the first write that fails.
 bool deletePoiWith(kwnPoiRec_S* poi, const std::vector<kwnRec_S*>& values, const std::vector<kwnRec_S*>& tags,
-                   const std::vector<kwnRec_S*>& fileTags) {
+                   const std::vector<kwnRec_S*>& fileTags, const annotations_C& notes) {
     for (kwnRec_S* v : values) {
-        if (!kwnDeleteValue(static_cast<kwnValueRec_S*>(v))) return false;
+        if (v->deleted) continue;
+        if (!notes.DeleteOf(v) || !kwnDeleteObj(v)) return false;
     }
-    for (kwnRec_S* link : tags) {
-        if (!kwnDeleteObj(link)) return false;
+    for (const std::vector<kwnRec_S*>* links : {&tags, &fileTags}) {
+        for (kwnRec_S* link : *links) {
+            if (!link->deleted && !kwnDeleteObj(link)) return false;
+        }
     }
-    for (kwnRec_S* link : fileTags) {
-        if (!kwnDeleteObj(link)) return false;
-    }
-    kwnSetObjAnnotation(poi, nullptr);
-    return kwnDeleteObj(poi);
+    return notes.DeleteOf(poi) && kwnDeleteObj(poi);
 }
 
 }  // namespace
@@ -72,7 +102,9 @@ bool kwnDeletePoi(kwnPoiRec_S* poi) {
     kwnGetPoiValues(nullptr, poi, &values);
     linksFrom(db, kwnObjNTag, poi, &tags);
     linksFrom(db, kwnObjFTag, poi, &fileTags);
-    return deletePoiWith(poi, kwnListRecs(values), kwnListRecs(tags), kwnListRecs(fileTags)) && change.Commit();
+    annotations_C notes;
+    notes.Load(db);
+    return deletePoiWith(poi, kwnListRecs(values), kwnListRecs(tags), kwnListRecs(fileTags), notes) && change.Commit();
 }
 
 bool kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois) {
@@ -87,9 +119,11 @@ bool kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois) {
     values.Load(db, kwnObjVal, kwnObjPOI, ids);
     tags.Load(db, kwnObjNTag, kwnObjPOI, ids);
     fileTags.Load(db, kwnObjFTag, kwnObjPOI, ids);
+    annotations_C notes;
+    notes.Load(db);
     for (kwnPoiRec_S* poi : pois) {
         if (dbOf(poi) != db) continue;
-        if (!deletePoiWith(poi, values.Of(poi->id), tags.Of(poi->id), fileTags.Of(poi->id))) return false;
+        if (!deletePoiWith(poi, values.Of(poi->id), tags.Of(poi->id), fileTags.Of(poi->id), notes)) return false;
     }
     return change.Commit();
 }

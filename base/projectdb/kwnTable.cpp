@@ -9,9 +9,19 @@
 
 namespace {
 
+// Buckets for ids up to id: the next multiple of 64 above it.
 uint32_t bucketsFor(int64_t id) {
     const int64_t steps = id / kwnIdIndex_S::step + 1;
-    return static_cast<uint32_t>(std::min<int64_t>(steps * kwnIdIndex_S::step, kwnIdIndex_S::maxBuckets));
+    return static_cast<uint32_t>(std::min<int64_t>(steps * kwnIdIndex_S::step, UINT32_MAX - kwnIdIndex_S::step));
+}
+
+// Buckets when id arrives above the covered range: steps of 64 up to smallSteps buckets, so a
+// small table stays small; beyond that the array doubles, so a table growing one id at a time
+// copies each pointer only a few times.
+uint32_t grownBuckets(uint32_t current, int64_t id) {
+    const uint32_t wanted = bucketsFor(id);
+    if (wanted <= kwnIdIndex_S::smallSteps) return wanted;
+    return std::max(wanted, bucketsFor(std::min<int64_t>(int64_t(current) * 2, UINT32_MAX / 2) - 1));
 }
 
 }  // namespace
@@ -28,20 +38,17 @@ void kwnIdIndex_S::Resize(uint32_t count) {
 
 void kwnIdIndex_S::Insert(kwnRec_S* rec) {
     if (rec->id > highestEntered) {
-        if (bucketCount < maxBuckets && static_cast<uint32_t>(rec->id) >= bucketCount) {
-            Resize(bucketsFor(rec->id));
-        }
+        if (static_cast<uint32_t>(rec->id) >= bucketCount) Resize(grownBuckets(bucketCount, rec->id));
         highestEntered = rec->id;
     }
-    // In direct mode id - 1 is below the bucket count, so the modulo gives the same bucket.
-    kwnRec_S*& head = buckets[static_cast<uint32_t>(rec->id - 1) % bucketCount];
+    kwnRec_S*& head = buckets[rec->id - 1];
     rec->next = head;
     head = rec;
 }
 
 kwnRec_S* kwnIdIndex_S::Find(int32_t id) const {
     if (!buckets || id < 1 || id > highestEntered) return nullptr;
-    for (kwnRec_S* r = buckets[static_cast<uint32_t>(id - 1) % bucketCount]; r; r = r->next) {
+    for (kwnRec_S* r = buckets[id - 1]; r; r = r->next) {
         if (r->id == id) return r;
     }
     return nullptr;
@@ -49,7 +56,8 @@ kwnRec_S* kwnIdIndex_S::Find(int32_t id) const {
 
 bool kwnIdIndex_S::Unlink(kwnRec_S* rec) {
     if (!buckets || rec->id < 1) return false;
-    kwnRec_S** link = &buckets[static_cast<uint32_t>(rec->id - 1) % bucketCount];
+    if (rec->id > highestEntered) return false;
+    kwnRec_S** link = &buckets[rec->id - 1];
     for (; *link; link = &(*link)->next) {
         if (*link == rec) {
             *link = rec->next;

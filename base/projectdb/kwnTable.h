@@ -6,13 +6,12 @@
 //   2. freedCount equals the number of records on the free chain; a record is on the chain
 //      exactly while its deleted flag is set.
 //   3. A record keeps its own id while deleted; the chain runs through nextFreed, so finding or
-//      reusing a freed id always gives that id's own record, in both index modes.
+//      reusing a freed id always gives that id's own record.
 //   4. Records keep their address until the table is destroyed; blocks are never freed singly.
 //
-// Id index: up to 5120 buckets. While the highest id entered is not above the bucket count
-// (direct mode) bucket id - 1 holds exactly the record of that id; above 5120 ids (hashed
-// mode) bucket (id - 1) mod 5120 holds a chain. Buckets grow in steps of 64 and are never
-// rehashed: every record entered in direct mode already lies in bucket (id - 1) mod 5120.
+// Id index: one bucket per id, so a lookup is one array access at any size; bucket id - 1
+// holds exactly the record of that id. The array grows in steps of 64 buckets up to 5120, then
+// doubles; at open it is sized for the table's rows. Records keep their place when it grows.
 #pragma once
 
 #include <cstddef>
@@ -23,10 +22,10 @@
 class vuBlockPool_C;
 
 struct kwnIdIndex_S {
-    static constexpr uint32_t maxBuckets = 5120;
+    static constexpr uint32_t smallSteps = 5120;  // grows by step up to here, then doubles
     static constexpr uint32_t step = 64;
 
-    uint32_t bucketCount = 0;       // 0 before Init; 64..5120 after
+    uint32_t bucketCount = 0;       // 0 before Init; always above the highest id entered
     int32_t highestEntered = 0;     // highest id entered so far
     kwnRec_S** buckets = nullptr;   // bucketCount heads; owned (calloc)
 

@@ -1,15 +1,18 @@
 // Cutting and rebuilding tile pyramids.
 //
 // How one image is cut, and the rules that keep it right:
-//  1. The image is decoded in full. While the decoder is still working down the picture, every
-//     band of 240 finished rows is handed to the workers: its tiles are encoded and the rows
-//     of level 1 that it completes are shrunk. Later levels follow one after another, each
-//     tiling while the next one is shrunk from it.
-//  2. Every tile and every row of a shrunk level is computed from finished pixels only and by
-//     one worker only, so the files are the same bytes whatever the number of threads
-//     (threads = 1 runs everything on the caller's thread: the reference).
-//  3. A level is freed as soon as its tiles and the next level are done: at most two levels
-//     are held at once (level k and the quarter-sized level k + 1).
+//  1. No level is held whole. Each level has a ring of rows (three bands of 240; a level that
+//     short, and the last level, whole). The decoder writes level 0 into its ring row by row;
+//     as soon as a band of 240 rows is final its tiles go to the workers, and as soon as the
+//     source rows of a few rows of the next level are final those rows are shrunk into the next
+//     level's ring, where they are tiled and shrunk on in turn. Memory grows with the width.
+//  2. A row's slot takes a new row only once nothing reads the old one: no tile of its band
+//     waits, and no shrink that reads it waits or runs. The decoder waits for that (the
+//     scheduling lives in Pump, under one lock; jobs run outside it).
+//  3. Every tile and every row of a shrunk level is computed from finished pixels only and by
+//     one job only, so the files are the same bytes whatever the number of threads (threads =
+//     1 runs every job on the caller's thread, one at a time). A test compares the result with
+//     the plain whole-image method.
 //  4. The index is written last. A failed or cancelled cut removes its tile folder; an image
 //     that cannot be decoded leaves no folder.
 //  5. The progress object and the folder functions are used by the calling thread only.
@@ -21,7 +24,9 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -130,8 +135,12 @@ struct cutState_S {
 };
 
 constexpr int shrinkBandRows = 32;
+// Bands of 240 rows a level's ring holds: one being written, the ones before it being tiled
+// and shrunk. Levels this short or shorter are held whole.
+constexpr int ringBands = 3;
 
-class pyramidCutter_C {
+// Cuts one image, streamed: no level is ever held whole (but the last, which is small).
+class pyramidCutter_C : private imgRowSink_I {
 public:
     // progress: this item's own share of the caller's progress, or null.
     pyramidCutter_C(std::u16string_view tileFolder, const prjTileOptions_S& options, vuProgress_C* progress)
@@ -142,36 +151,57 @@ public:
 
     prjTileResult_E Cut(std::u16string_view imagePath, prjTileCutStats_S& stats, std::u16string& error) {
         std::u16string decodeError;
-        const bool decoded = imgLoadFile(imagePath, level_, decodeError, [this](int rows) { return OnRows(rows); });
-        if (!decoded) {
-            pool_.Wait({});
+        const bool decoded = imgStreamFile(imagePath, *this, decodeError);
+        if (decoded) {
+            // The decoder is done; the workers finish the levels below.
+            if (!WaitUntilIdle(true)) state_.Fail(u"Cannot cut tiles: the levels were not all written.");
+        } else {
+            WaitUntilIdle(false);
             if (madeFolder_) DeleteFolder(folder_);
             if (state_.stop) return Finish(error);
             error = decodeError;
             return prjTileResult_E::Skipped;
-        }
-        pool_.Wait([this] { Tick(); });
-        // Levels 1 and up: tile level k while level k + 1 is shrunk from it.
-        for (size_t k = 1; k < levels_.size() && !state_.stop; ++k) {
-            level_ = std::move(next_);
-            if (k + 1 < levels_.size()) StartShrink(levels_[k + 1]);
-            for (int row = 0; row < levels_[k].rows; ++row) SubmitTileRow(levels_[k], row);
-            pool_.Wait([this] { Tick(); });
         }
         if (!state_.stop) WriteThumbnailAndIndex();
         if (state_.stop) {
             DeleteFolder(folder_);
             return Finish(error);
         }
-        stats.width = levels_[0].width;
-        stats.height = levels_[0].height;
+        stats.width = levels_[0].shape.width;
+        stats.height = levels_[0].shape.height;
         stats.levels = int(levels_.size());
-        stats.tiles = levels_.back().firstTile + levels_.back().Tiles() - 1;
+        stats.tiles = totalTiles_;
         if (progress_) progress_->Finish();
         return prjTileResult_E::Done;
     }
 
 private:
+    // One level while it is cut: its rows in a ring, and how far each kind of work has got.
+    struct level_S {
+        prjTileLevel_S shape;
+        imgImage_C ring;                // ringRows rows of the level's width
+        int ringRows = 0;               // a multiple of 240, or the whole height
+        int rowsFinal = 0;              // rows [0, rowsFinal) are written
+        int nextTileRow = 0;            // rows of tiles handed out
+        std::multiset<int> reading;     // first row each running job reads
+        std::map<int, int> finished;    // rows a finished shrink wrote beyond rowsFinal: y0 -> y1
+        std::unique_ptr<imgShrinker_C> shrinker;  // into the next level; none on the last
+        int nextShrinkRow = 0;          // rows of the next level handed out
+
+        imgRowRing_S Ring() const { return imgRowRing_S{const_cast<uint8_t*>(ring.Pixels()), ringRows, ring.Stride()}; }
+        // Rows below this are read by nobody any more: their slots may take new rows.
+        int FreeBelow(const level_S* next) const {
+            int free = std::min(nextTileRow * prjTileEdge, shape.height);
+            if (next && nextShrinkRow < next->shape.height) free = std::min(free, shrinker->FirstSourceRow(nextShrinkRow));
+            if (!reading.empty()) free = std::min(free, *reading.begin());
+            return free;
+        }
+        bool Done(const level_S* next) const {
+            return nextTileRow == shape.rows && (!next || nextShrinkRow == next->shape.height) && reading.empty();
+        }
+    };
+    using job_F = std::function<void(int worker)>;
+
     prjTileResult_E Finish(std::u16string& error) {
         std::lock_guard<std::mutex> g(state_.lock);
         error = state_.error;
@@ -186,81 +216,209 @@ private:
         if (progress_) progress_->SetFraction(state_.tilesDone, totalTiles_);
     }
 
-    // Called by the decoder (on this thread) as rows of level 0 become final.
-    bool OnRows(int rowsDone) {
-        if (levels_.empty()) {
-            levels_ = prjExportLevels(level_.Width(), level_.Height());
-            totalTiles_ = levels_.back().firstTile + levels_.back().Tiles() - 1;
-            if (!CreateFolderIfMissing(folder_) || !vuPath_C(folder_).IsFolder()) {
-                state_.Fail(GetFolderOpError().Str());
+    // --- the decoder's side (the calling thread) ---
+
+    bool Begin(int width, int height) override {
+        const std::vector<prjTileLevel_S> shapes = prjExportLevels(width, height);
+        totalTiles_ = shapes.back().firstTile + shapes.back().Tiles() - 1;
+        levels_.resize(shapes.size());
+        for (size_t k = 0; k < shapes.size(); ++k) {
+            level_S& l = levels_[k];
+            l.shape = shapes[k];
+            const bool last = k + 1 == shapes.size();
+            l.ringRows = last || l.shape.height <= ringBands * prjTileEdge ? l.shape.height : ringBands * prjTileEdge;
+            if (!l.ring.Create(l.shape.width, l.ringRows)) {
+                state_.Fail(vuFormat(u"Cannot cut tiles in \"%s\": out of memory for a level of %d x %d.", folder_,
+                                     l.shape.width, l.shape.height));
                 return false;
             }
-            madeFolder_ = true;
-            if (levels_.size() > 1) StartShrinkBy(levels_[1], false);
+            if (!last)
+                l.shrinker = std::make_unique<imgShrinker_C>(l.shape.width, l.shape.height, shapes[k + 1].width,
+                                                             shapes[k + 1].height);
         }
-        const prjTileLevel_S& l0 = levels_[0];
-        while (nextTileRow_ < l0.rows && std::min((nextTileRow_ + 1) * prjTileEdge, l0.height) <= rowsDone)
-            SubmitTileRow(l0, nextTileRow_++);
-        if (shrinker_) {
-            int upTo = nextShrinkRow_;
-            while (upTo < next_.Height() && shrinker_->LastSourceRow(upTo) < rowsDone) ++upTo;
-            while (upTo - nextShrinkRow_ >= shrinkBandRows || (upTo == next_.Height() && upTo > nextShrinkRow_)) {
-                const int end = std::min(upTo, nextShrinkRow_ + shrinkBandRows);
-                SubmitShrink(nextShrinkRow_, end);
-                nextShrinkRow_ = end;
+        if (!CreateFolderIfMissing(folder_) || !vuPath_C(folder_).IsFolder()) {
+            state_.Fail(GetFolderOpError().Str());
+            return false;
+        }
+        madeFolder_ = true;
+        return true;
+    }
+
+    // Waits until row y's slot of level 0 is read by nobody.
+    uint8_t* Row(int y) override {
+        level_S& l0 = levels_[0];
+        std::unique_lock<std::mutex> g(lock_);
+        for (;;) {
+            if (state_.stop) return nullptr;
+            if (y < l0.FreeBelow(levels_.size() > 1 ? &levels_[1] : nullptr) + l0.ringRows) break;
+            if (inline_) {
+                g.unlock();
+                if (!RunOneInline()) {
+                    state_.Fail(u"Cannot cut tiles: no work frees the rows to decode.");
+                    return nullptr;
+                }
+                g.lock();
+            } else {
+                changed_.wait_for(g, std::chrono::milliseconds(20));
+                g.unlock();
+                Tick();
+                g.lock();
             }
         }
+        return l0.Ring().Row(y);
+    }
+
+    bool Done(int rowsDone) override {
+        std::vector<job_F> jobs;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            levels_[0].rowsFinal = rowsDone;
+            Pump(jobs);
+        }
+        Submit(jobs);
         Tick();
         return !state_.stop;
     }
 
-    void StartShrink(const prjTileLevel_S& target) { StartShrinkBy(target, true); }
-
-    // Prepares the next level; with submitAll every row is handed out at once (the source is
-    // whole), otherwise OnRows hands them out as the source arrives.
-    void StartShrinkBy(const prjTileLevel_S& target, bool submitAll) {
-        if (!next_.Create(target.width, target.height)) {
-            state_.Fail(vuFormat(u"Cannot cut tiles in \"%s\": out of memory for a level of %d x %d.", folder_,
-                                 target.width, target.height));
-            return;
+    // Until no job runs or waits. With complete set, true when every level was finished.
+    bool WaitUntilIdle(bool complete) {
+        std::unique_lock<std::mutex> g(lock_);
+        for (;;) {
+            if (inline_) {
+                g.unlock();
+                const bool ran = RunOneInline();
+                g.lock();
+                if (ran) continue;
+            }
+            if (running_ == 0) break;
+            changed_.wait_for(g, std::chrono::milliseconds(20));
+            g.unlock();
+            Tick();
+            g.lock();
         }
-        shrinker_ = std::make_unique<imgShrinker_C>(level_.Width(), level_.Height(), target.width, target.height);
-        nextShrinkRow_ = 0;
-        if (!submitAll) return;
-        for (int y = 0; y < target.height; y += shrinkBandRows) SubmitShrink(y, std::min(target.height, y + shrinkBandRows));
-        nextShrinkRow_ = target.height;
+        if (!complete || state_.stop) return !state_.stop;
+        for (size_t k = 0; k < levels_.size(); ++k) {
+            if (!levels_[k].Done(k + 1 < levels_.size() ? &levels_[k + 1] : nullptr)) return false;
+        }
+        return true;
     }
 
-    void SubmitShrink(int y0, int y1) {
-        pool_.Submit([this, y0, y1](int) {
-            if (!state_.stop) shrinker_->Rows(level_.View(), next_, y0, y1);
-        });
+    // --- scheduling (under lock_) ---
+
+    // Hands out every job whose rows are final and whose target rows have room.
+    void Pump(std::vector<job_F>& jobs) {
+        for (size_t k = 0; k < levels_.size(); ++k) {
+            level_S& l = levels_[k];
+            while (l.nextTileRow < l.shape.rows &&
+                   std::min((l.nextTileRow + 1) * prjTileEdge, l.shape.height) <= l.rowsFinal) {
+                AddTileRow(k, l.nextTileRow++, jobs);
+            }
+            if (k + 1 == levels_.size()) continue;
+            level_S& next = levels_[k + 1];
+            const level_S* afterNext = k + 2 < levels_.size() ? &levels_[k + 2] : nullptr;
+            while (l.nextShrinkRow < next.shape.height) {
+                const int y0 = l.nextShrinkRow, y1 = std::min(next.shape.height, y0 + shrinkBandRows);
+                if (l.shrinker->LastSourceRow(y1 - 1) >= l.rowsFinal) break;
+                if (y1 > next.FreeBelow(afterNext) + next.ringRows) break;
+                const int first = l.shrinker->FirstSourceRow(y0);
+                l.reading.insert(first);
+                l.nextShrinkRow = y1;
+                ++running_;
+                jobs.push_back([this, k, y0, y1, first](int) {
+                    level_S& from = levels_[k];
+                    level_S& to = levels_[k + 1];
+                    if (!state_.stop) from.shrinker->Rows(from.Ring(), to.Ring(), y0, y1);
+                    std::vector<job_F> more;
+                    {
+                        std::lock_guard<std::mutex> g(lock_);
+                        from.reading.erase(from.reading.find(first));
+                        to.finished[y0] = y1;
+                        for (auto it = to.finished.find(to.rowsFinal); it != to.finished.end();
+                             it = to.finished.find(to.rowsFinal)) {
+                            to.rowsFinal = it->second;
+                            to.finished.erase(it);
+                        }
+                        Pump(more);
+                        --running_;
+                    }
+                    changed_.notify_all();
+                    Submit(more);
+                });
+            }
+        }
     }
 
-    void SubmitTileRow(const prjTileLevel_S& level, int row) {
-        for (int column = 0; column < level.columns; ++column) {
-            const int number = level.firstTile + row * level.columns + column;
-            const int x = column * prjTileEdge, y = row * prjTileEdge;
-            pool_.Submit([this, number, x, y](int worker) {
-                if (state_.stop) return;
-                imgJpegEncoder_C& encoder = *encoders_[size_t(worker)];
-                std::u16string error;
-                const imgImageView_S tile = level_.View(x, y, x + prjTileEdge, y + prjTileEdge);
-                const std::u16string path = vuFormat(u"%simage_%d.jpg", folder_, number);
-                if (!encoder.Encode(tile, error) || !imgWriteFileBytes(path, encoder.Data(), encoder.Size(), error))
-                    state_.Fail(vuFormat(u"Cannot write tile \"%s\": %s", path, error));
-                ++state_.tilesDone;
+    void AddTileRow(size_t k, int row, std::vector<job_F>& jobs) {
+        level_S& l = levels_[k];
+        const int y = row * prjTileEdge;
+        for (int column = 0; column < l.shape.columns; ++column) {
+            const int number = l.shape.firstTile + row * l.shape.columns + column;
+            const int x = column * prjTileEdge;
+            l.reading.insert(y);
+            ++running_;
+            jobs.push_back([this, k, number, x, y](int worker) {
+                level_S& level = levels_[k];
+                if (!state_.stop) {
+                    imgJpegEncoder_C& encoder = *encoders_[size_t(worker)];
+                    std::u16string error;
+                    // A band of 240 rows never wraps in the ring: the ring is a whole number
+                    // of bands, or the whole level.
+                    const int slot = y % level.ringRows;
+                    const int rows = std::min(prjTileEdge, level.shape.height - y);
+                    const imgImageView_S tile = level.ring.View(x, slot, x + prjTileEdge, slot + rows);
+                    const std::u16string path = vuFormat(u"%simage_%d.jpg", folder_, number);
+                    if (!encoder.Encode(tile, error) || !imgWriteFileBytes(path, encoder.Data(), encoder.Size(), error))
+                        state_.Fail(vuFormat(u"Cannot write tile \"%s\": %s", path, error));
+                    ++state_.tilesDone;
+                }
+                std::vector<job_F> more;
+                {
+                    std::lock_guard<std::mutex> g(lock_);
+                    level.reading.erase(level.reading.find(y));
+                    Pump(more);
+                    --running_;
+                }
+                changed_.notify_all();
+                Submit(more);
             });
         }
     }
 
+    // --- running jobs (never under lock_) ---
+
+    void Submit(std::vector<job_F>& jobs) {
+        if (inline_) {
+            std::lock_guard<std::mutex> g(lock_);
+            for (job_F& job : jobs) inlineQueue_.push_back(std::move(job));
+        } else {
+            for (job_F& job : jobs) pool_.Submit(std::move(job));
+        }
+        jobs.clear();
+    }
+
+    // One thread: jobs wait in a queue and run on the calling thread, one at a time, so a
+    // job that hands out more never runs them inside itself.
+    bool RunOneInline() {
+        job_F job;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            if (inlineQueue_.empty()) return false;
+            job = std::move(inlineQueue_.front());
+            inlineQueue_.pop_front();
+        }
+        job(0);
+        return true;
+    }
+
     void WriteThumbnailAndIndex() {
+        const level_S& last = levels_.back();
+        const imgImageView_S whole = last.ring.View();
         int w = 0, h = 0;
-        prjThumbnailSize(level_.Width(), level_.Height(), w, h);
+        prjThumbnailSize(whole.width, whole.height, w, h);
         imgImage_C thumbnail;
-        imgImageView_S view = level_.View();
-        if (w != level_.Width() || h != level_.Height()) {
-            if (!imgShrink(level_.View(), w, h, thumbnail)) {
+        imgImageView_S view = whole;
+        if (w != whole.width || h != whole.height) {
+            if (!imgShrink(whole, w, h, thumbnail)) {
                 state_.Fail(vuFormat(u"Cannot cut tiles in \"%s\": out of memory for the thumbnail.", folder_));
                 return;
             }
@@ -277,23 +435,23 @@ private:
         index.nextTile = totalTiles_ + 1;
         index.levels = int(levels_.size());
         index.tileSize = prjTileEdge;
-        index.width = levels_[0].width;
-        index.height = levels_[0].height;
+        index.width = levels_[0].shape.width;
+        index.height = levels_[0].shape.height;
         if (!prjWriteTileIndex(folder_, index, error)) state_.Fail(error);
     }
 
     vuWString_C folder_;  // with its final "/"
     workPool_C pool_;
+    const bool inline_ = pool_.Workers() == 1;
     vuProgress_C* progress_;  // not owned; null: no reporting
     std::vector<std::unique_ptr<imgJpegEncoder_C>> encoders_;  // one per worker
     cutState_S state_;
-    std::vector<prjTileLevel_S> levels_;  // set when the decoder knows the size
     int totalTiles_ = 0;
-    imgImage_C level_;  // the level being tiled (level 0 while it is decoded)
-    imgImage_C next_;   // the level being shrunk from it
-    std::unique_ptr<imgShrinker_C> shrinker_;
-    int nextTileRow_ = 0;    // level 0: rows of tiles handed out
-    int nextShrinkRow_ = 0;  // rows of next_ handed out
+    std::mutex lock_;                 // guards the levels' bookkeeping, running_, inlineQueue_
+    std::condition_variable changed_;
+    std::vector<level_S> levels_;     // set when the decoder knows the size
+    int running_ = 0;                 // jobs handed out and not finished
+    std::deque<job_F> inlineQueue_;   // one thread: jobs waiting to run
     bool madeFolder_ = false;
 };
 

@@ -53,3 +53,11 @@ void vuHashTable_C::Grow() {
     bucketCount_ = newCount;
     growAt_ = loadLimit * newCount;
 }
+
+void vuHashTable_C::Reserve(size_t entries) {
+    while (bucketCount_ < entries) {
+        const size_t before = bucketCount_;
+        Grow();
+        if (bucketCount_ == before) return;
+    }
+}

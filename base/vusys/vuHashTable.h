@@ -30,6 +30,9 @@ public:
     void Insert(void* entry);
     // Doubles the bucket count and rehashes; when the new array cannot be had nothing changes.
     void Grow();
+    // Grows (never shrinks) until there is a bucket for each of entries, so that a table about
+    // to take that many entries neither rehashes nor walks long chains.
+    void Reserve(size_t entries);
 
     size_t BucketCount() const { return bucketCount_; }
     size_t Count() const { return count_; }

@@ -118,11 +118,19 @@ void* vuStrPool_C::AllocEntry(size_t bytes) {
         return p;
     }
     // A text longer than a standard chunk gets a chunk of its own size.
-    vuChunk_S* chunk = addChunk(std::max(laterChunkBytes, vuChunkRound(bytes)));
+    const size_t standard = std::clamp(totalBytes_ / 8, laterChunkBytes, maxChunkBytes);
+    vuChunk_S* chunk = addChunk(std::max(standard, vuChunkRound(bytes)));
     void* p = vuChunkCarve(chunk, bytes);
     usedBytes_ += vuChunkRound(bytes);
     if (chunk->left < smallestEntry) open_.pop_back();
     return p;
+}
+
+void vuStrPool_C::Reserve(size_t texts, size_t bytes) {
+    table_.Reserve(table_.Count() + texts);
+    size_t room = 0;
+    for (const vuChunk_S* chunk : open_) room += chunk->left;
+    if (bytes > room + laterChunkBytes) addChunk(bytes - room);
 }
 
 vuChunk_S* vuStrPool_C::addChunk(size_t bytes) {

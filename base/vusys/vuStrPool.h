@@ -21,8 +21,11 @@ struct vuChunk_S;
 
 class vuStrPool_C {
 public:
-    // Size of the chunks added when no chunk has room (larger when one entry needs more).
+    // Size of the chunks added when no chunk has room: at least this, and an eighth of what the
+    // pool holds up to maxChunkBytes, so a large pool is a few big chunks (larger when one entry
+    // needs more).
     static constexpr size_t laterChunkBytes = 4096;
+    static constexpr size_t maxChunkBytes = size_t(4) << 20;
 
     // The first chunk (zero-filled) and a hash table of 512 buckets.
     explicit vuStrPool_C(size_t firstChunkBytes);
@@ -37,6 +40,9 @@ public:
     // reader of a pooled (0-terminated) text would see it; a view is always looked up, so a
     // part of a pooled text gets a pooled copy of its own.
     const char16_t* Intern(std::u16string_view text);
+    // Prepares for about texts more distinct texts of about bytes in all (entries included):
+    // the hash table gets a bucket for each, and one chunk takes what the open ones cannot.
+    void Reserve(size_t texts, size_t bytes);
     // True for the shared empty text and for any pointer inside one of the pool's chunks.
     bool Owns(const void* p) const;
 

@@ -19,7 +19,7 @@ struct loadedTable_S {
 
 }  // namespace
 
-TEST(kwnTable, BucketsGrowInStepsOf64UpTo5120) {
+TEST(kwnTable, BucketsGrowInStepsOf64ThenDouble) {
     kwnTable_S t;
     t.Init(1, 1, sizeof(kwnRec_S), 0);
     EXPECT_EQ(64u, t.index.bucketCount);
@@ -30,7 +30,12 @@ TEST(kwnTable, BucketsGrowInStepsOf64UpTo5120) {
     t.Init(1, 1, sizeof(kwnRec_S), 100);
     EXPECT_EQ(128u, t.index.bucketCount);
     t.Init(1, 1, sizeof(kwnRec_S), 1000000);
+    EXPECT_EQ(1000064u, t.index.bucketCount) << "sized for the rows at open";
+    t.Init(1, 1, sizeof(kwnRec_S), 5119);
     EXPECT_EQ(5120u, t.index.bucketCount);
+    for (int32_t id = 1; id <= 5121; ++id) t.NewRec(nullptr);
+    EXPECT_EQ(10240u, t.index.bucketCount) << "beyond 5120 buckets the index doubles";
+    for (int32_t id = 1; id <= 5121; ++id) EXPECT_EQ(id, t.FindRec(id)->id);
     t.Destroy();
 }
 
@@ -86,10 +91,8 @@ TEST(kwnTable, DeletedAndTakenAgainGetsItsOwnId) {
     EXPECT_EQ(6, l.table.NewRec(&reused)->id) << "an empty chain gives a new id";
 }
 
-TEST(kwnTable, HashedIdsAreFoundAndFreedRecordsComeBackExactly) {
-    // Ids 1 and 5121 share bucket 0 once there are more ids than 5120 buckets.
+TEST(kwnTable, IdsBeyond5120AreFoundAndFreedRecordsComeBackExactly) {
     loadedTable_S l(5200, {1, 5121, 10});
-    EXPECT_EQ(5120u, l.table.index.bucketCount);
     kwnRec_S* one = l.table.FindRec(1);
     kwnRec_S* far = l.table.FindRec(5121);
     ASSERT_NE(nullptr, one);
@@ -107,7 +110,7 @@ TEST(kwnTable, HashedIdsAreFoundAndFreedRecordsComeBackExactly) {
         EXPECT_EQ(expected, r->id);
         EXPECT_EQ(r, l.table.FindRec(expected));
     }
-    // New ids beyond 5120 land in shared buckets and are still found.
+    // New ids beyond the loaded ones grow the index and are found.
     kwnRec_S* n = l.table.NewRec(nullptr);
     EXPECT_EQ(5201, n->id);
     EXPECT_EQ(n, l.table.FindRec(5201));

@@ -1,0 +1,75 @@
+#include "app/desktop/mapview/mapViewFactory.h"
+
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+#include "base/settings/vuWxText.h"
+
+void docMapView_C::ResetView() {
+    View().ResetView();
+    const wxSize s = w_->GetClientSize();
+    View().OnSize(s.x, s.y);
+    w_->Refresh();
+}
+
+bool docMapView_C::LoadMapImage(std::u16string_view path) {
+    const bool ok = View().LoadMapImage(path);
+    w_->Refresh();
+    return ok;
+}
+
+void docMapView_C::CreateGlobalImage() {
+    View().CreateGlobalImage();
+    w_->Refresh();
+}
+
+void docMapView_C::OnUpdate(int) {
+    View().ShowSelObjProperties();
+    w_->Refresh();
+}
+
+DocMapView_V* mapViewFactory_C::CreateMapView(std::u16string_view title) {
+    auto* w = new CMainAreaMapWnd(area_, env_);
+    w->SetName(vuToWxString(title));
+    w->Hide();
+    auto* v = new docMapView_C(w);
+    views_.push_back(v);
+    return v;
+}
+
+void mapViewFactory_C::ShowMapView(DocMapView_V* view) {
+    wxSizer* sizer = area_->GetSizer();
+    if (!sizer) {
+        sizer = new wxBoxSizer(wxVERTICAL);
+        area_->SetSizer(sizer);
+    }
+    for (docMapView_C* v : views_) {
+        CMainAreaMapWnd* w = v->Window();
+        const bool shown = v == view;
+        if (shown && !sizer->GetItem(w)) sizer->Add(w, 1, wxEXPAND);
+        if (!shown && sizer->GetItem(w)) sizer->Detach(w);
+        w->Show(shown);
+    }
+    area_->Layout();
+    if (auto* v = static_cast<docMapView_C*>(view)) {
+        const wxSize s = v->Window()->GetClientSize();
+        v->View().OnSize(s.x, s.y);
+    }
+}
+
+void mapViewFactory_C::DestroyMapView(DocMapView_V* view) {
+    auto it = std::find(views_.begin(), views_.end(), view);
+    if (it == views_.end()) return;
+    docMapView_C* v = *it;
+    views_.erase(it);
+    if (wxSizer* sizer = area_->GetSizer()) sizer->Detach(v->Window());
+    v->Window()->Destroy();
+    delete v;
+}
+
+std::vector<AreaMapWnd_V*> mapViewFactory_C::Models() const {
+    std::vector<AreaMapWnd_V*> out;
+    for (docMapView_C* v : views_) out.push_back(&v->View());
+    return out;
+}

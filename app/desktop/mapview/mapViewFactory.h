@@ -1,0 +1,53 @@
+// The map views as the document sees them: each CMainAreaMapWnd behind the document's view
+// interface, made, shown and destroyed in the main window's map area.
+#pragma once
+
+#include <vector>
+
+#include "app/desktop/logic/DocMapView.h"
+#include "app/desktop/mapview/CMainAreaMapWnd.h"
+
+class wxWindow;
+
+// One map view window as the document's view.
+class docMapView_C : public DocMapView_V {
+public:
+    explicit docMapView_C(CMainAreaMapWnd* window) : w_(window) {}
+    CMainAreaMapWnd* Window() const { return w_; }
+    mainMapView_C& View() const { return w_->View(); }
+
+    kwnMapRec_S* GetMapRec() const override { return View().GetMapRec(); }
+    void SetMapRec(kwnMapRec_S* map) override { View().SetMapRec(map); }
+    void ResetView() override;
+    bool HasImage() const override { return View().HasImage(); }
+    bool LoadMapImage(std::u16string_view path) override;
+    void CreateGlobalImage() override;
+    void BuildGlobalCalibration() override { View().BuildGlobalCalibration(); }
+    int GetCalibPointCount() const override { return View().Calibration().GetCount(); }
+    int GetZoom() const override { return View().GetZoom(); }
+    void SetZoom(int percent) override { View().SetZoom(percent); }
+    void ZoomIn() override { View().ZoomIn(); }
+    void ZoomOut() override { View().ZoomOut(); }
+    void ZoomToFit() override { View().ZoomToFit(); }
+    void ZoomInWrap() override { View().ZoomInWrap(); }
+    void OnUpdate(int hint) override;
+
+private:
+    CMainAreaMapWnd* w_;
+};
+
+class mapViewFactory_C : public MapViewFactory_V {
+public:
+    // area: the window the views fill; env: what every view needs of the program.
+    mapViewFactory_C(wxWindow* area, mapViewEnv_V* env) : area_(area), env_(env) {}
+    DocMapView_V* CreateMapView(std::u16string_view title) override;
+    void ShowMapView(DocMapView_V* view) override;
+    void DestroyMapView(DocMapView_V* view) override;
+    // The views' models, for the global map's mosaic.
+    std::vector<AreaMapWnd_V*> Models() const;
+
+private:
+    wxWindow* area_;
+    mapViewEnv_V* env_;
+    std::vector<docMapView_C*> views_;
+};
