@@ -1,5 +1,5 @@
 # Quick start:  make test   (installs what is needed, builds, runs every test)
-#               make run    (the desktop program, once it exists)
+#               make run    (the desktop program; needs a display)
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
@@ -30,9 +30,9 @@ test-asan: deps
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) -L headless
 
+# The desktop program; it needs a display (see README).
 run: build
-	@if [ -x $(BUILD)/bin/ravlet ]; then $(BUILD)/bin/ravlet; \
-	 else echo "The desktop program is not built yet; 'make test' runs the store's tests."; fi
+	@$(BUILD)/bin/ravlet
 
 bench: build
 	@echo "Benchmarks: $(BUILD)/bin/ravlet-bench (see bench/README.md)"

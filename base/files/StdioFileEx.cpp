@@ -78,6 +78,14 @@ bool CStdioFileEx::Close() {
     return true;
 }
 
+bool CStdioFileEx::Flush() {
+    if (!file_) {
+        errno = EBADF;
+        return fail("flush");
+    }
+    return std::fflush(file_.get()) == 0 || fail("flush");
+}
+
 bool CStdioFileEx::WriteString(std::u16string_view text) {
     if (!file_) {
         errno = EBADF;

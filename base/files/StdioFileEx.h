@@ -39,6 +39,8 @@ public:
     // Opens path. Reading (neither modeCreate nor modeWrite, and not typeBinary) looks at the
     // first two bytes: FF FE makes the file UTF-16. A file already open is closed first.
     bool Open(std::u16string_view path, unsigned flags);
+    // Hands the buffered bytes to the system; false when they could not be written.
+    bool Flush();
     // Flushes and closes; false when the last buffered bytes could not be written.
     bool Close();
     bool IsOpen() const { return file_ != nullptr; }

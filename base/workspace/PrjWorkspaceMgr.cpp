@@ -266,6 +266,8 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
 }
 
 bool PrjWorkspaceMgr_C::closeOpened() {
+    // The views drop their record pointers while the database still stands.
+    if (session_ && document_) document_->PrjClosed();
     if (session_) session_->Close();
     session_.reset();
     prjName_.Empty();

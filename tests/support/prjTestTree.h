@@ -15,7 +15,7 @@
 
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuText.h"
-#include "base/project/PrjDocument.h"
+#include "base/project/PrjPrompts.h"
 #include "tests/support/testFolder.h"
 #include "tests/support/u8.h"
 
@@ -89,26 +89,30 @@ inline vuFileFault_F failOn(vuFileOp_E op, std::string suffix) {
     };
 }
 
-// The document's modified mark, as the programs keep it.
+// The document's modified mark, as the programs keep it, and how often the views were told.
 struct scriptDoc : PrjDocument_V {
     bool modified = false;
+    int updates = 0;      // UpdateAllViews calls
+    int closings = 0;     // PrjClosed calls
     bool IsModified() const override { return modified; }
     void SetModifiedFlag(bool m) override { modified = m; }
+    void UpdateAllViews(int) override { ++updates; }
+    void PrjClosed() override { ++closings; }
 };
 
-// Questions get the scripted answer; every question and message is kept for the test to read.
-struct scriptPrompts : PrjPrompts_V {
-    answer_E answer = answerNo;
+// Questions get the scripted answer (PrjScriptedPrompts_C); besides its log, the texts are kept
+// by kind for the tests to read.
+struct scriptPrompts : PrjScriptedPrompts_C {
     std::vector<std::string> asked, shown;  // questions; information and error texts
     std::vector<std::u16string> errors;     // error texts only
-    answer_E AskYesNo(std::u16string_view text) override {
-        asked.push_back(vuUtf16ToUtf8(text));
-        return answer;
-    }
-    void ShowInfo(std::u16string_view text) override { shown.push_back(vuUtf16ToUtf8(text)); }
-    void ShowError(std::u16string_view text) override {
-        shown.push_back(vuUtf16ToUtf8(text));
-        errors.emplace_back(text);
+    answer_E Ask(const question_S& q) override {
+        if (q.buttons == buttonsOk) {
+            shown.push_back(vuUtf16ToUtf8(q.text));
+            if (q.icon == iconError) errors.emplace_back(q.text);
+        } else {
+            asked.push_back(vuUtf16ToUtf8(q.text));
+        }
+        return PrjScriptedPrompts_C::Ask(q);
     }
 };
 

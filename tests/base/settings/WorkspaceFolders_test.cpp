@@ -8,27 +8,12 @@
 
 #include "base/settings/WorkspaceFolders.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/scopedEnv.h"
 
 namespace {
 
 using prjtest::tempTree;
 using prjtest::u8;
-
-// Sets an environment variable for one scope and puts the old value back.
-class scopedEnv {
-public:
-    scopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
-    }
-    ~scopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(ProgramFolder, OverrideThenWritableExecutableFolderThenSeededDataFolder) {
     tempTree t;

@@ -298,9 +298,11 @@ TEST_F(WorkspaceMgrTest, SaveAsCopiesUnsavedChangesAndOpensTheCopy) {
     makeEdits();
     vuProgress_C progress;
     PrjErr err = -1;
+    const int closings = doc.closings;
     mgr.SaveAsPrj(u"Copy", err, &progress);
     ASSERT_EQ(prjErrOk, err) << u8(mgr.GetLastErrorText());
     EXPECT_EQ(u"Copy", mgr.GetPrjName().Str());
+    EXPECT_EQ(closings + 1, doc.closings) << "the views are told the old project closed";
     EXPECT_EQ(progress.Total(), progress.Done());
     EXPECT_EQ((strings{"attachfile/", "attachfile/a.txt", "bwuser.bwx", "bwuser.poi", "icon/", "image/",
                        "image/New.jpg"}),
@@ -316,6 +318,7 @@ TEST_F(WorkspaceMgrTest, FailedSaveAsKeepsTheOpenProjectOpenAndIntact) {
     openTourWithFiles();
     makeEdits();
     const vuWString_C work = mgr.GetWorkFolder();
+    const int closings = doc.closings;
     struct row { vuFileOp_E op; const char* path; PrjErr code; };
     const row rows[] = {
         {vuFileOp_E::Copy, "new/bwuser.poi", prjErrCopyFile},   // the database copy
@@ -339,6 +342,7 @@ TEST_F(WorkspaceMgrTest, FailedSaveAsKeepsTheOpenProjectOpenAndIntact) {
         EXPECT_EQ(strings{"Tour/"}, t.children("prog/ActiveProject"));  // no staging or copy left
         EXPECT_EQ("db edited", t.read("prog/ActiveProject/Tour/bwuser.poi"));
         EXPECT_TRUE(doc.modified);
+        EXPECT_EQ(closings, doc.closings) << "the open project was never closed";
     }
     // Still the same edits to save.
     EXPECT_EQ(prjErrOk, mgr.SavePrj());
@@ -415,11 +419,13 @@ TEST_F(WorkspaceMgrTest, DeleteClosesTheOpenProjectFirst) {
     EXPECT_EQ(prjErrNoSuchPrj, mgr.DeletePrj(u"Nothing"));
     EXPECT_EQ(prjErrNoSuchPrj, mgr.DeletePrj(u".."));
     EXPECT_TRUE(mgr.IsPrjOpen());
+    const int closings = doc.closings;
     {
         vuScopedFileFault_C fault(failOn(vuFileOp_E::Remove, "ws/Tour/bwuser.poi"));
         EXPECT_EQ(prjErrDeletePrj, mgr.DeletePrj(u"TOUR"));
     }
     EXPECT_FALSE(mgr.IsPrjOpen());  // closed even though the folder stayed
+    EXPECT_EQ(closings + 1, doc.closings);
     EXPECT_EQ(prjErrOk, mgr.DeletePrj(u"tour"));
     EXPECT_FALSE(t.exists("ws/Tour"));
     EXPECT_EQ(strings{}, t.list("prog/ActiveProject"));

@@ -23,15 +23,19 @@ namespace mvtest {
 
 class scriptedPrompts : public PrjPrompts_V {
 public:
-    answer_E AskYesNo(std::u16string_view text) override {
-        asked.emplace_back(text);
+    // Questions take the next scripted answer (none left: No); messages are kept.
+    answer_E Ask(const question_S& q) override {
+        if (q.buttons == buttonsOk) {
+            shown.emplace_back(q.text);
+            return answerOk;
+        }
+        asked.emplace_back(q.text);
         if (answers.empty()) return answerNo;
         const answer_E a = answers.front();
         answers.pop_front();
         return a;
     }
-    void ShowInfo(std::u16string_view text) override { shown.emplace_back(text); }
-    void ShowError(std::u16string_view text) override { shown.emplace_back(text); }
+    std::vector<vuWString_C> ChooseFiles(fileChoice_S&) override { return {}; }
     std::deque<answer_E> answers;
     std::vector<std::u16string> asked, shown;
 };
@@ -40,6 +44,8 @@ class flagDocument : public PrjDocument_V {
 public:
     bool IsModified() const override { return modified; }
     void SetModifiedFlag(bool m) override { modified = m; }
+    void UpdateAllViews(int) override {}
+    void PrjClosed() override {}
     bool modified = false;
 };
 

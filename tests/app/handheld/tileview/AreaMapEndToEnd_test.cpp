@@ -24,10 +24,10 @@ namespace {
 constexpr int mapWidth = 1000, mapHeight = 800;
 kwnLonLat_S harbourGeo(int x, int y) { return {10.0 + x / 1000.0, 50.0 - y / 1000.0}; }
 
+// Every question answers No, messages go nowhere.
 struct silentPrompts_C : PrjPrompts_V {
-    answer_E AskYesNo(std::u16string_view) override { return answerNo; }
-    void ShowInfo(std::u16string_view) override {}
-    void ShowError(std::u16string_view) override {}
+    answer_E Ask(const question_S& q) override { return q.buttons == buttonsOk ? answerOk : answerNo; }
+    std::vector<vuWString_C> ChooseFiles(fileChoice_S&) override { return {}; }
 };
 
 TEST(AreaMapEndToEnd, ExportedProjectOpensAndAGlobalMapDragIsWritten) {

@@ -1,0 +1,73 @@
+#include "app/common/logic/WindowPlacement.h"
+
+#include <algorithm>
+
+#include "base/vusys/vuText.h"
+
+std::optional<WindowPlacement_S> ParseWindowPlacement(std::u16string_view text) {
+    long long v[5];
+    size_t at = 0;
+    for (long long& value : v) {
+        while (at < text.size() && text[at] == u' ') ++at;
+        bool negative = false;
+        if (at < text.size() && text[at] == u'-') {
+            negative = true;
+            ++at;
+        }
+        const size_t start = at;
+        value = 0;
+        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9' && at - start < 9)
+            value = value * 10 + (text[at++] - u'0');
+        if (at == start || (at < text.size() && text[at] != u' ')) return std::nullopt;
+        if (negative) value = -value;
+    }
+    while (at < text.size() && text[at] == u' ') ++at;
+    if (at != text.size() || v[2] <= 0 || v[3] <= 0 || (v[4] != 0 && v[4] != 1)) return std::nullopt;
+    WindowPlacement_S p;
+    p.rect = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+    p.maximised = v[4] == 1;
+    return p;
+}
+
+vuWString_C FormatWindowPlacement(const WindowPlacement_S& p) {
+    return vuFormat(u"%d %d %d %d %d", p.rect.x, p.rect.y, p.rect.width, p.rect.height, p.maximised ? 1 : 0);
+}
+
+PlacementChoice_S ChoosePlacement(const WindowPlacement_S& stored, int minWidth, int minHeight,
+                                  const std::vector<WindowRect_S>& displays) {
+    PlacementChoice_S out;
+    const WindowRect_S& r = stored.rect;
+    out.useSize = r.width >= minWidth && r.height >= minHeight;
+    // The title strip: the top 20 pixels, at least 40 of them wide on the display.
+    for (const WindowRect_S& d : displays) {
+        const long long left = std::max<long long>(r.x, d.x);
+        const long long right = std::min<long long>((long long)r.x + r.width, (long long)d.x + d.width);
+        const long long top = std::max<long long>(r.y, d.y);
+        const long long bottom = std::min<long long>((long long)r.y + 20, (long long)d.y + d.height);
+        if (right - left >= 40 && bottom > top) {
+            out.usePosition = true;
+            break;
+        }
+    }
+    return out;
+}
+
+vuWString_C DialogPositionEntry(std::u16string_view className) {
+    return vuFormat(u"%s-Saved-Position", className);
+}
+
+std::optional<WindowPlacement_S> LoadWindowPlacement(std::u16string_view key, std::u16string_view entry,
+                                                     RegRoot_E root) {
+    CRegistry reg;
+    if (!reg.Open(key, root)) return std::nullopt;
+    CRegEntry& value = reg[entry];
+    if (!value.HasValue()) return std::nullopt;
+    return ParseWindowPlacement(value.GetString().Str());
+}
+
+bool SaveWindowPlacement(std::u16string_view key, std::u16string_view entry, const WindowPlacement_S& placement,
+                         RegRoot_E root) {
+    CRegistry reg(CRegistry::modeCreate);
+    if (!reg.Open(key, root)) return false;
+    return reg[entry].SetString(FormatWindowPlacement(placement).Str());
+}

@@ -1,0 +1,30 @@
+#include "app/common/wxgui/wxPlacement.h"
+
+#include <wx/display.h>
+#include <wx/toplevel.h>
+
+#include "app/common/logic/WindowPlacement.h"
+
+void RestoreWindowPlacement(wxTopLevelWindow* window, std::u16string_view key, std::u16string_view entry) {
+    const std::optional<WindowPlacement_S> stored = LoadWindowPlacement(key, entry);
+    if (!stored) return;
+    std::vector<WindowRect_S> displays;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        displays.push_back({r.x, r.y, r.width, r.height});
+    }
+    const wxSize minSize = window->GetMinSize();
+    const PlacementChoice_S choice = ChoosePlacement(*stored, minSize.x, minSize.y, displays);
+    const WindowRect_S& r = stored->rect;
+    if (choice.useSize) window->SetSize(wxSize(r.width, r.height));
+    if (choice.usePosition) window->Move(r.x, r.y);
+    if (stored->maximised) window->Maximize();
+}
+
+void SaveWindowPlacement(wxTopLevelWindow* window, std::u16string_view key, std::u16string_view entry) {
+    WindowPlacement_S p;
+    p.maximised = window->IsMaximized();
+    const wxRect r = window->GetRect();
+    p.rect = {r.x, r.y, r.width, r.height};
+    SaveWindowPlacement(key, entry, p);
+}

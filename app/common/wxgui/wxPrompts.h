@@ -1,0 +1,27 @@
+// The prompts interface shown with wx: message dialogs and file dialogs over the program's top
+// window. Tests and unattended runs use PrjDefaultPrompts_C or PrjScriptedPrompts_C instead
+// (a GTK modal loop under a virtual display waits for ever).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/project/PrjDocument.h"
+
+class wxWindow;
+
+class wxPrompts_C : public PrjPrompts_V {
+public:
+    // appName: the caption of boxes that give none.
+    explicit wxPrompts_C(std::u16string_view appName) : appName_(appName) {}
+    answer_E Ask(const question_S& question) override;
+    std::vector<vuWString_C> ChooseFiles(fileChoice_S& choice) override;
+
+    // The dialogs' parent: the active top window when none is set.
+    void SetParent(wxWindow* parent) { parent_ = parent; }
+
+private:
+    wxWindow* parent() const;
+    std::u16string appName_;
+    wxWindow* parent_ = nullptr;
+};

@@ -1,0 +1,41 @@
+#include "app/desktop/gui/DesktopArt.h"
+
+#include <cstddef>
+#include <string>
+
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+namespace desktopPictures {
+struct embedded_S {
+    const char* name;
+    const unsigned char* data;
+    std::size_t size;
+};
+const embedded_S* Find(const char* name);
+}  // namespace desktopPictures
+
+wxBitmap DesktopPicture(const char* fileName) {
+    const desktopPictures::embedded_S* e = desktopPictures::Find(fileName);
+    if (!e) return wxBitmap();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream in(e->data, e->size);
+    wxImage image(in, wxBITMAP_TYPE_PNG);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+wxBitmap DesktopProgramIcon(int size) {
+    for (int s : {16, 32, 48, 64, 128, 256})
+        if (s >= size) return DesktopPicture(("ravlet-" + std::to_string(s) + ".png").c_str());
+    return DesktopPicture("ravlet-256.png");
+}
+
+wxIconBundle DesktopProgramIcons() {
+    wxIconBundle icons;
+    for (int s : {16, 32, 48, 64, 128, 256}) {
+        wxIcon icon;
+        icon.CopyFromBitmap(DesktopProgramIcon(s));
+        icons.AddIcon(icon);
+    }
+    return icons;
+}

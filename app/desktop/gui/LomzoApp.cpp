@@ -1,0 +1,131 @@
+#include "app/desktop/gui/LomzoApp.h"
+
+#include <cstdio>
+
+#include <wx/log.h>
+
+#include "app/common/wxgui/wxPrompts.h"
+#include "app/desktop/gui/MainFrame.h"
+#include "app/desktop/gui/ProjectDlgs.h"
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/DesktopStartup.h"
+#include "app/desktop/logic/DocMapView.h"
+#include "app/desktop/logic/LomzoDoc.h"
+#include "app/desktop/logic/PrjCmdObj.h"
+#include "base/files/FolderUtil.h"
+#include "base/project/PrjPrompts.h"
+#include "base/settings/WorkspaceFolders.h"
+#include "base/settings/vuWxText.h"
+#include "base/vusys/vuSysInfo.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+
+namespace {
+CLomzoApp::mapViewFactoryMaker_F g_mapViewMaker = nullptr;
+}
+
+void CLomzoApp::SetMapViewFactoryMaker(mapViewFactoryMaker_F maker) { g_mapViewMaker = maker; }
+
+CLomzoApp::CLomzoApp() = default;
+CLomzoApp::~CLomzoApp() = default;
+
+bool CLomzoApp::OnInit() {
+    SetAppName("ravlet");
+    SetAppDisplayName("Ravlet");
+    // Messages to standard error: the pop-up log would stop an unattended run at a modal box.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+
+    std::vector<std::u16string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(vuFromWxString(argv[i]));
+    const StartupAction_S action = DecideStartupAction(args);
+    if (action.kind == StartupAction_S::RunTest) {
+        // Nobody answers: every question takes its default and is written to standard error.
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        prompts_ = std::make_unique<PrjDefaultPrompts_C>(stderr);
+    } else {
+        prompts_ = std::make_unique<wxPrompts_C>(u"Ravlet");
+    }
+
+    // Program and workspace folders, then the view options.
+    sysInfo_ = std::make_unique<vuSysInfo_C>();
+    const vuWString_C exeFolder(sysInfo_->GetProgramFolder());
+    const vuWString_C share = JoinPath(exeFolder, u"../share/ravlet", true);
+    const vuWString_C programFolder = ResolveProgramFolder(exeFolder.Str(), share.Str());
+    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
+    const WorkspaceChoice_S workspace =
+        InitWorkspaceFolder(mgr, programFolder.Str(), DesktopDefaultWorkspace().Str(), *prompts_);
+    LoadViewOptions(viewOptions_);
+
+    // The document, the main frame and its map area, the recorder.
+    doc_ = std::make_unique<CLomzoDoc>(mgr, *prompts_);
+    frame_ = new CMainFrame(doc_.get());
+    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) frame_ = nullptr;
+        event.Skip();
+    });
+    if (g_mapViewMaker) {
+        mapViews_ = g_mapViewMaker(frame_->GetMainArea());
+        doc_->SetMapViewFactory(mapViews_.get());
+    }
+    SetTopWindow(frame_);
+    frame_->Show();
+    mgr.SetDocument(doc_.get());
+    mgr.SetPrompts(prompts_.get());
+    prjCmdObj_C::SetDocument(doc_.get());
+    SetTestProcedureExit([] { wxGetApp().DoAppExit(); });
+
+    if (workspace.openOptions) {
+        wxCommandEvent options(wxEVT_MENU, cmdOptions);
+        wxPostEvent(frame_, options);
+    }
+    // Last, what the arguments ask for, once the main loop runs.
+    CallAfter([this, action]() { runStartupAction(action); });
+    return true;
+}
+
+void CLomzoApp::runStartupAction(const StartupAction_S& action) {
+    if (exiting_ || !frame_) return;
+    switch (action.kind) {
+    case StartupAction_S::RunTest:
+        // An unknown name runs nothing, and the Project Manager stays closed.
+        RunTestProcedure(action.value.Str());
+        break;
+    case StartupAction_S::ImportArchive:
+        RunCommandLineImport(frame_, *doc_, action.value);
+        break;
+    case StartupAction_S::ProjectManager:
+        CPrjMgrDlg(frame_, *doc_).ShowModal();
+        break;
+    }
+}
+
+int CLomzoApp::OnExit() {
+    SaveViewOptions(viewOptions_);
+    // The command log gets its closing lines before the project goes.
+    prjCmdObj_C::CloseLog();
+    prjCmdObj_C::SetDocument(nullptr);
+    SetTestProcedureExit(nullptr);
+    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
+    mgr.ClosePrj();
+    mgr.SetDocument(nullptr);
+    mgr.SetPrompts(nullptr);
+    if (doc_) {
+        doc_->SetMapViewFactory(nullptr);
+        doc_->SetFrame(nullptr);
+    }
+    mapViews_.reset();
+    doc_.reset();
+    prompts_.reset();
+    sysInfo_.reset();
+    return wxApp::OnExit();
+}
+
+void CLomzoApp::DoAppExit() {
+    exiting_ = true;
+    CallAfter([this]() {
+        if (frame_) {
+            frame_->Destroy();
+            frame_ = nullptr;
+        }
+        ExitMainLoop();
+    });
+}

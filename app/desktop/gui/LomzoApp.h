@@ -1,0 +1,56 @@
+// CLomzoApp: the desktop program's application object. OnInit brings the program up in a fixed
+// order: the prompts (unattended for "-test:" runs), the program and workspace folders, the view
+// options, the document and the main frame, the recorder, and last the step the arguments ask
+// for (a test procedure, an archive import, or the Project Manager). OnExit takes it down
+// explicitly in reverse: the command log's closing lines, the open project, the rest. Nothing
+// is left to static destructors.
+#pragma once
+
+#include <memory>
+
+#include <wx/app.h>
+
+#include "app/desktop/logic/DesktopSettings.h"
+#include "app/desktop/logic/StartupArgs.h"
+
+class CLomzoDoc;
+class CMainFrame;
+class MapViewFactory_V;
+class PrjPrompts_V;
+class vuSysInfo_C;
+class wxWindow;
+
+class CLomzoApp : public wxApp {
+public:
+    CLomzoApp();
+    ~CLomzoApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // Ends the main loop with exit code 0 once the current event is done, without the close
+    // question (a plain exit of the loop inside OnInit would be lost).
+    void DoAppExit();
+
+    CMainFrame* GetMainFrame() const { return frame_; }
+    CLomzoDoc* GetDocument() const { return doc_.get(); }
+    PrjPrompts_V& GetPrompts() const { return *prompts_; }
+    ViewOptions_S& GetViewOptions() { return viewOptions_; }
+
+    // The map window library's factory maker, set by the program before wx starts.
+    using mapViewFactoryMaker_F = std::unique_ptr<MapViewFactory_V> (*)(wxWindow* mapArea);
+    static void SetMapViewFactoryMaker(mapViewFactoryMaker_F maker);
+
+private:
+    void runStartupAction(const StartupAction_S& action);
+
+    std::unique_ptr<vuSysInfo_C> sysInfo_;
+    std::unique_ptr<PrjPrompts_V> prompts_;
+    std::unique_ptr<CLomzoDoc> doc_;
+    std::unique_ptr<MapViewFactory_V> mapViews_;
+    CMainFrame* frame_ = nullptr;  // owned by wx
+    ViewOptions_S viewOptions_;
+    bool exiting_ = false;
+};
+
+wxDECLARE_APP(CLomzoApp);

@@ -1,0 +1,111 @@
+// The project dialogs: New Project, Project Manager, Rename, Save As, Save As Template, and the
+// About box. Their commands go to the recorded project commands (g_GetPrjCmdObj). Each is resizable and keeps its size and place under its entry of the dialog
+// positions. Their rules live in ProjectDialogs.h; the commands go to prjCmdObj_C.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/dialog.h>
+
+#include "app/desktop/logic/ProjectDialogs.h"
+
+class wxButton;
+class wxChoice;
+class wxListBox;
+class wxStaticText;
+class wxTextCtrl;
+class CLomzoDoc;
+class prjCmdObj_C;
+
+// A resizable dialog whose placement is saved under "{className}-Saved-Position".
+class CResizableDlg : public wxDialog {
+public:
+    CResizableDlg(wxWindow* parent, const wxString& title, std::u16string entry);
+    int ShowModal() override;
+    // Ends the dialog with code: EndModal when it runs modally, else hidden with the code kept
+    // (tests drive dialogs without a modal loop).
+    void Finish(int code);
+
+protected:
+    // Lays the content out above a line and the buttons; sets the minimum size.
+    void LayOut(wxSizer* content, wxSizer* buttons, bool sizeGrip);
+
+private:
+    std::u16string entry_;
+};
+
+// New Project, Save As and Save As Template: one name field (and the templates for New).
+class CNameDlg : public CResizableDlg {
+public:
+    enum kind_E { NewProject, SaveAs, SaveAsTemplate };
+    CNameDlg(wxWindow* parent, kind_E kind, CLomzoDoc& doc);
+
+    wxTextCtrl* NameEdit() const { return name_; }
+    wxChoice* Templates() const { return templates_; }
+    // OK: the name check, then the command; closes on success.
+    void OnOK();
+
+private:
+    kind_E kind_;
+    CLomzoDoc& doc_;
+    wxTextCtrl* name_ = nullptr;
+    wxChoice* templates_ = nullptr;
+};
+
+class CRenameDlg : public CResizableDlg {
+public:
+    CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_V& prompts);
+    wxTextCtrl* NameEdit() const { return name_; }
+    const vuWString_C& GetNewName() const { return newName_; }
+    void OnOK();
+
+private:
+    PrjPrompts_V& prompts_;
+    wxTextCtrl* name_ = nullptr;
+    vuWString_C newName_;
+};
+
+class CPrjMgrDlg : public CResizableDlg {
+public:
+    // preset: the project to select (empty: the open one).
+    CPrjMgrDlg(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& preset = vuWString_C());
+
+    // Asks for the new name of a project (the Rename dialog; tests replace it). False: cancelled.
+    using renameAsker_F = std::function<bool(const vuWString_C& oldName, vuWString_C& newName)>;
+    void SetRenameAsker(renameAsker_F asker) { askRename_ = std::move(asker); }
+
+    PrjMgrModel_C& Model() { return model_; }
+    wxListBox* List() const { return list_; }
+    wxButton* Button(int id) const;
+    // Shows the model's list and selection, and the buttons' state.
+    void Refill();
+
+    enum : int { idOpen = 1035, idRename = 1036, idDelete = 1037, idImport = 1038, idExport = 1039 };
+
+private:
+    void onOpen();
+    void onRename();
+    void onDelete();
+    void onImport();
+    void onExport();
+    void updateButtons();
+
+    CLomzoDoc& doc_;
+    PrjMgrModel_C model_;
+    renameAsker_F askRename_;
+    wxListBox* list_ = nullptr;
+};
+
+// The Project Manager opened by the Import command: the import file choice first; without an
+// imported project the manager is not shown (wxID_CANCEL).
+int RunImportProjectManager(wxWindow* parent, CLomzoDoc& doc);
+// The start-up import of an archive named on the command line (not recorded): the error box
+// and no manager on failure, else the manager with the project selected.
+int RunCommandLineImport(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& archive);
+
+class CAboutDlg : public CResizableDlg {
+public:
+    explicit CAboutDlg(wxWindow* parent);
+};

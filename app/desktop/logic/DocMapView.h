@@ -1,0 +1,54 @@
+// What the document asks of a map view, and how it gets one. The map window library implements
+// both; the document keeps the table from map record to view and decides when views open,
+// show and close (one view per map of the open project, exactly one shown at a time).
+#pragma once
+
+#include <string_view>
+
+#include "base/vusys/vuWString.h"
+
+struct kwnMapRec_S;
+
+class DocMapView_V {
+public:
+    virtual ~DocMapView_V() = default;
+
+    // The map shown (null: none, as after ResetView).
+    virtual kwnMapRec_S* GetMapRec() const = 0;
+    // Takes the map: loads its calibration table, or builds the global map's corner
+    // calibration for the global map. No image yet.
+    virtual void SetMapRec(kwnMapRec_S* map) = 0;
+    // No map, no image, zoom 100. Drops every record pointer the view holds.
+    virtual void ResetView() = 0;
+    virtual bool HasImage() const = 0;
+    // The map's picture from the file; false when it cannot be read.
+    virtual bool LoadMapImage(std::u16string_view path) = 0;
+    // The global map's blank picture, and its corner calibration built again.
+    virtual void CreateGlobalImage() = 0;
+    virtual void BuildGlobalCalibration() = 0;
+    // Number of calibration points of the map (2 or more: calibrated).
+    virtual int GetCalibPointCount() const = 0;
+
+    // Zoom in percent and the zoom commands.
+    virtual int GetZoom() const = 0;
+    virtual void SetZoom(int percent) = 0;
+    virtual void ZoomIn() = 0;
+    virtual void ZoomOut() = 0;
+    virtual void ZoomToFit() = 0;
+    // The status-bar button's step: the next zoom of its cycle.
+    virtual void ZoomInWrap() = 0;
+
+    // Draws again from the project (after an edit elsewhere; hint as UpdateAllViews).
+    virtual void OnUpdate(int hint) = 0;
+};
+
+// Makes, shows and destroys the views in the main window's map area.
+class MapViewFactory_V {
+public:
+    virtual ~MapViewFactory_V() = default;
+    // A new hidden view titled title ("Global Map" or the map's name).
+    virtual DocMapView_V* CreateMapView(std::u16string_view title) = 0;
+    // Shows view over the whole map area and hides every other; null shows the empty area.
+    virtual void ShowMapView(DocMapView_V* view) = 0;
+    virtual void DestroyMapView(DocMapView_V* view) = 0;
+};

@@ -1,0 +1,461 @@
+#include "app/desktop/logic/LomzoDoc.h"
+
+#include <algorithm>
+
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/DesktopStartup.h"
+#include "app/desktop/logic/PrjCmdObj.h"
+#include "base/projectdb/kwnObjList.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnRecords.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+#include "base/workspace/ProjectArchive.h"
+
+struct CLomzoDoc::busy_S {
+    explicit busy_S(LomzoDocFrame_V* frame) : frame_(frame) { frame_->BeginBusy(); }
+    ~busy_S() { frame_->EndBusy(); }
+    LomzoDocFrame_V* frame_;
+};
+
+CLomzoDoc::CLomzoDoc(PrjWorkspaceMgr_C& mgr, PrjPrompts_V& prompts) : mgr_(mgr), prompts_(prompts) {}
+
+CLomzoDoc::~CLomzoDoc() { CloseAllMapWnds(); }
+
+bool CLomzoDoc::HasProject() const { return mgr_.IsPrjOpen() && !pathName_.IsEmpty(); }
+
+void CLomzoDoc::SetModifiedFlag(bool modified) {
+    modified_ = modified;
+    const vuWString_C name = mgr_.GetPrjName();
+    title_ = name.IsEmpty() ? vuWString_C(u"Untitled") : vuWString_C(modified ? name.Str() + u"*" : name.Str());
+    frame_->OnTitleChanged(title_.Str());
+}
+
+void CLomzoDoc::UpdateAllViews(int hint) {
+    for (DocMapView_V* view : views_) view->OnUpdate(hint);
+    frame_->OnUpdateAllViews(hint);
+}
+
+void CLomzoDoc::PrjClosed() { enterNoProject(); }
+
+void CLomzoDoc::enterNoProject() {
+    DeleteContents();
+    pathName_.Empty();
+    modified_ = false;
+    title_ = vuWString_C(u"Untitled");
+    frame_->OnTitleChanged(title_.Str());
+    frame_->ResetProjectTree(u"");
+}
+
+void CLomzoDoc::setPathName(std::u16string_view name) {
+    pathName_ = vuWString_C(name);
+    SetModifiedFlag(modified_);  // the title follows the name
+}
+
+void CLomzoDoc::showError(PrjErr code, std::u16string_view name) { ShowPrjErrorMsg(prompts_, code, name); }
+
+void CLomzoDoc::DeleteContents() {
+    CloseAllMapWnds();
+    frame_->ClearPanes();
+}
+
+// --- the save question -------------------------------------------------------------------------
+
+bool CLomzoDoc::SaveModified() {
+    if (!modified_ || !HasProject()) return true;
+    const vuWString_C text = vuFormat(u"Save changes to %s?", pathName_);
+    switch (prompts_.AskYesNoCancel(text.Str(), PrjPrompts_V::answerYes)) {
+    case PrjPrompts_V::answerYes:
+        {
+            prjCmdObj_C* cmd = g_GetPrjCmdObj();
+            if (!(cmd ? cmd->SavePrj() : SavePrj())) return false;
+        }
+        break;
+    case PrjPrompts_V::answerNo: break;
+    default: return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CLomzoDoc::CanCloseFrame() {
+    if (!SaveModified()) return false;
+    if (modified_) SetModifiedFlag(false);
+    return true;
+}
+
+// --- project operations ------------------------------------------------------------------------
+
+bool CLomzoDoc::NewPrj(std::u16string_view name, std::u16string_view templateName) {
+    if (!SaveModified()) return false;
+    if (modified_) SetModifiedFlag(false);
+    PrjErr err = prjErrOk;
+    {
+        busy_S busy(frame_);
+        if (templateName.empty()) mgr_.CreatePrj(name, err);
+        else mgr_.CreatePrjFromTemplate(templateName, name, err);
+    }
+    if (err != prjErrOk) {
+        // A missing template is named in its message, not the new project.
+        showError(err, err == prjErrNoSuchTemplate ? templateName : name);
+        if (!mgr_.IsPrjOpen()) enterNoProject();
+        return false;
+    }
+    DeleteContents();
+    modified_ = false;
+    setPathName(mgr_.GetPrjName().Str());
+    frame_->ResetProjectTree(pathName_.Str());
+    UpdateAllViews(0);
+    return true;
+}
+
+bool CLomzoDoc::OpenPrj(std::u16string_view name) {
+    if (!SaveModified()) return false;
+    if (modified_) SetModifiedFlag(false);
+    DeleteContents();
+    PrjErr err = prjErrOk;
+    {
+        busy_S busy(frame_);
+        mgr_.OpenPrj(name, err);
+    }
+    if (err != prjErrOk) {
+        showError(err, name);
+        if (!mgr_.IsPrjOpen()) enterNoProject();
+        return false;
+    }
+    setPathName(mgr_.GetPrjName().Str());
+    OpenPrjMapWnds();
+    SetModifiedFlag(false);  // the views marked it while opening
+    return true;
+}
+
+bool CLomzoDoc::SavePrj() {
+    if (mgr_.SavePrj() != prjErrOk) return false;
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CLomzoDoc::OnSaveCommand() {
+    PrjErr err;
+    {
+        busy_S busy(frame_);
+        err = mgr_.SavePrj();
+    }
+    if (err != prjErrOk) showError(err, mgr_.GetPrjName().Str());
+    else SetModifiedFlag(false);
+}
+
+bool CLomzoDoc::SaveAsPrj(std::u16string_view name) {
+    PrjErr err = prjErrOk;
+    PrjDB_C* opened;
+    {
+        busy_S busy(frame_);
+        opened = mgr_.SaveAsPrj(name, err);
+    }
+    if (!opened || err != prjErrOk) {
+        if (!mgr_.IsPrjOpen()) enterNoProject();
+        return false;
+    }
+    // The old project's views closed with it (PrjClosed) before these open.
+    CloseAllMapWnds();
+    modified_ = false;
+    setPathName(mgr_.GetPrjName().Str());
+    OpenPrjMapWnds();
+    SetModifiedFlag(false);
+    frame_->SetProjectTreeRootText(pathName_.Str());
+    return true;
+}
+
+bool CLomzoDoc::SavePrjAsTemplate(std::u16string_view name) {
+    if (mgr_.TemplateExists(name)) {
+        const vuWString_C text = PrjErrMessage(prjErrTemplateExists, name);
+        if (prompts_.AskOkCancel(text.Str(), PrjPrompts_V::answerOk) != PrjPrompts_V::answerOk) return false;
+    }
+    PrjErr err;
+    {
+        busy_S busy(frame_);
+        err = mgr_.SavePrjAsTemplate(name);
+    }
+    if (err != prjErrOk) {
+        showError(err, name);
+        return false;
+    }
+    return true;
+}
+
+bool CLomzoDoc::RenamePrj(std::u16string_view oldName, std::u16string_view newName) {
+    const vuWString_C openName = mgr_.GetPrjName();
+    const bool isOpen = mgr_.IsPrjOpen() && !openName.IsEmpty() && openName == oldName;
+    PrjErr err;
+    {
+        busy_S busy(frame_);
+        err = mgr_.RenamePrj(oldName, newName);
+    }
+    if (err != prjErrOk) {
+        showError(err, oldName);
+        return false;
+    }
+    if (isOpen) {
+        // The unsaved edits stay with the renamed project: its mark is kept.
+        const bool wasModified = modified_;
+        CloseAllMapWnds();
+        setPathName(mgr_.GetPrjName().Str());
+        OpenPrjMapWnds();
+        SetModifiedFlag(wasModified);
+        frame_->SetProjectTreeRootText(pathName_.Str());
+    }
+    return true;
+}
+
+bool CLomzoDoc::DeletePrj(std::u16string_view name) {
+    const vuWString_C openName = mgr_.GetPrjName();
+    const bool isOpen = mgr_.IsPrjOpen() && !openName.IsEmpty() && openName == name;
+    if (isOpen) {
+        const vuWString_C text = vuFormat(u"Delete current active project - %s?", name);
+        if (prompts_.AskOkCancel(text.Str(), PrjPrompts_V::answerOk) != PrjPrompts_V::answerOk) return false;
+    }
+    PrjErr err;
+    {
+        busy_S busy(frame_);
+        err = mgr_.DeletePrj(name);
+    }
+    if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) enterNoProject();
+    if (err != prjErrOk) {
+        showError(err, name);
+        return false;
+    }
+    if (isOpen) UpdateAllViews(0);
+    return true;
+}
+
+vuWString_C CLomzoDoc::ImportPrj(std::u16string_view archivePath) {
+    PrjErr err = prjErrOk;
+    const vuWString_C name = ::ImportPrj(mgr_, archivePath, err);
+    // An import that replaced the open project closed it (PrjClosed): no project now.
+    if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) enterNoProject();
+    if (err != prjErrOk) {
+        showError(err, archivePath);
+        return vuWString_C();
+    }
+    return name;
+}
+
+bool CLomzoDoc::ExportPrj(std::u16string_view archivePath) {
+    if (!HasProject()) {
+        showError(prjErrNoProject, u"");
+        return false;
+    }
+    const PrjErr err = ::ExportPrj(mgr_, mgr_.GetPrjName().Str(), archivePath);
+    if (err != prjErrOk) {
+        showError(err, archivePath);
+        return false;
+    }
+    return true;
+}
+
+// --- maps ----------------------------------------------------------------------------------------
+
+DocMapView_V* CLomzoDoc::FindMapView(const kwnMapRec_S* map) const {
+    const auto it = mapViewTable_.find(map);
+    return it == mapViewTable_.end() ? nullptr : it->second;
+}
+
+void CLomzoDoc::CloseAllMapWnds() {
+    const std::vector<DocMapView_V*> views = std::move(views_);
+    views_.clear();
+    mapViewTable_.clear();
+    active_ = nullptr;
+    globalView_ = nullptr;
+    if (!factory_) return;
+    factory_->ShowMapView(nullptr);
+    for (DocMapView_V* view : views) {
+        view->ResetView();
+        factory_->DestroyMapView(view);
+    }
+}
+
+DocMapView_V* CLomzoDoc::OpenMapWnd(kwnMapRec_S* map, bool activate) {
+    if (!factory_ || !map) return nullptr;
+    const bool global = map->fMapGlobal == 1;
+    const vuWString_C title = global ? vuWString_C(u"Global Map") : vuWString_C(map->fName ? map->fName : u"");
+    DocMapView_V* view = factory_->CreateMapView(title.Str());
+    if (!view) return nullptr;
+    views_.push_back(view);
+    mapViewTable_[map] = view;
+    if (global) globalView_ = view;
+    active_ = view;
+    factory_->ShowMapView(view);
+    view->ResetView();
+    view->SetMapRec(map);
+    SetModifiedFlag(true);
+    frame_->AddProjectTreeItem(view, title.Str(), map->fBeCal == 1, global);
+    if (activate) {
+        if (global) view->CreateGlobalImage();
+        else view->LoadMapImage(mgr_.GetMapImagePath(map->fFile ? map->fFile : u"").Str());
+        zoomChanged();
+        frame_->SelectProjectTreeItem(view);
+    }
+    return view;
+}
+
+void CLomzoDoc::ActivateMapWnd(DocMapView_V* view) {
+    if (!view || std::find(views_.begin(), views_.end(), view) == views_.end()) return;
+    active_ = view;
+    if (!view->HasImage()) {
+        kwnMapRec_S* map = view->GetMapRec();
+        if (view == globalView_) {
+            view->BuildGlobalCalibration();
+            view->CreateGlobalImage();
+        } else if (map) {
+            view->LoadMapImage(mgr_.GetMapImagePath(map->fFile ? map->fFile : u"").Str());
+        }
+    }
+    if (factory_) factory_->ShowMapView(view);
+    zoomChanged();
+}
+
+void CLomzoDoc::OpenPrjMapWnds() {
+    frame_->ResetProjectTree(title_.Str());
+    kwnPrjDB_S* prjDB = mgr_.GetPrjDBHandle();
+    if (!prjDB || !prjDB->db) return;
+    kwnMapRec_S* global = kwnFindGlobalMap(prjDB);
+    if (global && global->fBeCal == 1) OpenMapWnd(global, false);
+    kwnObjList_S maps;
+    kwnQueryMaps(prjDB->db, &maps, 1, 0, 0);
+    DocMapView_V* first = nullptr;
+    for (kwnObjNode_S* node = maps.head; node; node = node->next) {
+        DocMapView_V* view = OpenMapWnd(static_cast<kwnMapRec_S*>(node->rec), false);
+        if (!first) first = view;
+    }
+    // The root's first child is selected and shown (the global map when it has a view).
+    DocMapView_V* show = globalView_ ? globalView_ : first;
+    if (maps.count > 0 && show) {
+        frame_->SelectProjectTreeItem(show);
+        ActivateMapWnd(show);
+    } else {
+        frame_->SelectProjectTreeItem(nullptr);
+        active_ = nullptr;
+        if (factory_) factory_->ShowMapView(nullptr);
+        zoomChanged();
+    }
+}
+
+void CLomzoDoc::InsertMap() {
+    if (!HasProject()) return;
+    PrjPrompts_V::fileChoice_S choice;
+    choice.caption = u"Insert Map";
+    choice.filter =
+        u"Image File (BMP;JPEG;GIF;TIFF;PNG)|*.bmp;*.dib;*.rle;*.jpg;*.jpeg;*.jpe;*.jfif;*.gif;*.tif;*.tiff;*.png;"
+        u"*.BMP;*.DIB;*.RLE;*.JPG;*.JPEG;*.JPE;*.JFIF;*.GIF;*.TIF;*.TIFF;*.PNG"
+        u"|BMP (*.BMP;*.DIB;*.RLE)|*.bmp;*.dib;*.rle;*.BMP;*.DIB;*.RLE"
+        u"|JPEG (*.JPG;*.JPEG;*.JPE;*.JFIF)|*.jpg;*.jpeg;*.jpe;*.jfif;*.JPG;*.JPEG;*.JPE;*.JFIF"
+        u"|GIF (*.GIF)|*.gif;*.GIF|TIFF (*.TIF;*.TIFF)|*.tif;*.tiff;*.TIF;*.TIFF|PNG (*.PNG)|*.png;*.PNG";
+    choice.filterIndex = lastMapFilterIndex_;
+    const std::vector<vuWString_C> paths = prompts_.ChooseFiles(choice);
+    if (paths.empty() || paths.front().IsEmpty()) return;
+    lastMapFilterIndex_ = choice.filterIndex;
+    InsertMapFiles(paths);
+}
+
+void CLomzoDoc::InsertMapFiles(const std::vector<vuWString_C>& paths) {
+    for (const vuWString_C& path : paths) {
+        PrjErr err = prjErrOk;
+        kwnMapRec_S* map = mgr_.AddMapImage(path.Str(), err);
+        if (!map || err != prjErrOk) {
+            showError(err != prjErrOk ? err : prjErrCreateMap, path.Str());
+            return;
+        }
+        if (factory_) OpenMapWnd(map, true);
+        else SetModifiedFlag(true);
+    }
+}
+
+bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
+    const auto at = std::find(views_.begin(), views_.end(), view);
+    if (!view || at == views_.end() || view == globalView_) return false;
+    kwnMapRec_S* map = view->GetMapRec();
+    if (!map) return false;
+    // The view to show next: the next one, else the previous one (the global map's included).
+    DocMapView_V* next = at + 1 != views_.end() ? *(at + 1) : (at != views_.begin() ? *(at - 1) : nullptr);
+    const vuWString_C name(map->fName ? map->fName : u"");
+    const vuWString_C text = vuFormat(u"Are you sure you want to delete %s?", name);
+    if (prompts_.Ask({u"", text.Str(), PrjPrompts_V::buttonsYesNo, PrjPrompts_V::iconNone, PrjPrompts_V::answerYes}) !=
+        PrjPrompts_V::answerYes)
+        return false;
+    const bool calibrated = view->GetCalibPointCount() >= 2;
+    // The view lets go of the record before the map is deleted.
+    mapViewTable_.erase(map);
+    views_.erase(at);
+    frame_->RemoveProjectTreeItem(view);
+    view->ResetView();
+    const PrjErr err = mgr_.RemoveMapImage(map);
+    if (factory_) factory_->DestroyMapView(view);
+    if (active_ == view) active_ = nullptr;
+    if (err != prjErrOk) showError(err, name.Str());
+    if (calibrated && globalView_) globalView_->BuildGlobalCalibration();
+    UpdateAllViews(0);
+    if (next) {
+        frame_->SelectProjectTreeItem(next);
+        ActivateMapWnd(next);
+    } else {
+        frame_->SelectProjectTreeItem(nullptr);
+        if (factory_) factory_->ShowMapView(nullptr);
+        zoomChanged();
+    }
+    SetModifiedFlag(true);
+    return err == prjErrOk;
+}
+
+// --- zoom ------------------------------------------------------------------------------------------
+
+int CLomzoDoc::ZoomOfCommand(int id) {
+    switch (id) {
+    case cmdZoom400: return 400;
+    case cmdZoom200: return 200;
+    case cmdZoom150: return 150;
+    case cmdZoom125: return 125;
+    case cmdZoom100: return 100;
+    case cmdZoom75: return 75;
+    case cmdZoom50: return 50;
+    case cmdZoom25: return 25;
+    case cmdZoom10: return 10;
+    default: return 0;
+    }
+}
+
+void CLomzoDoc::zoomChanged() { frame_->UpdateZoomControls(active_); }
+
+bool CLomzoDoc::OnZoomCommand(int id) {
+    if (const int zoom = ZoomOfCommand(id); zoom != 0 || id == cmdZoom100Tool) {
+        if (CanZoom()) active_->SetZoom(zoom != 0 ? zoom : 100);
+    } else if (id == cmdZoomIn) {
+        if (CanZoom()) active_->ZoomIn();
+    } else if (id == cmdZoomOut) {
+        if (CanZoom()) active_->ZoomOut();
+    } else if (id == cmdZoomFit) {
+        if (CanZoom()) active_->ZoomToFit();
+    } else if (id == cmdZoomButton) {
+        if (HasProject() && CanZoom()) active_->ZoomInWrap();
+    } else {
+        return false;
+    }
+    zoomChanged();
+    return true;
+}
+
+void CLomzoDoc::OnExportCommand() {
+    if (!HasProject()) return;
+    PrjPrompts_V::fileChoice_S choice;
+    choice.caption = u"Export Project";
+    choice.filter = u"Map File (*.bwm)|*.bwm;*.BWM";
+    choice.defaultExt = u"bwm";
+    choice.save = true;
+    choice.overwritePrompt = true;
+    choice.defaultName = pathName_.Str();
+    const std::vector<vuWString_C> paths = prompts_.ChooseFiles(choice);
+    busy_S busy(frame_);
+    for (const vuWString_C& path : paths) {
+        if (path.IsEmpty()) continue;
+        if (prjCmdObj_C* cmd = g_GetPrjCmdObj()) cmd->ExportPrj(path.Str());
+        else ExportPrj(path.Str());
+    }
+}

@@ -1,0 +1,154 @@
+// CLomzoDoc: the desktop program's one document, a plain controller of the open project.
+//
+// The project itself lives in the workspace manager; the document carries what the windows
+// need of it: the title and the modified mark, the project operations that the recorded
+// commands call (prjCmdObj_C), the save question, the Save command, map insertion and removal,
+// the zoom commands, and the table from map record to map view. It talks to windows only
+// through the prompts interface, the frame interface below and the map-view factory, so tests
+// drive it without a display.
+//
+// States: no project (title "Untitled", no map views), project open, project open and modified
+// (title + "*"). Whenever the manager closes the open project (open, new, save as, delete, an
+// import that replaces it) it tells the document first (PrjClosed): every map view closes and
+// the panes are cleared, so a failure after that point leaves the state without a project and
+// nothing of the closed project is drawn again.
+#pragma once
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "app/desktop/logic/DocMapView.h"
+#include "base/project/PrjDocument.h"
+#include "base/vusys/vuWString.h"
+#include "base/workspace/PrjErr.h"
+
+class PrjWorkspaceMgr_C;
+struct kwnMapRec_S;
+
+// What the document asks of the main frame and its panes. Every hook does nothing by default.
+class LomzoDocFrame_V {
+public:
+    virtual ~LomzoDocFrame_V() = default;
+    // The document's title changed ("Untitled", the project name, with "*" when modified).
+    virtual void OnTitleChanged(std::u16string_view /*title*/) {}
+    // The project tree shows only its root with this text (empty: no project).
+    virtual void ResetProjectTree(std::u16string_view /*rootText*/) {}
+    virtual void SetProjectTreeRootText(std::u16string_view /*rootText*/) {}
+    // An item for a map view under the root: first (the global map) or last.
+    virtual void AddProjectTreeItem(DocMapView_V* /*view*/, std::u16string_view /*text*/, bool /*calibrated*/,
+                                    bool /*global*/) {}
+    virtual void RemoveProjectTreeItem(DocMapView_V* /*view*/) {}
+    // The item of view is selected (null: the root).
+    virtual void SelectProjectTreeItem(DocMapView_V* /*view*/) {}
+    // The panes show nothing of a project: Properties and POI list empty, POI information
+    // reset, zoom controls at "100%".
+    virtual void ClearPanes() {}
+    // The zoom label and slider follow the view (null: no view, "100%").
+    virtual void UpdateZoomControls(DocMapView_V* /*view*/) {}
+    // The panes show the project again (an edit elsewhere); hint as UpdateAllViews.
+    virtual void OnUpdateAllViews(int /*hint*/) {}
+    // Long work begins and ends (the busy cursor).
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
+};
+
+class CLomzoDoc : public PrjDocument_V {
+public:
+    CLomzoDoc(PrjWorkspaceMgr_C& mgr, PrjPrompts_V& prompts);
+    ~CLomzoDoc();
+    CLomzoDoc(const CLomzoDoc&) = delete;
+    CLomzoDoc& operator=(const CLomzoDoc&) = delete;
+
+    void SetFrame(LomzoDocFrame_V* frame) { frame_ = frame ? frame : &noFrame_; }
+    void SetMapViewFactory(MapViewFactory_V* factory) { factory_ = factory; }
+    PrjPrompts_V& Prompts() { return prompts_; }
+    PrjWorkspaceMgr_C& Manager() { return mgr_; }
+
+    // --- PrjDocument_V -----------------------------------------------------------------------
+    bool IsModified() const override { return modified_; }
+    // Stores the flag and sets the title: "Untitled" without a project, else the project name,
+    // followed by "*" when modified.
+    void SetModifiedFlag(bool modified) override;
+    void UpdateAllViews(int hint) override;
+    void PrjClosed() override;
+
+    const vuWString_C& GetTitle() const { return title_; }
+    // The open project's name as the document knows it; empty without a project.
+    const vuWString_C& GetPathName() const { return pathName_; }
+    bool HasProject() const;
+
+    // --- the project operations (called by prjCmdObj_C) ----------------------------------------
+    // Each returns false on failure or cancel; failures are shown with the error box, except
+    // SavePrj's and SaveAsPrj's (their callers keep the window or dialog open).
+    bool NewPrj(std::u16string_view name, std::u16string_view templateName);
+    bool OpenPrj(std::u16string_view name);
+    bool SavePrj();
+    bool SaveAsPrj(std::u16string_view name);
+    bool SavePrjAsTemplate(std::u16string_view name);
+    bool RenamePrj(std::u16string_view oldName, std::u16string_view newName);
+    bool DeletePrj(std::u16string_view name);
+    vuWString_C ImportPrj(std::u16string_view archivePath);
+    bool ExportPrj(std::u16string_view archivePath);
+
+    // --- commands ------------------------------------------------------------------------------
+    // The Save command (not recorded): the error box with the project name on failure.
+    void OnSaveCommand();
+    // The Export command: the save-file choice, then the recorded export of each path.
+    void OnExportCommand();
+    // The save question for a modified project ("Save changes to %s?", Yes/No/Cancel). Yes
+    // saves through the recorded commands (g_GetPrjCmdObj; directly when there is none). False
+    // when cancelled or when the save failed; the modified mark is cleared otherwise.
+    bool SaveModified();
+    // The main window may close: the save question; true clears the modified mark.
+    bool CanCloseFrame();
+
+    // --- maps ----------------------------------------------------------------------------------
+    // Insert Map: the file choice, then each file becomes a map with its own view (activated);
+    // the first that cannot be added shows the error box with its path and stops.
+    void InsertMap();
+    void InsertMapFiles(const std::vector<vuWString_C>& paths);
+    // Remove Map of the view's map: the question, the removal in the workspace, the view
+    // closed, the next (or previous) map shown. False when it did not happen.
+    bool RemoveMap(DocMapView_V* view);
+    // The views of the open project, in the order they were opened.
+    const std::vector<DocMapView_V*>& GetMapViews() const { return views_; }
+    DocMapView_V* GetActiveMapWnd() const { return active_; }
+    // The view of a map; null when it has none.
+    DocMapView_V* FindMapView(const kwnMapRec_S* map) const;
+    DocMapView_V* GetGlobalMapWnd() const { return globalView_; }
+    DocMapView_V* OpenMapWnd(kwnMapRec_S* map, bool activate);
+    void ActivateMapWnd(DocMapView_V* view);
+    void CloseAllMapWnds();
+    void OpenPrjMapWnds();
+
+    // --- zoom (the active view's) ----------------------------------------------------------------
+    bool CanZoom() const { return active_ && active_->HasImage(); }
+    // One of the zoom command ids of DesktopCommandIds.h; false when it is not a zoom command.
+    bool OnZoomCommand(int id);
+    // The zoom of a zoom-menu id (cmdZoom400 ... cmdZoom10), 0 for others.
+    static int ZoomOfCommand(int id);
+
+private:
+    // Empties the views and the panes (the state without a project keeps the first, empty view).
+    void DeleteContents();
+    void enterNoProject();
+    void setPathName(std::u16string_view name);
+    void showError(PrjErr code, std::u16string_view name);
+    void zoomChanged();
+
+    struct busy_S;
+    PrjWorkspaceMgr_C& mgr_;
+    PrjPrompts_V& prompts_;
+    LomzoDocFrame_V noFrame_;
+    LomzoDocFrame_V* frame_ = &noFrame_;
+    MapViewFactory_V* factory_ = nullptr;
+    bool modified_ = false;
+    vuWString_C title_ = vuWString_C(u"Untitled");
+    vuWString_C pathName_;
+    int lastMapFilterIndex_ = 0;
+    std::vector<DocMapView_V*> views_;                     // owned through the factory
+    std::map<const kwnMapRec_S*, DocMapView_V*> mapViewTable_;
+    DocMapView_V* active_ = nullptr;
+    DocMapView_V* globalView_ = nullptr;
+};

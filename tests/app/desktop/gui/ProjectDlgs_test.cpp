@@ -1,0 +1,204 @@
+// The main frame and the project dialogs as real windows, with scripted prompts and the real
+// store in a scratch workspace.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include "app/desktop/gui/MainFrame.h"
+#include "app/desktop/gui/ProjectDlgs.h"
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/LomzoDoc.h"
+#include "app/desktop/logic/PrjCmdObj.h"
+#include "base/settings/vuWxText.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+#include "tests/support/prjTestTree.h"
+#include "tests/support/scopedEnv.h"
+
+namespace {
+
+using prjtest::u8;
+using P = PrjPrompts_V;
+using strings = std::vector<std::string>;
+
+void click(wxWindow* dlg, int id) {
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(dlg->FindWindow(id));
+    dlg->ProcessWindowEvent(event);
+}
+
+std::vector<std::string> listed(wxListBox* list) {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(list->GetString(i).utf8_string());
+    return out;
+}
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mgr.Init(t.folder("prog"));
+        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(t.w("ws")));
+        mgr.SetDocument(&doc);
+        mgr.SetPrompts(&prompts);
+        prjCmdObj_C::SetDocument(&doc);
+        frame = new CMainFrame(&doc);
+        frame->Show();
+        wxYield();
+    }
+    void TearDown() override {
+        prjCmdObj_C::CloseLog();
+        prjCmdObj_C::SetDocument(nullptr);
+        mgr.ClosePrj();
+        mgr.SetDocument(nullptr);
+        mgr.SetPrompts(nullptr);
+        frame->Destroy();
+        wxYield();
+    }
+    prjCmdObj_C& cmd() { return *g_GetPrjCmdObj(); }
+
+    prjtest::tempTree t;
+    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
+    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
+    prjtest::scriptPrompts prompts;
+    CLomzoDoc doc{mgr, prompts};
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(GuiTest, FrameShowsTheMenusAndTheDocumentsTitle) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (int id : {cmdNewProject, cmdOpenProject, cmdSaveProject, cmdSaveProjectAs, cmdSaveAsTemplate,
+                   cmdImportProject, cmdExportProject, cmdInsertMap, cmdRemoveMap, cmdProjectManager, cmdAppAbout,
+                   cmdAppExit}) {
+        EXPECT_NE(nullptr, bar->FindItem(id)) << id;
+    }
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(bar->IsEnabled(cmdSaveProject)) << "no project";
+    EXPECT_TRUE(bar->IsEnabled(cmdNewProject));
+    ASSERT_TRUE(cmd().NewPrj(u"Harbour", u""));
+    EXPECT_EQ("Harbour - Ravlet", frame->GetTitle());
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ("Harbour* - Ravlet", frame->GetTitle());
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(bar->IsEnabled(cmdSaveProject));
+    frame->ProcessWindowEvent(*std::make_unique<wxCommandEvent>(wxEVT_MENU, cmdSaveProject));
+    EXPECT_EQ("Harbour - Ravlet", frame->GetTitle());
+    // A test command of the Ctrl+Alt+R menu.
+    frame->ProcessWindowEvent(*std::make_unique<wxCommandEvent>(wxEVT_MENU, cmdTest7));
+    EXPECT_EQ(strings{"CRegressionCmd::OnTestCmd7"}, prompts.shown);
+}
+
+TEST_F(GuiTest, NewProjectNeedsANameAndUsesTheFirstTemplate) {
+    ASSERT_TRUE(cmd().NewPrj(u"Base", u""));
+    ASSERT_TRUE(cmd().SavePrjAsTemplate(u"T1"));
+    ASSERT_TRUE(cmd().SavePrjAsTemplate(u"T0"));
+    CNameDlg dlg(frame, CNameDlg::NewProject, doc);
+    EXPECT_EQ("<Enter Name>", dlg.NameEdit()->GetValue());
+    ASSERT_EQ(2u, dlg.Templates()->GetCount());
+    EXPECT_EQ("T0", dlg.Templates()->GetStringSelection());
+    click(&dlg, wxID_OK);
+    EXPECT_EQ(strings{"You must give a name."}, prompts.shown);
+    EXPECT_EQ(0, dlg.GetReturnCode());
+    dlg.NameEdit()->ChangeValue("Trip");
+    click(&dlg, wxID_OK);
+    EXPECT_EQ(wxID_OK, dlg.GetReturnCode());
+    EXPECT_EQ(u"Trip", doc.GetTitle().Str());
+    EXPECT_TRUE(t.exists("ws/Trip/bwuser.poi"));
+}
+
+TEST_F(GuiTest, ProjectManagerCreatesOpensRenamesAndDeletes) {
+    // With no projects only Import... and Close are enabled.
+    {
+        CPrjMgrDlg dlg(frame, doc);
+        EXPECT_TRUE(listed(dlg.List()).empty());
+        EXPECT_FALSE(dlg.Button(CPrjMgrDlg::idOpen)->IsEnabled());
+        EXPECT_FALSE(dlg.Button(CPrjMgrDlg::idDelete)->IsEnabled());
+        EXPECT_TRUE(dlg.Button(CPrjMgrDlg::idImport)->IsEnabled());
+    }
+    // Create through the New Project dialog.
+    for (const char* name : {"beta", "Alpha", "Gamma"}) {
+        CNameDlg dlg(frame, CNameDlg::NewProject, doc);
+        dlg.NameEdit()->ChangeValue(name);
+        click(&dlg, wxID_OK);
+        ASSERT_EQ(wxID_OK, dlg.GetReturnCode()) << name;
+    }
+    CPrjMgrDlg dlg(frame, doc);
+    EXPECT_EQ((strings{"Alpha", "beta", "Gamma"}), listed(dlg.List())) << "sorted without case";
+    EXPECT_EQ(2, dlg.List()->GetSelection()) << "the open project is selected";
+
+    // Open the first.
+    dlg.List()->SetSelection(0);
+    wxCommandEvent select(wxEVT_LISTBOX, dlg.List()->GetId());
+    select.SetInt(0);
+    dlg.List()->ProcessWindowEvent(select);
+    click(&dlg, CPrjMgrDlg::idOpen);
+    EXPECT_EQ(wxID_CLOSE, dlg.GetReturnCode());
+    EXPECT_EQ(u"Alpha", doc.GetTitle().Str());
+
+    // Rename beta to Delta; then Gamma to Delta, which exists: the error box, Gamma stays selected.
+    CPrjMgrDlg mgrDlg(frame, doc);
+    vuWString_C answer(u"Delta");
+    mgrDlg.SetRenameAsker([&](const vuWString_C& oldName, vuWString_C& newName) {
+        EXPECT_FALSE(oldName.IsEmpty());
+        newName = answer;
+        return true;
+    });
+    mgrDlg.Model().SetSelection(1);
+    mgrDlg.Refill();
+    click(&mgrDlg, CPrjMgrDlg::idRename);
+    EXPECT_EQ((strings{"Alpha", "Delta", "Gamma"}), listed(mgrDlg.List()));
+    EXPECT_EQ(1, mgrDlg.List()->GetSelection());
+    mgrDlg.Model().SetSelection(2);
+    mgrDlg.Refill();
+    click(&mgrDlg, CPrjMgrDlg::idRename);
+    EXPECT_EQ(strings{"Name exists or is invaild. Please give another new name."}, prompts.shown);
+    EXPECT_EQ("Gamma", mgrDlg.List()->GetStringSelection());
+
+    // Delete Gamma: No keeps it, Yes deletes it.
+    prompts.answers = {P::answerNo};
+    click(&mgrDlg, CPrjMgrDlg::idDelete);
+    EXPECT_EQ(3u, mgrDlg.List()->GetCount());
+    click(&mgrDlg, CPrjMgrDlg::idDelete);
+    EXPECT_EQ((strings{"Alpha", "Delta"}), listed(mgrDlg.List()));
+    EXPECT_EQ((strings{"Are you sure you want to delete Gamma?", "Are you sure you want to delete Gamma?"}),
+              prompts.asked);
+    EXPECT_FALSE(t.exists("ws/Gamma"));
+
+    // Every command went through the command log.
+    const std::string log = t.read("prog/cmd.log");
+    for (const char* call : {"NewPrj", "OpenPrj", "RenamePrj", "DeletePrj"}) {
+        const std::u16string wide = prjtest::u16(call);
+        std::string bytes;
+        for (char16_t c : wide) bytes += {char(c), '\0'};
+        EXPECT_NE(std::string::npos, log.find(bytes)) << call;
+    }
+}
+
+TEST_F(GuiTest, ImportSelectsTheImportedProjectsAndCancelShowsNoManager) {
+    ASSERT_TRUE(cmd().NewPrj(u"Tour", u""));
+    ASSERT_TRUE(cmd().ExportPrj(t.w("Tour.bwm")));
+    ASSERT_TRUE(cmd().ExportPrj(t.w("Walk.bwm")));
+    EXPECT_EQ(wxID_CANCEL, RunImportProjectManager(frame, doc)) << "the file choice cancelled";
+    CPrjMgrDlg dlg(frame, doc);
+    prompts.files = {{vuWString_C(t.w("Tour.bwm")), vuWString_C(t.w("Walk.bwm"))}};
+    prompts.answers = {P::answerNo};  // do not replace Tour: it comes in as Tour2
+    click(&dlg, CPrjMgrDlg::idImport);
+    EXPECT_EQ((strings{"Tour", "Tour2", "Walk"}), listed(dlg.List()));
+    EXPECT_EQ("Walk", dlg.List()->GetStringSelection()) << "the last imported";
+}
+
+TEST_F(GuiTest, DroppedArchivesAreImportedAndOtherFilesIgnored) {
+    wxArrayString files;
+    files.Add(wxString::FromUTF8(t.p("notes.txt")));
+    EXPECT_EQ(0, frame->ImportDroppedFiles(files));
+    files.Clear();
+    files.Add(wxString::FromUTF8(t.p("missing.BWM")));
+    EXPECT_EQ(1, frame->ImportDroppedFiles(files));
+    EXPECT_EQ(strings{"Failed to open project - " + t.p("missing.BWM") + "."}, prompts.shown);
+    EXPECT_FALSE(t.exists("prog/cmd.log")) << "an import from outside the dialogs is not recorded";
+}
+
+}  // namespace

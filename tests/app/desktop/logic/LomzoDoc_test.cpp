@@ -1,0 +1,255 @@
+// The document against the real store in a scratch workspace: titles, the save question,
+// the project operations' failure paths, the state without a project, and the map views.
+#include <gtest/gtest.h>
+
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "base/vusys/vuFileFault.h"
+#include "base/workspace/ProjectArchive.h"
+#include "tests/app/desktop/logic/desktopTestEnv.h"
+
+namespace {
+
+using dtest::docTest;
+using prjtest::failOn;
+using prjtest::u8;
+using P = PrjPrompts_V;
+using strings = std::vector<std::string>;
+using titles = std::vector<std::u16string>;
+
+TEST_F(docTest, TitleFollowsTheProjectAndTheMark) {
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(u"Untitled", doc.GetTitle().Str()) << "no project: whatever the flag";
+    ASSERT_TRUE(doc.NewPrj(u"Harbour", u""));
+    EXPECT_EQ(u"Harbour", frame.title);
+    EXPECT_EQ(u"Harbour", frame.root);
+    EXPECT_FALSE(doc.IsModified());
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(u"Harbour*", frame.title);
+    doc.OnSaveCommand();
+    EXPECT_EQ(u"Harbour", frame.title);
+    EXPECT_TRUE(prompts.log.empty());
+}
+
+TEST_F(docTest, TheSaveQuestionGuardsNewAndOpen) {
+    ASSERT_TRUE(doc.NewPrj(u"Alpha", u""));
+    ASSERT_TRUE(doc.NewPrj(u"Beta", u""));  // not modified: no question
+    EXPECT_TRUE(prompts.asked.empty());
+    doc.SetModifiedFlag(true);
+
+    prompts.answers = {P::answerCancel};
+    EXPECT_FALSE(doc.NewPrj(u"Gamma", u""));
+    EXPECT_EQ(strings{"Save changes to Beta?"}, prompts.asked);
+    EXPECT_EQ(u"Beta*", doc.GetTitle().Str()) << "cancel leaves the open project untouched";
+    EXPECT_FALSE(t.exists("ws/Gamma"));
+
+    // Yes with a save that fails: false, still open and modified.
+    {
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Open, "new/bwuser.poi"));
+        prompts.answers = {P::answerYes};
+        EXPECT_FALSE(doc.OpenPrj(u"Alpha"));
+    }
+    EXPECT_EQ(u"Beta*", doc.GetTitle().Str());
+    EXPECT_TRUE(prompts.errors.empty()) << "the save of the question shows no box";
+
+    prompts.answers = {P::answerNo};
+    EXPECT_TRUE(doc.OpenPrj(u"alpha"));
+    EXPECT_EQ(u"Alpha", doc.GetTitle().Str()) << "the name as the folder spells it";
+    EXPECT_FALSE(doc.IsModified());
+
+    doc.SetModifiedFlag(true);
+    prompts.answers = {P::answerYes};
+    EXPECT_TRUE(doc.CanCloseFrame());
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(docTest, FailuresShowTheErrorBoxWithTheName) {
+    ASSERT_TRUE(doc.NewPrj(u"Alpha", u""));
+    struct row { std::function<bool()> op; const char* text; };
+    const row rows[] = {
+        {[&] { return doc.NewPrj(u"alpha", u""); }, "Name exists or is invaild. Please give another new name."},
+        // The missing template is named, not the new project.
+        {[&] { return doc.NewPrj(u"Beta", u"NoSuch"); }, "Template project 'NoSuch' is not exist."},
+        {[&] { return doc.RenamePrj(u"Nothing", u"Else"); }, "Project - 'Nothing' is not exist."},
+        {[&] { return doc.DeletePrj(u"Nothing"); }, "Project - 'Nothing' is not exist."},
+        {[&] { return doc.SavePrjAsTemplate(u"a/b"); }, "Name exists or is invaild. Please give another new name."},
+        {[&] { return !doc.ImportPrj(t.w("missing %s.bwm")).IsEmpty(); },
+         nullptr},  // text checked below
+    };
+    for (const row& r : rows) {
+        prompts.shown.clear();
+        EXPECT_FALSE(r.op());
+        ASSERT_EQ(1u, prompts.shown.size());
+        if (r.text) {
+            EXPECT_EQ(r.text, prompts.shown[0]);
+        }
+        EXPECT_EQ(u"Alpha", doc.GetTitle().Str()) << "refused before the open project was touched";
+    }
+    EXPECT_EQ("Failed to open project - " + t.p("missing %s.bwm") + ".", prompts.shown[0]);
+
+    prompts.shown.clear();
+    EXPECT_FALSE(doc.SaveAsPrj(u"alpha"));
+    EXPECT_TRUE(prompts.shown.empty()) << "a refused Save As shows nothing: its dialog stays open";
+    EXPECT_EQ(u"Alpha", doc.GetTitle().Str());
+}
+
+TEST_F(docTest, AFailureAfterTheProjectClosedLeavesNoProject) {
+    makeProjectWithMaps(u"Broken", {"A"});
+    t.write("ws/Broken/bwuser.poi", "");
+    std::filesystem::remove(t.p("ws/Broken/bwuser.poi"));
+    ASSERT_TRUE(doc.NewPrj(u"Alpha", u""));
+    doc.InsertMapFiles({picture("Sea.png")});
+    ASSERT_EQ(1u, views.views.size());
+    prompts.answers = {P::answerNo};
+    EXPECT_FALSE(doc.OpenPrj(u"Broken"));
+    EXPECT_EQ((strings{"Save changes to Alpha?", }), prompts.asked);
+    EXPECT_EQ(strings{"Failed to open project - Broken."}, prompts.shown);
+    EXPECT_EQ(u"Untitled", doc.GetTitle().Str());
+    EXPECT_EQ(u"", frame.root);
+    EXPECT_TRUE(views.views.empty()) << "no view of the closed project is left";
+    EXPECT_EQ(nullptr, doc.GetActiveMapWnd());
+    EXPECT_FALSE(doc.HasProject());
+}
+
+TEST_F(docTest, OpenShowsTheMapsInOrderAndIsNotModified) {
+    makeProjectWithMaps(u"Tour", {"A", "B"});
+    views.log.lines.clear();
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    EXPECT_EQ((titles{u"A", u"B"}), views.Titles());
+    EXPECT_EQ((titles{u"A", u"B"}), frame.items) << "an uncalibrated global map has no item";
+    EXPECT_EQ(views.views[0].get(), doc.GetActiveMapWnd());
+    EXPECT_EQ(views.views[0].get(), views.shown);
+    EXPECT_TRUE(doc.GetActiveMapWnd()->HasImage()) << "the first map's picture loads when it is shown";
+    EXPECT_FALSE(views.views[1]->HasImage()) << "the others load when first shown";
+    EXPECT_FALSE(doc.IsModified());
+    for (const auto& v : views.views) EXPECT_EQ(v.get(), doc.FindMapView(v->GetMapRec()));
+}
+
+TEST_F(docTest, RenamingTheOpenProjectKeepsItsMarkAndItsEdits) {
+    makeProjectWithMaps(u"Old", {"A"});
+    ASSERT_TRUE(doc.OpenPrj(u"Old"));
+    doc.InsertMapFiles({picture("B.png")});
+    ASSERT_TRUE(doc.IsModified());
+    views.log.lines.clear();
+    ASSERT_TRUE(doc.RenamePrj(u"Old", u"New"));
+    EXPECT_EQ(u"New*", doc.GetTitle().Str());
+    EXPECT_EQ(u"New", frame.root);
+    EXPECT_EQ((titles{u"A", u"B"}), views.Titles());
+    EXPECT_EQ((strings{"show -", "destroy A", "destroy B", "create A", "show A", "create B", "show B", "load A",
+                       "show A"}),
+              views.log.lines)
+        << "the old views close before the new ones open";
+    doc.OnSaveCommand();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(t.exists("ws/New/image/B.jpg")) << "the unsaved map was saved under the new name";
+    // Renaming another project changes nothing in the document.
+    makeProjectWithMaps(u"Other", {});
+    ASSERT_TRUE(doc.OpenPrj(u"New"));
+    ASSERT_TRUE(doc.RenamePrj(u"Other", u"Else"));
+    EXPECT_EQ(u"New", doc.GetTitle().Str());
+}
+
+TEST_F(docTest, SaveAsClosesTheOldViewsFirst) {
+    makeProjectWithMaps(u"Tour", {"A"});
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    doc.SetModifiedFlag(true);
+    views.log.lines.clear();
+    ASSERT_TRUE(doc.SaveAsPrj(u"Copy"));
+    EXPECT_EQ(u"Copy", doc.GetTitle().Str());
+    EXPECT_EQ((strings{"show -", "destroy A", "show -", "create A", "show A", "load A", "show A"}), views.log.lines);
+    EXPECT_EQ(1u, views.views.size());
+    EXPECT_EQ(views.views[0].get(), doc.FindMapView(views.views[0]->GetMapRec()));
+}
+
+TEST_F(docTest, DeletingTheOpenProjectAsksAndLeavesNoProject) {
+    makeProjectWithMaps(u"Tour", {"A"});
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    prompts.answers = {P::answerCancel};
+    EXPECT_FALSE(doc.DeletePrj(u"Tour"));
+    EXPECT_EQ(strings{"Delete current active project - Tour?"}, prompts.asked);
+    EXPECT_TRUE(t.exists("ws/Tour"));
+    EXPECT_EQ(u"Tour", doc.GetTitle().Str());
+    ASSERT_TRUE(doc.DeletePrj(u"Tour"));  // the default: OK
+    EXPECT_FALSE(t.exists("ws/Tour"));
+    EXPECT_EQ(u"Untitled", doc.GetTitle().Str());
+    EXPECT_TRUE(views.views.empty());
+    EXPECT_GT(frame.clears, 0);
+}
+
+TEST_F(docTest, AnImportThatReplacesTheOpenProjectLeavesNoProject) {
+    makeProjectWithMaps(u"Tour", {"A"});
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    ASSERT_TRUE(doc.ExportPrj(t.w("Tour.bwm")));
+    prompts.answers = {P::answerYes};
+    EXPECT_EQ(u"Tour", doc.ImportPrj(t.w("Tour.bwm")).Str());
+    EXPECT_EQ(strings{"Do you want to replace project Tour?"}, prompts.asked);
+    EXPECT_EQ(u"Untitled", doc.GetTitle().Str());
+    EXPECT_FALSE(doc.HasProject());
+    EXPECT_TRUE(views.views.empty());
+    // Without a project, Export says so.
+    EXPECT_FALSE(doc.ExportPrj(t.w("x.bwm")));
+    EXPECT_EQ(strings{"There is no active project!"}, prompts.shown);
+}
+
+TEST_F(docTest, ATemplateOfThatNameIsReplacedOnlyOnOK) {
+    ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
+    ASSERT_TRUE(doc.SavePrjAsTemplate(u"Base"));
+    prompts.answers = {P::answerCancel};
+    EXPECT_FALSE(doc.SavePrjAsTemplate(u"Base"));
+    EXPECT_EQ(strings{"Template project Base exists.\nReplace it with the current project?"}, prompts.asked);
+    EXPECT_TRUE(doc.SavePrjAsTemplate(u"Base"));
+    EXPECT_TRUE(doc.NewPrj(u"FromBase", u"Base"));
+}
+
+TEST_F(docTest, InsertAndRemoveMaps) {
+    ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
+    // The file choice cancelled: nothing; a file that is no picture: the box with its path.
+    doc.InsertMap();
+    EXPECT_TRUE(views.views.empty());
+    t.write("src/notes.png", "not a picture");
+    prompts.files = {{vuWString_C(t.w("src/notes.png"))}};
+    doc.InsertMap();
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ("Failed to create map - " + t.p("src/notes.png") + "!", prompts.shown.back());
+    EXPECT_TRUE(views.views.empty());
+    doc.InsertMapFiles({picture("A.png"), picture("B.png"), picture("C.png")});
+    ASSERT_EQ(3u, views.views.size());
+    EXPECT_TRUE(doc.IsModified());
+    DocMapView_V* a = views.views[0].get();
+    DocMapView_V* b = views.views[1].get();
+    DocMapView_V* c = views.views[2].get();
+    EXPECT_EQ(c, doc.GetActiveMapWnd()) << "an inserted map is shown";
+
+    prompts.answers = {P::answerNo};
+    EXPECT_FALSE(doc.RemoveMap(b));
+    EXPECT_EQ(3u, views.views.size());
+    EXPECT_EQ(strings{"Are you sure you want to delete B?"}, prompts.asked);
+    kwnMapRec_S* bMap = b->GetMapRec();
+    EXPECT_TRUE(doc.RemoveMap(b));  // the default: Yes
+    EXPECT_EQ(nullptr, doc.FindMapView(bMap));
+    EXPECT_EQ(c, doc.GetActiveMapWnd()) << "the next map is shown";
+    EXPECT_TRUE(doc.RemoveMap(c));
+    EXPECT_EQ(a, doc.GetActiveMapWnd()) << "the last one removed: the previous map";
+    EXPECT_TRUE(doc.RemoveMap(a));
+    EXPECT_EQ(nullptr, doc.GetActiveMapWnd());
+    EXPECT_EQ(nullptr, views.shown) << "the empty map area";
+    EXPECT_EQ(titles{}, frame.items);
+}
+
+TEST_F(docTest, ZoomCommandsGoToTheActiveView) {
+    ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
+    EXPECT_FALSE(doc.CanZoom());
+    EXPECT_TRUE(doc.OnZoomCommand(cmdZoom50)) << "a zoom command without a view does nothing";
+    doc.InsertMapFiles({picture("A.png")});
+    DocMapView_V* v = doc.GetActiveMapWnd();
+    ASSERT_TRUE(doc.CanZoom());
+    struct row { int id; int zoom; };
+    for (const row r : {row{cmdZoom400, 400}, row{cmdZoom10, 10}, row{cmdZoom100, 100}, row{cmdZoomIn, 110},
+                        row{cmdZoomOut, 100}, row{cmdZoomFit, 33}, row{cmdZoom100Tool, 100},
+                        row{cmdZoomButton, 200}}) {
+        EXPECT_TRUE(doc.OnZoomCommand(r.id));
+        EXPECT_EQ(r.zoom, v->GetZoom()) << r.id;
+    }
+    EXPECT_FALSE(doc.OnZoomCommand(cmdNewProject));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// A real workspace in a scratch folder with the desktop document over it, and scripted
+// surroundings: prompts, a frame that records its calls, a map-view factory of plain views.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/logic/DocMapView.h"
+#include "app/desktop/logic/LomzoDoc.h"
+#include "base/imaging/imgCodec.h"
+#include "base/projectdb/kwnRecords.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+#include "tests/base/imaging/imgTestPictures.h"
+#include "tests/support/prjTestTree.h"
+
+namespace dtest {
+
+using prjtest::u16;
+using prjtest::u8;
+
+// The log of every view and factory call, as "verb title".
+struct viewLog_S {
+    std::vector<std::string> lines;
+    void add(const std::string& verb, const std::u16string& title) { lines.push_back(verb + " " + u8(title)); }
+};
+
+class plainView : public DocMapView_V {
+public:
+    plainView(viewLog_S& log, std::u16string title) : log_(log), title_(std::move(title)) {}
+    kwnMapRec_S* GetMapRec() const override { return map_; }
+    void SetMapRec(kwnMapRec_S* map) override { map_ = map; }
+    void ResetView() override {
+        map_ = nullptr;
+        image_ = false;
+        zoom_ = 100;
+    }
+    bool HasImage() const override { return image_; }
+    bool LoadMapImage(std::u16string_view path) override {
+        log_.add("load", title_);
+        image_ = !path.empty();
+        return image_;
+    }
+    void CreateGlobalImage() override { image_ = true; }
+    void BuildGlobalCalibration() override { log_.add("calibrate", title_); }
+    int GetCalibPointCount() const override { return calibPoints; }
+    int GetZoom() const override { return zoom_; }
+    void SetZoom(int z) override { zoom_ = z; }
+    void ZoomIn() override { zoom_ += 10; }
+    void ZoomOut() override { zoom_ -= 10; }
+    void ZoomToFit() override { zoom_ = 33; }
+    void ZoomInWrap() override { zoom_ = zoom_ >= 400 ? 10 : zoom_ * 2; }
+    void OnUpdate(int) override { ++updates; }
+    const std::u16string& Title() const { return title_; }
+
+    int calibPoints = 0;
+    int updates = 0;
+
+private:
+    viewLog_S& log_;
+    std::u16string title_;
+    kwnMapRec_S* map_ = nullptr;
+    bool image_ = false;
+    int zoom_ = 100;
+};
+
+class plainFactory : public MapViewFactory_V {
+public:
+    DocMapView_V* CreateMapView(std::u16string_view title) override {
+        views.push_back(std::make_unique<plainView>(log, std::u16string(title)));
+        log.add("create", views.back()->Title());
+        return views.back().get();
+    }
+    void ShowMapView(DocMapView_V* view) override {
+        shown = view;
+        log.add("show", view ? static_cast<plainView*>(view)->Title() : u"-");
+    }
+    void DestroyMapView(DocMapView_V* view) override {
+        for (auto it = views.begin(); it != views.end(); ++it) {
+            if (it->get() == view) {
+                log.add("destroy", (*it)->Title());
+                views.erase(it);
+                return;
+            }
+        }
+        ADD_FAILURE() << "destroyed twice or never made";
+    }
+    std::vector<std::u16string> Titles() const {
+        std::vector<std::u16string> out;
+        for (const auto& v : views) out.push_back(v->Title());
+        return out;
+    }
+    viewLog_S log;
+    std::vector<std::unique_ptr<plainView>> views;
+    DocMapView_V* shown = nullptr;
+};
+
+struct recordingFrame : LomzoDocFrame_V {
+    std::u16string title, root;
+    int clears = 0, busy = 0, updates = 0;
+    std::vector<std::u16string> items;  // tree items under the root
+    void OnTitleChanged(std::u16string_view t) override { title = t; }
+    void ResetProjectTree(std::u16string_view r) override {
+        root = r;
+        items.clear();
+    }
+    void SetProjectTreeRootText(std::u16string_view r) override { root = r; }
+    void AddProjectTreeItem(DocMapView_V* v, std::u16string_view text, bool, bool global) override {
+        (void)v;
+        if (global) items.insert(items.begin(), std::u16string(text));
+        else items.emplace_back(text);
+    }
+    void RemoveProjectTreeItem(DocMapView_V* v) override {
+        const std::u16string t = static_cast<plainView*>(v)->Title();
+        std::erase(items, t);
+    }
+    void ClearPanes() override { ++clears; }
+    void OnUpdateAllViews(int) override { ++updates; }
+    void BeginBusy() override { ++busy; }
+    void EndBusy() override { --busy; }
+};
+
+class docTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mgr.Init(t.folder("prog"));
+        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(t.w("ws")));
+        mgr.SetDocument(&doc);
+        mgr.SetPrompts(&prompts);
+        doc.SetFrame(&frame);
+        doc.SetMapViewFactory(&views);
+    }
+    void TearDown() override {
+        EXPECT_EQ(0, frame.busy) << "every busy cursor ends";
+        mgr.ClosePrj();
+        doc.SetMapViewFactory(nullptr);
+        mgr.SetDocument(nullptr);
+    }
+    // A picture at src/{name}; its path.
+    vuWString_C picture(const std::string& name) {
+        t.write("src/.keep", "");
+        std::u16string error;
+        EXPECT_TRUE(imgSaveFile(t.w("src/" + name), testPicture(40, 30).View(), imgFormat_E::Png, error)) << u8(error);
+        return vuWString_C(t.w("src/" + name));
+    }
+    // A saved project with maps of these names, closed again.
+    void makeProjectWithMaps(const std::u16string& name, const std::vector<std::string>& maps) {
+        ASSERT_TRUE(doc.NewPrj(name, u""));
+        std::vector<vuWString_C> paths;
+        for (const std::string& m : maps) paths.push_back(picture(m + ".png"));
+        doc.InsertMapFiles(paths);
+        ASSERT_TRUE(doc.SavePrj());
+        ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    }
+
+    prjtest::tempTree t;
+    PrjWorkspaceMgr_C mgr;
+    prjtest::scriptPrompts prompts;
+    CLomzoDoc doc{mgr, prompts};
+    recordingFrame frame;
+    plainFactory views;
+};
+
+}  // namespace dtest

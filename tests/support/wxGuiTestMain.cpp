@@ -1,0 +1,20 @@
+// The main of every GUI test program: wx starts once, then the tests build real windows.
+// Messages go to standard error: the default log target would turn a warning into a modal box
+// at the next idle, and a modal loop under a virtual display waits for ever.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    const int rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
