@@ -22,6 +22,9 @@ namespace {
 constexpr size_t arenaBytes = 4096;
 constexpr size_t poolFirstChunkBytes = 1048576;
 constexpr const char16_t* summaryTable = u"BW_KWNLib";
+// SQLite's page cache outside and inside a change (negative: KiB).
+constexpr const char16_t* defaultCacheSql = u"PRAGMA cache_size = -2000;";
+constexpr const char16_t* changeCacheSql = u"PRAGMA cache_size = -32768;";
 
 // Texts of the summary failures, as the programs show them.
 constexpr const char16_t* msgSummaryInsert = u"insert data to summary table failed.";
@@ -758,6 +761,9 @@ bool kwnChange_C::Begin() {
         db_->lastError.Format(u"Cannot start a change of \"%s\".", db_->path);
         return false;
     }
+    // A change of many rows would otherwise spill pages to the file long before it ends; only
+    // pages really used take memory, and loading keeps the small default.
+    sqlite->Exec(changeCacheSql);
     open_ = true;
     db_->change = this;
     return true;
@@ -785,6 +791,7 @@ bool kwnChange_C::Commit() {
     }
     open_ = false;
     db_->change = nullptr;
+    db_->schema->sqlite->Exec(defaultCacheSql);
     return true;
 }
 
@@ -841,6 +848,7 @@ void kwnChange_C::rollBack() {
     } else if (sqlite->InTransaction()) {
         sqlite->Exec(u"ROLLBACK;");
     }
+    sqlite->Exec(defaultCacheSql);
     // New ids go back on the table's spare blocks, highest first, as an unwritten INSERT's do.
     for (const tableBefore_S& t : tables_) {
         kwnTable_S* table = t.table;

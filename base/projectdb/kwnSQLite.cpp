@@ -46,9 +46,6 @@ bool kwnSQLite_S::Open(const char16_t* filePath, bool* isNew) {
     if (fileIsNew) Exec(u"PRAGMA encoding = 'UTF-16le';");
     Exec(u"PRAGMA synchronous = OFF;");
     Exec(u"PRAGMA count_changes = 0;");
-    // Operations that change many rows in one transaction would otherwise spill pages to the
-    // file long before they end. Only pages really used take memory.
-    Exec(u"PRAGMA cache_size = -32768;");
     return true;
 }
 

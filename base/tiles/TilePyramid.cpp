@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -509,29 +510,44 @@ prjTileResult_E rebuildOne(std::u16string_view tileFolder, std::u16string_view o
         error = vuFormat(u"Cannot rebuild \"%s\": out of memory for %d x %d.", outFile, index.width, index.height);
         return prjTileResult_E::Failed;
     }
-    image.Fill(imgRgb_S{255, 255, 255});
     const vuWString_C folder = SetFinalSlash(tileFolder, true);
+    // White over the cells [c0, c1) of one row of cells: only what no tile covers is filled.
+    auto fillWhite = [&](int c0, int c1, int y0, int rows) {
+        const int x0 = std::min(c0 * tile, image.Width()), x1 = std::min(int64_t(c1) * tile, int64_t(image.Width()));
+        for (int y = y0; y < y0 + rows && x1 > x0; ++y) std::memset(image.Row(y) + size_t(x0) * 3, 255, size_t(x1 - x0) * 3);
+    };
+    // One job per row of cells, which no other job touches: the present tiles of the row are
+    // decoded and pasted, the cells between them filled.
+    std::vector<size_t> rowStart(size_t(level0.rows) + 1, tiles.size());
+    for (size_t i = tiles.size(); i-- > 0;) rowStart[size_t((tiles[i] - 1) / level0.columns)] = i;
+    for (int r = level0.rows - 1; r >= 0; --r) rowStart[size_t(r)] = std::min(rowStart[size_t(r)], rowStart[size_t(r) + 1]);
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
     {
         workPool_C pool(options.threads);
-        for (int number : tiles) {
-            pool.Submit([&, number](int) {
-                if (stop) return;
-                const int x0 = ((number - 1) % level0.columns) * tile, y0 = ((number - 1) / level0.columns) * tile;
-                imgImage_C piece;
-                std::u16string ignored;
-                // A tile that cannot be decoded leaves its area white, as a missing one does;
-                // so does one larger than a cell, which only a hostile archive holds (a tiny
-                // file can claim a huge picture). Each tile stays inside its own cell, so
-                // workers never write the same pixels.
-                if (imgLoadFile(vuFormat(u"%simage_%d.jpg", folder, number), piece, ignored, {},
-                                int64_t(tile) * tile)) {
-                    const imgImageView_S cell = piece.View(0, 0, std::min(tile, image.Width() - x0),
-                                                           std::min(tile, image.Height() - y0));
-                    imgPaste(cell, image, x0, y0);
+        for (int r = 0; r < level0.rows; ++r) {
+            pool.Submit([&, r](int) {
+                const int y0 = r * tile, rows = std::min(tile, image.Height() - y0);
+                int next = 0;  // first cell of the row not yet written
+                for (size_t i = rowStart[size_t(r)]; i < rowStart[size_t(r) + 1] && !stop; ++i) {
+                    const int number = tiles[i];
+                    const int column = (number - 1) % level0.columns;
+                    fillWhite(next, column, y0, rows);
+                    next = column + 1;
+                    const int x0 = column * tile;
+                    const int cellWidth = std::min(tile, image.Width() - x0);
+                    imgImage_C piece;
+                    std::u16string ignored;
+                    // A tile that cannot be decoded leaves its cell white, as a missing one
+                    // does; so does the part of a cell that a small tile leaves free. A tile
+                    // larger than its cell, which only a hostile archive holds, is cut to it.
+                    const bool decoded = imgLoadFile(vuFormat(u"%simage_%d.jpg", folder, number), piece, ignored,
+                                                     {}, int64_t(tile) * tile);
+                    if (!decoded || piece.Width() < cellWidth || piece.Height() < rows) fillWhite(column, column + 1, y0, rows);
+                    if (decoded) imgPaste(piece.View(0, 0, cellWidth, rows), image, x0, y0);
+                    ++done;
                 }
-                ++done;
+                fillWhite(next, level0.columns, y0, rows);
             });
         }
         pool.Wait([&] {

@@ -55,9 +55,24 @@ void vuHashTable_C::Grow() {
 }
 
 void vuHashTable_C::Reserve(size_t entries) {
-    while (bucketCount_ < entries) {
-        const size_t before = bucketCount_;
-        Grow();
-        if (bucketCount_ == before) return;
+    size_t count = bucketCount_;
+    while (count < entries && count * 2 > count) count *= 2;
+    if (count == bucketCount_) return;
+    // One new array of the final size, the entries rehashed into it once.
+    void** fresh = new (std::nothrow) void*[count]();
+    if (!fresh) return;
+    for (size_t b = 0; b < bucketCount_; ++b) {
+        void* e = buckets_[b];
+        while (e) {
+            void* next = nextOf_(e);
+            void*& head = fresh[entryHash_(e) % count];
+            setNext_(e, head);
+            head = e;
+            e = next;
+        }
     }
+    delete[] buckets_;
+    buckets_ = fresh;
+    bucketCount_ = count;
+    growAt_ = loadLimit * count;
 }

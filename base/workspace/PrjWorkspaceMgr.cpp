@@ -152,6 +152,7 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
 }
 
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     vuWString_C why;
     const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with invariant 9
     return err == prjErrOk ? prjErrOk : fail(err, why);
@@ -252,6 +253,7 @@ void PrjWorkspaceMgr_C::adopt(opened_S&& opened) {
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     ClosePrj();
     const vuWString_C realName = FindPrjFolderName(name);
     if (realName.IsEmpty()) {
@@ -284,6 +286,7 @@ bool PrjWorkspaceMgr_C::closeOpened() {
 }
 
 PrjErr PrjWorkspaceMgr_C::ClosePrj() {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     if (!IsPrjOpen()) return prjErrOk;
     return closeOpened() ? prjErrOk : prjErrDeleteFile;
 }
@@ -291,6 +294,7 @@ PrjErr PrjWorkspaceMgr_C::ClosePrj() {
 // --- new projects ------------------------------------------------------------------------------
 
 PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     if (!IsSafeProjectName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
         return nullptr;
@@ -331,6 +335,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
 
 PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateName, std::u16string_view name,
                                                   PrjErr& err, vuProgress_C* progress) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (!IsSafeProjectName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
@@ -379,6 +384,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateNa
 // --- copies of the open project ----------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* progress) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
     const vuWString_C to = SetFinalSlash(dest, true);
@@ -422,6 +428,7 @@ PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* prog
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuProgress_C* progress) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     if (!IsPrjOpen()) {
@@ -465,6 +472,7 @@ PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuP
 }
 
 PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress_C* progress) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
@@ -489,6 +497,7 @@ PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress
 }
 
 PrjErr PrjWorkspaceMgr_C::DeleteTemplate(std::u16string_view name) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     if (!TemplateExists(name)) return fail(prjErrDeletePrj, vuFormat(u"There is no template \"%s\".", name));
     if (!DeleteFolder(JoinPath(templateFolder_, name, false))) return fail(prjErrDeletePrj, GetFolderOpError());
     return prjErrOk;
@@ -497,6 +506,7 @@ PrjErr PrjWorkspaceMgr_C::DeleteTemplate(std::u16string_view name) {
 // --- rename, delete ----------------------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_view newName) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     if (oldName == newName) return prjErrOk;
     if (!IsSafeProjectName(newName)) return fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused.", newName));
     const vuWString_C realOld = FindPrjFolderName(oldName);
@@ -523,6 +533,7 @@ PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_
 }
 
 PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     const vuWString_C realName = FindPrjFolderName(name);
     ProjectLock_C lock;
     if (isOpenPrjFolder(realName)) {
@@ -540,11 +551,13 @@ PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
 // --- save --------------------------------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::FlushPrjDB() {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     if (!session_ || session_->FlushCounters()) return prjErrOk;
     return fail(prjErrFlushDB, session_->GetLastError());
 }
 
 PrjErr PrjWorkspaceMgr_C::SavePrj() {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     if (!IsPrjOpen() || !document_ || !document_->IsModified()) return prjErrOk;
     if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
     ProjectIconMgr& icons = ProjectIconMgr::GetInstance();
@@ -582,9 +595,16 @@ PrjErr PrjWorkspaceMgr_C::SavePrj() {
 // --- attached files ----------------------------------------------------------------------------
 
 vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
-    if (!IsPrjOpen()) return vuWString_C();
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    if (!IsPrjOpen()) {
+        fail(prjErrNoProject, u"No project is open.");
+        return vuWString_C();
+    }
     const vuWString_C path = SetFinalSlash(sourcePath, false);
-    if (path.IsEmpty() || GetFolderContent(path) != 2) return vuWString_C();
+    if (path.IsEmpty() || GetFolderContent(path) != 2) {
+        fail(prjErrCopyFile, vuFormat(u"Cannot attach \"%s\": it is not a file.", sourcePath));
+        return vuWString_C();
+    }
     const FilePathParts_S parts = SplitFilePath(path);
     const std::u16string title(parts.title), ext(parts.ext);
     const auto taken = [this](std::u16string_view candidate) {
@@ -594,7 +614,11 @@ vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
         return false;
     };
     const std::u16string name = NextFreeName(title, 1, lastAttachNumber, taken, ext);
-    if (name.empty()) return vuWString_C();
+    if (name.empty()) {
+        fail(prjErrCopyFile, vuFormat(u"Cannot attach \"%s\": the names \"%s%s\" to \"%s%d%s\" are all taken.", sourcePath,
+                                      title, ext, title, lastAttachNumber, ext));
+        return vuWString_C();
+    }
     CreateFolderIfMissing(SetFinalSlash(workAttachFolder_, false));
     if (!CopyFiles(path, JoinPath(workAttachFolder_, name, false))) {
         lastError_ = GetFolderOpError();
@@ -624,6 +648,7 @@ vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const
 }
 
 bool PrjWorkspaceMgr_C::RemoveAttachFile(std::u16string_view name) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     for (int i = 0; i < attachments_.GetCount(); ++i) {
         if (attachments_.GetState(i) != fileRemoved && vuWcsEqual(attachments_.GetName(i), name, true)) {
             attachments_.SetState(i, fileRemoved);
@@ -652,6 +677,7 @@ bool PrjWorkspaceMgr_C::isMapImageNameTaken(std::u16string_view title) const {
 }
 
 kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjErr& err) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     err = prjErrOk;
     kwnPrjDB_S* prjDB = GetPrjDBHandle();
     if (!IsPrjOpen() || !prjDB || prjDB->state != 1 || !prjDB->db) {
@@ -676,8 +702,8 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
     const vuWString_C stored = JoinPath(workImageFolder_, file, false);
     std::u16string why;
     if (!prjStoreMapImage(sourcePath, stored, why)) {
-        if (prompts_) prompts_->ShowError(why);
-        err = fail(prjErrCreateMap, why);
+        err = fail(prjErrCreateMap, why);  // the caller shows it: the store never shows a box
+
         return nullptr;
     }
     kwnMapRec_S* map = kwnNewMap(prjDB->db, candidate.c_str(), file.c_str());
@@ -700,6 +726,7 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
 }
 
 PrjErr PrjWorkspaceMgr_C::RemoveMapImage(kwnMapRec_S* map) {
+    lastError_ = vuWString_C();  // each operation starts without an old failure text
     if (!map || !IsPrjOpen()) return prjErrOk;
     if (map->fFile) {
         const std::u16string_view file = map->fFile;

@@ -132,8 +132,8 @@ public:
 
     // --- attached files ----------------------------------------------------------------------
     // Copies a file into the working copy under a name free among the attachments (compared
-    // without case): "a.txt", "a1.txt", ... Empty when no project is open, the source is no
-    // file, no name is free or the copy failed.
+    // without case): "a.txt", "a1.txt", ... Empty (with the text) when no project is open, the
+    // source is no file, no name is free or the copy failed.
     vuWString_C AddAttachFile(std::u16string_view sourcePath);
     // The file of an attachment not removed (name without case); empty when none.
     vuWString_C GetAttachFilePath(std::u16string_view name) const;
@@ -189,7 +189,10 @@ public:
     // for a cancel through progress), 13 when no project is open.
     PrjErr CopyPrjTo(std::u16string_view dest, vuProgress_C* progress = nullptr);
 
-    // What the last failure was (folder operation or database text), for logs and tests.
+    // Failures have one shape here: the code (or null, or an empty name) outside, the text of
+    // the last failure in GetLastErrorText(). Each public operation starts by clearing it, and
+    // every failure path sets it, so after a failed call it is never empty and after a
+    // successful one it is. The manager never shows a message itself: callers show this text.
     const vuWString_C& GetLastErrorText() const { return lastError_; }
 
 private:

@@ -73,6 +73,7 @@ protected:
         kwnMapRec_S* map = mgr.AddMapImage(path, err);
         EXPECT_EQ(expected, err) << u8(mgr.GetLastErrorText());
         EXPECT_EQ(expected == prjErrOk, map != nullptr);
+        EXPECT_EQ(expected != prjErrOk, !mgr.GetLastErrorText().IsEmpty()) << "a failure sets its text; a success clears it";
         return map;
     }
     PrjErr save() {
@@ -137,9 +138,8 @@ TEST_F(MapImageTest, EveryDecodableFormatBecomesAJpegMap) {
 TEST_F(MapImageTest, FailuresGiveCode4AndMakeNothing) {
     t.write("src/notes.png", "not a picture");
     add(t.w("src/notes.png"), prjErrCreateMap);
-    ASSERT_EQ(1u, prompts.errors.size());
-    EXPECT_EQ(u"Can not open image file " + t.w("src/notes.png"), prompts.errors[0]);
-    EXPECT_EQ(prompts.errors[0], mgr.GetLastErrorText().Str());
+    EXPECT_TRUE(prompts.errors.empty()) << "the store shows no box; the caller shows the text";
+    EXPECT_EQ(u"Can not open image file " + t.w("src/notes.png"), mgr.GetLastErrorText().Str());
     add(t.w("src/missing.png"), prjErrCreateMap);
     EXPECT_EQ(u"Can not open image file " + t.w("src/missing.png"), mgr.GetLastErrorText().Str());
 
@@ -149,7 +149,8 @@ TEST_F(MapImageTest, FailuresGiveCode4AndMakeNothing) {
         vuScopedFileFault_C fault(failOn(vuFileOp_E::Write, "image/Harbour.jpg"));
         add(good, prjErrCreateMap);
     }
-    EXPECT_EQ(3u, prompts.errors.size());
+    EXPECT_NE(std::u16string::npos, mgr.GetLastErrorText().Str().find(u"Harbour.jpg"));
+    EXPECT_TRUE(prompts.errors.empty());
 
     // Every title taken ("Harbour", "Harbour1" ... "Harbour3000").
     FileNameList& images = mgr.GetImageList();

@@ -334,6 +334,7 @@ TEST_F(WorkspaceMgrTest, FailedSaveAsKeepsTheOpenProjectOpenAndIntact) {
             EXPECT_EQ(nullptr, mgr.SaveAsPrj(u"Copy", err));
         }
         EXPECT_EQ(r.code, err);
+        EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
         EXPECT_TRUE(mgr.IsPrjOpen());
         EXPECT_EQ(u"Tour", mgr.GetPrjName().Str());
         EXPECT_EQ(work, mgr.GetWorkFolder());
@@ -539,14 +540,18 @@ TEST_F(WorkspaceMgrTest, ANewWorkspaceLeavesTheOpenProjectWhereItIs) {
 
 TEST_F(WorkspaceMgrTest, AttachedFilesGetFreeNamesWithoutCase) {
     EXPECT_TRUE(mgr.AddAttachFile(t.w("src/a.txt")).IsEmpty());  // no project open
+    EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
     openTourWithFiles();
     t.write("src/a.txt", "note a");
     t.write("src/A.TXT", "note A");
     EXPECT_EQ(u"a.txt", mgr.AddAttachFile(t.w("src/a.txt")).Str());
+    EXPECT_TRUE(mgr.GetLastErrorText().IsEmpty()) << "a success clears the text";
     EXPECT_EQ(u"a1.txt", mgr.AddAttachFile(t.w("src/a.txt")).Str());
     EXPECT_EQ(u"A2.TXT", mgr.AddAttachFile(t.w("src/A.TXT")).Str());
-    EXPECT_TRUE(mgr.AddAttachFile(t.w("src/missing.txt")).IsEmpty());
-    EXPECT_TRUE(mgr.AddAttachFile(t.w("src")).IsEmpty());  // a folder
+    for (const char* source : {"src/missing.txt", "src"}) {  // nothing there; a folder
+        EXPECT_TRUE(mgr.AddAttachFile(t.w(source)).IsEmpty()) << source;
+        EXPECT_NE(std::u16string::npos, mgr.GetLastErrorText().Str().find(t.w(source))) << source;
+    }
 
     // A removed entry is reused by the next file of that name.
     const int count = mgr.GetAttachList().GetCount();
@@ -558,6 +563,7 @@ TEST_F(WorkspaceMgrTest, AttachedFilesGetFreeNamesWithoutCase) {
     {
         vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "a3.txt"));
         EXPECT_TRUE(mgr.AddAttachFile(t.w("src/a.txt")).IsEmpty());  // a failed copy records nothing
+        EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
     }
     EXPECT_EQ(count, mgr.GetAttachList().GetCount());
 
