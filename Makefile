@@ -21,14 +21,16 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer. The crash-point
+# sweeps (hundreds of killed children each) run in the normal build only: they test what is on
+# disk after a kill, which the sanitizers do not see, and take minutes under them.
 test-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVLET_SANITIZE=ON \
 	    -DRAVLET_HEADLESS_ONLY=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	    ctest --output-on-failure -j $(JOBS) -L headless
+	    ctest --output-on-failure -j $(JOBS) -L headless -E '^CrashPointTest\.'
 
 # The desktop program; it needs a display (see README).
 run: build

@@ -20,3 +20,16 @@ function(ravlet_add_library name)
     target_link_libraries(${name} PRIVATE ${L_PRIVATE_LIBS})
   endif()
 endfunction()
+
+# ravlet_add_subfolders(): adds every sub-folder of the calling folder that has a CMakeLists.txt,
+# in name order. The program folders are built this way: one sub-folder a library, program or
+# test program, each saying itself whether it needs the wx GUI (see RavletWx.cmake).
+function(ravlet_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

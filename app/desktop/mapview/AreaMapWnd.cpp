@@ -5,6 +5,7 @@
 
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewEnv.h"
+#include "base/project/MapCalibration.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnObjMaps.h"
@@ -89,16 +90,11 @@ bool AreaMapWnd_V::IsGlobalMap() const { return map_ && map_->fMapGlobal == 1; }
 bool AreaMapWnd_V::IsCalibrated() const { return map_ && map_->fBeCal == 1; }
 
 int mvLoadMapCalibration(kwnMapRec_S* map, CalibTransform_C& calib) {
-    calib.Free();
-    if (!map || map->fMapGlobal == 1) return 0;
-    kwnObjList_S points;
-    kwnGetMapCalibPnts(map, &points);
-    for (kwnCalibPntRec_S* p : kwnListRecs<kwnCalibPntRec_S>(points)) {
-        const kwnPixel_S px = kwnGetCalibPntPixel(p);
-        const kwnLonLat_S ll = kwnGetObjLatLong(p);
-        calib.AddPnt(px.x, px.y, ll.lon, ll.lat);
+    if (map && map->fMapGlobal == 1) {
+        calib.Free();
+        return 0;
     }
-    return calib.GetCount();
+    return prjLoadMapCalibration(map, calib);
 }
 
 void AreaMapWnd_V::SetMapRec(kwnMapRec_S* map) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/project/MapCalibration.h"
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
@@ -33,18 +34,6 @@ int truncInt(double v) {
 }
 
 kwnPixelRect_S pixelRect(const amRect_S& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
-
-// The calibration of a map from its calibration points; false when it cannot convert.
-bool loadMapCalibration(kwnMapRec_S* map, CalibTransform_C& calib) {
-    kwnObjList_S points;
-    kwnGetMapCalibPnts(map, &points);
-    for (kwnCalibPntRec_S* p : kwnListRecs<kwnCalibPntRec_S>(points)) {
-        const kwnPixel_S px = kwnGetCalibPntPixel(p);
-        const kwnLonLat_S ll = kwnGetObjLatLong(p);
-        calib.AddPnt(px.x, px.y, ll.lon, ll.lat);
-    }
-    return calib.Solve();
-}
 
 }  // namespace
 
@@ -166,7 +155,10 @@ void AreaMapModel_C::OpenMap(kwnMapRec_S* map) {
             imageWidth_ = size.width > 0 ? size.width : globalMapEdge;
             imageHeight_ = size.height > 0 ? size.height : globalMapEdge;
         }
-        if (isCalibrated()) loadMapCalibration(map, calib_);
+        if (isCalibrated()) {
+            prjLoadMapCalibration(map, calib_);
+            calib_.Solve();
+        }
     }
     cx_ = imageWidth_ / 2;
     cy_ = imageHeight_ / 2;
@@ -505,7 +497,7 @@ void AreaMapModel_C::dropSelected(amPoint_S client) {
         // cannot convert keeps its pixel position there.
         const CalibGeo_S g = calib_.PixelToGeo(p.x, p.y);
         CalibTransform_C ownCalib(CalibOwner_E::Handheld);
-        if (own && own->fBeCal == 1 && loadMapCalibration(own, ownCalib)) {
+        if (own && own->fBeCal == 1 && prjLoadMapCalibration(own, ownCalib) > 0 && ownCalib.Solve()) {
             const CalibPixel_S px = ownCalib.GeoToPixel(g.longitude, g.latitude);
             poi->fLongitude = px.x;
             poi->fLatitude = px.y;
