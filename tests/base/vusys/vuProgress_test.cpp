@@ -4,27 +4,12 @@
 
 #include <vector>
 
+#include "tests/support/progressSeen.h"
+
 namespace {
 
-// Every percent the observer saw, and whether the last call said "ended".
-struct seen_S {
-    std::vector<int> percents;
-    bool ended = false;
-    vuProgress_C::observer_F Observer() {
-        return [this](const vuProgress_C& p) {
-            percents.push_back(p.Percent());
-            ended = p.IsEnded();
-        };
-    }
-    bool NeverBack() const {
-        for (size_t i = 1; i < percents.size(); ++i)
-            if (percents[i] < percents[i - 1]) return false;
-        return true;
-    }
-};
-
 TEST(vuProgress, SharesFillTheirPartAndNeverMoveTheParentBack) {
-    seen_S seen;
+    progressSeen_S seen;
     vuProgress_C root(seen.Observer());
     root.SetTotal(100);
     {
@@ -57,7 +42,7 @@ TEST(vuProgress, SharesFillTheirPartAndNeverMoveTheParentBack) {
 }
 
 TEST(vuProgress, EndGuardEndsAFailedRunWhereItStood) {
-    seen_S seen;
+    progressSeen_S seen;
     vuProgress_C root(seen.Observer());
     {
         vuProgressEnd_C end(&root);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <set>
 
+#include "tests/support/progressSeen.h"
 #include "tests/support/archiveTestUtil.h"
 #include "tests/support/testFolder.h"
 #include "tests/support/prjTestTree.h"
@@ -408,19 +409,6 @@ TEST_F(ArchiveMgrTest, FailedExportLeavesNoArchiveAndNamesIt) {
 }  // namespace
 
 namespace {
-
-// What an observer of one operation saw: the percents in order and whether it was told the end.
-struct progressSeen_S {
-    std::vector<int> percents;
-    bool ended = false;
-    vuProgress_C::observer_F Observer() {
-        return [this](const vuProgress_C& p) {
-            percents.push_back(p.Percent());
-            ended = p.IsEnded();
-        };
-    }
-    bool NeverBack() const { return std::is_sorted(percents.begin(), percents.end()); }
-};
 
 TEST_F(ArchiveMgrTest, ProgressNeverGoesBackAndEndsAtTheEndOrAtAFailure) {
     writePicture(s.Native("ws/Tour/image/second.png"), 500, 400, imgFormat_E::Png);
