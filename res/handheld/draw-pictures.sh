@@ -29,6 +29,12 @@ draw labels -fill "$ink" -stroke none -draw 'polygon 10,58 28,6 36,6 54,58 44,58
     -fill white -draw 'polygon 28,35 36,35 32,20'
 draw ok -fill '#2E7D32' -stroke none -draw 'polygon 6,34 16,24 26,36 50,10 60,20 26,56'
 draw cancel -fill '#C62828' -stroke none -draw 'polygon 8,16 16,8 32,24 48,8 56,16 40,32 56,48 48,56 32,40 16,56 8,48 24,32'
+# The map's Details and Take Note buttons.
+draw details -fill '#E8F8E8' -stroke '#2E7D32' -strokewidth 5 -draw 'circle 32,32 32,5' \
+    -fill '#2E7D32' -stroke none -draw 'rectangle 27,26 37,50' -draw 'circle 32,17 32,12'
+draw note -fill '#FFF6C8' -stroke "$ink" -strokewidth 4 -draw 'rectangle 10,6 46,58' \
+    -strokewidth 3 -draw 'line 17,20 39,20' -draw 'line 17,30 39,30' -draw 'line 17,40 31,40' \
+    -fill '#F9A825' -stroke "$ink" -strokewidth 2 -draw 'polygon 52,18 60,26 38,52 28,56 32,46'
 draw generic_type -fill '#F9A825' -stroke "$ink" -strokewidth 4 \
     -draw 'path "M 32,60 C 32,60 10,34 10,24 A 22,22 0 1 1 54,24 C 54,34 32,60 32,60 Z"' \
     -fill white -draw 'circle 32,24 32,15'

@@ -36,6 +36,9 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     services.gridFolder = [](kwnMapRec_S* map) { return handheld::g_GetPrjWorkspaceMgr().GetMapGridFolder(map); };
     services.overviewOn = [this] { return options_.IsOverviewOn(); };
     areaMap_->SetServices(std::move(services));
+    // The buttons' pictures fill their 28-pixel squares at every screen size.
+    const int buttonEdge = MapButtonBar_C::cellPx - 2 * MapButtonBar_C::insetPx;
+    areaMap_->SetButtonIcons(HhPicture("details", buttonEdge), HhPicture("note", buttonEdge));
     mapView_ = areaMap_;
 #else
     mapView_ = new wxWindow(this, wxID_ANY);

@@ -64,7 +64,8 @@ CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highR
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_NONE),
       model_(*this, dialogs ? *dialogs : static_cast<AreaMapDialogs_V&>(noDialogs_), loader_, highResolution),
       redrawTimer_(this, amTimerRedraw),
-      holdTimer_(this, amTimerHold) {
+      holdTimer_(this, amTimerHold),
+      buttons_(amCmdDetails, amCmdTakeNote, [this](int id) { sendCommand(id); }) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const amMetrics_S& m = model_.Metrics();
     defaultIcon_ = drawnIcon(m.iconSize, [](wxDC& dc, int e) {
@@ -82,6 +83,21 @@ CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highR
         dc.DrawLine(e / 2, e - e / 4, e / 2, e);
         dc.DrawLine(0, e / 2, e / 4, e / 2);
         dc.DrawLine(e - e / 4, e / 2, e, e / 2);
+    });
+    const int edge = MapButtonBar_C::cellPx - 2 * MapButtonBar_C::insetPx;
+    detailsIcon_ = drawnIcon(edge, [](wxDC& dc, int e) {
+        dc.SetPen(wxPen(wxColour(30, 90, 30), 2));
+        dc.SetBrush(wxBrush(wxColour(250, 250, 250)));
+        dc.DrawCircle(e / 2, e / 2, e / 2 - 2);
+        dc.SetBrush(wxBrush(wxColour(30, 90, 30)));
+        dc.DrawRectangle(e / 2 - 1, e / 2 - 2, 3, e / 3);
+        dc.DrawRectangle(e / 2 - 1, e / 4, 3, 3);
+    });
+    noteIcon_ = drawnIcon(edge, [](wxDC& dc, int e) {
+        dc.SetPen(wxPen(wxColour(90, 70, 20), 1));
+        dc.SetBrush(wxBrush(wxColour(255, 250, 200)));
+        dc.DrawRectangle(e / 6, e / 8, e - e / 3, e - e / 4);
+        for (int y = e / 3; y < e - e / 6; y += e / 6) dc.DrawLine(e / 4, y, e - e / 4, y);
     });
     Bind(wxEVT_PAINT, &CAreaMapWnd::onPaint, this);
     Bind(wxEVT_SIZE, &CAreaMapWnd::onSize, this);
@@ -115,6 +131,30 @@ void CAreaMapWnd::FillMenu(wxMenu& menu, int menuId) {
     }
 }
 
+void CAreaMapWnd::SetButtonIcons(const wxBitmap& details, const wxBitmap& note) {
+    if (details.IsOk()) detailsIcon_ = details;
+    if (note.IsOk()) noteIcon_ = note;
+    Refresh(false);
+}
+
+bool CAreaMapWnd::OverlayButtonDown(amPoint_S at) {
+    if (!buttons_.OnButtonDown(at.x, at.y)) return false;
+    Refresh(false);  // the pressed look at once
+    Update();
+    return true;
+}
+
+void CAreaMapWnd::OverlayButtonUp(amPoint_S at) {
+    // The pressed look lasts until the next paint.
+    buttons_.OnButtonUp(at.x, at.y);
+}
+
+void CAreaMapWnd::sendCommand(int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    ProcessWindowEvent(command);
+}
+
 void CAreaMapWnd::StartTimer(int id, int ms) { (id == amTimerRedraw ? redrawTimer_ : holdTimer_).StartOnce(ms); }
 
 void CAreaMapWnd::StopTimer(int id) { (id == amTimerRedraw ? redrawTimer_ : holdTimer_).Stop(); }
@@ -142,6 +182,7 @@ vuWString_C CAreaMapWnd::MapGridFolder(kwnMapRec_S* map) {
 void CAreaMapWnd::onSize(wxSizeEvent& event) {
     const wxSize size = GetClientSize();
     model_.SetClientSize(size.x, size.y);
+    buttons_.Layout(size.x, size.y);
     Redraw();
     event.Skip();
 }
@@ -193,6 +234,8 @@ void CAreaMapWnd::onPaint(wxPaintEvent&) {
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
     const amPaintPlan_S plan = model_.PaintPlan();
+    // The buttons show exactly while the selected POI is in view.
+    buttons_.SetVisible(plan.buttons && !plan.background);
     if (plan.background) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(emptyViewColour));
@@ -204,6 +247,7 @@ void CAreaMapWnd::onPaint(wxPaintEvent&) {
     model_.Tiles().Draw(canvas, 0, 0, size.x, size.y, v.x, v.y, v.width, v.height, false);
     paintPois(dc, plan);
     if (plan.overview) model_.Tiles().DrawOverview(canvas, 0, 0, v.x, v.y, v.width, v.height);
+    paintButtons(dc);
     if (plan.zoomHint) {
         const wxRect hint(5, size.y - 40, size.x - 10, 30);
         dc.SetPen(*wxBLACK_PEN);
@@ -257,5 +301,21 @@ void CAreaMapWnd::paintPois(wxDC& dc, const amPaintPlan_S& plan) {
         label(last, selectedPen, selectedBrush);
         dc.DrawBitmap(marker_, last.client.x - m.halfMarker, last.client.y - m.halfMarker, true);
         icon(last);
+    }
+}
+
+void CAreaMapWnd::paintButtons(wxDC& dc) {
+    const MapOverlayButtons_C& bar = buttons_;
+    for (const MapButton_C* b : bar.Bar().Buttons()) {
+        if (!b->IsVisible()) continue;
+        const HhRect_S& r = b->GetRect();
+        if (b->IsPressed()) {
+            const unsigned rgb = b->GetBackground();
+            dc.SetPen(wxPen(wxColour(125, 125, 125), 1));
+            dc.SetBrush(wxBrush(wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
+            dc.DrawRoundedRectangle(r.left - 1, r.top - 1, r.Width() + 2, r.Height() + 2, 2.5);
+        }
+        const wxBitmap& icon = b == &bar.Details() ? detailsIcon_ : noteIcon_;
+        if (icon.IsOk()) dc.DrawBitmap(icon, r.left, r.top, true);
     }
 }

@@ -12,6 +12,7 @@
 
 #include "app/handheld/tileview/AreaMapModel.h"
 #include "app/handheld/tileview/wxTileDraw.h"
+#include "app/handheld/ui/MapButtonBar.h"
 
 class CAreaMapWnd : public wxWindow, private AreaMapHost_V {
 public:
@@ -36,6 +37,10 @@ public:
     // True when id is one of the view's commands (then it was carried out).
     bool DoCommand(int id) { return model_.Command(id); }
     const wxTileLoader_C& Loader() const { return loader_; }
+    // The pictures of the Details and Take Note buttons, drawn at their own size from the
+    // buttons' top-left corner; until set, plain pictures drawn here.
+    void SetButtonIcons(const wxBitmap& details, const wxBitmap& note);
+    const MapOverlayButtons_C& Buttons() const { return buttons_; }
     // Repaints soon; with the model's full-draw flag set the visible tiles are decoded first.
     void Redraw() override;
 
@@ -49,6 +54,8 @@ private:
     void ShowMenu(int menuId, amPoint_S client) override;
     bool IsOverviewOn() const override { return services_.overviewOn && services_.overviewOn(); }
     vuWString_C MapGridFolder(kwnMapRec_S* map) override;
+    bool OverlayButtonDown(amPoint_S at) override;
+    void OverlayButtonUp(amPoint_S at) override;
 
     void onPaint(wxPaintEvent&);
     void onSize(wxSizeEvent&);
@@ -62,6 +69,9 @@ private:
     void onMenu(wxCommandEvent&);
     void onUpdateUi(wxUpdateUIEvent&);
     void paintPois(wxDC& dc, const amPaintPlan_S& plan);
+    void paintButtons(wxDC& dc);
+    // A button's command, into the routing as a menu command would come.
+    void sendCommand(int id);
 
     amNoDialogs_C noDialogs_;
     wxTileLoader_C loader_;
@@ -71,4 +81,7 @@ private:
     wxTimer holdTimer_;
     wxBitmap defaultIcon_;   // icon 162: a POI whose type has no icon
     wxBitmap marker_;        // icon 168: the selection marker
+    MapOverlayButtons_C buttons_;
+    wxBitmap detailsIcon_;   // icon 132
+    wxBitmap noteIcon_;      // icon 178
 };

@@ -34,3 +34,15 @@ bool MapButtonBar_C::OnButtonUp(int x, int y) {
     b->Run();
     return true;
 }
+
+MapOverlayButtons_C::MapOverlayButtons_C(int detailsCommand, int noteCommand, send_F send)
+    : details_([send, detailsCommand] { if (send) send(detailsCommand); }, detailsRgb),
+      note_([send, noteCommand] { if (send) send(noteCommand); }, noteRgb) {
+    bar_.Add(&details_);
+    bar_.Add(&note_);
+}
+
+void MapOverlayButtons_C::SetVisible(bool visible) {
+    details_.SetVisible(visible);
+    note_.SetVisible(visible);
+}

@@ -64,3 +64,31 @@ private:
     std::vector<MapButton_C*> buttons_;
     MapButton_C* pressed_ = nullptr;
 };
+
+// The map view's two buttons: Details (the right-most) and Take Note. Each sends its command
+// to the view's routing when released over itself; both show exactly while the selected POI is
+// in view (the view says so at every paint).
+class MapOverlayButtons_C {
+public:
+    using send_F = std::function<void(int command)>;
+    static constexpr unsigned detailsRgb = 0xD2FFD2;  // behind the pressed look, 0xRRGGBB
+    static constexpr unsigned noteRgb = 0xFEFBDB;
+
+    MapOverlayButtons_C(int detailsCommand, int noteCommand, send_F send);
+    MapOverlayButtons_C(const MapOverlayButtons_C&) = delete;
+    MapOverlayButtons_C& operator=(const MapOverlayButtons_C&) = delete;
+
+    void Layout(int clientWidth, int clientHeight) { bar_.Layout(clientWidth, clientHeight); }
+    void SetVisible(bool visible);
+    bool OnButtonDown(int x, int y) { return bar_.OnButtonDown(x, y); }
+    bool OnButtonUp(int x, int y) { return bar_.OnButtonUp(x, y); }
+
+    const MapButtonBar_C& Bar() const { return bar_; }
+    const MapButton_C& Details() const { return details_; }
+    const MapButton_C& Note() const { return note_; }
+
+private:
+    MapButton_C details_;
+    MapButton_C note_;
+    MapButtonBar_C bar_;
+};

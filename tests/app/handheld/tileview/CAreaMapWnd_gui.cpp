@@ -50,11 +50,11 @@ protected:
         kwnClosePrjDB(&prj_);
     }
 
-    CAreaMapWnd* Show(wxSize client) {
+    CAreaMapWnd* Show(wxSize client, AreaMapDialogs_V* dialogs = nullptr) {
         frame_ = new wxFrame(nullptr, wxID_ANY, "map", wxDefaultPosition, wxDefaultSize,
                              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX));
         frame_->SetClientSize(client);
-        auto* view = new CAreaMapWnd(frame_, nullptr, client.x > 400);
+        auto* view = new CAreaMapWnd(frame_, dialogs, client.x > 400);
         CAreaMapWnd::services_S services;
         services.gridFolder = [this](kwnMapRec_S* map) {
             return vuWString_C(folder_.Path() + u"grid/" + std::u16string(map->fFile) + u"/");
@@ -160,11 +160,63 @@ TEST_F(MapWindow, PanRedrawsFromCacheThenInFull) {
     Mouse(view, wxEVT_LEFT_UP, 60, 100);
 }
 
+struct pageDialogs_C : amNoDialogs_C {
+    std::vector<std::string> calls;
+    void ShowPoiPage(kwnPoiRec_S* poi, amPageMode_E mode) override {
+        calls.push_back("page " + std::to_string(poi->id) + " " + std::to_string(int(mode)));
+    }
+    void TakeNote(kwnPoiRec_S* poi) override { calls.push_back("note " + std::to_string(poi->id)); }
+};
+
+// The Details and Take Note buttons at the bottom-right corner, at both screen widths.
+TEST_F(MapWindow, ButtonsShowWithTheSelectionAndRunOnlyWhenReleasedOverThemselves) {
+    for (const wxSize size : {wxSize(240, 268), wxSize(480, 536)}) {
+        SCOPED_TRACE(size.x);
+        pageDialogs_C dialogs;
+        CAreaMapWnd* view = Show(size, &dialogs);
+        EXPECT_FALSE(view->Buttons().Details().IsVisible()) << "no selection: no buttons";
+        view->Model().ShowPOI(poi_);
+        Settle(view);
+        ASSERT_TRUE(view->Buttons().Details().IsVisible());
+        const HhRect_S details = view->Buttons().Details().GetRect();
+        const HhRect_S note = view->Buttons().Note().GetRect();
+        EXPECT_EQ(size.x - 30, details.left);
+        EXPECT_EQ(size.y - 2, details.bottom);
+        EXPECT_EQ(details.left - 34, note.left);
+
+        Mouse(view, wxEVT_LEFT_DOWN, details.left + 10, details.top + 10);
+        EXPECT_EQ(5, view->Model().State());
+        const wxImage pressed = Grab(view);
+        // The corner of the round picture shows the pressed look's colour.
+        EXPECT_EQ(wxColour(210, 255, 210), wxColour(pressed.GetRed(details.left, details.top + 14),
+                                                    pressed.GetGreen(details.left, details.top + 14),
+                                                    pressed.GetBlue(details.left, details.top + 14)));
+        Mouse(view, wxEVT_LEFT_UP, details.left - 40, details.top - 40);
+        EXPECT_TRUE(dialogs.calls.empty()) << "released outside";
+        EXPECT_EQ(poi_, view->Model().Selected());
+
+        Mouse(view, wxEVT_LEFT_DOWN, details.left + 10, details.top + 10);
+        Mouse(view, wxEVT_LEFT_UP, details.left + 20, details.top + 20);
+        Mouse(view, wxEVT_LEFT_DOWN, note.left + 5, note.top + 5);
+        Mouse(view, wxEVT_LEFT_UP, note.left + 5, note.top + 5);
+        const std::string id = std::to_string(poi_->id);
+        EXPECT_EQ((std::vector<std::string>{"page " + id + " 0", "note " + id}), dialogs.calls);
+        frame_->Destroy();
+        frame_ = nullptr;
+        wxYield();
+    }
+}
+
 TEST_F(MapWindow, Screenshot) {
     const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
     if (!dir) GTEST_SKIP() << "RAVLET_SCREENSHOT_DIR not set";
     for (const wxSize size : {wxSize(240, 268), wxSize(480, 536)}) {
         CAreaMapWnd* view = Show(size);
+        wxImage details(RAVLET_SOURCE_DIR "/res/handheld/32/details.png", wxBITMAP_TYPE_PNG);
+        wxImage note(RAVLET_SOURCE_DIR "/res/handheld/32/note.png", wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(details.IsOk() && note.IsOk());
+        view->SetButtonIcons(wxBitmap(details.Scale(28, 28, wxIMAGE_QUALITY_HIGH)),
+                             wxBitmap(note.Scale(28, 28, wxIMAGE_QUALITY_HIGH)));
         view->Model().ShowPOI(poi_);
         kwnNewPoi(prj_.db, u"Lighthouse", nullptr, map_, {470, 380}, {});
         Settle(view);
