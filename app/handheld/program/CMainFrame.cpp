@@ -40,6 +40,11 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     const int buttonEdge = MapButtonBar_C::cellPx - 2 * MapButtonBar_C::insetPx;
     areaMap_->SetButtonIcons(HhPicture("details", buttonEdge), HhPicture("note", buttonEdge));
     mapView_ = areaMap_;
+    // A new workspace closes the open project: the view lets go of it first.
+    options_.SetWorkspaceChangedHook([this] {
+        areaMap_->Model().OnPrjClosed();
+        areaMap_->Redraw();
+    });
 #else
     mapView_ = new wxWindow(this, wxID_ANY);
 #endif
@@ -83,7 +88,7 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { mapView_->SetFocus(); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { options_.SetWorkspaceChangedHook({}); }
 
 std::unique_ptr<wxMenu> CMainFrame::MakeMenu() {
     auto menu = std::make_unique<wxMenu>();

@@ -7,14 +7,12 @@
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/HhLook.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/files/FolderUtil.h"
 #include "base/settings/vuWxText.h"
 
 COptionDialog::COptionDialog(wxWindow* parent, HhOptions_C& options)
-    : wxDialog(parent, wxID_ANY, "Options", wxDefaultPosition, wxDefaultSize, wxCAPTION), options_(options) {
-    const HhScreen_S& screen = HhGetScreen();
-    const bool large = screen.IsHighRes();
-    HhUseDialogBackground(this);
-    SetFont(HhFont(8));
+    : CHhDialog(parent, "Options"), options_(options) {
+    const bool large = IsLargeLayout();
 
     auto* label = new wxStaticText(this, wxID_ANY, "Workspace directory:");
     workspaces_ = new wxChoice(this, idWorkspaces);
@@ -28,14 +26,8 @@ COptionDialog::COptionDialog(wxWindow* parent, HhOptions_C& options)
     overview_->SetValue(options_.IsOverviewOn());
 
     const wxSize buttonSize = large ? wxSize(67, 90) : wxSize(37, 52);
-    cancel_ = new CIconButton(this, wxID_CANCEL, "", HhPicture("cancel", 32), buttonSize);
-    ok_ = new CIconButton(this, wxID_OK, "", HhPicture("ok", 32), buttonSize);
-    for (CIconButton* b : {ok_, cancel_}) {
-        b->SetAlign(1, false);
-        b->SetColor(0, hhDialogRgb, false);
-        b->SetColor(2, hhDialogRgb, false);
-        b->SetColor(4, hhFocusRgb, false);
-    }
+    cancel_ = AddIconButton(wxID_CANCEL, "cancel", "", buttonSize);
+    ok_ = AddIconButton(wxID_OK, "ok", "", buttonSize);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(label, wxSizerFlags().Border(wxALL, 12));
@@ -45,17 +37,12 @@ COptionDialog::COptionDialog(wxWindow* parent, HhOptions_C& options)
     column->AddStretchSpacer();
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(cancel_, wxSizerFlags().Border(wxLEFT, 3));
-    buttons->Add(ok_, wxSizerFlags().Border(wxLEFT, large ? 6 : 6));
+    buttons->Add(ok_, wxSizerFlags().Border(wxLEFT, 6));  // 43 (73) pixels right of Cancel
     column->Add(buttons, wxSizerFlags().Border(wxBOTTOM, 3));
     SetSizer(column);
-    // Full screen, as every handheld dialog: the frame's own size.
-    const wxSize size = parent ? parent->GetSize() : wxSize(screen.widthPx, screen.heightPx);
-    SetSize(size);
-    SetSizeHints(size, size);
-    if (parent) SetPosition(parent->GetPosition());
+    Layout();
 
     Bind(wxEVT_BUTTON, &COptionDialog::onOk, this, wxID_OK);
-    Bind(wxEVT_BUTTON, &COptionDialog::onCancel, this, wxID_CANCEL);
 }
 
 HhOptions_C::choice_S COptionDialog::GetChoice() const {
@@ -67,8 +54,10 @@ HhOptions_C::choice_S COptionDialog::GetChoice() const {
 }
 
 void COptionDialog::onOk(wxCommandEvent&) {
-    options_.Apply(GetChoice(), handheld::g_GetPrjWorkspaceMgr());
-    EndModal(wxID_OK);
+    handheld::PrjWorkspaceMgr_C& mgr = handheld::g_GetPrjWorkspaceMgr();
+    const HhOptions_C::choice_S choice = GetChoice();
+    const PrjErr err = options_.Apply(choice, mgr);
+    if (err != prjErrOk && mgr.GetPrompts())
+        mgr.GetPrompts()->ShowError(PrjErrMessage(err, SetFinalSlash(choice.workspace, false)).Str());
+    EndDialog(wxID_OK);
 }
-
-void COptionDialog::onCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }

@@ -1,16 +1,17 @@
 // The Options dialog: the workspace folder (one of the candidates) and the overview switch.
-// It shows HhOptions_C's state and hands the user's choice back to it on OK only.
+// It shows HhOptions_C's state and hands the user's choice back to it on OK only; a workspace
+// the workspace manager refuses is reported through the program's prompts.
 #pragma once
 
 #include <wx/choice.h>
-#include <wx/dialog.h>
 
+#include "app/handheld/program/CHhDialog.h"
 #include "app/handheld/ui/HhOptions.h"
 
 class CColorButton;
 class CIconButton;
 
-class COptionDialog : public wxDialog {
+class COptionDialog : public CHhDialog {
 public:
     enum { idWorkspaces = 1010, idOverview = 1027 };
 
@@ -25,7 +26,6 @@ public:
 
 private:
     void onOk(wxCommandEvent&);
-    void onCancel(wxCommandEvent&);
 
     HhOptions_C& options_;
     wxChoice* workspaces_;

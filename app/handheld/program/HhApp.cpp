@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/wxgui/wxPrompts.h"
 #include "app/handheld/program/CMainFrame.h"
 #include "app/handheld/program/HhDialogs.h"
 #include "app/handheld/program/HhInstance.h"
@@ -49,6 +50,7 @@ private:
     HhScreen_S screen_;
     std::unique_ptr<HhInstance_C> instance_;
     std::unique_ptr<HhWxIconList_C> icons_;
+    std::unique_ptr<wxPrompts_C> prompts_;  // every question and message of the program
     HhDialogs_C dialogs_;
     vuWString_C programFolder_;
     vuWString_C resourceBase_;  // the folder holding "Res/"
@@ -81,7 +83,9 @@ bool HhApp_C::OnInit() {
     SetAppName("ravlet-handheld");
     const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
     const vuWString_C exeFolder = vuFromWxString(exe.GetPath(wxPATH_GET_SEPARATOR));
-    const vuWString_C share = vuFromWxString(exe.GetPath(wxPATH_GET_SEPARATOR) + "../share/ravlet/");
+    wxFileName shareDir = wxFileName::DirName(exe.GetPath(wxPATH_GET_SEPARATOR) + "../share/ravlet/");
+    shareDir.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    const vuWString_C share = vuFromWxString(shareDir.GetPath(wxPATH_GET_SEPARATOR));
     programFolder_ = ResolveProgramFolder(exeFolder, share);
     resourceBase_ = vuFolderExists(JoinPath(exeFolder, u"Res", false)) ? exeFolder : share;
     HhSetPictureFolder(JoinPath(resourceBase_, u"Res", true));
@@ -93,6 +97,9 @@ bool HhApp_C::OnInit() {
     frame_ = new CMainFrame(screen_, HhOptions_C::GetInstance(), dialogs_);
     frame_->Show();
     SetTopWindow(frame_);
+    prompts_ = std::make_unique<wxPrompts_C>(u"Ravlet");
+    prompts_->SetParent(frame_);
+    handheld::g_GetPrjWorkspaceMgr().SetPrompts(prompts_.get());
     instance_->SetRaise([this] {
         if (!frame_) return;
         frame_->Show();
@@ -113,12 +120,14 @@ void HhApp_C::startUp() {
     handheld::ProjectIconPictures().SetProgramFolder(resourceBase_);
     FileNameList projects;
     const wxSize client = frame_->GetClientSize();
-    printf("ravlet-handheld: ready %dx%d, workspace %s, %d projects\n", client.x, client.y,
-           vuUtf16ToUtf8(mgr.GetWorkspace()).c_str(), mgr.ListPrjs(projects));
+    const std::string pictures = HhPicture("ok").IsOk() ? vuUtf16ToUtf8(JoinPath(resourceBase_, u"Res", true)) : "missing";
+    printf("ravlet-handheld: ready %dx%d, workspace %s, %d projects, pictures %s\n", client.x, client.y,
+           vuUtf16ToUtf8(mgr.GetWorkspace()).c_str(), mgr.ListPrjs(projects), pictures.c_str());
 }
 
 int HhApp_C::OnExit() {
     handheld::g_GetPrjWorkspaceMgr().ClosePrj();
+    handheld::g_GetPrjWorkspaceMgr().SetPrompts(nullptr);
     handheld::ProjectIconPictures().SetImageList(nullptr);
     return wxApp::OnExit();
 }

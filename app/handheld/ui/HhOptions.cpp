@@ -1,6 +1,7 @@
 #include "app/handheld/ui/HhOptions.h"
 
 #include "app/handheld/platform/HhSettings.h"
+#include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/files/FolderUtil.h"
 
@@ -45,12 +46,17 @@ bool HhOptions_C::IsOverviewOn() {
 PrjErr HhOptions_C::Apply(const choice_S& choice, handheld::PrjWorkspaceMgr_C& mgr) {
     PrjErr err = prjErrOk;
     if (!choice.workspace.IsEmpty() && !HhSameFolder(choice.workspace, GetWorkspace())) {
-        workspace_ = SetFinalSlash(choice.workspace, true);
-        HhSettings_C::WriteRegString(hhWorkspaceValue, SetFinalSlash(workspace_, false));
-        mgr.ClosePrj();
-        HhMakeFolderPath(workspace_);
-        err = mgr.SetWorkspace(workspace_);
+        const vuWString_C folder = SetFinalSlash(choice.workspace, true);
         if (onWorkspaceChanged_) onWorkspaceChanged_();
+        handheld::g_PrjMapLists().Clear();
+        mgr.ClosePrj();
+        HhMakeFolderPath(folder);
+        err = mgr.SetWorkspace(folder);
+        // A refused folder is not stored: the settings name the workspace in use.
+        if (err == prjErrOk) {
+            workspace_ = folder;
+            HhSettings_C::WriteRegString(hhWorkspaceValue, SetFinalSlash(workspace_, false));
+        }
     }
     overviewRead_ = true;
     overview_ = choice.overview;

@@ -4,9 +4,12 @@
 // Rules:
 //   1. The workspace is chosen on the first GetWorkspace (WorkspaceChoice.h) and written back.
 //   2. The overview switch is read on the first IsOverviewOn ("Overview", on when missing).
-//   3. Apply (the dialog's OK) stores a changed workspace, hands it to the workspace manager,
-//      closes the open project and empties the cached map lists (through the hook), so nothing
-//      of the old workspace stays on screen; then it stores the overview switch.
+//   3. Apply (the dialog's OK) stores a changed workspace; the program's views let go of the
+//      open project (the hook, while its database is still open); the cached map lists are
+//      emptied and the open project is closed, so nothing of the old workspace stays on screen
+//      or in memory; then the workspace goes to the workspace manager, and only a workspace it
+//      accepts is stored (a refused one keeps the old one in the settings, as in the manager).
+//      Last it stores the overview switch.
 #pragma once
 
 #include <functional>
@@ -24,7 +27,8 @@ public:
 
     // The environment discovery looks at; set before the first GetWorkspace (tests do).
     void SetEnv(HhWorkspaceEnv_S env) { env_ = std::move(env); }
-    // Called after a workspace change (rule 3): the program empties its map-list cache.
+    // Called on a workspace change before the open project closes (rule 3): the program's
+    // views drop every record of it.
     void SetWorkspaceChangedHook(std::function<void()> hook) { onWorkspaceChanged_ = std::move(hook); }
 
     const vuWString_C& GetWorkspace();

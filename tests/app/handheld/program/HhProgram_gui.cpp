@@ -4,6 +4,8 @@
 // pictures are written there.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+
+#include <fstream>
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -19,7 +21,13 @@
 #include "app/handheld/program/HhDialogs.h"
 #include "app/handheld/program/HhLook.h"
 #include "app/handheld/ui/HhCommands.h"
+#include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/ui/HhOptions.h"
+#include "app/handheld/workspace/PrjMapLists.h"
+#include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/project/PrjPrompts.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuText.h"
 #include "tests/support/testFolder.h"
 
@@ -145,6 +153,78 @@ TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
         frame->Destroy();
         settle();
     }
+}
+
+void click(wxWindow* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+// OK with another workspace: the map view lets go of the open project, the map lists of the
+// old workspace are gone; a workspace that cannot be used is reported through the prompts;
+// Cancel changes nothing.
+TEST_F(HhProgramTest, OptionsOkAndCancel) {
+    HhSetScreen(HhQvgaScreen());
+    PrjScriptedPrompts_C prompts;
+    handheld::PrjWorkspaceMgr_C& mgr = handheld::g_GetPrjWorkspaceMgr();
+    mgr.SetPrompts(&prompts);
+    countingDialogs dialogs;
+    auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs);
+    frame->Show();
+    auto* view = dynamic_cast<CAreaMapWnd*>(frame->GetMapView());
+    ASSERT_NE(nullptr, view);
+    kwnPrjDB_S prj;
+    ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
+    kwnMapRec_S* map = kwnNewMap(prj.db, u"Harbour", u"harbour.jpg");
+    kwnSetMapSize(map, {1000, 800});
+    view->Model().SetProject(&prj);
+    view->Model().OpenMap(map);
+    handheld::g_PrjMapLists().Store(u"Harbour", FileNameList());
+    const vuWString_C before = HhOptions_C::GetInstance().GetWorkspace();
+
+    auto* cancelled = new COptionDialog(frame, HhOptions_C::GetInstance());
+    cancelled->Show();
+    cancelled->Workspaces()->SetSelection(1);
+    click(cancelled->FindWindow(wxID_CANCEL));
+    EXPECT_FALSE(cancelled->IsShown());
+    EXPECT_EQ(wxID_CANCEL, cancelled->GetReturnCode());
+    EXPECT_EQ(before, HhOptions_C::GetInstance().GetWorkspace());
+    EXPECT_EQ(&prj, view->Model().Project());
+    EXPECT_EQ(1u, handheld::g_PrjMapLists().Count());
+    cancelled->Destroy();
+
+    auto* dialog = new COptionDialog(frame, HhOptions_C::GetInstance());
+    dialog->Show();
+    dialog->Workspaces()->SetSelection(1);
+    click(dialog->FindWindow(wxID_OK));
+    EXPECT_EQ(wxID_OK, dialog->GetReturnCode());
+    EXPECT_EQ(folder_.Native("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(HhOptions_C::GetInstance().GetWorkspace()));
+    EXPECT_EQ(nullptr, view->Model().Project()) << "the view let go of the project";
+    EXPECT_EQ(nullptr, view->Model().OpenMapRec());
+    EXPECT_EQ(0u, handheld::g_PrjMapLists().Count());
+    EXPECT_TRUE(prompts.log.empty());
+    dialog->Destroy();
+
+    // The folder without a card is taken by a file: the manager refuses it, and says so.
+    std::filesystem::create_directories(folder_.Native("data"));
+    { std::ofstream(folder_.Native("data/Ravlet_Workspace")) << "x"; }
+    auto* refused = new COptionDialog(frame, HhOptions_C::GetInstance());
+    refused->Show();
+    refused->Workspaces()->SetSelection(2);
+    click(refused->FindWindow(wxID_OK));
+    const std::vector<std::u16string> messages = prompts.Messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_NE(std::string::npos, vuUtf16ToUtf8(messages[0]).find(folder_.Native("data/Ravlet_Workspace")))
+        << vuUtf16ToUtf8(messages[0]);
+    EXPECT_EQ(folder_.Native("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(HhOptions_C::GetInstance().GetWorkspace()))
+        << "the refused folder is not stored";
+    refused->Destroy();
+
+    mgr.SetPrompts(nullptr);
+    frame->Destroy();
+    settle();
+    kwnClosePrjDB(&prj);
 }
 
 TEST_F(HhProgramTest, IconButtonClicksOnlyWhenReleasedOverItself) {

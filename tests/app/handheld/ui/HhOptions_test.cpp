@@ -5,6 +5,7 @@
 
 #include "app/handheld/platform/HhSettings.h"
 #include "app/handheld/ui/HhStartup.h"
+#include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/project/PrjDBSession.h"
 #include "tests/support/prjTestTree.h"
@@ -126,8 +127,12 @@ TEST_F(HhOptionsTest, ChangingTheWorkspaceClosesTheProjectAndClearsTheMapLists) 
     HhOptions_C& options = HhOptions_C::GetInstance();
     options.SetEnv(env(1));
     int cleared = 0;
-    options.SetWorkspaceChangedHook([&] { ++cleared; });
     handheld::PrjWorkspaceMgr_C mgr;
+    bool openInHook = false;
+    options.SetWorkspaceChangedHook([&] {
+        ++cleared;
+        openInHook = mgr.IsPrjOpen();
+    });
     ASSERT_EQ(prjErrOk, options.ApplyFolders(t.folder("prog"), mgr));
     t.write("media/card1/Ravlet_Workspace/Tour/.keep", "");
     PrjDBSession_C session;
@@ -136,10 +141,14 @@ TEST_F(HhOptionsTest, ChangingTheWorkspaceClosesTheProjectAndClearsTheMapLists) 
     mgr.OpenPrj(u"Tour", err);
     ASSERT_EQ(prjErrOk, err) << u8(mgr.GetLastErrorText());
     EXPECT_TRUE(options.IsOverviewOn()) << "on when never stored";
+    handheld::PrjMapLists_C& lists = handheld::g_PrjMapLists();
+    lists.Clear();
+    lists.Read(u"Tour", mgr);
 
     EXPECT_EQ(prjErrOk, options.Apply({options.GetWorkspace(), false}, mgr));
     EXPECT_TRUE(mgr.IsPrjOpen()) << "the same workspace changes nothing";
     EXPECT_EQ(0, cleared);
+    EXPECT_NE(nullptr, lists.Find(u"Tour")) << "the same workspace keeps the map lists";
     EXPECT_FALSE(options.IsOverviewOn());
     EXPECT_FALSE(HhSettings_C::ReadRegDword(hhOverviewValue, true)) << "stored as 0";
 
@@ -147,6 +156,8 @@ TEST_F(HhOptionsTest, ChangingTheWorkspaceClosesTheProjectAndClearsTheMapLists) 
     EXPECT_EQ(prjErrOk, options.Apply({other, true}, mgr));
     EXPECT_FALSE(mgr.IsPrjOpen());
     EXPECT_EQ(1, cleared);
+    EXPECT_TRUE(openInHook) << "the views let go while the database is still open";
+    EXPECT_EQ(0u, lists.Count()) << "no map list of the old workspace is left";
     EXPECT_EQ(other, mgr.GetWorkspace().Str());
     EXPECT_EQ(other, options.GetWorkspace().Str());
     EXPECT_TRUE(HhSettings_C::ReadRegDword(hhOverviewValue, false));

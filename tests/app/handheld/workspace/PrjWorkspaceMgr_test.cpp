@@ -1,4 +1,5 @@
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "app/handheld/workspace/PrjMapLists.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -355,6 +356,42 @@ TEST_F(HhWorkspaceTest, AProjectOpenElsewhereIsRefused) {
     ::waitpid(child, &status, 0);
     mgr.OpenPrj(u"Tour", err);
     EXPECT_EQ(prjErrOk, err) << "the claim ends with the process";
+}
+
+}  // namespace
+
+namespace {
+
+// The map-list cache: read once per project, replaced whole, emptied on a new workspace.
+TEST_F(HhWorkspaceTest, MapListCacheKeepsEachProjectsListUntilCleared) {
+    makeProject(s.Native("ws/Tour"), {{u"Harbour", u"Harbour.jpg"}, {u"Old town", u"Old.jpg"}});
+    makeProject(s.Native("ws/Walk"), {{u"Trail", u"Trail.png"}});
+    handheld::PrjMapLists_C cache;
+    EXPECT_EQ(nullptr, cache.Find(u"Tour"));
+    EXPECT_EQ(2, cache.Read(u"Tour", mgr).GetCount());
+    EXPECT_EQ(1, cache.Read(u"Walk", mgr).GetCount());
+    EXPECT_EQ(nullptr, cache.Find(u"tour")) << "names compare exactly";
+
+    // Later openings read no database: a map made since shows only once the list is read again.
+    {
+        PrjDBSession_C session;
+        ASSERT_TRUE(session.Open(s.File("ws/Tour/")));
+        ASSERT_NE(nullptr, kwnNewMap(session.GetPrjDBHandle()->db, u"Beach", u"Beach.jpg"));
+    }
+    ASSERT_NE(nullptr, cache.Find(u"Tour"));
+    EXPECT_EQ(2, cache.Find(u"Tour")->GetCount());
+    EXPECT_EQ(3, cache.Read(u"Tour", mgr).GetCount()) << "read again, the old list replaced";
+    EXPECT_EQ(u"Beach", cache.Find(u"Tour")->GetName(2).Str());
+    EXPECT_EQ(2u, cache.Count());
+
+    EXPECT_FALSE(cache.IsPrjListChanged());
+    cache.MarkPrjListChanged();
+    EXPECT_TRUE(cache.IsPrjListChanged());
+
+    cache.Clear();
+    EXPECT_EQ(0u, cache.Count());
+    EXPECT_EQ(nullptr, cache.Find(u"Walk"));
+    EXPECT_EQ(1, cache.Read(u"Walk", mgr).GetCount()) << "usable after clearing";
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "app/handheld/program/CHhDialog.h"
+
+#include <wx/dcclient.h>
+
+#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/program/HhLook.h"
+
+CHhDialog::CHhDialog(wxWindow* parent, const wxString& title)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION) {
+    HhUseDialogBackground(this);
+    SetFont(HhFont(8));
+    // Full screen over the program's window: the frame's own size and place.
+    const HhScreen_S& screen = HhGetScreen();
+    const wxSize size = parent ? parent->GetSize() : wxSize(screen.widthPx, screen.heightPx);
+    SetSize(size);
+    SetSizeHints(size, size);
+    if (parent) SetPosition(parent->GetPosition());
+    Bind(wxEVT_PAINT, &CHhDialog::PaintDialogBackground, this);
+    // Cancel, Escape and closing the window all end here.
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogCancel(); }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialogCancel(); });
+}
+
+CIconButton* CHhDialog::AddIconButton(wxWindowID id, const char* picture, const wxString& text, const wxSize& size) {
+    auto* button = new CIconButton(this, id, text, HhPicture(picture, 32), size);
+    button->SetAlign(1, false);
+    button->SetColor(0, hhDialogRgb, false);
+    button->SetColor(2, hhDialogRgb, false);
+    button->SetColor(4, hhFocusRgb, false);
+    return button;
+}
+
+bool CHhDialog::IsLargeLayout() const { return GetClientSize().x > 400; }
+
+void CHhDialog::EndDialog(int code) {
+    if (IsModal()) {
+        EndModal(code);
+    } else {
+        SetReturnCode(code);
+        Hide();
+    }
+}
+
+void CHhDialog::PaintDialogBackground(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(HhColour(hhDialogRgb)));
+    const wxSize size = GetClientSize();
+    dc.DrawRectangle(0, 0, size.x, size.y);
+}

@@ -1,0 +1,29 @@
+// What every handheld dialog shares: it covers the device screen over its parent, its
+// background is the dialog colour (PaintDialogBackground), its icon buttons are flat with the
+// picture above the text, and Cancel ends it with nothing changed (EndDialogCancel). Dialogs
+// end the same way whether they were shown modally or, as tests show them, modelessly.
+#pragma once
+
+#include <wx/dialog.h>
+
+class CIconButton;
+class wxPaintEvent;
+
+class CHhDialog : public wxDialog {
+public:
+    CHhDialog(wxWindow* parent, const wxString& title);
+
+    // A button with the dialogs' look: flat, picture above text, the dialog colour at rest and
+    // pressed, the focus colour when focused. picture: a name under Res/ ("ok"); size: its size.
+    CIconButton* AddIconButton(wxWindowID id, const char* picture, const wxString& text, const wxSize& size);
+    // The larger layout: the client area is wider than 400 pixels.
+    bool IsLargeLayout() const;
+    // Ends the dialog with code (wxID_OK, wxID_CANCEL, ...).
+    void EndDialog(int code);
+    // The shared Cancel handler: ends with wxID_CANCEL, nothing stored.
+    void EndDialogCancel() { EndDialog(wxID_CANCEL); }
+
+protected:
+    // The shared paint handler: the client area in the dialog colour.
+    void PaintDialogBackground(wxPaintEvent& event);
+};
