@@ -97,40 +97,44 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::createBars() {
     const long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_OVERFLOW;
-    auto bar = [&](const char* name, const wxString& caption, int row, int position) {
+    auto bar = [&](const char* name) {
         auto* tb = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
         tb->SetName(name);
         tb->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
         tb->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [this, tb](wxAuiToolBarEvent&) { showBarsMenu(tb); });
         tb->Bind(wxEVT_CONTEXT_MENU, [this, tb](wxContextMenuEvent&) { showBarsMenu(tb); });
-        aui_.AddPane(tb, wxAuiPaneInfo().Name(name).Caption(caption).ToolbarPane().Top().Row(row).Position(position));
         return tb;
+    };
+    // Docked once its tools are in, so that the pane takes the bar's whole size.
+    auto dock = [&](wxAuiToolBar* tb, const char* name, const wxString& caption, int position) {
+        tb->Realize();
+        aui_.AddPane(tb, wxAuiPaneInfo().Name(name).Caption(caption).ToolbarPane().Top().Row(0).Position(position));
     };
     auto tool = [](wxAuiToolBar* tb, int id, const char* letters, const char* tip) {
         tb->AddTool(id, tip, DesktopLetterPicture(letters), tip);
     };
-    mainToolbar_ = bar(kMainToolbarName, "Toolbar", 0, 0);
+    mainToolbar_ = bar(kMainToolbarName);
     tool(mainToolbar_, cmdNewProject, "N", "New Project");
     tool(mainToolbar_, cmdOpenProject, "O", "Open Project");
     tool(mainToolbar_, cmdSaveProject, "S", "Save Project");
-    mainToolbar_->Realize();
+    dock(mainToolbar_, kMainToolbarName, "Toolbar", 0);
 
-    mapEditorBar_ = bar(kMapEditorBarName, "Map Editor bar", 0, 1);
+    mapEditorBar_ = bar(kMapEditorBarName);
     tool(mapEditorBar_, cmdInsertMap, "M+", "Insert Map");
     tool(mapEditorBar_, cmdRemoveMap, "M-", "Remove Map");
     mapEditorBar_->AddSeparator();
     tool(mapEditorBar_, cmdAddNewPOI, "P+", "Add New POI");
     tool(mapEditorBar_, cmdRemovePOI, "P-", "Remove POI");
-    mapEditorBar_->Realize();
+    dock(mapEditorBar_, kMapEditorBarName, "Map Editor bar", 1);
 
-    themeBar_ = bar(kThemeSwitchBarName, "UI Theme Switch Bar", 0, 2);
+    themeBar_ = bar(kThemeSwitchBarName);
     wxArrayString names;
     for (const frameTheme_S& t : FrameThemes()) names.Add(vuToWxString(t.name));
     themeChoice_ = new wxChoice(themeBar_, wxID_ANY, wxDefaultPosition, wxDefaultSize, names);
     themeChoice_->SetName("ThemeChoice");
     themeChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { SetTheme(event.GetSelection()); });
     themeBar_->AddControl(themeChoice_, "UI Theme");
-    themeBar_->Realize();
+    dock(themeBar_, kThemeSwitchBarName, "UI Theme Switch Bar", 2);
     aui_.GetPane(themeBar_).Hide();
 
     statusBar_ = new CMyStatusBar(this);

@@ -5,7 +5,7 @@
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
-#include <wx/toolbar.h>
+#include <wx/aui/auibar.h>
 
 #include "app/desktop/gui/DesktopArt.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -32,8 +32,8 @@ CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxS
         GetParent()->GetEventHandler()->ProcessEvent(command);
     });
 
-    zoomTools_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    zoomTools_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     zoomTools_->SetName("ZoomToolbar");
     zoomTools_->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
     zoomTools_->AddTool(cmdZoom100Tool, "Zoom to 100%", DesktopLetterPicture("1"), "Zoom to 100%");
@@ -51,7 +51,7 @@ CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxS
     });
 
     const int location = GetTextExtent(kLocationInitial).x + FromDIP(16);
-    const int widths[fieldCount] = {-1, location, FromDIP(70), zoomTools_->GetSize().x + FromDIP(4), FromDIP(180)};
+    const int widths[fieldCount] = {-1, location, FromDIP(70), zoomTools_->GetBestSize().x + FromDIP(4), FromDIP(180)};
     SetFieldsCount(fieldCount, widths);
     SetStatusText(kLocationInitial, fieldLocation);
     Bind(wxEVT_SIZE, &CMyStatusBar::onSize, this);

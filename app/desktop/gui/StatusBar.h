@@ -11,7 +11,7 @@
 
 class wxButton;
 class wxSlider;
-class wxToolBar;
+class wxAuiToolBar;
 
 class CMyStatusBar : public wxStatusBar {
 public:
@@ -32,7 +32,7 @@ public:
 
     wxButton* ZoomButton() const { return zoomButton_; }
     wxButton* ZoomMenuButton() const { return zoomMenuButton_; }
-    wxToolBar* ZoomTools() const { return zoomTools_; }
+    wxAuiToolBar* ZoomTools() const { return zoomTools_; }
     wxSlider* ZoomSlider() const { return slider_; }
     // The zoom button's menu: zoom in and out, then the fixed zooms from 400 % to 10 %.
     void ShowZoomMenu();
@@ -43,7 +43,7 @@ private:
 
     wxButton* zoomButton_ = nullptr;
     wxButton* zoomMenuButton_ = nullptr;
-    wxToolBar* zoomTools_ = nullptr;
+    wxAuiToolBar* zoomTools_ = nullptr;
     wxSlider* slider_ = nullptr;
     std::function<void(int)> onSlider_;
 };

@@ -8,7 +8,7 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
-#include <wx/toolbar.h>
+#include <wx/aui/auibar.h>
 
 #include "app/common/logic/WindowPlacement.h"
 #include "app/desktop/gui/FramePanes.h"
@@ -150,7 +150,7 @@ TEST_F(MainFrameTest, FirstStartPlacesEveryPaneAndTheTabGroups) {
     EXPECT_EQ(90, status->GetSliderPos());
     EXPECT_EQ(0, status->ZoomSlider()->GetMin());
     EXPECT_EQ(180, status->ZoomSlider()->GetMax());
-    EXPECT_EQ(3, status->ZoomTools()->GetToolsCount());
+    EXPECT_EQ(3, status->ZoomTools()->GetToolCount());
 }
 
 TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
