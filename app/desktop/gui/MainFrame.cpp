@@ -1,17 +1,51 @@
 #include "app/desktop/gui/MainFrame.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "app/desktop/gui/CommandUi.h"
 #include "app/desktop/gui/DesktopArt.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/DesktopCommands.h"
+#include "app/desktop/logic/DocCommandTarget.h"
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/vuWxText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
+
+namespace {
+
+// The application's place in the command chain: the commands the frame registers for it, then
+// the handlers that the application object binds itself (asked locally: the event must not come
+// back up to the frame).
+class appTarget_C : public cmdTarget_V {
+public:
+    explicit appTarget_C(cmdHandlerTable_C& table) : table_(table) {}
+    bool OnCommand(int id) override {
+        if (table_.OnCommand(id)) return true;
+        if (!wxTheApp) return false;
+        wxCommandEvent event(wxEVT_MENU, id);
+        return wxTheApp->ProcessEventLocally(event);
+    }
+    bool OnUpdateCommand(int id, cmdState_S& state) override {
+        if (table_.OnUpdateCommand(id, state)) return true;
+        if (!wxTheApp) return false;
+        wxUpdateUIEvent event(id);
+        if (!wxTheApp->ProcessEventLocally(event)) return false;
+        state.enabled = !event.GetSetEnabled() || event.GetEnabled();
+        state.checked = event.GetSetChecked() && event.GetChecked();
+        return true;
+    }
+
+private:
+    cmdHandlerTable_C& table_;
+};
+
+}  // namespace
 
 CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - Ravlet"), doc_(doc) {
     SetName("CMainFrame");
@@ -25,18 +59,9 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     SetMinClientSize(FromDIP(wxSize(480, 320)));
     SetClientSize(FromDIP(wxSize(1024, 700)));
 
-    wxAcceleratorEntry keys[] = {
-        {wxACCEL_CTRL | wxACCEL_ALT, 'R', cmdRegressionMenu},
-    };
-    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+    SetAcceleratorTable(BuildDesktopAccelerators());
 
-    Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
-    for (int id : {cmdSaveProject, cmdSaveProjectAs, cmdSaveAsTemplate, cmdExportProject, cmdInsertMap})
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateHasProject, this, id);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateRemoveMap, this, cmdRemoveMap);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateZoom, this, cmdZoom400, cmdZoom10);
-    for (int id : {cmdOptions, cmdIconManager, cmdImportIcons})
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNotBuilt, this, id);
+    setUpCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CMainFrame::onDropFiles, this);
@@ -69,92 +94,56 @@ void CMainFrame::EndBusy() {
     wxEndBusyCursor();
 }
 
-wxMenuBar* CMainFrame::CreateMenus() {
-    auto* file = new wxMenu;
-    file->Append(cmdNewProject, "&New Project...\tCtrl+N", "Create a new project");
-    file->Append(cmdOpenProject, "&Open Project...\tCtrl+O", "Open a project of the workspace");
-    file->Append(cmdSaveProject, "&Save Project\tCtrl+S", "Save the open project");
-    file->Append(cmdSaveProjectAs, "Save Project &As...", "Save the open project under a new name");
-    file->Append(cmdSaveAsTemplate, "Save Project As &Template...", "Save the open project as a template");
-    file->AppendSeparator();
-    file->Append(cmdImportProject, "&Import Project...", "Import a project archive");
-    file->Append(cmdExportProject, "&Export Project...", "Export the open project as an archive");
-    file->AppendSeparator();
-    file->Append(cmdAppExit, "E&xit", "Quit the program");
+wxMenuBar* CMainFrame::CreateMenus() { return BuildDesktopMenuBar(); }
 
-    auto* map = new wxMenu;
-    map->Append(cmdInsertMap, "&Insert Map...", "Insert a map image into the project");
-    map->Append(cmdRemoveMap, "&Remove Map", "Remove the shown map from the project");
+void CMainFrame::setUpCommands() {
+    Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateCommand, this);
 
-    auto* tools = new wxMenu;
-    tools->Append(cmdProjectManager, "&Project Manager...", "Open, rename, delete, import and export projects");
-    tools->Append(cmdIconManager, "&Icon Manager...", "Manage the icons of the program and the project");
-    tools->Append(cmdImportIcons, "Import I&cons...", "Import icons into the program's icon pool");
-    tools->Append(cmdOptions, "&Options...", "Choose the workspace folder");
+    router_.SetSource(CommandRouter_C::slotView,
+                      [this]() -> cmdTarget_V* { return doc_ ? doc_->GetActiveMapWnd() : nullptr; });
+    if (doc_) {
+        docCommandDialogs_S dialogs;
+        dialogs.newProject = [this] { CNameDlg(this, CNameDlg::NewProject, *doc_).ShowModal(); };
+        dialogs.projectManager = [this] { CPrjMgrDlg(this, *doc_).ShowModal(); };
+        dialogs.saveAs = [this] { CNameDlg(this, CNameDlg::SaveAs, *doc_).ShowModal(); };
+        dialogs.saveAsTemplate = [this] { CNameDlg(this, CNameDlg::SaveAsTemplate, *doc_).ShowModal(); };
+        dialogs.importProject = [this] { RunImportProjectManager(this, *doc_); };
+        docCommands_ = std::make_unique<DocCommandTarget_C>(*doc_, std::move(dialogs));
+        router_.SetTarget(CommandRouter_C::slotDocument, docCommands_.get());
+    }
+    router_.SetTarget(CommandRouter_C::slotFrame, &frameCommands_);
+    appTarget_ = std::make_unique<appTarget_C>(appCommands_);
+    router_.SetTarget(CommandRouter_C::slotApp, appTarget_.get());
 
-    auto* help = new wxMenu;
-    help->Append(cmdAppAbout, "&About Ravlet...", "Show the program's version");
-
-    auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(map, "&Map");
-    bar->Append(tools, "&Tools");
-    bar->Append(help, "&Help");
-    return bar;
+    appCommands_.Add(cmdAppExit, [this] { Close(); });
+    appCommands_.Add(cmdAppAbout, [this] { CAboutDlg(this).ShowModal(); });
+    appCommands_.Add(cmdRegressionMenu, [this] { showRegressionMenu(); });
+    if (doc_) {
+        appCommands_.Add(cmdProjectManager, [this] { CPrjMgrDlg(this, *doc_).ShowModal(); });
+        // The hidden command window's test commands.
+        appCommands_.AddRange(cmdTest1, cmdTest10, [this](int id) {
+            doc_->Prompts().ShowMessage(vuFormat(u"CRegressionCmd::OnTestCmd%d", id - cmdTest1 + 1));
+        });
+    }
 }
-
-void CMainFrame::onUpdateHasProject(wxUpdateUIEvent& event) { event.Enable(doc_ && doc_->HasProject()); }
-
-void CMainFrame::onUpdateRemoveMap(wxUpdateUIEvent& event) {
-    event.Enable(doc_ && doc_->HasProject() && doc_->GetActiveMapWnd() &&
-                 doc_->GetActiveMapWnd() != doc_->GetGlobalMapWnd());
-}
-
-void CMainFrame::onUpdateZoom(wxUpdateUIEvent& event) {
-    const bool can = doc_ && doc_->CanZoom();
-    event.Enable(can);
-    if (can) event.Check(doc_->GetActiveMapWnd()->GetZoom() == CLomzoDoc::ZoomOfCommand(event.GetId()));
-}
-
-// The Options dialog and the icon managers come with their own windows.
-void CMainFrame::onUpdateNotBuilt(wxUpdateUIEvent& event) { event.Enable(false); }
 
 void CMainFrame::onCommand(wxCommandEvent& event) {
-    const int id = event.GetId();
-    if (!doc_) {
-        if (id == cmdAppExit) Close();
-        else event.Skip();
+    if (!router_.Route(event.GetId())) event.Skip();
+}
+
+// Every command of the catalogue takes its state from the chain, and one that no target serves
+// is disabled; other ids (windows of other kinds) are left to their own handlers.
+void CMainFrame::onUpdateCommand(wxUpdateUIEvent& event) {
+    const desktopCommand_S* command = FindDesktopCommand(event.GetId());
+    cmdState_S state;
+    if (!router_.RouteUpdate(event.GetId(), state) && !command) {
+        event.Skip();
         return;
     }
-    switch (id) {
-    case cmdNewProject: CNameDlg(this, CNameDlg::NewProject, *doc_).ShowModal(); break;
-    case cmdOpenProject:
-    case cmdProjectManager: CPrjMgrDlg(this, *doc_).ShowModal(); break;
-    case cmdSaveProject:
-        if (doc_->HasProject()) doc_->OnSaveCommand();
-        break;
-    case cmdSaveProjectAs:
-        if (doc_->HasProject()) CNameDlg(this, CNameDlg::SaveAs, *doc_).ShowModal();
-        break;
-    case cmdSaveAsTemplate:
-        if (doc_->HasProject()) CNameDlg(this, CNameDlg::SaveAsTemplate, *doc_).ShowModal();
-        break;
-    case cmdImportProject: RunImportProjectManager(this, *doc_); break;
-    case cmdExportProject: doc_->OnExportCommand(); break;
-    case cmdInsertMap: doc_->InsertMap(); break;
-    case cmdRemoveMap:
-        if (doc_->HasProject()) doc_->RemoveMap(doc_->GetActiveMapWnd());
-        break;
-    case cmdAppAbout: CAboutDlg(this).ShowModal(); break;
-    case cmdAppExit: Close(); break;
-    case cmdRegressionMenu: showRegressionMenu(); break;
-    default:
-        if (id >= cmdTest1 && id <= cmdTest10) {
-            doc_->Prompts().ShowMessage(vuFormat(u"CRegressionCmd::OnTestCmd%d", id - cmdTest1 + 1));
-        } else if (!doc_->OnZoomCommand(id)) {
-            event.Skip();
-        }
-    }
+    event.Enable(state.enabled);
+    if (command && command->kind != cmdKind_E::normal && command->kind != cmdKind_E::submenu)
+        event.Check(state.checked);
 }
 
 void CMainFrame::showRegressionMenu() {

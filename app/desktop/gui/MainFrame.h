@@ -4,8 +4,11 @@
 // toolbars and status bar build on this class.
 #pragma once
 
+#include <memory>
+
 #include <wx/frame.h>
 
+#include "app/desktop/logic/CommandRouter.h"
 #include "app/desktop/logic/LomzoDoc.h"
 
 class wxMenuBar;
@@ -32,16 +35,23 @@ public:
     // Project Manager opens with it); other files are ignored. Returns how many were archives.
     int ImportDroppedFiles(const wxArrayString& files);
 
+    // The chain that every menu, tool and key command runs through: the active map view, the
+    // document, the frame, the application. A command that no target serves is disabled.
+    CommandRouter_C& Router() { return router_; }
+    // The frame's own commands (bars, panes) and the application's: register each command with
+    // its handler and its update rule. The application's place also asks the handlers that the
+    // application object binds itself.
+    cmdHandlerTable_C& FrameCommands() { return frameCommands_; }
+    cmdHandlerTable_C& AppCommands() { return appCommands_; }
+
 protected:
     // The menu bar of the project commands; the frame's later panes and bars build on it.
     virtual wxMenuBar* CreateMenus();
 
 private:
+    void setUpCommands();
     void onCommand(wxCommandEvent& event);
-    void onUpdateHasProject(wxUpdateUIEvent& event);
-    void onUpdateRemoveMap(wxUpdateUIEvent& event);
-    void onUpdateZoom(wxUpdateUIEvent& event);
-    void onUpdateNotBuilt(wxUpdateUIEvent& event);
+    void onUpdateCommand(wxUpdateUIEvent& event);
     void onClose(wxCloseEvent& event);
     void onDropFiles(wxDropFilesEvent& event);
     void showRegressionMenu();
@@ -49,4 +59,9 @@ private:
     CLomzoDoc* doc_;
     wxWindow* mainArea_ = nullptr;
     int busy_ = 0;
+    CommandRouter_C router_;
+    cmdHandlerTable_C frameCommands_;
+    cmdHandlerTable_C appCommands_;
+    std::unique_ptr<cmdTarget_V> docCommands_;
+    std::unique_ptr<cmdTarget_V> appTarget_;
 };

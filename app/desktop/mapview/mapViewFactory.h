@@ -31,6 +31,8 @@ public:
     void ZoomToFit() override { View().ZoomToFit(); }
     void ZoomInWrap() override { View().ZoomInWrap(); }
     void OnUpdate(int hint) override;
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, cmdState_S& state) override;
 
 private:
     CMainAreaMapWnd* w_;
