@@ -68,23 +68,22 @@ enum desktopCmd_E : int {
     cmdTest9 = 6045,
     cmdTest10 = 6046,
 
-    // the frame: bars and panes shown or hidden from the View menu
-    cmdViewMenuBar = 6050,
-    cmdViewToolBar = 6051,
-    cmdViewMapEditorBar = 6052,
-    cmdViewStatusBar = 6053,
-    cmdViewThemeBar = 6054,
-    cmdViewThemeMenu = 6055,     // the "UI Theme" sub-menu; the frame fills it
-    cmdPaneProjectTree = 6056,
-    cmdPanePOIType = 6057,
-    cmdPaneOverview = 6058,
-    cmdPaneBrowser = 6059,
-    cmdPanePOIList = 6060,
-    cmdPanePOIInfo = 6061,
-    cmdPaneProperties = 6062,
-    // one id for each named look of the theme switcher, from the first to the last
-    cmdThemeFirst = 6070,
-    cmdThemeLast = 6079,
+    // the frame: bars and panes shown or hidden from the View menu, the theme switcher
+    cmdViewMenuBar = 6047,
+    cmdViewToolbar = 6048,
+    cmdViewMapEditorBar = 6049,
+    cmdViewStatusBar = 6050,
+    cmdViewThemeSwitchBar = 6051,
+    cmdViewProjectTree = 6052,
+    cmdViewPOIType = 6053,
+    cmdViewOverview = 6054,
+    cmdViewBrowser = 6055,
+    cmdViewPOIList = 6056,
+    cmdViewPOIInfo = 6057,
+    cmdViewProperties = 6058,
+    cmdThemeFirst = 6059,  // one id per theme of the "UI Theme" submenu, up to cmdThemeLast
+    cmdThemeLast = 6066,
+    cmdViewThemeMenu = 6067,  // the "UI Theme" sub-menu itself; the frame fills it
     // the status bar's controls
     cmdZoomSlider = 6080,
     cmdLocationPane = 6081,

@@ -30,21 +30,21 @@ constexpr desktopCommand_S commands[] = {
 
     // View
     {cmdViewMenuBar, "&Menu Bar", "", "Show or hide the menu bar", "Menu Bar", "", K::check},
-    {cmdViewToolBar, "&Toolbar", "", "Show or hide the toolbar", "Toolbar", "", K::check},
+    {cmdViewToolbar, "&Toolbar", "", "Show or hide the toolbar", "Toolbar", "", K::check},
     {cmdViewMapEditorBar, "&Map Editor bar", "", "Show or hide the map editor bar", "Map Editor bar", "", K::check},
     {cmdViewStatusBar, "&Status Bar", "", "Show or hide the status bar", "Status Bar", "", K::check},
-    {cmdViewThemeBar, "UI Theme Switch Bar", "", "Show or hide the bar that switches the look of the window",
+    {cmdViewThemeSwitchBar, "UI Theme Switch Bar", "", "Show or hide the bar that switches the look of the window",
      "UI Theme Switch Bar", "", K::check},
     {cmdViewThemeMenu, "UI Theme", "", "Choose the look of the window", "UI Theme", "", K::submenu},
-    {cmdPaneProjectTree, "&Project Tree Pane", "", "Show or hide the Project Tree pane", "Project Tree", "",
+    {cmdViewProjectTree, "&Project Tree Pane", "", "Show or hide the Project Tree pane", "Project Tree", "",
      K::check},
-    {cmdPanePOIType, "P&OI Type Pane", "", "Show or hide the POI Type pane", "POI Type", "", K::check},
-    {cmdPaneOverview, "O&verview Pane", "", "Show or hide the Overview pane", "Overview", "", K::check},
-    {cmdPaneBrowser, "Browser Pane", "", "Show or hide the Browser pane", "Browser", "", K::check},
-    {cmdPanePOIList, "Object List Pane", "", "Show or hide the POI List pane", "POI List", "", K::check},
-    {cmdPanePOIInfo, "POI Information Pane", "", "Show or hide the POI Information pane", "POI Information", "",
+    {cmdViewPOIType, "P&OI Type Pane", "", "Show or hide the POI Type pane", "POI Type", "", K::check},
+    {cmdViewOverview, "O&verview Pane", "", "Show or hide the Overview pane", "Overview", "", K::check},
+    {cmdViewBrowser, "Browser Pane", "", "Show or hide the Browser pane", "Browser", "", K::check},
+    {cmdViewPOIList, "Object List Pane", "", "Show or hide the POI List pane", "POI List", "", K::check},
+    {cmdViewPOIInfo, "POI Information Pane", "", "Show or hide the POI Information pane", "POI Information", "",
      K::check},
-    {cmdPaneProperties, "Prope&rty Pane", "", "Show or hide the Properties pane", "Properties", "", K::check},
+    {cmdViewProperties, "Prope&rty Pane", "", "Show or hide the Properties pane", "Properties", "", K::check},
 
     // Map
     {cmdInsertMap, "&Insert Map...", "", "Insert a map image into the project", "Insert Map", "insert_map",
@@ -157,10 +157,10 @@ constexpr int S = cmdSeparator;
 constexpr int fileMenu[] = {cmdNewProject,   cmdOpenProject,   S, cmdSaveProject, cmdSaveProjectAs,
                             cmdSaveAsTemplate, S,              cmdImportProject, cmdExportProject, S,
                             cmdImportIcons,  S,                cmdAppExit};
-constexpr int viewMenu[] = {cmdViewMenuBar,     cmdViewToolBar,  cmdViewMapEditorBar, cmdViewStatusBar,
-                            S,                  cmdViewThemeBar, cmdViewThemeMenu,    S,
-                            cmdPaneProjectTree, cmdPanePOIType,  cmdPaneOverview,     cmdPaneBrowser,
-                            cmdPanePOIList,     cmdPanePOIInfo,  cmdPaneProperties};
+constexpr int viewMenu[] = {cmdViewMenuBar,     cmdViewToolbar,  cmdViewMapEditorBar, cmdViewStatusBar,
+                            S,                  cmdViewThemeSwitchBar, cmdViewThemeMenu,    S,
+                            cmdViewProjectTree, cmdViewPOIType,  cmdViewOverview,     cmdViewBrowser,
+                            cmdViewPOIList,     cmdViewPOIInfo,  cmdViewProperties};
 constexpr int mapMenu[] = {cmdInsertMap,         cmdRemoveMap,       S, cmdMapAddCalibPnt,
                            cmdMapDeleteCalibPnt, cmdMapShowCalibPnt, cmdMapShowExternalPOI};
 constexpr int poiMenu[] = {cmdAddNewPOI, cmdRemovePOI, S, cmdMapShowPOIInfoTip};

@@ -56,7 +56,7 @@ TEST(CommandUi, MenuBarHasTheMenusInOrderWithTheirItems) {
     EXPECT_EQ(wxACCEL_CTRL, key->GetFlags());
     EXPECT_EQ('S', key->GetKeyCode());
     EXPECT_EQ("Save the open project", save->GetHelp().utf8_string());
-    EXPECT_TRUE(bar->FindItem(cmdPaneBrowser)->IsCheckable());
+    EXPECT_TRUE(bar->FindItem(cmdViewBrowser)->IsCheckable());
     EXPECT_TRUE(bar->FindItem(cmdMapShowExternalPOI)->IsCheckable());
     wxMenuItem* themes = bar->FindItem(cmdViewThemeMenu);
     ASSERT_NE(nullptr, themes);
@@ -124,7 +124,7 @@ TEST(CommandUi, FrameCommandsRunThroughTheChain) {
     ASSERT_EQ(6u, bar->GetMenuCount());
 
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_FALSE(bar->IsEnabled(cmdPaneBrowser)) << "no target serves it yet";
+    EXPECT_FALSE(bar->IsEnabled(cmdViewBrowser)) << "no target serves it yet";
     EXPECT_FALSE(bar->IsEnabled(cmdSaveProject)) << "no document";
     EXPECT_TRUE(bar->IsEnabled(cmdAppAbout));
     EXPECT_TRUE(bar->IsEnabled(cmdAppExit));
@@ -132,15 +132,15 @@ TEST(CommandUi, FrameCommandsRunThroughTheChain) {
     bool browserShown = true;
     int toggles = 0;
     frame->FrameCommands().Add(
-        cmdPaneBrowser, [&] { browserShown = !browserShown; ++toggles; },
+        cmdViewBrowser, [&] { browserShown = !browserShown; ++toggles; },
         [&](cmdState_S& s) { s.enabled = true; s.checked = browserShown; });
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_TRUE(bar->IsEnabled(cmdPaneBrowser));
-    EXPECT_TRUE(bar->IsChecked(cmdPaneBrowser));
-    frame->ProcessWindowEvent(*std::make_unique<wxCommandEvent>(wxEVT_MENU, cmdPaneBrowser));
+    EXPECT_TRUE(bar->IsEnabled(cmdViewBrowser));
+    EXPECT_TRUE(bar->IsChecked(cmdViewBrowser));
+    frame->ProcessWindowEvent(*std::make_unique<wxCommandEvent>(wxEVT_MENU, cmdViewBrowser));
     EXPECT_EQ(1, toggles);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_FALSE(bar->IsChecked(cmdPaneBrowser));
+    EXPECT_FALSE(bar->IsChecked(cmdViewBrowser));
 
     // The application object's own handlers are the chain's last place.
     int options = 0;
