@@ -124,23 +124,25 @@ TEST(CommandUi, FrameCommandsRunThroughTheChain) {
     ASSERT_EQ(6u, bar->GetMenuCount());
 
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_FALSE(bar->IsEnabled(cmdViewBrowser)) << "no target serves it yet";
+    EXPECT_FALSE(bar->IsEnabled(cmdMapShowCalibPnt)) << "no map view serves it";
     EXPECT_FALSE(bar->IsEnabled(cmdSaveProject)) << "no document";
     EXPECT_TRUE(bar->IsEnabled(cmdAppAbout));
     EXPECT_TRUE(bar->IsEnabled(cmdAppExit));
+    EXPECT_TRUE(bar->IsEnabled(cmdViewBrowser)) << "the frame's own toggle";
 
-    bool browserShown = true;
+    // A handler registered in the frame's place serves the command, state and run.
+    bool shown = true;
     int toggles = 0;
     frame->FrameCommands().Add(
-        cmdViewBrowser, [&] { browserShown = !browserShown; ++toggles; },
-        [&](cmdState_S& s) { s.enabled = true; s.checked = browserShown; });
+        cmdMapShowCalibPnt, [&] { shown = !shown; ++toggles; },
+        [&](cmdState_S& s) { s.enabled = true; s.checked = shown; });
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_TRUE(bar->IsEnabled(cmdViewBrowser));
-    EXPECT_TRUE(bar->IsChecked(cmdViewBrowser));
-    frame->ProcessWindowEvent(*std::make_unique<wxCommandEvent>(wxEVT_MENU, cmdViewBrowser));
+    EXPECT_TRUE(bar->IsEnabled(cmdMapShowCalibPnt));
+    EXPECT_TRUE(bar->IsChecked(cmdMapShowCalibPnt));
+    frame->ProcessWindowEvent(*std::make_unique<wxCommandEvent>(wxEVT_MENU, cmdMapShowCalibPnt));
     EXPECT_EQ(1, toggles);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_FALSE(bar->IsChecked(cmdViewBrowser));
+    EXPECT_FALSE(bar->IsChecked(cmdMapShowCalibPnt));
 
     // The application object's own handlers are the chain's last place.
     int options = 0;
