@@ -35,8 +35,7 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
         Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateHasProject, this, id);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateRemoveMap, this, cmdRemoveMap);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateZoom, this, cmdZoom400, cmdZoom10);
-    for (int id : {cmdOptions, cmdIconManager, cmdImportIcons})
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNotBuilt, this, id);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNotBuilt, this, cmdOptions);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CMainFrame::onDropFiles, this);
@@ -116,7 +115,7 @@ void CMainFrame::onUpdateZoom(wxUpdateUIEvent& event) {
     if (can) event.Check(doc_->GetActiveMapWnd()->GetZoom() == CLomzoDoc::ZoomOfCommand(event.GetId()));
 }
 
-// The Options dialog and the icon managers come with their own windows.
+// The Options dialog comes with its own window.
 void CMainFrame::onUpdateNotBuilt(wxUpdateUIEvent& event) { event.Enable(false); }
 
 void CMainFrame::onCommand(wxCommandEvent& event) {
