@@ -312,6 +312,25 @@ bool kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent) {
     return change.Commit();
 }
 
+bool kwnSetMapCalibration(kwnMapRec_S* map, const std::vector<kwnPoiLonLat_S>& positions,
+                          const kwnMapExtent_S& extent) {
+    kwnDB_S* db = dbOf(map);
+    if (!db) return false;
+    for (const kwnPoiLonLat_S& p : positions) {
+        if (!p.poi || kwnLiveRecDB(p.poi) != db || p.poi->objType != kwnObjPOI || p.poi->fMapID != map->id)
+            return false;
+    }
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
+    for (const kwnPoiLonLat_S& p : positions) {
+        if (p.poi->fRealLong == p.lonLat.lon && p.poi->fRealLati == p.lonLat.lat) continue;
+        p.poi->fRealLong = p.lonLat.lon;
+        p.poi->fRealLati = p.lonLat.lat;
+        if (!kwnSaveObj(p.poi)) break;
+    }
+    return kwnSetMapExtent(map, extent) && change.Commit();
+}
+
 void kwnClearMapExtent(kwnMapRec_S* map) {
     if (!map) return;
     setCorners(map, kwnMapExtent_S());

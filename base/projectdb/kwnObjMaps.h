@@ -19,11 +19,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/projectdb/kwnGeometry.h"
 
 struct kwnDB_S;
 struct kwnMapRec_S;
+struct kwnPoiRec_S;
 struct kwnObjList_S;
 class vuWString_C;
 
@@ -85,6 +87,16 @@ kwnMapExtent_S kwnGetMapExtent(kwnMapRec_S* map);
 // Stores a map's calibrated corners and widens the global map with them; an empty extent
 // (also one with a value that is not finite) clears the map's calibration instead.
 bool kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent);
+// A new calibration of a map: the POIs take their new longitudes and latitudes (saved where
+// they changed) and the map its extent, as kwnSetMapExtent, all in one change. Every POI must
+// be a live POI of the map. False when anything could not be written: memory and file are then
+// as they were before.
+struct kwnPoiLonLat_S {
+    kwnPoiRec_S* poi;
+    kwnLonLat_S lonLat;
+};
+bool kwnSetMapCalibration(kwnMapRec_S* map, const std::vector<kwnPoiLonLat_S>& positions,
+                          const kwnMapExtent_S& extent);
 // Zeroes the corners and fBeCal in memory only; the caller saves.
 void kwnClearMapExtent(kwnMapRec_S* map);
 // Widens a map's corners, taken as a box, to cover the extent's box; an uncalibrated map takes

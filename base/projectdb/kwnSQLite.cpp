@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "base/projectdb/kwnSeamVfs.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuStrPool.h"
 #include "base/vusys/vuText.h"
@@ -30,7 +31,12 @@ bool kwnSQLite_S::Open(const char16_t* filePath, bool* isNew) {
     path = filePath;
     const bool fileIsNew = !vuFileExists(filePath ? std::u16string_view(filePath) : std::u16string_view());
     if (isNew) *isNew = fileIsNew;
-    if (!filePath || sqlite3_open16(filePath, &connection) != SQLITE_OK) {
+    // Through the seam's file layer, so that SQLite's own writes can be failed and counted by
+    // tests like the store's other writes.
+    const char* vfs = kwnSeamVfsName();
+    if (!filePath || !vfs ||
+        sqlite3_open_v2(vuUtf16ToUtf8(filePath).c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        vfs) != SQLITE_OK) {
         // SQLite hands out a connection even when the open fails; it must still be closed.
         if (connection) sqlite3_close(connection);
         connection = nullptr;

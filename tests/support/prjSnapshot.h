@@ -7,7 +7,6 @@
 #pragma once
 
 #include <minizip/unzip.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "base/vusys/vuText.h"
 #include "base/workspace/IconMgr.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
+#include "tests/support/dbSnapshot.h"
 
 namespace prjsnap {
 
@@ -46,44 +46,6 @@ inline std::string Describe(const snapshot_S& s) {
     out << " | icons";
     for (const std::string& i : s.icons) out << " " << i;
     return out.str();
-}
-
-// Every row of every table of the database file, as text.
-inline std::string DumpDatabase(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "(cannot open)";
-    }
-    std::string out;
-    std::vector<std::string> tables;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st,
-                           nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    } else {
-        out = "(not a database)";
-    }
-    sqlite3_finalize(st);
-    for (const std::string& table : tables) {
-        out += "[" + table + "]\n";
-        const std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            out += "(unreadable)\n";
-            continue;
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const unsigned char* text = sqlite3_column_text(st, c);
-                out += text ? reinterpret_cast<const char*>(text) : "NULL";
-                out += "|";
-            }
-            out += "\n";
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
 }
 
 // Files and database of a project or template folder.

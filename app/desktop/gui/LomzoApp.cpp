@@ -70,7 +70,7 @@ bool CLomzoApp::OnInit() {
         doc_->SetMapViewFactory(mapViews_.get());
     }
     SetTopWindow(frame_);
-    frame_->Show();
+    frame_->ActivateFrame();
     mgr.SetDocument(doc_.get());
     mgr.SetPrompts(prompts_.get());
     prjCmdObj_C::SetDocument(doc_.get());

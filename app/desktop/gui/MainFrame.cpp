@@ -1,29 +1,65 @@
 #include "app/desktop/gui/MainFrame.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
+#include <wx/aui/tabart.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
-#include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <memory>
+
+#include "app/common/wxgui/wxPlacement.h"
 #include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/gui/FramePanes.h"
+#include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/logic/PrjCmdObj.h"
+#include "base/settings/Registry.h"
 #include "base/settings/vuWxText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
+
+namespace {
+
+// The pane's size as docked at its first place.
+wxSize firstSize(const framePaneDef_S& d, bool side) {
+    return side ? wxSize(d.sideWidth, d.sideHeight) : wxSize(d.edgeWidth, d.edgeHeight);
+}
+
+wxString layoutValue(std::u16string_view value) {
+    CRegistry reg;
+    if (!reg.Open(kFrameProfileKey)) return {};
+    CRegEntry& entry = reg[value];
+    return entry.HasValue() ? vuToWxString(entry.GetString().Str()) : wxString();
+}
+
+}  // namespace
 
 CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - Ravlet"), doc_(doc) {
     SetName("CMainFrame");
     SetIcons(DesktopProgramIcons());
     SetMenuBar(CreateMenus());
-    mainArea_ = new wxPanel(this, wxID_ANY);
-    mainArea_->SetName("MainArea");
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(mainArea_, wxSizerFlags(1).Expand());
-    SetSizer(sizer);
     SetMinClientSize(FromDIP(wxSize(480, 320)));
     SetClientSize(FromDIP(wxSize(1024, 700)));
+
+    aui_.SetManagedWindow(this);
+    mainArea_ = new wxPanel(this, wxID_ANY);
+    mainArea_->SetName("MainArea");
+    aui_.AddPane(mainArea_, wxAuiPaneInfo().Name(kMapAreaName).CenterPane().PaneBorder(false));
+    createBars();
+    createPanes();
+    {
+        CRegistry reg;
+        if (reg.Open(kCommandProfileKey)) theme_ = FrameThemeIndex(reg[kThemeValue].GetString().Str());
+    }
+    applyTheme();
+    aui_.Update();
+    loadLayout();
 
     wxAcceleratorEntry keys[] = {
         {wxACCEL_CTRL | wxACCEL_ALT, 'R', cmdRegressionMenu},
@@ -31,6 +67,10 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
 
     Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
+    Bind(wxEVT_MENU, &CMainFrame::onToggle, this, cmdViewMenuBar, cmdViewProperties);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggle, this, cmdViewMenuBar, cmdViewProperties);
+    Bind(wxEVT_MENU, &CMainFrame::onTheme, this, cmdThemeFirst, cmdThemeLast);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateTheme, this, cmdThemeFirst, cmdThemeLast);
     for (int id : {cmdSaveProject, cmdSaveProjectAs, cmdSaveAsTemplate, cmdExportProject, cmdInsertMap})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateHasProject, this, id);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateRemoveMap, this, cmdRemoveMap);
@@ -50,7 +90,384 @@ CMainFrame::~CMainFrame() {
         doc_->SetMapViewFactory(nullptr);
         doc_->SetFrame(nullptr);
     }
+    aui_.UnInit();
     while (busy_ > 0) EndBusy();
+}
+
+void CMainFrame::createBars() {
+    const long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_OVERFLOW;
+    auto bar = [&](const char* name) {
+        auto* tb = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+        tb->SetName(name);
+        tb->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
+        tb->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [this, tb](wxAuiToolBarEvent&) { showBarsMenu(tb); });
+        tb->Bind(wxEVT_CONTEXT_MENU, [this, tb](wxContextMenuEvent&) { showBarsMenu(tb); });
+        return tb;
+    };
+    // Docked once its tools are in, so that the pane takes the bar's whole size.
+    auto dock = [&](wxAuiToolBar* tb, const char* name, const wxString& caption, int position) {
+        tb->Realize();
+        aui_.AddPane(tb, wxAuiPaneInfo().Name(name).Caption(caption).ToolbarPane().Top().Row(0).Position(position));
+    };
+    auto tool = [](wxAuiToolBar* tb, int id, const char* letters, const char* tip) {
+        tb->AddTool(id, tip, DesktopLetterPicture(letters), tip);
+    };
+    mainToolbar_ = bar(kMainToolbarName);
+    tool(mainToolbar_, cmdNewProject, "N", "New Project");
+    tool(mainToolbar_, cmdOpenProject, "O", "Open Project");
+    tool(mainToolbar_, cmdSaveProject, "S", "Save Project");
+    dock(mainToolbar_, kMainToolbarName, "Toolbar", 0);
+
+    mapEditorBar_ = bar(kMapEditorBarName);
+    tool(mapEditorBar_, cmdInsertMap, "M+", "Insert Map");
+    tool(mapEditorBar_, cmdRemoveMap, "M-", "Remove Map");
+    mapEditorBar_->AddSeparator();
+    tool(mapEditorBar_, cmdAddNewPOI, "P+", "Add New POI");
+    tool(mapEditorBar_, cmdRemovePOI, "P-", "Remove POI");
+    dock(mapEditorBar_, kMapEditorBarName, "Map Editor bar", 1);
+
+    themeBar_ = bar(kThemeSwitchBarName);
+    wxArrayString names;
+    for (const frameTheme_S& t : FrameThemes()) names.Add(vuToWxString(t.name));
+    themeChoice_ = new wxChoice(themeBar_, wxID_ANY, wxDefaultPosition, wxDefaultSize, names);
+    themeChoice_->SetName("ThemeChoice");
+    themeChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { SetTheme(event.GetSelection()); });
+    themeBar_->AddControl(themeChoice_, "UI Theme");
+    dock(themeBar_, kThemeSwitchBarName, "UI Theme Switch Bar", 2);
+    aui_.GetPane(themeBar_).Hide();
+
+    statusBar_ = new CMyStatusBar(this);
+    statusBar_->SetSliderHandler([this](int pos) { onZoomSlider(pos); });
+    statusBar_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showBarsMenu(statusBar_); });
+    SetStatusBar(statusBar_);
+    SetStatusBarPane(CMyStatusBar::fieldHelp);
+}
+
+void CMainFrame::createPanes() {
+    for (const framePaneDef_S& d : FramePaneTable()) {
+        if (d.group != groupNone) continue;
+        panes_[d.pane] = CreateFramePane(d.pane, this);
+    }
+    for (const frameGroupDef_S& g : FrameGroupTable()) {
+        auto* book = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+        book->SetName(g.name);
+        for (framePane_E p : {g.first, g.second}) {
+            panes_[p] = CreateFramePane(p, book);
+            book->AddPage(panes_[p], vuToWxString(FramePaneDef(p).title));
+        }
+        book->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this, group = g.group](wxAuiNotebookEvent& event) {
+            refreshGroupCaption(group);
+            event.Skip();
+        });
+        groups_[g.group] = book;
+    }
+
+    // First places: Project Tree over POI Type on the left; the Properties group over the
+    // Overview on the right; the POI List group at the bottom.
+    const wxSize minSize = FromDIP(wxSize(120, 80));
+    for (const framePaneDef_S& d : FramePaneTable()) {
+        if (d.place == placeTab) continue;
+        wxWindow* window = d.group == groupNone ? panes_[d.pane] : static_cast<wxWindow*>(groups_[d.group]);
+        wxAuiPaneInfo info;
+        info.Name(d.group == groupNone ? d.name : FrameGroupTable()[d.group].name)
+            .Caption(vuToWxString(d.title))
+            .MinSize(minSize)
+            .CloseButton(true)
+            .MaximizeButton(false);
+        switch (d.place) {
+        case placeLeft: info.Left().Layer(0).Row(0).Position(0).BestSize(FromDIP(firstSize(d, true))); break;
+        case placeUnderLeft: info.Left().Layer(0).Row(0).Position(1).BestSize(FromDIP(firstSize(d, true))); break;
+        case placeRight: info.Right().Layer(0).Row(0).Position(0).BestSize(FromDIP(firstSize(d, true))); break;
+        case placeUnderRight: info.Right().Layer(0).Row(0).Position(1).BestSize(FromDIP(firstSize(d, true))); break;
+        case placeBottom: info.Bottom().Layer(0).Row(0).Position(0).BestSize(FromDIP(firstSize(d, false))); break;
+        case placeTab: break;
+        }
+        // A pane under another takes its share of the dock's height, the upper one the rest.
+        info.dock_proportion = 1000 * (d.sharePercent > 0 ? d.sharePercent : 100);
+        aui_.AddPane(window, info);
+    }
+    for (const framePaneDef_S& d : FramePaneTable()) {
+        if (d.sharePercent == 0) continue;
+        const framePane_E upper = d.place == placeUnderLeft ? paneProjectTree : paneProperties;
+        const framePaneDef_S& u = FramePaneDef(upper);
+        wxWindow* w = u.group == groupNone ? panes_[upper] : static_cast<wxWindow*>(groups_[u.group]);
+        aui_.GetPane(w).dock_proportion = 1000 * (100 - d.sharePercent);
+    }
+}
+
+void CMainFrame::loadLayout() {
+    const wxString perspective = layoutValue(kBarLayoutValue);
+    if (perspective.empty()) return;
+    const std::optional<frameTabs_T> tabs = ParseFrameTabs(vuFromWxString(layoutValue(kTabGroupsValue)));
+    const std::optional<frameFixedBars_S> bars = ParseFixedBars(vuFromWxString(layoutValue(kFixedBarsValue)));
+    if (!tabs || !bars || !FrameLayoutUsable(vuFromWxString(perspective), FrameLayoutNames())) return;
+    // Captions stay the program's own; the saved text only places and sizes.
+    if (!aui_.LoadPerspective(perspective, false)) return;
+    for (const frameGroupDef_S& g : FrameGroupTable()) {
+        wxAuiNotebook* book = groups_[g.group];
+        while (book->GetPageCount() > 0) book->RemovePage(0);
+        for (framePane_E p : (*tabs)[g.group]) book->AddPage(panes_[p], vuToWxString(FramePaneDef(p).title));
+        for (framePane_E p : {g.first, g.second})
+            if (book->GetPageIndex(panes_[p]) == wxNOT_FOUND) panes_[p]->Hide();
+    }
+    for (const framePaneDef_S& d : FramePaneTable())
+        if (d.group == groupNone) aui_.GetPane(panes_[d.pane]).Caption(vuToWxString(d.title));
+    aui_.GetPane(mainToolbar_).Caption("Toolbar");
+    aui_.GetPane(mapEditorBar_).Caption("Map Editor bar");
+    aui_.GetPane(themeBar_).Caption("UI Theme Switch Bar");
+    for (const frameGroupDef_S& g : FrameGroupTable()) refreshGroupCaption(g.group);
+    GetMenuBar()->Show(bars->menuBar);
+    statusBar_->Show(bars->statusBar);
+    if (!bars->menuBar && MenuBarMustShow(IsBarShown(cmdViewToolbar) || IsBarShown(cmdViewMapEditorBar) ||
+                                              IsBarShown(cmdViewThemeSwitchBar),
+                                          bars->statusBar))
+        GetMenuBar()->Show(true);
+    aui_.Update();
+    SendSizeEvent();
+}
+
+void CMainFrame::SaveLayout() {
+    frameTabs_T tabs;
+    for (const frameGroupDef_S& g : FrameGroupTable()) {
+        wxAuiNotebook* book = groups_[g.group];
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+            if (auto* pane = dynamic_cast<framePane_C*>(book->GetPage(i))) tabs[g.group].push_back(pane->Pane());
+    }
+    CRegistry reg(CRegistry::modeCreate);
+    if (reg.Open(kFrameProfileKey)) {
+        reg[kBarLayoutValue].SetString(vuFromWxString(aui_.SavePerspective()));
+        reg[kTabGroupsValue].SetString(FormatFrameTabs(tabs));
+        reg[kFixedBarsValue].SetString(FormatFixedBars({IsBarShown(cmdViewMenuBar), IsBarShown(cmdViewStatusBar)}));
+    }
+    SaveWindowPlacement(this, kFrameProfileKey, kPlacementValue);
+}
+
+void CMainFrame::ActivateFrame() {
+    if (!placementApplied_) {
+        placementApplied_ = true;
+        RestoreWindowPlacement(this, kFrameProfileKey, kPlacementValue);
+    }
+    Show();
+    Raise();
+}
+
+void CMainFrame::refreshGroupCaption(frameGroup_E group) {
+    wxAuiNotebook* book = groups_[group];
+    const int sel = book->GetSelection();
+    const wxString caption = sel >= 0 ? book->GetPageText(sel)
+                                      : vuToWxString(FramePaneDef(FrameGroupTable()[group].first).title);
+    wxAuiPaneInfo& info = aui_.GetPane(book);
+    if (info.IsOk() && info.caption != caption) {
+        info.Caption(caption);
+        aui_.Update();
+    }
+}
+
+bool CMainFrame::IsPaneShown(framePane_E pane) {
+    const framePaneDef_S& d = FramePaneDef(pane);
+    if (d.group == groupNone) return aui_.GetPane(panes_[pane]).IsShown();
+    wxAuiNotebook* book = groups_[d.group];
+    return aui_.GetPane(book).IsShown() && book->GetPageIndex(panes_[pane]) != wxNOT_FOUND;
+}
+
+void CMainFrame::ShowPane(framePane_E pane, bool show) {
+    const framePaneDef_S& d = FramePaneDef(pane);
+    if (d.group == groupNone) {
+        aui_.GetPane(panes_[pane]).Show(show);
+        aui_.Update();
+        return;
+    }
+    const frameGroupDef_S& g = FrameGroupTable()[d.group];
+    wxAuiNotebook* book = groups_[d.group];
+    wxAuiPaneInfo& info = aui_.GetPane(book);
+    const int index = book->GetPageIndex(panes_[pane]);
+    if (show) {
+        if (index == wxNOT_FOUND) {
+            // The first tab of the group stays first.
+            const size_t at = pane == g.first ? 0 : book->GetPageCount();
+            book->InsertPage(at, panes_[pane], vuToWxString(d.title));
+        }
+        book->SetSelection(book->GetPageIndex(panes_[pane]));
+        info.Show();
+    } else if (index != wxNOT_FOUND) {
+        book->RemovePage(index);
+        panes_[pane]->Hide();
+        if (book->GetPageCount() == 0) info.Hide();
+    }
+    refreshGroupCaption(d.group);
+    aui_.Update();
+}
+
+bool CMainFrame::IsBarShown(int cmd) {
+    switch (cmd) {
+    case cmdViewMenuBar: return GetMenuBar() && GetMenuBar()->IsShown();
+    case cmdViewStatusBar: return statusBar_->IsShown();
+    case cmdViewToolbar: return aui_.GetPane(mainToolbar_).IsShown();
+    case cmdViewMapEditorBar: return aui_.GetPane(mapEditorBar_).IsShown();
+    case cmdViewThemeSwitchBar: return aui_.GetPane(themeBar_).IsShown();
+    default: return false;
+    }
+}
+
+void CMainFrame::ShowBar(int cmd, bool show) {
+    switch (cmd) {
+    case cmdViewMenuBar:
+        if (GetMenuBar()) GetMenuBar()->Show(show);
+        break;
+    case cmdViewStatusBar: statusBar_->Show(show); break;
+    case cmdViewToolbar: aui_.GetPane(mainToolbar_).Show(show); break;
+    case cmdViewMapEditorBar: aui_.GetPane(mapEditorBar_).Show(show); break;
+    case cmdViewThemeSwitchBar: aui_.GetPane(themeBar_).Show(show); break;
+    default: return;
+    }
+    // Nothing else could bring a hidden menu bar back.
+    if (!IsBarShown(cmdViewMenuBar) &&
+        MenuBarMustShow(IsBarShown(cmdViewToolbar) || IsBarShown(cmdViewMapEditorBar) ||
+                            IsBarShown(cmdViewThemeSwitchBar),
+                        IsBarShown(cmdViewStatusBar)))
+        GetMenuBar()->Show(true);
+    aui_.Update();
+    SendSizeEvent();
+}
+
+wxMenu* CMainFrame::CreateBarsMenu() const {
+    auto* menu = new wxMenu;
+    menu->AppendCheckItem(cmdViewMenuBar, "&Menu Bar");
+    menu->AppendCheckItem(cmdViewToolbar, "&Toolbar");
+    menu->AppendCheckItem(cmdViewMapEditorBar, "&Map Editor bar");
+    menu->AppendCheckItem(cmdViewStatusBar, "&Status Bar");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(cmdViewThemeSwitchBar, "UI Theme Switch Bar");
+    auto* themes = new wxMenu;
+    fillThemeMenu(themes);
+    menu->AppendSubMenu(themes, "UI Theme");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(cmdViewProjectTree, "&Project Tree Pane");
+    menu->AppendCheckItem(cmdViewPOIType, "P&OI Type Pane");
+    menu->AppendCheckItem(cmdViewOverview, "O&verview Pane");
+    menu->AppendCheckItem(cmdViewBrowser, "Browser Pane");
+    menu->AppendCheckItem(cmdViewPOIList, "Object List Pane");
+    menu->AppendCheckItem(cmdViewPOIInfo, "POI Information Pane");
+    menu->AppendCheckItem(cmdViewProperties, "Prope&rty Pane");
+    return menu;
+}
+
+void CMainFrame::fillThemeMenu(wxMenu* menu) const {
+    const auto& themes = FrameThemes();
+    for (size_t i = 0; i < themes.size(); ++i) menu->AppendRadioItem(cmdThemeFirst + int(i), vuToWxString(themes[i].name));
+}
+
+void CMainFrame::showBarsMenu(wxWindow* where) {
+    std::unique_ptr<wxMenu> menu(CreateBarsMenu());
+    // The menu's commands go to the frame, whichever bar shows it.
+    where->PopupMenu(menu.get());
+}
+
+void CMainFrame::SetTheme(int index) {
+    if (index < 0 || index >= int(FrameThemes().size())) return;
+    theme_ = index;
+    applyTheme();
+    aui_.Update();
+    CRegistry reg(CRegistry::modeCreate);
+    if (reg.Open(kCommandProfileKey)) reg[kThemeValue].SetString(FrameThemes()[index].name);
+}
+
+void CMainFrame::applyTheme() {
+    const frameTheme_S& t = FrameThemes()[theme_];
+    auto colour = [](unsigned rgb) { return wxColour((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); };
+    auto* art = new wxAuiDefaultDockArt;
+    art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, t.caption == 0   ? wxAUI_GRADIENT_NONE
+                                                : t.caption == 1 ? wxAUI_GRADIENT_HORIZONTAL
+                                                                 : wxAUI_GRADIENT_VERTICAL);
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, colour(t.activeCaption));
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, colour(t.inactiveCaption));
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_GRADIENT_COLOUR, colour(t.background));
+    art->SetColour(wxAUI_DOCKART_BACKGROUND_COLOUR, colour(t.background));
+    art->SetColour(wxAUI_DOCKART_SASH_COLOUR, colour(t.background));
+    aui_.SetArtProvider(art);
+    for (wxAuiNotebook* book : groups_) {
+        if (!book) continue;
+        if (t.simpleTabs) book->SetArtProvider(new wxAuiSimpleTabArt);
+        else book->SetArtProvider(new wxAuiGenericTabArt);
+    }
+    if (themeChoice_) themeChoice_->SetSelection(theme_);
+    Refresh();
+}
+
+void CMainFrame::onToggle(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (const std::optional<framePane_E> pane = FramePaneOfCommand(id)) ShowPane(*pane, !IsPaneShown(*pane));
+    else ShowBar(id, !IsBarShown(id));
+}
+
+void CMainFrame::onUpdateToggle(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    const std::optional<framePane_E> pane = FramePaneOfCommand(id);
+    event.Check(pane ? IsPaneShown(*pane) : IsBarShown(id));
+}
+
+void CMainFrame::onTheme(wxCommandEvent& event) { SetTheme(event.GetId() - cmdThemeFirst); }
+
+void CMainFrame::onUpdateTheme(wxUpdateUIEvent& event) { event.Check(event.GetId() - cmdThemeFirst == theme_); }
+
+void CMainFrame::SetZoomLabel(int zoom) { statusBar_->SetZoomLabel(vuToWxString(ZoomLabelText(zoom))); }
+
+void CMainFrame::SetZoomSliderPos(int zoom) { statusBar_->SetSliderPos(SliderPosOfZoom(zoom)); }
+
+void CMainFrame::UpdateZoomControls() { UpdateZoomControls(doc_ ? doc_->GetActiveMapWnd() : nullptr); }
+
+void CMainFrame::UpdateZoomControls(DocMapView_V* view) {
+    const int zoom = view ? view->GetZoom() : 100;
+    SetZoomLabel(zoom);
+    SetZoomSliderPos(zoom);
+}
+
+void CMainFrame::OnViewZoomChanged(int zoom) {
+    SetZoomLabel(zoom);
+    SetZoomSliderPos(zoom);
+}
+
+void CMainFrame::SetLocationText(std::u16string_view text) { statusBar_->SetLocationText(vuToWxString(text)); }
+
+void CMainFrame::onZoomSlider(int pos) {
+    if (!doc_ || !doc_->CanZoom()) return;
+    const int zoom = ZoomOfSliderPos(pos);
+    statusBar_->SetSliderTip(vuToWxString(ZoomLabelText(zoom)));
+    SetZoomLabel(zoom);
+    doc_->GetActiveMapWnd()->SetZoom(zoom);
+}
+
+void CMainFrame::LoadPropertyStore(objPropertyStore_V* /*store*/) {
+    // The Properties pane's grid shows the store once the pane has one; until then it is empty.
+    ShowPropertyPane();
+}
+
+void CMainFrame::ShowPropertyPane() {
+    if (!IsPaneShown(paneProperties) ||
+        groups_[groupProperties]->GetSelection() != groups_[groupProperties]->GetPageIndex(panes_[paneProperties]))
+        ShowPane(paneProperties, true);
+}
+
+void CMainFrame::ClearPanes() {
+    LoadPropertyStore(nullptr);
+    SetZoomLabel(100);
+    SetZoomSliderPos(100);
+}
+
+void CMainFrame::ActivateTreeItem(DocMapView_V* view) {
+    if (!view || !doc_) return;
+    doc_->ActivateMapWnd(view);
+    aui_.Update();
+    UpdateZoomControls(doc_->GetActiveMapWnd());
+}
+
+CMainFrame* GetMainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr; }
+
+void HideActivePOIInfoTip() {
+    CMainFrame* frame = GetMainFrame();
+    CLomzoDoc* doc = frame ? frame->GetDocument() : nullptr;
+    if (doc && doc->GetActiveMapWnd()) doc->GetActiveMapWnd()->HidePOIInfoTip();
 }
 
 void CMainFrame::SetDocTitle(const wxString& title) { SetTitle(title + " - Ravlet"); }
@@ -81,6 +498,8 @@ wxMenuBar* CMainFrame::CreateMenus() {
     file->AppendSeparator();
     file->Append(cmdAppExit, "E&xit", "Quit the program");
 
+    wxMenu* view = CreateBarsMenu();
+
     auto* map = new wxMenu;
     map->Append(cmdInsertMap, "&Insert Map...", "Insert a map image into the project");
     map->Append(cmdRemoveMap, "&Remove Map", "Remove the shown map from the project");
@@ -96,6 +515,7 @@ wxMenuBar* CMainFrame::CreateMenus() {
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
+    bar->Append(view, "&View");
     bar->Append(map, "&Map");
     bar->Append(tools, "&Tools");
     bar->Append(help, "&Help");
@@ -167,6 +587,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    SaveLayout();
     if (doc_) doc_->CloseAllMapWnds();
     Destroy();
 }

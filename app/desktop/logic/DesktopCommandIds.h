@@ -58,4 +58,20 @@ enum desktopCmd_E : int {
     cmdTest8 = 6044,
     cmdTest9 = 6045,
     cmdTest10 = 6046,
+
+    // frame: showing and hiding the bars and panes (View menu), the theme switcher
+    cmdViewMenuBar = 6047,
+    cmdViewToolbar = 6048,
+    cmdViewMapEditorBar = 6049,
+    cmdViewStatusBar = 6050,
+    cmdViewThemeSwitchBar = 6051,
+    cmdViewProjectTree = 6052,
+    cmdViewPOIType = 6053,
+    cmdViewOverview = 6054,
+    cmdViewBrowser = 6055,
+    cmdViewPOIList = 6056,
+    cmdViewPOIInfo = 6057,
+    cmdViewProperties = 6058,
+    cmdThemeFirst = 6059,  // one id per theme of the "UI Theme" submenu, up to cmdThemeLast
+    cmdThemeLast = 6066,
 };

@@ -38,6 +38,9 @@ public:
     // The status-bar button's step: the next zoom of its cycle.
     virtual void ZoomInWrap() = 0;
 
+    // Hides the view's POI tip window when it shows one.
+    virtual void HidePOIInfoTip() {}
+
     // Draws again from the project (after an edit elsewhere; hint as UpdateAllViews).
     virtual void OnUpdate(int hint) = 0;
 };

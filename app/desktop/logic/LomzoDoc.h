@@ -46,6 +46,10 @@ public:
     virtual void ClearPanes() {}
     // The zoom label and slider follow the view (null: no view, "100%").
     virtual void UpdateZoomControls(DocMapView_V* /*view*/) {}
+    // The shown map view's zoom changed by itself (wheel, fit, area zoom).
+    virtual void OnViewZoomChanged(int /*zoom*/) {}
+    // The status bar's location text (the map view's pointer position).
+    virtual void SetLocationText(std::u16string_view /*text*/) {}
     // The panes show the project again (an edit elsewhere); hint as UpdateAllViews.
     virtual void OnUpdateAllViews(int /*hint*/) {}
     // Long work begins and ends (the busy cursor).
@@ -61,6 +65,8 @@ public:
     CLomzoDoc& operator=(const CLomzoDoc&) = delete;
 
     void SetFrame(LomzoDocFrame_V* frame) { frame_ = frame ? frame : &noFrame_; }
+    // The frame's hooks; a frame that does nothing when none is set.
+    LomzoDocFrame_V& Frame() const { return *frame_; }
     void SetMapViewFactory(MapViewFactory_V* factory) { factory_ = factory; }
     PrjPrompts_V& Prompts() { return prompts_; }
     PrjWorkspaceMgr_C& Manager() { return mgr_; }

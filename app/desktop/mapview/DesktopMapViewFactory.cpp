@@ -25,6 +25,8 @@ public:
         if (!map || !map->fFile) return {};
         return std::u16string(doc_.Manager().GetMapImagePath(map->fFile).Str());
     }
+    void OnZoomChanged(AreaMapWnd_V* /*view*/, int zoom) override { doc_.Frame().OnViewZoomChanged(zoom); }
+    void SetLocationText(std::u16string_view text) override { doc_.Frame().SetLocationText(text); }
     std::vector<AreaMapWnd_V*> GetMapViews() override {
         return factory_ ? factory_->Models() : std::vector<AreaMapWnd_V*>{};
     }

@@ -446,14 +446,11 @@ bool mainMapView_C::RecalcPOILatLong() {
     const int h = HasImage() ? ImageHeight() : map->fMapHeight;
     const kwnMapExtent_S extent = ImageRectToGeoQuad(mvRect_S{0, 0, w, h}.Normalized());
     if (!extent.IsFinite() || extent.IsEmpty()) return false;
-    for (size_t i = 0; i < pois.size(); ++i) {
-        if (pois[i]->fRealLong != fresh[i].lon || pois[i]->fRealLati != fresh[i].lat) {
-            pois[i]->fRealLong = fresh[i].lon;
-            pois[i]->fRealLati = fresh[i].lat;
-            kwnSaveObj(pois[i]);
-        }
-    }
-    kwnSetMapExtent(map, extent);
+    std::vector<kwnPoiLonLat_S> positions;
+    positions.reserve(pois.size());
+    for (size_t i = 0; i < pois.size(); ++i) positions.push_back({pois[i], fresh[i]});
+    // All or nothing: when a write fails, memory and file keep the previous calibration.
+    if (!kwnSetMapCalibration(map, positions, extent)) return false;
     env_->SetMapCalibratedMark(map, true);
     if (GlobalMapWnd) {
         GlobalMapWnd->BuildGlobalCalibration();

@@ -30,6 +30,7 @@ public:
     void ZoomOut() override { View().ZoomOut(); }
     void ZoomToFit() override { View().ZoomToFit(); }
     void ZoomInWrap() override { View().ZoomInWrap(); }
+    void HidePOIInfoTip() override { View().HidePOIInfoTip(); }
     void OnUpdate(int hint) override;
 
 private:

@@ -13,6 +13,7 @@
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
+#include "base/vusys/vuFileFault.h"
 #include "tests/base/projectdb/kwnObjTestDB.h"
 
 namespace {
@@ -197,6 +198,17 @@ TEST_F(kwnChangeTest, EveryFailedWriteLeavesMemoryAndFileAsTheyWere) {
              return kwnSetMapExtent(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"),
                                     kwnMapExtent_S(120, 22, 120, 23, 121, 23, 121, 22));
          }},
+        {"recompute POI positions",
+         [](kwnChangeTest& c) {
+             kwnMapRec_S* map = c.Named<kwnMapRec_S>(kwnObjMap, u"Cal");
+             kwnObjList_S pois;
+             kwnGetMapPois(map, &pois);
+             std::vector<kwnPoiLonLat_S> positions;
+             double lon = 120.25;
+             for (kwnPoiRec_S* poi : kwnListRecs<kwnPoiRec_S>(pois)) positions.push_back({poi, {lon += 0.25, 22.5}});
+             return positions.size() == 2 &&
+                    kwnSetMapCalibration(map, positions, kwnMapExtent_S(120, 23, 120, 22, 121, 22, 121, 23));
+         }},
         {"move calibration point",
          [](kwnChangeTest& c) {
              return kwnSetCalibPntPos(kwnPixel_S{9, 9}, c.Named<kwnCalibPntRec_S>(kwnObjCP, u"CP"),
@@ -232,6 +244,63 @@ TEST_F(kwnChangeTest, EveryFailedWriteLeavesMemoryAndFileAsTheyWere) {
             // The database goes on working: the same operation now succeeds.
             EXPECT_TRUE(op(*this));
         }
+    }
+}
+
+// SQLite's own disk writes fail in turn (journal, pages, truncation, the journal's removal):
+// the operation either lands whole, or fails with memory and file as they were before it.
+TEST_F(kwnChangeTest, EveryFailedDiskWriteOfSQLiteLeavesMemoryAndFileAsTheyWere) {
+    using op_F = std::function<bool(kwnChangeTest&)>;
+    const std::vector<std::pair<const char*, op_F>> ops = {
+        {"delete map with contents",
+         [](kwnChangeTest& c) { return kwnDeleteMap(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"), true); }},
+        {"recompute POI positions",
+         [](kwnChangeTest& c) {
+             kwnMapRec_S* map = c.Named<kwnMapRec_S>(kwnObjMap, u"Cal");
+             kwnObjList_S pois;
+             kwnGetMapPois(map, &pois);
+             std::vector<kwnPoiLonLat_S> positions;
+             for (kwnPoiRec_S* poi : kwnListRecs<kwnPoiRec_S>(pois)) positions.push_back({poi, {120.5, 22.5}});
+             return kwnSetMapCalibration(map, positions, kwnMapExtent_S(120, 23, 120, 22, 121, 22, 121, 23));
+         }},
+    };
+    for (const auto& [name, op] : ops) {
+        SCOPED_TRACE(name);
+        int calls = 0;
+        std::string memoryAfter, fileAfter;
+        {
+            kwnDB_S* db = Trial();
+            {
+                vuScopedFileFault_C count([&](vuFileOp_E, std::u16string_view) { return ++calls, false; });
+                EXPECT_TRUE(op(*this));
+            }
+            memoryAfter = memoryDump(db);
+            fileAfter = fileDump(file_);
+        }
+        EXPECT_GE(calls, 3) << "SQLite's writes go through the seam";
+        int failed = 0;
+        for (int failAt = 1; failAt <= calls; ++failAt) {
+            SCOPED_TRACE("disk call " + std::to_string(failAt) + " of " + std::to_string(calls) + " fails");
+            kwnDB_S* db = Trial();
+            const std::string memory = memoryDump(db);
+            const std::string file = fileDump(file_);
+            bool ok = true;
+            {
+                int n = 0;
+                vuScopedFileFault_C fault([&](vuFileOp_E, std::u16string_view) { return ++n == failAt; });
+                ok = op(*this);
+            }
+            if (ok) {
+                EXPECT_EQ(memoryAfter, memoryDump(db));
+                EXPECT_EQ(fileAfter, fileDump(file_));
+            } else {
+                ++failed;
+                EXPECT_FALSE(db->lastError.IsEmpty());
+                EXPECT_EQ(memory, memoryDump(db));
+                EXPECT_EQ(file, fileDump(file_));
+            }
+        }
+        EXPECT_GT(failed, 0);
     }
 }
 

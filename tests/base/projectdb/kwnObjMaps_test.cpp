@@ -373,3 +373,29 @@ TEST_F(kwnObjMaps, QueriesAndSizes) {
 }
 
 }  // namespace
+
+// A new calibration lands whole: the map's POIs take their new positions and the map its
+// extent, in the file too; a POI that is not the map's is refused before anything is written.
+TEST_F(kwnObjMaps, NewCalibrationStoresPoiPositionsAndExtentTogether) {
+    kwnMapRec_S* a = kwnNewMap(db(), u"A", u"A.jpg");
+    kwnMapRec_S* b = kwnNewMap(db(), u"B", u"B.jpg");
+    kwnPoiRec_S* p = kwnNewPoi(db(), u"P", nullptr, a, kwnPixel_S{1, 2}, kwnLonLat_S{0, 0});
+    kwnPoiRec_S* q = kwnNewPoi(db(), u"Q", nullptr, a, kwnPixel_S{3, 4}, kwnLonLat_S{5, 6});
+    kwnPoiRec_S* other = kwnNewPoi(db(), u"O", nullptr, b, kwnPixel_S{3, 4}, kwnLonLat_S{0, 0});
+    ASSERT_TRUE(a && b && p && q && other);
+
+    EXPECT_FALSE(kwnSetMapCalibration(a, {{p, {120.5, 22.5}}, {other, {120.5, 22.5}}}, box(120, 22, 121, 23)));
+    EXPECT_EQ(0.0, p->fRealLong);
+    EXPECT_EQ(0, a->fBeCal);
+
+    stmtRecorder_C rec;
+    ASSERT_TRUE(kwnSetMapCalibration(a, {{p, {120.5, 22.5}}, {q, {5, 6}}}, box(120, 22, 121, 23)));
+    EXPECT_EQ(1, rec.Count("UPDATE POI")) << "an unchanged POI is not written";
+    const int32_t pId = p->id;
+    Reopen();
+    kwnPoiRec_S* stored = Live<kwnPoiRec_S>(kwnObjPOI, pId);
+    ASSERT_NE(nullptr, stored);
+    EXPECT_EQ(120.5, stored->fRealLong);
+    EXPECT_EQ(22.5, stored->fRealLati);
+    EXPECT_EQ((std::vector<double>{120, 22, 120, 23, 121, 23, 121, 22}), corners(prj_.globalMap));
+}

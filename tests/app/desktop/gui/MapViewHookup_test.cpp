@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/slider.h>
 
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/MapViewPlug.h"
+#include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "app/desktop/mapview/mapViewFactory.h"
 #include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnRecords.h"
+#include "base/settings/vuWxText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/base/imaging/imgTestPictures.h"
 #include "tests/support/prjTestTree.h"
@@ -82,6 +85,55 @@ TEST_F(MapViewHookupTest, AnOpenedProjectShowsItsMapInAMapViewWindow) {
     EXPECT_GT(window->GetClientSize().x, 0) << "the shown view fills the map area";
     EXPECT_EQ(map, view->View().GetMapRec());
     EXPECT_TRUE(view->HasImage()) << "the map's picture came from the project's map folder";
+}
+
+TEST_F(MapViewHookupTest, TheZoomSliderAndTheShownViewFollowEachOther) {
+    t.write("src/.keep", "");
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(t.w("src/Bay.png"), testPicture(400, 300).View(), imgFormat_E::Png, error)) << u8(error);
+    ASSERT_TRUE(imgSaveFile(t.w("src/Cove.png"), testPicture(200, 100).View(), imgFormat_E::Png, error)) << u8(error);
+    ASSERT_TRUE(doc.NewPrj(u"Bay", u""));
+    doc.InsertMapFiles({vuWString_C(t.w("src/Cove.png"))});
+    DocMapView_V* cove = doc.GetActiveMapWnd();
+    ASSERT_NE(nullptr, cove);
+    cove->SetZoom(50);
+    doc.InsertMapFiles({vuWString_C(t.w("src/Bay.png"))});
+    wxYield();
+    DocMapView_V* view = doc.GetActiveMapWnd();
+    ASSERT_TRUE(view && view->HasImage());
+    CMyStatusBar* status = frame->GetZoomStatusBar();
+
+    // The slider dragged to 135: the view shows 280 %, and so do the button and the thumb's tip.
+    status->ZoomSlider()->SetValue(135);
+    wxCommandEvent moved(wxEVT_SLIDER, status->ZoomSlider()->GetId());
+    moved.SetInt(135);
+    moved.SetEventObject(status->ZoomSlider());
+    status->ZoomSlider()->ProcessWindowEvent(moved);
+    EXPECT_EQ(280, view->GetZoom());
+    EXPECT_EQ("280%", status->GetZoomLabel());
+    EXPECT_EQ("280%", status->ZoomSlider()->GetToolTipText());
+
+    // A zoom command of the document at 125 %: the slider at 96.
+    wxCommandEvent zoom(wxEVT_MENU, cmdZoom125);
+    frame->ProcessWindowEvent(zoom);
+    EXPECT_EQ(125, view->GetZoom());
+    EXPECT_EQ("125%", status->GetZoomLabel());
+    EXPECT_EQ(96, status->GetSliderPos());
+
+    // The view zoomed by itself (fit): the controls follow, the slider clamped to its scale.
+    view->ZoomToFit();
+    EXPECT_EQ(ZoomLabelText(view->GetZoom()), vuFromWxString(status->GetZoomLabel()));
+    EXPECT_EQ(SliderPosOfZoom(view->GetZoom()), status->GetSliderPos());
+
+    // The project tree's root changes nothing; a map's item shows that map's view.
+    view->SetZoom(150);
+    frame->ActivateTreeItem(nullptr);
+    EXPECT_EQ(view, doc.GetActiveMapWnd());
+    EXPECT_EQ("150%", status->GetZoomLabel());
+    frame->ActivateTreeItem(cove);
+    EXPECT_EQ(cove, doc.GetActiveMapWnd());
+    EXPECT_EQ(ZoomLabelText(cove->GetZoom()), vuFromWxString(status->GetZoomLabel()));
+    EXPECT_EQ(SliderPosOfZoom(cove->GetZoom()), status->GetSliderPos());
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "app/desktop/gui/StatusBar.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/aui/auibar.h>
+
+#include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/FrameLayout.h"
+
+namespace {
+const char kLocationInitial[] = "    Location Info     ";
+}
+
+CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {
+    SetName("CMyStatusBar");
+
+    zoomButton_ = new wxButton(this, cmdZoomButton, "100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    zoomButton_->SetToolTip("Change Zoom Level");
+    zoomMenuButton_ = new wxButton(this, wxID_ANY, wxString::FromUTF8("\xe2\x96\xbe"), wxDefaultPosition,
+                                   wxDefaultSize, wxBU_EXACTFIT);
+    zoomMenuButton_->SetToolTip("Change Zoom Level");
+    zoomMenuButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowZoomMenu(); });
+    // The face sends the zoom button's command like a menu item.
+    zoomButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        wxCommandEvent command(wxEVT_MENU, cmdZoomButton);
+        command.SetEventObject(zoomButton_);
+        GetParent()->GetEventHandler()->ProcessEvent(command);
+    });
+
+    zoomTools_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
+    zoomTools_->SetName("ZoomToolbar");
+    zoomTools_->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
+    zoomTools_->AddTool(cmdZoom100Tool, "Zoom to 100%", DesktopLetterPicture("1"), "Zoom to 100%");
+    zoomTools_->AddTool(cmdZoomFit, "Zoom to Fit", DesktopLetterPicture("F"), "Zoom to Fit");
+    zoomTools_->AddTool(cmdZoomArea, "Zoom to Area", DesktopLetterPicture("A"), "Zoom to Area");
+    zoomTools_->Realize();
+
+    slider_ = new wxSlider(this, wxID_ANY, kZoomSliderStart, kZoomSliderMin, kZoomSliderMax, wxDefaultPosition,
+                           FromDIP(wxSize(180, 20)), wxSL_HORIZONTAL);
+    slider_->SetName("ZoomSlider");
+    slider_->SetPageSize(kZoomSliderPage);
+    slider_->SetToolTip("Zoom");
+    slider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent& event) {
+        if (onSlider_) onSlider_(event.GetInt());
+    });
+
+    // At least 25 pixels, and tall enough for the slider and the button (GTK squeezes neither).
+    SetMinHeight(std::max({FromDIP(25), slider_->GetBestSize().y, zoomButton_->GetBestSize().y}) + 2);
+
+    const int location = GetTextExtent(kLocationInitial).x + FromDIP(16);
+    const int widths[fieldCount] = {-1, location, FromDIP(70), zoomTools_->GetBestSize().x + FromDIP(4), FromDIP(180)};
+    SetFieldsCount(fieldCount, widths);
+    SetStatusText(kLocationInitial, fieldLocation);
+    Bind(wxEVT_SIZE, &CMyStatusBar::onSize, this);
+    placeControls();
+}
+
+void CMyStatusBar::SetZoomLabel(const wxString& text) { zoomButton_->SetLabel(text); }
+wxString CMyStatusBar::GetZoomLabel() const { return zoomButton_->GetLabel(); }
+void CMyStatusBar::SetSliderPos(int pos) { slider_->SetValue(pos); }
+int CMyStatusBar::GetSliderPos() const { return slider_->GetValue(); }
+void CMyStatusBar::SetSliderTip(const wxString& text) { slider_->SetToolTip(text); }
+
+void CMyStatusBar::ShowZoomMenu() {
+    wxMenu menu;
+    menu.Append(cmdZoomIn, "Zoom &In");
+    menu.Append(cmdZoomOut, "Zoom &Out");
+    menu.AppendSeparator();
+    const struct { int id; const char* text; } zooms[] = {
+        {cmdZoom400, "400%"}, {cmdZoom200, "200%"}, {cmdZoom150, "150%"}, {cmdZoom125, "125%"}, {cmdZoom100, "100%"},
+        {cmdZoom75, "75%"},   {cmdZoom50, "50%"},   {cmdZoom25, "25%"},   {cmdZoom10, "10%"},
+    };
+    for (const auto& z : zooms) menu.AppendCheckItem(z.id, z.text);
+    // The items' commands and update events go up to the frame, as the menu bar's do.
+    PopupMenu(&menu, zoomButton_->GetPosition());
+}
+
+void CMyStatusBar::placeControls() {
+    // Before the bar has its height the fields are too small for any control.
+    auto fits = [this](const wxRect& r) { return r.height >= FromDIP(12) && r.width >= FromDIP(12); };
+    auto place = [&](wxWindow* w, int field, int width) {
+        wxRect r;
+        if (!GetFieldRect(field, r) || !fits(r)) return;
+        const wxSize best = w->GetBestSize();
+        const int height = std::min(r.height, std::max(best.y, r.height - 2));
+        w->SetSize(r.x, r.y + (r.height - height) / 2, width > 0 ? width : r.width, height);
+    };
+    wxRect r;
+    if (GetFieldRect(fieldZoomButton, r) && fits(r)) {
+        const int arrow = FromDIP(18);
+        zoomButton_->SetSize(r.x, r.y, r.width - arrow, r.height);
+        zoomMenuButton_->SetSize(r.x + r.width - arrow, r.y, arrow, r.height);
+    }
+    place(zoomTools_, fieldZoomTools, 0);
+    place(slider_, fieldZoomSlider, 0);
+}
+
+void CMyStatusBar::onSize(wxSizeEvent& event) {
+    placeControls();
+    event.Skip();
+}

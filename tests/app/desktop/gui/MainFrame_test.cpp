@@ -1,0 +1,326 @@
+// The main frame under a virtual display: its first layout, the layout and placement kept in
+// the settings file, the pane and bar toggles, the themes and the zoom controls.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/aui/auibar.h>
+
+#include "app/common/logic/WindowPlacement.h"
+#include "app/desktop/gui/FramePanes.h"
+#include "app/desktop/gui/MainFrame.h"
+#include "app/desktop/gui/StatusBar.h"
+#include "base/settings/Registry.h"
+#include "tests/support/prjTestTree.h"
+#include "tests/support/scopedEnv.h"
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i) wxYield();
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(); }
+    void TearDown() override { close(false); }
+
+    void open() {
+        frame = new CMainFrame(nullptr);
+        frame->ActivateFrame();
+        settle();
+    }
+    // save: as when the user closes the window.
+    void close(bool save) {
+        if (!frame) return;
+        if (save) frame->SaveLayout();
+        frame->Destroy();
+        frame = nullptr;
+        settle();
+    }
+    void reopen() {
+        close(true);
+        open();
+    }
+    void command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+        settle();
+    }
+    // The check mark the View menu shows for a command.
+    bool checked(int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+        return event.GetSetChecked() && event.GetChecked();
+    }
+    wxAuiPaneInfo& pane(framePane_E p) {
+        const framePaneDef_S& d = FramePaneDef(p);
+        return d.group == groupNone ? frame->GetAuiManager().GetPane(frame->GetPane(p))
+                                    : frame->GetAuiManager().GetPane(frame->GetGroup(d.group));
+    }
+    std::vector<wxString> tabs(frameGroup_E g) {
+        std::vector<wxString> texts;
+        wxAuiNotebook* book = frame->GetGroup(g);
+        for (size_t i = 0; i < book->GetPageCount(); ++i) texts.push_back(book->GetPageText(i));
+        return texts;
+    }
+    void writeLayoutValue(const char16_t* value, std::u16string_view text) {
+        CRegistry reg(CRegistry::modeCreate);
+        ASSERT_TRUE(reg.Open(kFrameProfileKey));
+        ASSERT_TRUE(reg[value].SetString(text));
+    }
+    std::u16string layoutValue(const char16_t* value) {
+        CRegistry reg;
+        return reg.Open(kFrameProfileKey) ? std::u16string(reg[value].GetString().Str()) : std::u16string();
+    }
+    // The frame shows the first layout's panes and tabs.
+    void expectFirstPanesAndTabs() {
+        for (const framePaneDef_S& d : FramePaneTable()) EXPECT_TRUE(frame->IsPaneShown(d.pane)) << d.name;
+        EXPECT_EQ((std::vector<wxString>{"Properties", "POI Information"}), tabs(groupProperties));
+        EXPECT_EQ((std::vector<wxString>{"POI List", "Browser"}), tabs(groupPOIList));
+        EXPECT_TRUE(frame->IsBarShown(cmdViewMenuBar));
+        EXPECT_FALSE(frame->IsBarShown(cmdViewThemeSwitchBar));
+    }
+
+    prjtest::tempTree t;
+    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, FirstStartPlacesEveryPaneAndTheTabGroups) {
+    struct row { framePane_E pane; const char* caption; int direction; int position; };
+    const row rows[] = {
+        {paneProjectTree, "Project Tree", wxAUI_DOCK_LEFT, 0},
+        {panePOIType, "POI Type", wxAUI_DOCK_LEFT, 1},
+        {paneProperties, "Properties", wxAUI_DOCK_RIGHT, 0},
+        {panePOIInfo, "Properties", wxAUI_DOCK_RIGHT, 0},  // a tab of the Properties group
+        {paneOverview, "Overview", wxAUI_DOCK_RIGHT, 1},
+        {panePOIList, "POI List", wxAUI_DOCK_BOTTOM, 0},
+        {paneBrowser, "POI List", wxAUI_DOCK_BOTTOM, 0},  // a tab of the POI List group
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(FramePaneDef(r.pane).name);
+        wxAuiPaneInfo& info = pane(r.pane);
+        ASSERT_TRUE(info.IsOk());
+        EXPECT_TRUE(info.IsShown());
+        EXPECT_TRUE(info.IsDocked());
+        EXPECT_EQ(r.caption, info.caption);
+        EXPECT_EQ(r.direction, info.dock_direction);
+        EXPECT_EQ(r.position, info.dock_pos);
+        EXPECT_TRUE(info.min_size.IsFullySpecified());
+        EXPECT_TRUE(info.best_size.IsFullySpecified());
+        // Each content is the window of its own class.
+        EXPECT_EQ(FramePaneDef(r.pane).name, frame->GetPane(r.pane)->GetName());
+        EXPECT_EQ(r.pane, dynamic_cast<framePane_C*>(frame->GetPane(r.pane))->Pane());
+    }
+    EXPECT_NE(nullptr, dynamic_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree)));
+    EXPECT_NE(nullptr, dynamic_cast<OverviewWnd_C*>(frame->GetPane(paneOverview)));
+    expectFirstPanesAndTabs();
+
+    // The POI Type takes two thirds of the left edge, the Overview a third of the right.
+    const int tree = frame->GetPane(paneProjectTree)->GetSize().y;
+    const int type = frame->GetPane(panePOIType)->GetSize().y;
+    EXPECT_NEAR(0.66, double(type) / (tree + type), 0.05);
+    const int props = frame->GetGroup(groupProperties)->GetSize().y;
+    const int overview = frame->GetPane(paneOverview)->GetSize().y;
+    EXPECT_NEAR(0.33, double(overview) / (props + overview), 0.05);
+    // The POI list group spans the bottom under the map area.
+    EXPECT_GT(frame->GetGroup(groupPOIList)->GetPosition().y, frame->GetMainArea()->GetPosition().y);
+
+    // The map editor bar sits beside the main tool bar; the theme switcher is hidden.
+    wxAuiManager& aui = frame->GetAuiManager();
+    wxAuiPaneInfo& main = aui.GetPane(kMainToolbarName);
+    wxAuiPaneInfo& editor = aui.GetPane(kMapEditorBarName);
+    EXPECT_TRUE(main.IsShown() && main.IsToolbar());
+    EXPECT_EQ(wxAUI_DOCK_TOP, editor.dock_direction);
+    EXPECT_EQ(main.dock_row, editor.dock_row);
+    EXPECT_GT(editor.window->GetPosition().x, main.window->GetPosition().x);
+    EXPECT_FALSE(aui.GetPane(kThemeSwitchBarName).IsShown());
+
+    // The status bar: help, location, the zoom button, the zoom tools, the slider at 100 %.
+    CMyStatusBar* status = frame->GetZoomStatusBar();
+    EXPECT_EQ(status, frame->GetStatusBar());
+    EXPECT_EQ("    Location Info     ", status->GetLocationText());
+    EXPECT_EQ("100%", status->GetZoomLabel());
+    EXPECT_EQ(90, status->GetSliderPos());
+    EXPECT_EQ(0, status->ZoomSlider()->GetMin());
+    EXPECT_EQ(180, status->ZoomSlider()->GetMax());
+    EXPECT_EQ(3, status->ZoomTools()->GetToolCount());
+}
+
+TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
+    command(cmdViewBrowser);
+    ASSERT_FALSE(frame->IsPaneShown(paneBrowser));
+    // The Overview made taller, the theme switcher shown, the menu bar hidden.
+    pane(paneOverview).dock_proportion = 60000;
+    pane(paneProperties).dock_proportion = 40000;
+    frame->GetAuiManager().Update();
+    command(cmdViewThemeSwitchBar);
+    command(cmdViewMenuBar);
+    settle();
+    const int overviewHeight = frame->GetPane(paneOverview)->GetSize().y;
+    ASSERT_GT(overviewHeight, frame->GetGroup(groupProperties)->GetSize().y);
+
+    reopen();
+    EXPECT_FALSE(frame->IsPaneShown(paneBrowser));
+    EXPECT_FALSE(checked(cmdViewBrowser));
+    EXPECT_EQ((std::vector<wxString>{"POI List"}), tabs(groupPOIList));
+    EXPECT_TRUE(frame->IsPaneShown(panePOIList));
+    EXPECT_EQ(overviewHeight, frame->GetPane(paneOverview)->GetSize().y);
+    EXPECT_TRUE(frame->IsBarShown(cmdViewThemeSwitchBar));
+    EXPECT_FALSE(frame->IsBarShown(cmdViewMenuBar));
+    EXPECT_EQ("Overview", pane(paneOverview).caption);
+
+    // Shown again, the Browser returns as the group's second tab.
+    command(cmdViewBrowser);
+    EXPECT_EQ((std::vector<wxString>{"POI List", "Browser"}), tabs(groupPOIList));
+}
+
+TEST_F(MainFrameTest, ALayoutThatLacksAPaneOrDoesNotLoadGivesTheFirstOne) {
+    // A real saved layout with the Browser and the POI Type hidden and the menu bar gone.
+    command(cmdViewBrowser);
+    command(cmdViewPOIType);
+    command(cmdViewMenuBar);
+    close(true);
+    const std::u16string good = layoutValue(kBarLayoutValue);
+    const std::size_t overview = good.find(u"|name=OverviewWnd_C;");
+    ASSERT_NE(std::u16string::npos, overview);
+    const std::u16string lacksOverview =
+        good.substr(0, overview) + good.substr(good.find(u'|', overview + 1));
+
+    struct row { const char* why; std::u16string layout; std::u16string tabs; std::u16string bars; };
+    const row rows[] = {
+        {"a layout of a frame without the Overview", lacksOverview, u"CPropGridDlg,CPOIInfoWebDlg;CSearchFilterDlg",
+         u"menu=0 status=1"},
+        {"not a layout", u"layout2|this is not it", u";", u"menu=0 status=1"},
+        {"tabs that are not the groups'", good, u"CExplorerDlg;CPropGridDlg", u"menu=0 status=1"},
+        {"bars unreadable", good, u"CPropGridDlg,CPOIInfoWebDlg;CSearchFilterDlg", u"menu=maybe"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        writeLayoutValue(kBarLayoutValue, r.layout);
+        writeLayoutValue(kTabGroupsValue, r.tabs);
+        writeLayoutValue(kFixedBarsValue, r.bars);
+        open();
+        expectFirstPanesAndTabs();
+        close(false);
+    }
+}
+
+TEST_F(MainFrameTest, EveryToggleHidesAndShowsItsPaneOrBarWithItsCheckMark) {
+    const int ids[] = {cmdViewProjectTree, cmdViewPOIType, cmdViewOverview, cmdViewBrowser, cmdViewPOIList,
+                       cmdViewPOIInfo, cmdViewProperties, cmdViewToolbar, cmdViewMapEditorBar, cmdViewStatusBar};
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        const std::optional<framePane_E> p = FramePaneOfCommand(id);
+        auto shown = [&] { return p ? frame->IsPaneShown(*p) : frame->IsBarShown(id); };
+        ASSERT_TRUE(shown());
+        EXPECT_TRUE(checked(id));
+        command(id);
+        EXPECT_FALSE(shown());
+        EXPECT_FALSE(checked(id));
+        if (p) {
+            EXPECT_FALSE(frame->GetPane(*p)->IsShownOnScreen());
+        }
+        command(id);
+        EXPECT_TRUE(shown());
+        EXPECT_TRUE(checked(id));
+    }
+    // Both tabs of a group hidden: the group's pane goes; one shown again brings it back.
+    command(cmdViewProperties);
+    command(cmdViewPOIInfo);
+    EXPECT_FALSE(pane(paneProperties).IsShown());
+    command(cmdViewPOIInfo);
+    EXPECT_TRUE(pane(paneProperties).IsShown());
+    EXPECT_EQ("POI Information", pane(paneProperties).caption);
+    EXPECT_FALSE(frame->IsPaneShown(paneProperties));
+
+    // A group closed by its caption's button: neither tab is checked; a toggle opens it again.
+    frame->GetAuiManager().GetPane(frame->GetGroup(groupPOIList)).Hide();
+    frame->GetAuiManager().Update();
+    EXPECT_FALSE(checked(cmdViewPOIList));
+    EXPECT_FALSE(checked(cmdViewBrowser));
+    command(cmdViewBrowser);
+    EXPECT_TRUE(checked(cmdViewBrowser));
+    EXPECT_EQ(frame->GetPane(paneBrowser), frame->GetGroup(groupPOIList)->GetCurrentPage());
+}
+
+TEST_F(MainFrameTest, AHiddenMenuBarIsOfferedBackByTheBarsAndNeverLeftWithoutAWayBack) {
+    command(cmdViewMenuBar);
+    EXPECT_FALSE(frame->IsBarShown(cmdViewMenuBar));
+    EXPECT_FALSE(checked(cmdViewMenuBar));
+    // The tool bars' and status bar's context menu holds the toggle.
+    std::unique_ptr<wxMenu> bars(frame->CreateBarsMenu());
+    EXPECT_NE(nullptr, bars->FindItem(cmdViewMenuBar));
+    EXPECT_NE(nullptr, bars->FindItem(cmdViewProperties));
+    command(cmdViewMenuBar);
+    EXPECT_TRUE(frame->IsBarShown(cmdViewMenuBar));
+
+    // With every bar that offers it hidden, the menu bar comes back by itself.
+    command(cmdViewMenuBar);
+    command(cmdViewToolbar);
+    command(cmdViewMapEditorBar);
+    EXPECT_FALSE(frame->IsBarShown(cmdViewMenuBar));
+    command(cmdViewStatusBar);
+    EXPECT_TRUE(frame->IsBarShown(cmdViewMenuBar));
+}
+
+TEST_F(MainFrameTest, ThemesAreChosenFromTheMenuAndKept) {
+    ASSERT_GE(FrameThemes().size(), 2u);
+    EXPECT_TRUE(checked(cmdThemeFirst));
+    command(cmdThemeFirst + 1);
+    EXPECT_EQ(1, frame->GetTheme());
+    EXPECT_TRUE(checked(cmdThemeFirst + 1));
+    EXPECT_FALSE(checked(cmdThemeFirst));
+    CRegistry reg;
+    ASSERT_TRUE(reg.Open(kCommandProfileKey));
+    EXPECT_EQ(std::u16string(FrameThemes()[1].name), reg[kThemeValue].GetString().Str());
+    close(false);  // kept at once, not only when the window closes
+    open();
+    EXPECT_EQ(1, frame->GetTheme());
+}
+
+TEST_F(MainFrameTest, ClearPanesResetsTheZoomControlsAndShowsTheEmptyProperties) {
+    frame->SetZoomLabel(250);
+    frame->SetZoomSliderPos(250);
+    EXPECT_EQ("250%", frame->GetZoomStatusBar()->GetZoomLabel());
+    EXPECT_EQ(127, frame->GetZoomStatusBar()->GetSliderPos());
+    frame->SetZoomSliderPos(1000);  // an area zoom beyond the scale
+    EXPECT_EQ(180, frame->GetZoomStatusBar()->GetSliderPos());
+    frame->SetZoomSliderPos(4);
+    EXPECT_EQ(0, frame->GetZoomStatusBar()->GetSliderPos());
+    command(cmdViewProperties);
+    ASSERT_FALSE(frame->IsPaneShown(paneProperties));
+
+    frame->ClearPanes();
+    settle();
+    EXPECT_EQ("100%", frame->GetZoomStatusBar()->GetZoomLabel());
+    EXPECT_EQ(90, frame->GetZoomStatusBar()->GetSliderPos());
+    EXPECT_TRUE(frame->IsPaneShown(paneProperties));
+    EXPECT_EQ(frame->GetPane(paneProperties), frame->GetGroup(groupProperties)->GetCurrentPage());
+}
+
+TEST_F(MainFrameTest, TheWindowComesBackWhereItWasUnlessThatIsOffEveryDisplay) {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    frame->SetSize(screen.x + 30, screen.y + 40, 700, 500);
+    settle();
+    const wxSize size = frame->GetSize();
+    reopen();
+    EXPECT_EQ(size, frame->GetSize());
+
+    // Far off every display: the size is used, the place is not.
+    WindowPlacement_S off;
+    off.rect = {screen.x + 20000, screen.y + 20000, 640, 480};
+    ASSERT_TRUE(SaveWindowPlacement(kFrameProfileKey, kPlacementValue, off));
+    close(false);
+    open();
+    const wxRect r = frame->GetRect();
+    EXPECT_TRUE(screen.Intersects(r)) << r.x << "," << r.y;
+}
+
+}  // namespace
