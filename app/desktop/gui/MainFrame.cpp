@@ -41,9 +41,19 @@ wxString layoutValue(std::u16string_view value) {
     return entry.HasValue() ? vuToWxString(entry.GetString().Str()) : wxString();
 }
 
+// Whether h has a handler bound for the menu command id itself (not one for every id).
+bool hasBoundCommand(wxEvtHandler& h, int id) {
+    size_t cookie = 0;
+    for (wxDynamicEventTableEntry* e = h.GetFirstDynamicEntry(cookie); e; e = h.GetNextDynamicEntry(cookie)) {
+        if (e->m_eventType != wxEVT_MENU || e->m_id == wxID_ANY) continue;
+        if (e->m_id == id || (e->m_lastId != wxID_ANY && id >= e->m_id && id <= e->m_lastId)) return true;
+    }
+    return false;
+}
+
 // The application's place in the command chain: the commands the frame registers for it, then
 // the handlers that the application object binds itself (asked locally: the event must not come
-// back up to the frame).
+// back up to the frame). A command the application binds without an update handler is enabled.
 class appTarget_C : public cmdTarget_V {
 public:
     explicit appTarget_C(cmdHandlerTable_C& table) : table_(table) {}
@@ -57,7 +67,11 @@ public:
         if (table_.OnUpdateCommand(id, state)) return true;
         if (!wxTheApp) return false;
         wxUpdateUIEvent event(id);
-        if (!wxTheApp->ProcessEventLocally(event)) return false;
+        if (!wxTheApp->ProcessEventLocally(event)) {
+            if (!hasBoundCommand(*wxTheApp, id)) return false;
+            state = cmdState_S{true, false};
+            return true;
+        }
         state.enabled = !event.GetSetEnabled() || event.GetEnabled();
         state.checked = event.GetSetChecked() && event.GetChecked();
         return true;

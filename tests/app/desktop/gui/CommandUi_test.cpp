@@ -154,8 +154,10 @@ TEST(CommandUi, FrameCommandsRunThroughTheChain) {
     EXPECT_TRUE(bar->IsEnabled(cmdOptions));
     frame->ProcessWindowEvent(*std::make_unique<wxCommandEvent>(wxEVT_MENU, cmdOptions));
     EXPECT_EQ(1, options) << "run once, not again by the event going up to the application";
-    wxTheApp->Unbind(wxEVT_MENU, run, cmdOptions);
     wxTheApp->Unbind(wxEVT_UPDATE_UI, update, cmdOptions);
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(bar->IsEnabled(cmdOptions)) << "a command the application runs, without an update rule";
+    wxTheApp->Unbind(wxEVT_MENU, run, cmdOptions);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_FALSE(bar->IsEnabled(cmdOptions));
 
