@@ -17,7 +17,6 @@ const char kLocationInitial[] = "    Location Info     ";
 
 CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {
     SetName("CMyStatusBar");
-    SetMinHeight(FromDIP(25));
 
     zoomButton_ = new wxButton(this, cmdZoomButton, "100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     zoomButton_->SetToolTip("Change Zoom Level");
@@ -49,6 +48,9 @@ CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxS
     slider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent& event) {
         if (onSlider_) onSlider_(event.GetInt());
     });
+
+    // At least 25 pixels, and tall enough for the slider and the button (GTK squeezes neither).
+    SetMinHeight(std::max({FromDIP(25), slider_->GetBestSize().y, zoomButton_->GetBestSize().y}) + 2);
 
     const int location = GetTextExtent(kLocationInitial).x + FromDIP(16);
     const int widths[fieldCount] = {-1, location, FromDIP(70), zoomTools_->GetBestSize().x + FromDIP(4), FromDIP(180)};

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "app/common/wxgui/wxIconPictureList.h"
 #include "app/common/wxgui/wxPrompts.h"
 #include "app/handheld/program/CMainFrame.h"
 #include "app/handheld/program/HhDialogs.h"
 #include "app/handheld/program/HhInstance.h"
 #include "app/handheld/program/HhLook.h"
-#include "app/handheld/program/HhWxIconList.h"
 #include "app/handheld/ui/HhOptions.h"
 #include "app/handheld/workspace/IconPictures.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
@@ -49,7 +49,7 @@ private:
     bool second_ = false;  // another instance runs: it was raised, this one ends
     HhScreen_S screen_;
     std::unique_ptr<HhInstance_C> instance_;
-    std::unique_ptr<HhWxIconList_C> icons_;
+    std::unique_ptr<wxIconPictureList_C> icons_;
     std::unique_ptr<wxPrompts_C> prompts_;  // every question and message of the program
     HhDialogs_C dialogs_;
     vuWString_C programFolder_;
@@ -91,7 +91,7 @@ bool HhApp_C::OnInit() {
     HhSetPictureFolder(JoinPath(resourceBase_, u"Res", true));
     HhSetScreen(screen_);
 
-    icons_ = std::make_unique<HhWxIconList_C>(screen_.IconEdgePx());
+    icons_ = std::make_unique<wxIconPictureList_C>(screen_.IconEdgePx(), *wxBLACK);
     handheld::ProjectIconPictures().SetImageList(icons_.get());
 
     frame_ = new CMainFrame(screen_, HhOptions_C::GetInstance(), dialogs_);

@@ -36,4 +36,7 @@ p=$tmp/prog
 } | iconv -f UTF-8 -t UTF-16LE >"$tmp/body"
 { printf '\xff\xfe'; cat "$tmp/body"; } >"$tmp/expected.log"
 cmp "$tmp/expected.log" "$p/cmd.log" || { iconv -f UTF-16 -t UTF-8 "$p/cmd.log"; fail "cmd.log differs"; }
+# Ended through DoAppExit alone: the main window's layout and placement are not written.
+! grep -qi "BarLayout\|MainFramePlacement" "$tmp/config/ravlet/ravlet.conf" 2>/dev/null ||
+  fail "the layout was saved by an exit without the close"
 echo "test procedure run: 1 passed, 0 failed"
