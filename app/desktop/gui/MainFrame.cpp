@@ -211,6 +211,13 @@ void CMainFrame::loadLayout() {
         for (framePane_E p : (*tabs)[g.group]) book->AddPage(panes_[p], vuToWxString(FramePaneDef(p).title));
         for (framePane_E p : {g.first, g.second})
             if (book->GetPageIndex(panes_[p]) == wxNOT_FOUND) panes_[p]->Hide();
+        if (book->GetPageCount() == 0) aui_.GetPane(book).Hide();
+    }
+    // The bars keep the size of their tools now, not of the tools they had when saved.
+    for (wxAuiToolBar* tb : {mainToolbar_, mapEditorBar_, themeBar_}) {
+        wxAuiPaneInfo& info = aui_.GetPane(tb);
+        if (info.IsDocked() && (info.dock_direction == wxAUI_DOCK_TOP || info.dock_direction == wxAUI_DOCK_BOTTOM))
+            info.BestSize(tb->GetBestSize());
     }
     for (const framePaneDef_S& d : FramePaneTable())
         if (d.group == groupNone) aui_.GetPane(panes_[d.pane]).Caption(vuToWxString(d.title));
