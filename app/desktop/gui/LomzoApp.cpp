@@ -5,6 +5,8 @@
 #include <wx/log.h>
 
 #include "app/common/wxgui/wxPrompts.h"
+#include "app/desktop/icons/CIconMgrDlg.h"
+#include "app/desktop/icons/IconImageList.h"
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -17,6 +19,7 @@
 #include "base/settings/WorkspaceFolders.h"
 #include "base/settings/vuWxText.h"
 #include "base/vusys/vuSysInfo.h"
+#include "base/workspace/IconMgr.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 
 namespace {
@@ -73,6 +76,13 @@ bool CLomzoApp::OnInit() {
     prjCmdObj_C::SetDocument(doc_.get());
     SetTestProcedureExit([] { wxGetApp().DoAppExit(); });
 
+    // The icon pools' pictures: the system pool's now, the project's when something shows them.
+    systemIcons_ = std::make_unique<IconImageList_C>(SystemPoolIconMgr::GetInstance());
+    projectIcons_ = std::make_unique<IconImageList_C>(ProjectIconMgr::GetInstance());
+    systemIcons_->Rebuild();
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { showIconManager(false); }, cmdIconManager);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { showIconManager(true); }, cmdImportIcons);
+
     if (workspace.openOptions) {
         wxCommandEvent options(wxEVT_MENU, cmdOptions);
         wxPostEvent(frame_, options);
@@ -98,6 +108,11 @@ void CLomzoApp::runStartupAction(const StartupAction_S& action) {
     }
 }
 
+void CLomzoApp::showIconManager(bool importFirst) {
+    if (exiting_ || !frame_ || !doc_) return;
+    CIconMgrDlg(frame_, *doc_, *systemIcons_, *projectIcons_, importFirst).ShowModal();
+}
+
 int CLomzoApp::OnExit() {
     SaveViewOptions(viewOptions_);
     // The command log gets its closing lines before the project goes.
@@ -113,6 +128,8 @@ int CLomzoApp::OnExit() {
         doc_->SetFrame(nullptr);
     }
     mapViews_.reset();
+    projectIcons_.reset();
+    systemIcons_.reset();
     doc_.reset();
     prompts_.reset();
     sysInfo_.reset();

@@ -15,6 +15,7 @@
 
 class CLomzoDoc;
 class CMainFrame;
+class IconImageList_C;
 class MapViewFactory_V;
 class PrjPrompts_V;
 class vuSysInfo_C;
@@ -36,6 +37,10 @@ public:
     CLomzoDoc* GetDocument() const { return doc_.get(); }
     PrjPrompts_V& GetPrompts() const { return *prompts_; }
     ViewOptions_S& GetViewOptions() { return viewOptions_; }
+    // The pictures of the system icon pool and of the open project's icons (rebuilt by whoever
+    // needs fresh ones). The document is plain logic, so the program keeps the project's list.
+    IconImageList_C& GetSystemIconList() const { return *systemIcons_; }
+    IconImageList_C& GetProjectIconList() const { return *projectIcons_; }
 
     // The map window library's factory maker, set by the program before wx starts.
     using mapViewFactoryMaker_F = std::unique_ptr<MapViewFactory_V> (*)(wxWindow* mapArea, CLomzoDoc& doc,
@@ -44,11 +49,15 @@ public:
 
 private:
     void runStartupAction(const StartupAction_S& action);
+    // The Icon Manager; importFirst for Import Icons.
+    void showIconManager(bool importFirst);
 
     std::unique_ptr<vuSysInfo_C> sysInfo_;
     std::unique_ptr<PrjPrompts_V> prompts_;
     std::unique_ptr<CLomzoDoc> doc_;
     std::unique_ptr<MapViewFactory_V> mapViews_;
+    std::unique_ptr<IconImageList_C> systemIcons_;
+    std::unique_ptr<IconImageList_C> projectIcons_;
     CMainFrame* frame_ = nullptr;  // owned by wx
     ViewOptions_S viewOptions_;
     bool exiting_ = false;

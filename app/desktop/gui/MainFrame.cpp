@@ -14,11 +14,14 @@
 #include <memory>
 
 #include "app/common/wxgui/wxPlacement.h"
+#include "app/desktop/gui/CommandUi.h"
 #include "app/desktop/gui/DesktopArt.h"
 #include "app/desktop/gui/FramePanes.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/DesktopCommands.h"
+#include "app/desktop/logic/DocCommandTarget.h"
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/Registry.h"
 #include "base/settings/vuWxText.h"
@@ -37,6 +40,46 @@ wxString layoutValue(std::u16string_view value) {
     CRegEntry& entry = reg[value];
     return entry.HasValue() ? vuToWxString(entry.GetString().Str()) : wxString();
 }
+
+// Whether h has a handler bound for the menu command id itself (not one for every id).
+bool hasBoundCommand(wxEvtHandler& h, int id) {
+    size_t cookie = 0;
+    for (wxDynamicEventTableEntry* e = h.GetFirstDynamicEntry(cookie); e; e = h.GetNextDynamicEntry(cookie)) {
+        if (e->m_eventType != wxEVT_MENU || e->m_id == wxID_ANY) continue;
+        if (e->m_id == id || (e->m_lastId != wxID_ANY && id >= e->m_id && id <= e->m_lastId)) return true;
+    }
+    return false;
+}
+
+// The application's place in the command chain: the commands the frame registers for it, then
+// the handlers that the application object binds itself (asked locally: the event must not come
+// back up to the frame). A command the application binds without an update handler is enabled.
+class appTarget_C : public cmdTarget_V {
+public:
+    explicit appTarget_C(cmdHandlerTable_C& table) : table_(table) {}
+    bool OnCommand(int id) override {
+        if (table_.OnCommand(id)) return true;
+        if (!wxTheApp) return false;
+        wxCommandEvent event(wxEVT_MENU, id);
+        return wxTheApp->ProcessEventLocally(event);
+    }
+    bool OnUpdateCommand(int id, cmdState_S& state) override {
+        if (table_.OnUpdateCommand(id, state)) return true;
+        if (!wxTheApp) return false;
+        wxUpdateUIEvent event(id);
+        if (!wxTheApp->ProcessEventLocally(event)) {
+            if (!hasBoundCommand(*wxTheApp, id)) return false;
+            state = cmdState_S{true, false};
+            return true;
+        }
+        state.enabled = !event.GetSetEnabled() || event.GetEnabled();
+        state.checked = event.GetSetChecked() && event.GetChecked();
+        return true;
+    }
+
+private:
+    cmdHandlerTable_C& table_;
+};
 
 }  // namespace
 
@@ -61,22 +104,8 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     aui_.Update();
     loadLayout();
 
-    wxAcceleratorEntry keys[] = {
-        {wxACCEL_CTRL | wxACCEL_ALT, 'R', cmdRegressionMenu},
-    };
-    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
-
-    Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
-    Bind(wxEVT_MENU, &CMainFrame::onToggle, this, cmdViewMenuBar, cmdViewProperties);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggle, this, cmdViewMenuBar, cmdViewProperties);
-    Bind(wxEVT_MENU, &CMainFrame::onTheme, this, cmdThemeFirst, cmdThemeLast);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateTheme, this, cmdThemeFirst, cmdThemeLast);
-    for (int id : {cmdSaveProject, cmdSaveProjectAs, cmdSaveAsTemplate, cmdExportProject, cmdInsertMap})
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateHasProject, this, id);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateRemoveMap, this, cmdRemoveMap);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateZoom, this, cmdZoom400, cmdZoom10);
-    for (int id : {cmdOptions, cmdIconManager, cmdImportIcons})
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNotBuilt, this, id);
+    SetAcceleratorTable(BuildDesktopAccelerators());
+    setUpCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CMainFrame::onDropFiles, this);
@@ -415,10 +444,6 @@ void CMainFrame::onUpdateToggle(wxUpdateUIEvent& event) {
     event.Check(pane ? IsPaneShown(*pane) : IsBarShown(id));
 }
 
-void CMainFrame::onTheme(wxCommandEvent& event) { SetTheme(event.GetId() - cmdThemeFirst); }
-
-void CMainFrame::onUpdateTheme(wxUpdateUIEvent& event) { event.Check(event.GetId() - cmdThemeFirst == theme_); }
-
 void CMainFrame::SetZoomLabel(int zoom) { statusBar_->SetZoomLabel(vuToWxString(ZoomLabelText(zoom))); }
 
 void CMainFrame::SetZoomSliderPos(int zoom) { statusBar_->SetSliderPos(SliderPosOfZoom(zoom)); }
@@ -494,94 +519,78 @@ void CMainFrame::EndBusy() {
 }
 
 wxMenuBar* CMainFrame::CreateMenus() {
-    auto* file = new wxMenu;
-    file->Append(cmdNewProject, "&New Project...\tCtrl+N", "Create a new project");
-    file->Append(cmdOpenProject, "&Open Project...\tCtrl+O", "Open a project of the workspace");
-    file->Append(cmdSaveProject, "&Save Project\tCtrl+S", "Save the open project");
-    file->Append(cmdSaveProjectAs, "Save Project &As...", "Save the open project under a new name");
-    file->Append(cmdSaveAsTemplate, "Save Project As &Template...", "Save the open project as a template");
-    file->AppendSeparator();
-    file->Append(cmdImportProject, "&Import Project...", "Import a project archive");
-    file->Append(cmdExportProject, "&Export Project...", "Export the open project as an archive");
-    file->AppendSeparator();
-    file->Append(cmdAppExit, "E&xit", "Quit the program");
-
-    wxMenu* view = CreateBarsMenu();
-
-    auto* map = new wxMenu;
-    map->Append(cmdInsertMap, "&Insert Map...", "Insert a map image into the project");
-    map->Append(cmdRemoveMap, "&Remove Map", "Remove the shown map from the project");
-
-    auto* tools = new wxMenu;
-    tools->Append(cmdProjectManager, "&Project Manager...", "Open, rename, delete, import and export projects");
-    tools->Append(cmdIconManager, "&Icon Manager...", "Manage the icons of the program and the project");
-    tools->Append(cmdImportIcons, "Import I&cons...", "Import icons into the program's icon pool");
-    tools->Append(cmdOptions, "&Options...", "Choose the workspace folder");
-
-    auto* help = new wxMenu;
-    help->Append(cmdAppAbout, "&About Ravlet...", "Show the program's version");
-
-    auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(view, "&View");
-    bar->Append(map, "&Map");
-    bar->Append(tools, "&Tools");
-    bar->Append(help, "&Help");
+    wxMenuBar* bar = BuildDesktopMenuBar();
+    if (wxMenuItem* themes = bar->FindItem(cmdViewThemeMenu)) fillThemeMenu(themes->GetSubMenu());
     return bar;
 }
 
-void CMainFrame::onUpdateHasProject(wxUpdateUIEvent& event) { event.Enable(doc_ && doc_->HasProject()); }
+void CMainFrame::setUpCommands() {
+    Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateCommand, this);
 
-void CMainFrame::onUpdateRemoveMap(wxUpdateUIEvent& event) {
-    event.Enable(doc_ && doc_->HasProject() && doc_->GetActiveMapWnd() &&
-                 doc_->GetActiveMapWnd() != doc_->GetGlobalMapWnd());
+    router_.SetSource(CommandRouter_C::slotView,
+                      [this]() -> cmdTarget_V* { return doc_ ? doc_->GetActiveMapWnd() : nullptr; });
+    if (doc_) {
+        docCommandDialogs_S dialogs;
+        dialogs.newProject = [this] { CNameDlg(this, CNameDlg::NewProject, *doc_).ShowModal(); };
+        dialogs.projectManager = [this] { CPrjMgrDlg(this, *doc_).ShowModal(); };
+        dialogs.saveAs = [this] { CNameDlg(this, CNameDlg::SaveAs, *doc_).ShowModal(); };
+        dialogs.saveAsTemplate = [this] { CNameDlg(this, CNameDlg::SaveAsTemplate, *doc_).ShowModal(); };
+        dialogs.importProject = [this] { RunImportProjectManager(this, *doc_); };
+        docCommands_ = std::make_unique<DocCommandTarget_C>(*doc_, std::move(dialogs));
+        router_.SetTarget(CommandRouter_C::slotDocument, docCommands_.get());
+    }
+    router_.SetTarget(CommandRouter_C::slotFrame, &frameCommands_);
+    appTarget_ = std::make_unique<appTarget_C>(appCommands_);
+    router_.SetTarget(CommandRouter_C::slotApp, appTarget_.get());
+
+    // The frame's own: the bar and pane toggles and the themes.
+    frameCommands_.AddRange(
+        cmdViewMenuBar, cmdViewProperties,
+        [this](int id) {
+            wxCommandEvent event(wxEVT_MENU, id);
+            onToggle(event);
+        },
+        [this](int id, cmdState_S& state) {
+            wxUpdateUIEvent event(id);
+            onUpdateToggle(event);
+            state.checked = event.GetChecked();
+        });
+    frameCommands_.AddRange(
+        cmdThemeFirst, cmdThemeFirst + int(FrameThemes().size()) - 1, [this](int id) { SetTheme(id - cmdThemeFirst); },
+        [this](int id, cmdState_S& state) { state.checked = id - cmdThemeFirst == theme_; });
+
+    appCommands_.Add(cmdAppExit, [this] { Close(); });
+    appCommands_.Add(cmdAppAbout, [this] { CAboutDlg(this).ShowModal(); });
+    appCommands_.Add(cmdRegressionMenu, [this] { showRegressionMenu(); });
+    if (doc_) {
+        appCommands_.Add(cmdProjectManager, [this] { CPrjMgrDlg(this, *doc_).ShowModal(); });
+        // The hidden command window's test commands.
+        appCommands_.AddRange(cmdTest1, cmdTest10, [this](int id) {
+            doc_->Prompts().ShowMessage(vuFormat(u"CRegressionCmd::OnTestCmd%d", id - cmdTest1 + 1));
+        });
+    }
 }
-
-void CMainFrame::onUpdateZoom(wxUpdateUIEvent& event) {
-    const bool can = doc_ && doc_->CanZoom();
-    event.Enable(can);
-    if (can) event.Check(doc_->GetActiveMapWnd()->GetZoom() == CLomzoDoc::ZoomOfCommand(event.GetId()));
-}
-
-// The Options dialog and the icon managers come with their own windows.
-void CMainFrame::onUpdateNotBuilt(wxUpdateUIEvent& event) { event.Enable(false); }
 
 void CMainFrame::onCommand(wxCommandEvent& event) {
+    if (!router_.Route(event.GetId())) event.Skip();
+}
+
+// Every command of the catalogue takes its state from the chain, and one that no target serves
+// is disabled; other ids (windows of other kinds) are left to their own handlers.
+void CMainFrame::onUpdateCommand(wxUpdateUIEvent& event) {
     const int id = event.GetId();
-    if (!doc_) {
-        if (id == cmdAppExit) Close();
-        else event.Skip();
+    const desktopCommand_S* command = FindDesktopCommand(id);
+    cmdState_S state;
+    const bool served = router_.RouteUpdate(id, state);
+    if (!served && !command) {
+        event.Skip();
         return;
     }
-    switch (id) {
-    case cmdNewProject: CNameDlg(this, CNameDlg::NewProject, *doc_).ShowModal(); break;
-    case cmdOpenProject:
-    case cmdProjectManager: CPrjMgrDlg(this, *doc_).ShowModal(); break;
-    case cmdSaveProject:
-        if (doc_->HasProject()) doc_->OnSaveCommand();
-        break;
-    case cmdSaveProjectAs:
-        if (doc_->HasProject()) CNameDlg(this, CNameDlg::SaveAs, *doc_).ShowModal();
-        break;
-    case cmdSaveAsTemplate:
-        if (doc_->HasProject()) CNameDlg(this, CNameDlg::SaveAsTemplate, *doc_).ShowModal();
-        break;
-    case cmdImportProject: RunImportProjectManager(this, *doc_); break;
-    case cmdExportProject: doc_->OnExportCommand(); break;
-    case cmdInsertMap: doc_->InsertMap(); break;
-    case cmdRemoveMap:
-        if (doc_->HasProject()) doc_->RemoveMap(doc_->GetActiveMapWnd());
-        break;
-    case cmdAppAbout: CAboutDlg(this).ShowModal(); break;
-    case cmdAppExit: Close(); break;
-    case cmdRegressionMenu: showRegressionMenu(); break;
-    default:
-        if (id >= cmdTest1 && id <= cmdTest10) {
-            doc_->Prompts().ShowMessage(vuFormat(u"CRegressionCmd::OnTestCmd%d", id - cmdTest1 + 1));
-        } else if (!doc_->OnZoomCommand(id)) {
-            event.Skip();
-        }
-    }
+    event.Enable(state.enabled);
+    const bool checkable = command ? command->kind != cmdKind_E::normal && command->kind != cmdKind_E::submenu
+                                   : id >= cmdThemeFirst && id <= cmdThemeLast;
+    if (checkable) event.Check(state.checked);
 }
 
 void CMainFrame::showRegressionMenu() {

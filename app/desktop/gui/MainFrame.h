@@ -13,11 +13,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include "app/desktop/logic/CommandRouter.h"
 #include "app/desktop/logic/FrameLayout.h"
 #include "app/desktop/logic/LomzoDoc.h"
 
@@ -61,6 +63,15 @@ public:
     // The archives dropped on the window: each "*.bwm" is imported as at start-up (the
     // Project Manager opens with it); other files are ignored. Returns how many were archives.
     int ImportDroppedFiles(const wxArrayString& files);
+
+    // The chain that every menu, tool and key command runs through: the active map view, the
+    // document, the frame, the application. A command that no target serves is disabled.
+    CommandRouter_C& Router() { return router_; }
+    // The frame's own commands (bars, panes, themes) and the application's: register each
+    // command with its handler and its update rule. The application's place also asks the
+    // handlers that the application object binds itself.
+    cmdHandlerTable_C& FrameCommands() { return frameCommands_; }
+    cmdHandlerTable_C& AppCommands() { return appCommands_; }
 
     // --- what other windows ask of the frame ---------------------------------------------------
     // The zoom button's text: "125%".
@@ -107,15 +118,11 @@ private:
     void showBarsMenu(wxWindow* where);
     void onZoomSlider(int pos);
 
+    void setUpCommands();
     void onCommand(wxCommandEvent& event);
+    void onUpdateCommand(wxUpdateUIEvent& event);
     void onToggle(wxCommandEvent& event);
     void onUpdateToggle(wxUpdateUIEvent& event);
-    void onTheme(wxCommandEvent& event);
-    void onUpdateTheme(wxUpdateUIEvent& event);
-    void onUpdateHasProject(wxUpdateUIEvent& event);
-    void onUpdateRemoveMap(wxUpdateUIEvent& event);
-    void onUpdateZoom(wxUpdateUIEvent& event);
-    void onUpdateNotBuilt(wxUpdateUIEvent& event);
     void onClose(wxCloseEvent& event);
     void onDropFiles(wxDropFilesEvent& event);
     void showRegressionMenu();
@@ -133,6 +140,11 @@ private:
     int theme_ = 0;
     bool placementApplied_ = false;
     int busy_ = 0;
+    CommandRouter_C router_;
+    cmdHandlerTable_C frameCommands_;
+    cmdHandlerTable_C appCommands_;
+    std::unique_ptr<cmdTarget_V> docCommands_;
+    std::unique_ptr<cmdTarget_V> appTarget_;
 };
 
 // The program's main frame; null before it exists and after it is gone.

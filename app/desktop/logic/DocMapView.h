@@ -5,13 +5,16 @@
 
 #include <string_view>
 
+#include "app/desktop/logic/CommandRouter.h"
 #include "base/vusys/vuWString.h"
 
 struct kwnMapRec_S;
 
-class DocMapView_V {
+// The active view is also the first target of the command chain; a view serves no command
+// unless it says so.
+class DocMapView_V : public cmdTarget_V {
 public:
-    virtual ~DocMapView_V() = default;
+    ~DocMapView_V() override = default;
 
     // The map shown (null: none, as after ResetView).
     virtual kwnMapRec_S* GetMapRec() const = 0;
@@ -43,6 +46,10 @@ public:
 
     // Draws again from the project (after an edit elsewhere; hint as UpdateAllViews).
     virtual void OnUpdate(int hint) = 0;
+
+    // cmdTarget_V: the view's own commands.
+    bool OnCommand(int /*id*/) override { return false; }
+    bool OnUpdateCommand(int /*id*/, cmdState_S& /*state*/) override { return false; }
 };
 
 // Makes, shows and destroys the views in the main window's map area.

@@ -20,13 +20,13 @@ namespace {
 
 // The commands the view serves, and which of them show a check mark.
 constexpr int viewCommands[] = {
-    cmdMapZoomOut, cmdMapScrollDown, cmdMapScrollLeft, cmdMapScrollRight, cmdMapScrollUp, cmdMapZoomFit,
-    cmdMapAreaZoom, cmdMapZoomIn, cmdDocAddPOI, cmdMapProperties, cmdMapAddPOIHere,
-    cmdMapRemovePOI, cmdDocRemovePOI, cmdMapAddCalibPnt, cmdMapDeleteCalibPnt, cmdMapShowCalibPnt,
+    cmdZoomOut, cmdMapScrollDown, cmdMapScrollLeft, cmdMapScrollRight, cmdMapScrollUp, cmdZoomFit,
+    cmdZoomArea, cmdZoomIn, cmdAddNewPOI, cmdMapProperties, cmdMapAddPOIHere,
+    cmdMapRemovePOI, cmdRemovePOI, cmdMapAddCalibPnt, cmdMapDeleteCalibPnt, cmdMapShowCalibPnt,
     cmdMapAddCalibPntHere, cmdMapDeleteCalibPntCtx, cmdMapShowExternalPOI, cmdMapShowPOIInfoTip,
 };
 bool isCheckable(int id) {
-    return id == cmdMapAreaZoom || id == cmdDocAddPOI || id == cmdMapAddCalibPnt ||
+    return id == cmdZoomArea || id == cmdAddNewPOI || id == cmdMapAddCalibPnt ||
            id == cmdMapShowCalibPnt || id == cmdMapShowExternalPOI || id == cmdMapShowPOIInfoTip;
 }
 

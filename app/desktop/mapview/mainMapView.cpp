@@ -489,18 +489,18 @@ void mainMapView_C::OnAddCalibPntHere() {
 bool mainMapView_C::DoCommand(int id) {
     ViewOptions_S& o = env_->ViewOptions();
     switch (id) {
-        case cmdMapZoomIn: ZoomIn(); return true;
-        case cmdMapZoomOut: ZoomOut(); return true;
-        case cmdMapZoomFit: ZoomToFit(); return true;
-        case cmdMapAreaZoom: ToggleAreaZoom(); return true;
+        case cmdZoomIn: ZoomIn(); return true;
+        case cmdZoomOut: ZoomOut(); return true;
+        case cmdZoomFit: ZoomToFit(); return true;
+        case cmdZoomArea: ToggleAreaZoom(); return true;
         case cmdMapScrollDown: ScrollStep(scrollDown); return true;
         case cmdMapScrollLeft: ScrollStep(scrollLeft); return true;
         case cmdMapScrollRight: ScrollStep(scrollRight); return true;
         case cmdMapScrollUp: ScrollStep(scrollUp); return true;
-        case cmdDocAddPOI: ToggleAddPOI(); return true;
+        case cmdAddNewPOI: ToggleAddPOI(); return true;
         case cmdMapAddPOIHere: env_->RunAddPOIDialog(this, contextPoint_); return true;
         case cmdMapRemovePOI:
-        case cmdDocRemovePOI: OnRemovePOI(); return true;
+        case cmdRemovePOI: OnRemovePOI(); return true;
         case cmdMapProperties: return true;
         case cmdMapAddCalibPnt: ToggleAddCalibPnt(); return true;
         case cmdMapDeleteCalibPnt:
@@ -530,14 +530,14 @@ mapCmdState_S mainMapView_C::GetCommandState(int id) {
     const bool poiSelected = selected_ && selected_->objType == kwnObjPOI;
     const bool calibSelected = selected_ && selected_->objType == kwnObjCP;
     switch (id) {
-        case cmdMapZoomIn: case cmdMapZoomOut: case cmdMapZoomFit: case cmdMapScrollDown:
+        case cmdZoomIn: case cmdZoomOut: case cmdZoomFit: case cmdMapScrollDown:
         case cmdMapScrollLeft: case cmdMapScrollRight: case cmdMapScrollUp:
             return {true, HasImage(), false};
-        case cmdMapAreaZoom: return {true, HasImage(), IsAreaZoomArmed()};
-        case cmdDocAddPOI: return {true, project && GetMapRec() && HasImage(), IsClickActionArmed() && clickAction_ == 1};
+        case cmdZoomArea: return {true, HasImage(), IsAreaZoomArmed()};
+        case cmdAddNewPOI: return {true, project && GetMapRec() && HasImage(), IsClickActionArmed() && clickAction_ == 1};
         case cmdMapAddPOIHere: return {true, project && GetMapRec(), false};
         case cmdMapRemovePOI:
-        case cmdDocRemovePOI: return {true, project && poiSelected, false};
+        case cmdRemovePOI: return {true, project && poiSelected, false};
         case cmdMapProperties: return {true, project && selected_, false};
         case cmdMapAddCalibPnt: {
             const bool on = project && ordinaryMap && HasImage();

@@ -16,38 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/mapview/AreaMapWnd.h"
 #include "app/desktop/mapview/kwnObjHdl.h"
 
 struct kwnCalibPntRec_S;
 struct kwnPoiRec_S;
 struct kwnTypeRec_S;
-
-// Command ids of the map view. wx takes menu ids from 0 to 32766, above its own (wxID_HIGHEST
-// is 5999); the document's commands that the active view serves keep the desktop's numbers
-// (6020 to 6027), the view's own commands follow from 6100. Nothing stored depends on them.
-enum mapViewCmd_E : int {
-    cmdDocAddPOI = 6020,          // "Add New POI": arms the click action
-    cmdDocRemovePOI = 6021,
-    cmdMapZoomFit = 6024,
-    cmdMapAreaZoom = 6025,        // the view's and the zoom toolbar's area zoom
-    cmdMapZoomIn = 6026,
-    cmdMapZoomOut = 6027,
-    cmdMapScrollDown = 6100,
-    cmdMapScrollLeft = 6101,
-    cmdMapScrollRight = 6102,
-    cmdMapScrollUp = 6103,
-    cmdMapProperties = 6104,
-    cmdMapAddPOIHere = 6105,      // context menu
-    cmdMapRemovePOI = 6106,       // context menu
-    cmdMapAddCalibPnt = 6107,     // Map menu: arms the click action
-    cmdMapDeleteCalibPnt = 6108,  // Map menu
-    cmdMapShowCalibPnt = 6109,
-    cmdMapAddCalibPntHere = 6110, // context menu
-    cmdMapDeleteCalibPntCtx = 6111,
-    cmdMapShowExternalPOI = 6112,
-    cmdMapShowPOIInfoTip = 6113,
-};
 
 struct mapCmdState_S {
     bool handled = false;  // the view serves the command

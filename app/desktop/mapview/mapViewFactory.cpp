@@ -29,6 +29,22 @@ void docMapView_C::OnUpdate(int) {
     w_->Refresh();
 }
 
+// The window runs the command (it also sets its cursor for the mode the command arms); only
+// the window itself is asked, so the command does not come back up to the frame.
+bool docMapView_C::OnCommand(int id) {
+    if (!View().GetCommandState(id).handled) return false;
+    wxCommandEvent event(wxEVT_MENU, id);
+    w_->ProcessWindowEventLocally(event);
+    return true;
+}
+
+bool docMapView_C::OnUpdateCommand(int id, cmdState_S& state) {
+    const mapCmdState_S s = View().GetCommandState(id);
+    if (!s.handled) return false;
+    state = cmdState_S{s.enabled, s.checked};
+    return true;
+}
+
 DocMapView_V* mapViewFactory_C::CreateMapView(std::u16string_view title) {
     auto* w = new CMainAreaMapWnd(area_, env_);
     w->SetName(vuToWxString(title));

@@ -32,6 +32,8 @@ public:
     void ZoomInWrap() override { View().ZoomInWrap(); }
     void HidePOIInfoTip() override { View().HidePOIInfoTip(); }
     void OnUpdate(int hint) override;
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, cmdState_S& state) override;
 
 private:
     CMainAreaMapWnd* w_;

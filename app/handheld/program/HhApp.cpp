@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "app/common/wxgui/wxIconPictureList.h"
 #include "app/handheld/program/CMainFrame.h"
 #include "app/handheld/program/HhDialogs.h"
 #include "app/handheld/program/HhInstance.h"
 #include "app/handheld/program/HhLook.h"
-#include "app/handheld/program/HhWxIconList.h"
 #include "app/handheld/ui/HhOptions.h"
 #include "app/handheld/workspace/IconPictures.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
@@ -48,7 +48,7 @@ private:
     bool second_ = false;  // another instance runs: it was raised, this one ends
     HhScreen_S screen_;
     std::unique_ptr<HhInstance_C> instance_;
-    std::unique_ptr<HhWxIconList_C> icons_;
+    std::unique_ptr<wxIconPictureList_C> icons_;
     HhDialogs_C dialogs_;
     vuWString_C programFolder_;
     vuWString_C resourceBase_;  // the folder holding "Res/"
@@ -87,7 +87,7 @@ bool HhApp_C::OnInit() {
     HhSetPictureFolder(JoinPath(resourceBase_, u"Res", true));
     HhSetScreen(screen_);
 
-    icons_ = std::make_unique<HhWxIconList_C>(screen_.IconEdgePx());
+    icons_ = std::make_unique<wxIconPictureList_C>(screen_.IconEdgePx(), *wxBLACK);
     handheld::ProjectIconPictures().SetImageList(icons_.get());
 
     frame_ = new CMainFrame(screen_, HhOptions_C::GetInstance(), dialogs_);

@@ -14,7 +14,7 @@ IconPictures_C::IconPictures_C(IconMgr& pool) : pool_(pool), byName_(std::make_u
 
 IconPictures_C::~IconPictures_C() = default;
 
-void IconPictures_C::SetImageList(IconImageList_V* list) {
+void IconPictures_C::SetImageList(IconPictureList_V* list) {
     Clear();
     list_ = list;
 }

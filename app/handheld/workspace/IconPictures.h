@@ -14,22 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/logic/IconPictureList.h"
 #include "base/vusys/StrHashMap.h"
 #include "base/vusys/vuWString.h"
 
 class IconMgr;
 
 namespace handheld {
-
-// The image list the pictures go into (16 x 16 or 32 x 32, black as the mask colour). The
-// program's is a wx image list; tests count the loads.
-class IconImageList_V {
-public:
-    virtual ~IconImageList_V() = default;
-    // Loads the picture file and adds it; its index, or -1 when it cannot be read.
-    virtual int AddPicture(std::u16string_view path) = 0;
-    virtual void RemoveAll() = 0;
-};
 
 inline constexpr char16_t defaultIconRelPath[] = u"Res/Generic_Type.png";
 
@@ -40,8 +31,9 @@ public:
     IconPictures_C(const IconPictures_C&) = delete;
     IconPictures_C& operator=(const IconPictures_C&) = delete;
 
-    // The list pictures are added to; none: every load fails. Not owned.
-    void SetImageList(IconImageList_V* list);
+    // The list pictures are added to (16 x 16 or 32 x 32, black as the mask colour); none:
+    // every load fails. Not owned.
+    void SetImageList(IconPictureList_V* list);
     // The folder that holds "Res/Generic_Type.png" (ending with "/").
     void SetProgramFolder(std::u16string_view programFolder) { programFolder_ = programFolder; }
 
@@ -70,7 +62,7 @@ private:
     entry_S* load(std::u16string_view name);
 
     IconMgr& pool_;
-    IconImageList_V* list_ = nullptr;
+    IconPictureList_V* list_ = nullptr;
     vuWString_C programFolder_;
     std::unique_ptr<StrHashMap_C> byName_;          // name -> entry_S* (owned by entries_)
     std::vector<std::unique_ptr<entry_S>> entries_;

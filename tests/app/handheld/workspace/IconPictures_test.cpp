@@ -13,11 +13,10 @@
 namespace {
 
 using namespace archiveTest;
-using handheld::IconImageList_V;
 using handheld::IconPictures_C;
 
 // An image list that "loads" files whose content starts with "png" and counts every load.
-struct countingList : IconImageList_V {
+struct countingList : IconPictureList_V {
     std::vector<std::string> loaded;  // every path asked for, in order
     std::vector<std::string> images;  // the content of each image, by index
     int AddPicture(std::u16string_view path) override {

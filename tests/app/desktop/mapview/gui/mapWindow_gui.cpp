@@ -139,7 +139,7 @@ TEST_F(MapWindow, CalibrateAddDragAndDeleteThroughEvents) {
 
     // Add New POI, then a click on the map.
     env.addType = type;
-    command(cmdDocAddPOI);
+    command(cmdAddNewPOI);
     EXPECT_TRUE(wnd->View().IsClickActionArmed());
     click(200, 150);
     ASSERT_EQ(1, liveRows(dbPath, "POI"));

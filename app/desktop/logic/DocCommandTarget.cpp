@@ -1,0 +1,82 @@
+#include "app/desktop/logic/DocCommandTarget.h"
+
+#include <utility>
+
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/LomzoDoc.h"
+
+namespace {
+
+void run(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+bool isZoomCommand(int id) {
+    return CLomzoDoc::ZoomOfCommand(id) != 0 || id == cmdZoom100Tool || id == cmdZoomFit || id == cmdZoomIn ||
+           id == cmdZoomOut;
+}
+
+}  // namespace
+
+DocCommandTarget_C::DocCommandTarget_C(CLomzoDoc& doc, docCommandDialogs_S dialogs)
+    : doc_(doc), dialogs_(std::move(dialogs)) {}
+
+bool DocCommandTarget_C::OnCommand(int id) {
+    const bool project = doc_.HasProject();
+    switch (id) {
+    case cmdNewProject: run(dialogs_.newProject); return true;
+    case cmdOpenProject: run(dialogs_.projectManager); return true;
+    case cmdImportProject: run(dialogs_.importProject); return true;
+    case cmdSaveProject:
+        if (project) doc_.OnSaveCommand();
+        return true;
+    case cmdSaveProjectAs:
+        if (project) run(dialogs_.saveAs);
+        return true;
+    case cmdSaveAsTemplate:
+        if (project) run(dialogs_.saveAsTemplate);
+        return true;
+    case cmdExportProject: doc_.OnExportCommand(); return true;
+    case cmdInsertMap:
+        if (project) doc_.InsertMap();
+        return true;
+    case cmdRemoveMap:
+        if (project) doc_.RemoveMap(doc_.GetActiveMapWnd());
+        return true;
+    // The view's commands, when no view served them: nothing to do.
+    case cmdAddNewPOI:
+    case cmdRemovePOI:
+    case cmdZoomArea: return true;
+    default: return (id == cmdZoomButton || isZoomCommand(id)) && doc_.OnZoomCommand(id);
+    }
+}
+
+bool DocCommandTarget_C::OnUpdateCommand(int id, cmdState_S& state) {
+    const bool project = doc_.HasProject();
+    state = cmdState_S{};
+    switch (id) {
+    case cmdNewProject:
+    case cmdOpenProject:
+    case cmdImportProject:
+    case cmdZoomButton: state.enabled = true; return true;
+    case cmdSaveProject:
+    case cmdSaveProjectAs:
+    case cmdSaveAsTemplate:
+    case cmdExportProject:
+    case cmdInsertMap: state.enabled = project; return true;
+    case cmdRemoveMap: {
+        DocMapView_V* view = doc_.GetActiveMapWnd();
+        state.enabled = project && view && view->GetMapRec() && view != doc_.GetGlobalMapWnd();
+        return true;
+    }
+    case cmdAddNewPOI:
+    case cmdRemovePOI:
+    case cmdZoomArea: return true;
+    default:
+        if (!isZoomCommand(id)) return false;
+        state.enabled = doc_.CanZoom();
+        if (const int zoom = CLomzoDoc::ZoomOfCommand(id); zoom != 0 && state.enabled)
+            state.checked = doc_.GetActiveMapWnd()->GetZoom() == zoom;
+        return true;
+    }
+}
