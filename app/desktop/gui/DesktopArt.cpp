@@ -4,7 +4,6 @@
 #include <string>
 
 #include <wx/image.h>
-#include <wx/dcmemory.h>
 #include <wx/mstream.h>
 
 namespace desktopPictures {
@@ -39,21 +38,4 @@ wxIconBundle DesktopProgramIcons() {
         icons.AddIcon(icon);
     }
     return icons;
-}
-
-wxBitmap DesktopLetterPicture(const wxString& letters, int size) {
-    wxBitmap bitmap(size, size);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxColour(0xdd, 0xe6, 0xf2)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(0x4a, 0x6a, 0x96)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, size, size);
-    wxFont font(wxFontInfo(wxSize(0, size * 5 / 8)).Bold());
-    dc.SetFont(font);
-    dc.SetTextForeground(wxColour(0x1e, 0x3a, 0x5f));
-    const wxSize text = dc.GetTextExtent(letters);
-    dc.DrawText(letters, (size - text.x) / 2, (size - text.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
 }

@@ -10,5 +10,3 @@ wxBitmap DesktopProgramIcon(int size);
 wxIconBundle DesktopProgramIcons();
 // A picture by file name ("ravlet-32.png"); an empty bitmap when there is none.
 wxBitmap DesktopPicture(const char* fileName);
-// A square picture of a few letters on a tinted ground, for a tool that has no picture of its own.
-wxBitmap DesktopLetterPicture(const wxString& letters, int size = 16);

@@ -1,5 +1,8 @@
 #include "app/desktop/gui/MainFrame.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
@@ -11,14 +14,12 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
-#include <memory>
-
 #include "app/common/wxgui/wxPlacement.h"
 #include "app/desktop/gui/CommandUi.h"
 #include "app/desktop/gui/DesktopArt.h"
 #include "app/desktop/gui/FramePanes.h"
-#include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/gui/ProjectDlgs.h"
+#include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/logic/DesktopCommands.h"
 #include "app/desktop/logic/DocCommandTarget.h"
@@ -139,21 +140,12 @@ void CMainFrame::createBars() {
         tb->Realize();
         aui_.AddPane(tb, wxAuiPaneInfo().Name(name).Caption(caption).ToolbarPane().Top().Row(0).Position(position));
     };
-    auto tool = [](wxAuiToolBar* tb, int id, const char* letters, const char* tip) {
-        tb->AddTool(id, tip, DesktopLetterPicture(letters), tip);
-    };
     mainToolbar_ = bar(kMainToolbarName);
-    tool(mainToolbar_, cmdNewProject, "N", "New Project");
-    tool(mainToolbar_, cmdOpenProject, "O", "Open Project");
-    tool(mainToolbar_, cmdSaveProject, "S", "Save Project");
+    AddDesktopTools(mainToolbar_, DesktopMainToolBar());
     dock(mainToolbar_, kMainToolbarName, "Toolbar", 0);
 
     mapEditorBar_ = bar(kMapEditorBarName);
-    tool(mapEditorBar_, cmdInsertMap, "M+", "Insert Map");
-    tool(mapEditorBar_, cmdRemoveMap, "M-", "Remove Map");
-    mapEditorBar_->AddSeparator();
-    tool(mapEditorBar_, cmdAddNewPOI, "P+", "Add New POI");
-    tool(mapEditorBar_, cmdRemovePOI, "P-", "Remove POI");
+    AddDesktopTools(mapEditorBar_, DesktopMapEditorToolBar());
     dock(mapEditorBar_, kMapEditorBarName, "Map Editor bar", 1);
 
     themeBar_ = bar(kThemeSwitchBarName);
@@ -240,6 +232,13 @@ void CMainFrame::loadLayout() {
         for (framePane_E p : (*tabs)[g.group]) book->AddPage(panes_[p], vuToWxString(FramePaneDef(p).title));
         for (framePane_E p : {g.first, g.second})
             if (book->GetPageIndex(panes_[p]) == wxNOT_FOUND) panes_[p]->Hide();
+        if (book->GetPageCount() == 0) aui_.GetPane(book).Hide();
+    }
+    // The bars keep the size of their tools now, not of the tools they had when saved.
+    for (wxAuiToolBar* tb : {mainToolbar_, mapEditorBar_, themeBar_}) {
+        wxAuiPaneInfo& info = aui_.GetPane(tb);
+        if (info.IsDocked() && (info.dock_direction == wxAUI_DOCK_TOP || info.dock_direction == wxAUI_DOCK_BOTTOM))
+            info.BestSize(tb->GetBestSize());
     }
     for (const framePaneDef_S& d : FramePaneTable())
         if (d.group == groupNone) aui_.GetPane(panes_[d.pane]).Caption(vuToWxString(d.title));
@@ -362,25 +361,15 @@ void CMainFrame::ShowBar(int cmd, bool show) {
 }
 
 wxMenu* CMainFrame::CreateBarsMenu() const {
-    auto* menu = new wxMenu;
-    menu->AppendCheckItem(cmdViewMenuBar, "&Menu Bar");
-    menu->AppendCheckItem(cmdViewToolbar, "&Toolbar");
-    menu->AppendCheckItem(cmdViewMapEditorBar, "&Map Editor bar");
-    menu->AppendCheckItem(cmdViewStatusBar, "&Status Bar");
-    menu->AppendSeparator();
-    menu->AppendCheckItem(cmdViewThemeSwitchBar, "UI Theme Switch Bar");
-    auto* themes = new wxMenu;
-    fillThemeMenu(themes);
-    menu->AppendSubMenu(themes, "UI Theme");
-    menu->AppendSeparator();
-    menu->AppendCheckItem(cmdViewProjectTree, "&Project Tree Pane");
-    menu->AppendCheckItem(cmdViewPOIType, "P&OI Type Pane");
-    menu->AppendCheckItem(cmdViewOverview, "O&verview Pane");
-    menu->AppendCheckItem(cmdViewBrowser, "Browser Pane");
-    menu->AppendCheckItem(cmdViewPOIList, "Object List Pane");
-    menu->AppendCheckItem(cmdViewPOIInfo, "POI Information Pane");
-    menu->AppendCheckItem(cmdViewProperties, "Prope&rty Pane");
-    return menu;
+    // The View menu's items, as the menu bar shows them.
+    for (const cmdMenu_S& m : DesktopMainMenu()) {
+        if (std::find(m.items.begin(), m.items.end(), cmdViewMenuBar) == m.items.end()) continue;
+        wxMenu* menu = BuildDesktopMenu(m.items);
+        if (wxMenuItem* themes = menu->FindItem(cmdViewThemeMenu); themes && themes->GetSubMenu())
+            fillThemeMenu(themes->GetSubMenu());
+        return menu;
+    }
+    return new wxMenu;
 }
 
 void CMainFrame::fillThemeMenu(wxMenu* menu) const {

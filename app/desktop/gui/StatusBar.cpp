@@ -1,14 +1,15 @@
 #include "app/desktop/gui/StatusBar.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/aui/auibar.h>
 
-#include "app/desktop/gui/DesktopArt.h"
-#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/gui/CommandUi.h"
+#include "app/desktop/logic/DesktopCommands.h"
 #include "app/desktop/logic/FrameLayout.h"
 
 namespace {
@@ -35,9 +36,7 @@ CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxS
                                   wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     zoomTools_->SetName("ZoomToolbar");
     zoomTools_->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
-    zoomTools_->AddTool(cmdZoom100Tool, "Zoom to 100%", DesktopLetterPicture("1"), "Zoom to 100%");
-    zoomTools_->AddTool(cmdZoomFit, "Zoom to Fit", DesktopLetterPicture("F"), "Zoom to Fit");
-    zoomTools_->AddTool(cmdZoomArea, "Zoom to Area", DesktopLetterPicture("A"), "Zoom to Area");
+    AddDesktopTools(zoomTools_, DesktopZoomToolBar());
     zoomTools_->Realize();
 
     slider_ = new wxSlider(this, wxID_ANY, kZoomSliderStart, kZoomSliderMin, kZoomSliderMax, wxDefaultPosition,
@@ -67,17 +66,9 @@ int CMyStatusBar::GetSliderPos() const { return slider_->GetValue(); }
 void CMyStatusBar::SetSliderTip(const wxString& text) { slider_->SetToolTip(text); }
 
 void CMyStatusBar::ShowZoomMenu() {
-    wxMenu menu;
-    menu.Append(cmdZoomIn, "Zoom &In");
-    menu.Append(cmdZoomOut, "Zoom &Out");
-    menu.AppendSeparator();
-    const struct { int id; const char* text; } zooms[] = {
-        {cmdZoom400, "400%"}, {cmdZoom200, "200%"}, {cmdZoom150, "150%"}, {cmdZoom125, "125%"}, {cmdZoom100, "100%"},
-        {cmdZoom75, "75%"},   {cmdZoom50, "50%"},   {cmdZoom25, "25%"},   {cmdZoom10, "10%"},
-    };
-    for (const auto& z : zooms) menu.AppendCheckItem(z.id, z.text);
+    std::unique_ptr<wxMenu> menu(BuildDesktopMenu(DesktopZoomMenu()));
     // The items' commands and update events go up to the frame, as the menu bar's do.
-    PopupMenu(&menu, zoomButton_->GetPosition());
+    PopupMenu(menu.get(), zoomButton_->GetPosition());
 }
 
 void CMyStatusBar::placeControls() {

@@ -181,6 +181,19 @@ TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
     EXPECT_EQ((std::vector<wxString>{"POI List", "Browser"}), tabs(groupPOIList));
 }
 
+TEST_F(MainFrameTest, AGroupSavedWithoutTabsStaysHiddenUntilOneIsShown) {
+    close(true);
+    writeLayoutValue(kTabGroupsValue, u";CSearchFilterDlg,CExplorerDlg");
+    open();
+    EXPECT_FALSE(pane(paneProperties).IsShown());
+    EXPECT_FALSE(checked(cmdViewProperties));
+    EXPECT_FALSE(checked(cmdViewPOIInfo));
+    EXPECT_TRUE(frame->IsPaneShown(paneBrowser));
+    frame->ShowPropertyPane();
+    EXPECT_TRUE(frame->IsPaneShown(paneProperties));
+    EXPECT_EQ((std::vector<wxString>{"Properties"}), tabs(groupProperties));
+}
+
 TEST_F(MainFrameTest, ALayoutThatLacksAPaneOrDoesNotLoadGivesTheFirstOne) {
     // A real saved layout with the Browser and the POI Type hidden and the menu bar gone.
     command(cmdViewBrowser);
