@@ -17,7 +17,7 @@ vuHashTable_C::vuHashTable_C(entryHash_F entryHash, keyHash_F keyHash, matches_F
     if (!buckets_) vuFatalError("Out of memory: hash table of %zu buckets.", bucketCount_);
 }
 
-vuHashTable_C::~vuHashTable_C() { delete[] buckets_; }
+vuHashTable_C::~vuHashTable_C() = default;
 
 void* vuHashTable_C::Find(const void* key) const {
     for (void* e = buckets_[keyHash_(key) % bucketCount_]; e; e = nextOf_(e))
@@ -48,8 +48,7 @@ void vuHashTable_C::Grow() {
             e = next;
         }
     }
-    delete[] buckets_;
-    buckets_ = fresh;
+    buckets_.reset(fresh);
     bucketCount_ = newCount;
     growAt_ = loadLimit * newCount;
 }
@@ -71,8 +70,7 @@ void vuHashTable_C::Reserve(size_t entries) {
             e = next;
         }
     }
-    delete[] buckets_;
-    buckets_ = fresh;
+    buckets_.reset(fresh);
     bucketCount_ = count;
     growAt_ = loadLimit * count;
 }
