@@ -28,6 +28,8 @@ void* vuHashTable_C::Find(const void* key) const {
 void vuHashTable_C::Insert(void* entry) {
     if (count_ >= growAt_) Grow();
     void*& head = buckets_[entryHash_(entry) % bucketCount_];
+    // Inserted twice, the entry's next link would point at itself and the chain never ends.
+    for (void* e = head; e; e = nextOf_(e)) VU_ASSERT(e != entry);
     setNext_(entry, head);
     head = entry;
     ++count_;
