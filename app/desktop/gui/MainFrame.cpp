@@ -92,6 +92,9 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     SetClientSize(FromDIP(wxSize(1024, 700)));
 
     aui_.SetManagedWindow(this);
+    // The POI List group's first height (250 pixels) is more than wxAUI's usual limit of 30 % of
+    // the frame's height at the frame's first size; docks may take up to half of it.
+    aui_.SetDockSizeConstraint(0.3, 0.5);
     mainArea_ = new wxPanel(this, wxID_ANY);
     mainArea_->SetName("MainArea");
     aui_.AddPane(mainArea_, wxAuiPaneInfo().Name(kMapAreaName).CenterPane().PaneBorder(false));
