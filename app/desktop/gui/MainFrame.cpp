@@ -30,6 +30,11 @@
 
 namespace {
 
+// The program's main frame: the first one made, until it is deleted. Kept here rather than
+// asked of the application's top window, which may be another window (a dialog, a frame made
+// earlier) or none.
+CMainFrame* g_mainFrame = nullptr;
+
 // The pane's size as docked at its first place.
 wxSize firstSize(const framePaneDef_S& d, bool side) {
     return side ? wxSize(d.sideWidth, d.sideHeight) : wxSize(d.edgeWidth, d.edgeHeight);
@@ -86,6 +91,7 @@ private:
 
 CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - Ravlet"), doc_(doc) {
     SetName("CMainFrame");
+    if (!g_mainFrame) g_mainFrame = this;
     SetIcons(DesktopProgramIcons());
     SetMenuBar(CreateMenus());
     SetMinClientSize(FromDIP(wxSize(480, 320)));
@@ -117,6 +123,7 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
 }
 
 CMainFrame::~CMainFrame() {
+    if (g_mainFrame == this) g_mainFrame = nullptr;
     if (doc_) {
         // The map views are windows of the map area: they go now, while it is still there, and
         // the document makes no more of them (the project itself is closed by its owner).
@@ -480,7 +487,7 @@ void CMainFrame::ActivateTreeItem(DocMapView_V* view) {
     UpdateZoomControls(doc_->GetActiveMapWnd());
 }
 
-CMainFrame* GetMainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr; }
+CMainFrame* GetMainFrame() { return g_mainFrame; }
 
 void HideActivePOIInfoTip() {
     CMainFrame* frame = GetMainFrame();
