@@ -473,6 +473,11 @@ bool SetCurrentFolder(const char16_t* path) {
     return true;
 }
 
+void ResetFolderUtilState() {
+    currentFolder() = vuWString_C();
+    lastError() = vuWString_C();
+}
+
 int GetCurrentFolder(int size, char16_t* buffer) {
     const std::u16string& text = currentFolder().Str();
     const int len = static_cast<int>(text.size());

@@ -79,6 +79,8 @@ const vuWString_C& GetFolderOpError();
 bool SetCurrentFolder(const char16_t* path);  // false for null
 // Returns the length; copies the text with its terminator into buffer when size leaves room.
 int GetCurrentFolder(int size, char16_t* buffer);
+// Empties the current folder and the last failure's text, as at the start of the process.
+void ResetFolderUtilState();
 
 // --- paths --------------------------------------------------------------------------------
 

@@ -193,6 +193,10 @@ wxFileConfig* RegSettingsFile(RegRoot_E root) {
     return file.config.get();
 }
 
+void RegResetSettingsFiles() {
+    for (const RegRoot_E root : {RegRoot_E::Desktop, RegRoot_E::Handheld}) settingsFile(root) = settingsFile_S();
+}
+
 bool RegSaveSettingsFile(RegRoot_E root) {
     wxFileConfig* config = RegSettingsFile(root);
     if (!config) return false;

@@ -33,6 +33,9 @@ vuWString_C RegSettingsFilePath(RegRoot_E root);
 wxFileConfig* RegSettingsFile(RegRoot_E root);
 // Writes the whole settings file (missing folders are made). False when it could not be written.
 bool RegSaveSettingsFile(RegRoot_E root);
+// Drops both programs' objects, as at the start of the process: the next use reads the file
+// again. Every write was saved when it was made, so nothing is lost.
+void RegResetSettingsFiles();
 
 class CRegEntry {
 public:

@@ -1,5 +1,6 @@
 #include "base/workspace/IconMgr.h"
 
+#include <memory>
 #include <string>
 
 #include "base/vusys/vuPath.h"
@@ -44,10 +45,27 @@ PrjErr IconMgr::RenameIconFile(IconMgr& pool, std::u16string_view oldName, std::
 
 // --- system pool ---------------------------------------------------------------------------
 
-SystemPoolIconMgr& SystemPoolIconMgr::GetInstance() {
-    static SystemPoolIconMgr pool;
+namespace {
+
+std::unique_ptr<SystemPoolIconMgr>& systemPoolInstance() {
+    static std::unique_ptr<SystemPoolIconMgr> pool;
     return pool;
 }
+
+std::unique_ptr<ProjectIconMgr>& projectPoolInstance() {
+    static std::unique_ptr<ProjectIconMgr> pool;
+    return pool;
+}
+
+}  // namespace
+
+SystemPoolIconMgr& SystemPoolIconMgr::GetInstance() {
+    std::unique_ptr<SystemPoolIconMgr>& pool = systemPoolInstance();
+    if (!pool) pool.reset(new SystemPoolIconMgr());  // the constructor is private
+    return *pool;
+}
+
+void SystemPoolIconMgr::ResetInstance() { systemPoolInstance().reset(); }
 
 void SystemPoolIconMgr::SetFolder(std::u16string_view programFolder) {
     folder_ = JoinPath(programFolder, u"icon", true);
@@ -69,9 +87,12 @@ vuWString_C SystemPoolIconMgr::GetIconPath(std::u16string_view name) {
 // --- project pool --------------------------------------------------------------------------
 
 ProjectIconMgr& ProjectIconMgr::GetInstance() {
-    static ProjectIconMgr pool;
-    return pool;
+    std::unique_ptr<ProjectIconMgr>& pool = projectPoolInstance();
+    if (!pool) pool.reset(new ProjectIconMgr());  // the constructor is private
+    return *pool;
 }
+
+void ProjectIconMgr::ResetInstance() { projectPoolInstance().reset(); }
 
 void ProjectIconMgr::OpenPrj(std::u16string_view workingFolder, std::u16string_view sourcePrjFolder) {
     folder_ = JoinPath(workingFolder, u"icon", true);

@@ -751,7 +751,19 @@ vuWString_C PrjWorkspaceMgr_C::GetMapImagePath(std::u16string_view file) const {
     return vuWString_C();
 }
 
-PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {
-    static PrjWorkspaceMgr_C manager;
+namespace {
+
+std::unique_ptr<PrjWorkspaceMgr_C>& theManager() {
+    static std::unique_ptr<PrjWorkspaceMgr_C> manager;
     return manager;
 }
+
+}  // namespace
+
+PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {
+    std::unique_ptr<PrjWorkspaceMgr_C>& manager = theManager();
+    if (!manager) manager = std::make_unique<PrjWorkspaceMgr_C>();
+    return *manager;
+}
+
+void g_ResetPrjWorkspaceMgr() { theManager().reset(); }
