@@ -357,9 +357,9 @@ void CMainFrame::ShowBar(int cmd, bool show) {
         if (GetMenuBar()) GetMenuBar()->Show(show);
         break;
     case cmdViewStatusBar: statusBar_->Show(show); break;
-    case cmdViewToolbar: aui_.GetPane(mainToolbar_).Show(show); break;
-    case cmdViewMapEditorBar: aui_.GetPane(mapEditorBar_).Show(show); break;
-    case cmdViewThemeSwitchBar: aui_.GetPane(themeBar_).Show(show); break;
+    case cmdViewToolbar: packToolbarRow(aui_.GetPane(mainToolbar_).Show(show)); break;
+    case cmdViewMapEditorBar: packToolbarRow(aui_.GetPane(mapEditorBar_).Show(show)); break;
+    case cmdViewThemeSwitchBar: packToolbarRow(aui_.GetPane(themeBar_).Show(show)); break;
     default: return;
     }
     // Nothing else could bring a hidden menu bar back.
@@ -370,6 +370,25 @@ void CMainFrame::ShowBar(int cmd, bool show) {
         GetMenuBar()->Show(true);
     aui_.Update();
     SendSizeEvent();
+}
+
+// wxAUI keeps a docked tool bar's place in its row as a distance in pixels from the row's start,
+// and pushes bars apart where they would overlap; a bar hidden or shown in the middle of a row
+// would leave a gap or push the next bar on for good. The row's bars keep their order and close
+// up from the start instead.
+void CMainFrame::packToolbarRow(const wxAuiPaneInfo& changed) {
+    if (!changed.IsToolbar() || !changed.IsDocked()) return;
+    std::vector<wxAuiPaneInfo*> row;
+    wxAuiPaneInfoArray& panes = aui_.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo& p = panes.Item(i);
+        if (p.IsToolbar() && p.IsDocked() && p.dock_direction == changed.dock_direction &&
+            p.dock_layer == changed.dock_layer && p.dock_row == changed.dock_row)
+            row.push_back(&p);
+    }
+    std::stable_sort(row.begin(), row.end(),
+                     [](const wxAuiPaneInfo* a, const wxAuiPaneInfo* b) { return a->dock_pos < b->dock_pos; });
+    for (size_t i = 0; i < row.size(); ++i) row[i]->dock_pos = int(i);
 }
 
 wxMenu* CMainFrame::CreateBarsMenu() const {

@@ -117,6 +117,7 @@ private:
     void applyTheme();
     void fillThemeMenu(wxMenu* menu) const;
     void refreshGroupCaption(frameGroup_E group);
+    void packToolbarRow(const wxAuiPaneInfo& changed);
     void showBarsMenu(wxWindow* where);
     void onZoomSlider(int pos);
 
