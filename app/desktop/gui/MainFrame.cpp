@@ -145,6 +145,7 @@ void CMainFrame::createBars() {
         tb->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
         tb->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [this, tb](wxAuiToolBarEvent&) { showBarsMenu(tb); });
         tb->Bind(wxEVT_CONTEXT_MENU, [this, tb](wxContextMenuEvent&) { showBarsMenu(tb); });
+        showToolHelp(tb);
         return tb;
     };
     // Docked once its tools are in, so that the pane takes the bar's whole size.
@@ -175,6 +176,29 @@ void CMainFrame::createBars() {
     statusBar_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showBarsMenu(statusBar_); });
     SetStatusBar(statusBar_);
     SetStatusBarPane(CMyStatusBar::fieldHelp);
+    showToolHelp(statusBar_->ZoomTools());
+}
+
+// The help line of the tool under the mouse shows in the status bar, as a menu item's does; the
+// text before it comes back when the mouse leaves the tools.
+void CMainFrame::showToolHelp(wxAuiToolBar* bar) {
+    bar->Bind(wxEVT_MOTION, [this, bar](wxMouseEvent& event) {
+        const wxAuiToolBarItem* item = bar->FindToolByPosition(event.GetX(), event.GetY());
+        const wxString help = item && item->GetKind() != wxITEM_SEPARATOR ? item->GetLongHelp() : wxString();
+        if (!help.empty()) {
+            DoGiveHelp(help, true);
+            toolHelpShown_ = true;
+        } else if (toolHelpShown_) {
+            DoGiveHelp(wxString(), false);
+            toolHelpShown_ = false;
+        }
+        event.Skip();
+    });
+    bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        if (toolHelpShown_) DoGiveHelp(wxString(), false);
+        toolHelpShown_ = false;
+        event.Skip();
+    });
 }
 
 void CMainFrame::createPanes() {
