@@ -206,6 +206,8 @@ TEST_F(HhProgramTest, ViewCommandsGoToTheViewFirstAndToolsFollowIt) {
     const float zoom = view->Model().Zoom();
     tap(zoomIn);
     EXPECT_FLOAT_EQ(zoom / 2, view->Model().Zoom()) << "the plus tool zooms the view in";
+    settle();
+    EXPECT_EQ(view, wxWindow::FindFocus()) << "after a tool the arrow keys reach the map view again";
 
     const bool labelsOn = view->Model().IsCommandChecked(hhCmdLabels);
     idle(frame);
@@ -378,6 +380,15 @@ TEST_F(HhProgramTest, IconButtonClicksOnlyWhenReleasedOverItself) {
     mouse(wxEVT_LEFT_UP, 20, 20);
     EXPECT_TRUE(button->IsChecked());
     EXPECT_TRUE(button->GetState().pressed) << "a checked button looks pressed";
+
+    auto* next = new CIconButton(&frame, 8, "Cancel", HhPicture("cancel"), wxSize(40, 40));
+    next->Move(50, 0);
+    button->SetFocus();
+    settle();
+    ASSERT_EQ(button, wxWindow::FindFocus());
+    button->Disable();
+    settle();
+    EXPECT_EQ(next, wxWindow::FindFocus()) << "disabling the focused button moves the focus on";
 }
 
 // Pictures for people: the program at QVGA and VGA with a map open and its selected POI in
