@@ -269,9 +269,10 @@ int RunImportProjectManager(wxWindow* parent, CLomzoDoc& doc) {
 int RunCommandLineImport(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& archive) {
     PrjErr err = prjErrOk;
     vuWString_C name;
+    std::u16string why;  // the message names the archive, as it always has
     {
         wxBusyCursor busy;
-        name = ImportPrj(doc.Manager(), archive.Str(), err);
+        name = ImportPrj(doc.Manager(), archive.Str(), err, nullptr, why);
     }
     if (err != prjErrOk || name.IsEmpty()) {
         ShowPrjErrorMsg(doc.Prompts(), err != prjErrOk ? err : prjErrOpenPrj, archive.Str());

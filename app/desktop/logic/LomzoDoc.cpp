@@ -229,7 +229,8 @@ bool CLomzoDoc::DeletePrj(std::u16string_view name) {
 
 vuWString_C CLomzoDoc::ImportPrj(std::u16string_view archivePath) {
     PrjErr err = prjErrOk;
-    const vuWString_C name = ::ImportPrj(mgr_, archivePath, err);
+    std::u16string why;  // the message names the archive, as it always has
+    const vuWString_C name = ::ImportPrj(mgr_, archivePath, err, nullptr, why);
     // An import that replaced the open project closed it (PrjClosed): no project now.
     if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) enterNoProject();
     if (err != prjErrOk) {
@@ -244,7 +245,8 @@ bool CLomzoDoc::ExportPrj(std::u16string_view archivePath) {
         showError(prjErrNoProject, u"");
         return false;
     }
-    const PrjErr err = ::ExportPrj(mgr_, mgr_.GetPrjName().Str(), archivePath);
+    std::u16string why;  // the message names the archive, as it always has
+    const PrjErr err = ::ExportPrj(mgr_, mgr_.GetPrjName().Str(), archivePath, nullptr, why);
     if (err != prjErrOk) {
         showError(err, archivePath);
         return false;
