@@ -18,6 +18,7 @@
 #include "app/desktop/gui/CommandUi.h"
 #include "app/desktop/gui/DesktopArt.h"
 #include "app/desktop/gui/FramePanes.h"
+#include "app/desktop/gui/ProgressWnd.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -123,6 +124,7 @@ CMainFrame::~CMainFrame() {
     }
     aui_.UnInit();
     while (busy_ > 0) EndBusy();
+    progress_.reset();
 }
 
 void CMainFrame::createBars() {
@@ -498,6 +500,11 @@ void CMainFrame::EndBusy() {
     if (busy_ == 0) return;
     --busy_;
     wxEndBusyCursor();
+}
+
+DocProgress_V* CMainFrame::GetProgressWindow() {
+    if (!progress_) progress_ = std::make_unique<CProgressWnd>(this);
+    return progress_.get();
 }
 
 wxMenuBar* CMainFrame::CreateMenus() {

@@ -18,7 +18,6 @@
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/vuWxText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
-#include "base/workspace/ProjectArchive.h"
 
 // --- the resizable dialog ----------------------------------------------------------------------
 
@@ -269,13 +268,12 @@ int RunImportProjectManager(wxWindow* parent, CLomzoDoc& doc) {
 int RunCommandLineImport(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& archive) {
     PrjErr err = prjErrOk;
     vuWString_C name;
-    std::u16string why;  // the message names the archive, as it always has
     {
         wxBusyCursor busy;
-        name = ImportPrj(doc.Manager(), archive.Str(), err, nullptr, why);
+        name = doc.ImportArchive(archive.Str(), err);
     }
-    if (err != prjErrOk || name.IsEmpty()) {
-        ShowPrjErrorMsg(doc.Prompts(), err != prjErrOk ? err : prjErrOpenPrj, archive.Str());
+    if (err != prjErrOk) {
+        ShowPrjErrorMsg(doc.Prompts(), err, archive.Str());
         return wxID_CLOSE;
     }
     CPrjMgrDlg dlg(parent, doc, name);
