@@ -31,6 +31,11 @@
 
 namespace {
 
+// The program's main frame: the first one made, until it is deleted. Kept here rather than
+// asked of the application's top window, which may be another window (a dialog, a frame made
+// earlier) or none.
+CMainFrame* g_mainFrame = nullptr;
+
 // The pane's size as docked at its first place.
 wxSize firstSize(const framePaneDef_S& d, bool side) {
     return side ? wxSize(d.sideWidth, d.sideHeight) : wxSize(d.edgeWidth, d.edgeHeight);
@@ -87,12 +92,16 @@ private:
 
 CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - Ravlet"), doc_(doc) {
     SetName("CMainFrame");
+    if (!g_mainFrame) g_mainFrame = this;
     SetIcons(DesktopProgramIcons());
     SetMenuBar(CreateMenus());
     SetMinClientSize(FromDIP(wxSize(480, 320)));
     SetClientSize(FromDIP(wxSize(1024, 700)));
 
     aui_.SetManagedWindow(this);
+    // The POI List group's first height (250 pixels) is more than wxAUI's usual limit of 30 % of
+    // the frame's height at the frame's first size; docks may take up to half of it.
+    aui_.SetDockSizeConstraint(0.3, 0.5);
     mainArea_ = new wxPanel(this, wxID_ANY);
     mainArea_->SetName("MainArea");
     aui_.AddPane(mainArea_, wxAuiPaneInfo().Name(kMapAreaName).CenterPane().PaneBorder(false));
@@ -115,6 +124,7 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
 }
 
 CMainFrame::~CMainFrame() {
+    if (g_mainFrame == this) g_mainFrame = nullptr;
     if (doc_) {
         // The map views are windows of the map area: they go now, while it is still there, and
         // the document makes no more of them (the project itself is closed by its owner).
@@ -479,7 +489,7 @@ void CMainFrame::ActivateTreeItem(DocMapView_V* view) {
     UpdateZoomControls(doc_->GetActiveMapWnd());
 }
 
-CMainFrame* GetMainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr; }
+CMainFrame* GetMainFrame() { return g_mainFrame; }
 
 void HideActivePOIInfoTip() {
     CMainFrame* frame = GetMainFrame();

@@ -150,7 +150,8 @@ private:
     std::unique_ptr<CProgressWnd> progress_;  // made on first use
 };
 
-// The program's main frame; null before it exists and after it is gone.
+// The program's main frame (the first CMainFrame made); null before it exists and after it is
+// deleted.
 CMainFrame* GetMainFrame();
 // Hides the POI tip of the shown map view (dialogs call it when they open).
 void HideActivePOIInfoTip();

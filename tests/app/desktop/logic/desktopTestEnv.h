@@ -53,10 +53,12 @@ public:
     void ZoomToFit() override { zoom_ = 33; }
     void ZoomInWrap() override { zoom_ = zoom_ >= 400 ? 10 : zoom_ * 2; }
     void OnUpdate(int) override { ++updates; }
+    void HidePOIInfoTip() override { ++tipHides; }
     const std::u16string& Title() const { return title_; }
 
     int calibPoints = 0;
     int updates = 0;
+    int tipHides = 0;
 
 private:
     viewLog_S& log_;
