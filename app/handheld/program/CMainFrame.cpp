@@ -144,6 +144,8 @@ void CMainFrame::runAppCommand(int id) {
 void CMainFrame::onTool(wxCommandEvent& event) {
     // A check tool toggles itself on click; its state follows the view at the next idle.
     RunCommand(event.GetId());
+    // A tap on a tool takes the focus; the arrow keys belong to the map view.
+    mapView_->SetFocus();
 }
 
 void CMainFrame::onMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }

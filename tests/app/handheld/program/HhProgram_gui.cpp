@@ -206,6 +206,8 @@ TEST_F(HhProgramTest, ViewCommandsGoToTheViewFirstAndToolsFollowIt) {
     const float zoom = view->Model().Zoom();
     tap(zoomIn);
     EXPECT_FLOAT_EQ(zoom / 2, view->Model().Zoom()) << "the plus tool zooms the view in";
+    settle();
+    EXPECT_EQ(view, wxWindow::FindFocus()) << "after a tool the arrow keys reach the map view again";
 
     const bool labelsOn = view->Model().IsCommandChecked(hhCmdLabels);
     idle(frame);
@@ -257,7 +259,9 @@ TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
             EXPECT_EQ(10, row->GetPosition().x);
             EXPECT_EQ(client.x - 3, row->GetRect().GetRight() + 1);
         }
+        EXPECT_EQ(screen.IsHighRes() ? 50 : 30, dialog->Workspaces()->GetPosition().y);
         EXPECT_EQ(dialog->Workspaces()->GetRect().GetBottom() + 1 + 6, dialog->Overview()->GetPosition().y);
+        EXPECT_EQ(dialog->Workspaces()->GetSize().y, dialog->Overview()->GetSize().y);
         const wxRect cancel = dialog->FindWindow(wxID_CANCEL)->GetRect();
         const wxRect ok = dialog->FindWindow(wxID_OK)->GetRect();
         EXPECT_EQ(3, cancel.x);
@@ -378,6 +382,15 @@ TEST_F(HhProgramTest, IconButtonClicksOnlyWhenReleasedOverItself) {
     mouse(wxEVT_LEFT_UP, 20, 20);
     EXPECT_TRUE(button->IsChecked());
     EXPECT_TRUE(button->GetState().pressed) << "a checked button looks pressed";
+
+    auto* next = new CIconButton(&frame, 8, "Cancel", HhPicture("cancel"), wxSize(40, 40));
+    next->Move(50, 0);
+    button->SetFocus();
+    settle();
+    ASSERT_EQ(button, wxWindow::FindFocus());
+    button->Disable();
+    settle();
+    EXPECT_EQ(next, wxWindow::FindFocus()) << "disabling the focused button moves the focus on";
 }
 
 // Pictures for people: the program at QVGA and VGA with a map open and its selected POI in
