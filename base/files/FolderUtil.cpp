@@ -461,10 +461,7 @@ bool SetCurrentFolder(const char16_t* path) {
     return true;
 }
 
-void ResetFolderUtilState() {
-    currentFolder() = vuWString_C();
-    lastError() = vuWString_C();
-}
+void ResetCurrentFolder() { currentFolder() = vuWString_C(); }
 
 int GetCurrentFolder(int size, char16_t* buffer) {
     const std::u16string& text = currentFolder().Str();

@@ -77,8 +77,8 @@ int GetFolderContent(std::u16string_view path);
 bool SetCurrentFolder(const char16_t* path);  // false for null
 // Returns the length; copies the text with its terminator into buffer when size leaves room.
 int GetCurrentFolder(int size, char16_t* buffer);
-// Empties the current folder and the last failure's text, as at the start of the process.
-void ResetFolderUtilState();
+// Empties the current folder, as at the start of the process.
+void ResetCurrentFolder();
 
 // --- paths --------------------------------------------------------------------------------
 

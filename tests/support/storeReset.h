@@ -1,8 +1,8 @@
 // Puts the store's process-wide objects back as a new process finds them: the workspace
-// manager, both icon pools, the settings files and the folder utilities' current folder and
-// last failure. Test programs that run many tests in one process (the GUI programs) call it
-// before every test through storeResetListener_C; fixtures that use a singleton call it in
-// SetUp so that they pass alone and in any order.
+// manager, both icon pools, the settings files and the folder utilities' current folder.
+// Test programs that run many tests in one process (the GUI programs) call it before every
+// test through storeResetListener_C; fixtures that use a singleton call it in SetUp so that
+// they pass alone and in any order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ inline void ResetStoreSingletons() {
     ProjectIconMgr::ResetInstance();
     SystemPoolIconMgr::ResetInstance();
     RegResetSettingsFiles();
-    ResetFolderUtilState();
+    ResetCurrentFolder();
 }
 
 class storeResetListener_C : public ::testing::EmptyTestEventListener {

@@ -23,8 +23,6 @@ TEST(StoreReset, EverySingletonStartsAgainEmpty) {
     ASSERT_FALSE(ProjectIconMgr::GetInstance().GetFolder().IsEmpty());
     RegSettingsFile(RegRoot_E::Desktop)->Write("/Unsaved", "only in memory");
     ASSERT_TRUE(SetCurrentFolder(u"/somewhere"));
-    ASSERT_FALSE(DeleteFiles(t.w("missing")));
-    ASSERT_FALSE(GetFolderOpError().IsEmpty());
 
     ResetStoreSingletons();
 
@@ -36,5 +34,4 @@ TEST(StoreReset, EverySingletonStartsAgainEmpty) {
     EXPECT_TRUE(ProjectIconMgr::GetInstance().GetSourceIconFolder().IsEmpty());
     EXPECT_FALSE(RegSettingsFile(RegRoot_E::Desktop)->HasEntry("/Unsaved")) << "the file is read again";
     EXPECT_EQ(0, GetCurrentFolder(0, nullptr));
-    EXPECT_TRUE(GetFolderOpError().IsEmpty());
 }
