@@ -18,6 +18,7 @@
 #include "app/desktop/gui/CommandUi.h"
 #include "app/desktop/gui/DesktopArt.h"
 #include "app/desktop/gui/FramePanes.h"
+#include "app/desktop/gui/ProgressWnd.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -29,6 +30,11 @@
 #include "base/workspace/PrjWorkspaceMgr.h"
 
 namespace {
+
+// The program's main frame: the first one made, until it is deleted. Kept here rather than
+// asked of the application's top window, which may be another window (a dialog, a frame made
+// earlier) or none.
+CMainFrame* g_mainFrame = nullptr;
 
 // The pane's size as docked at its first place.
 wxSize firstSize(const framePaneDef_S& d, bool side) {
@@ -86,12 +92,16 @@ private:
 
 CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - Ravlet"), doc_(doc) {
     SetName("CMainFrame");
+    if (!g_mainFrame) g_mainFrame = this;
     SetIcons(DesktopProgramIcons());
     SetMenuBar(CreateMenus());
     SetMinClientSize(FromDIP(wxSize(480, 320)));
     SetClientSize(FromDIP(wxSize(1024, 700)));
 
     aui_.SetManagedWindow(this);
+    // The POI List group's first height (250 pixels) is more than wxAUI's usual limit of 30 % of
+    // the frame's height at the frame's first size; docks may take up to half of it.
+    aui_.SetDockSizeConstraint(0.3, 0.5);
     mainArea_ = new wxPanel(this, wxID_ANY);
     mainArea_->SetName("MainArea");
     aui_.AddPane(mainArea_, wxAuiPaneInfo().Name(kMapAreaName).CenterPane().PaneBorder(false));
@@ -114,6 +124,7 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
 }
 
 CMainFrame::~CMainFrame() {
+    if (g_mainFrame == this) g_mainFrame = nullptr;
     if (doc_) {
         // The map views are windows of the map area: they go now, while it is still there, and
         // the document makes no more of them (the project itself is closed by its owner).
@@ -123,6 +134,7 @@ CMainFrame::~CMainFrame() {
     }
     aui_.UnInit();
     while (busy_ > 0) EndBusy();
+    progress_.reset();
 }
 
 void CMainFrame::createBars() {
@@ -477,7 +489,7 @@ void CMainFrame::ActivateTreeItem(DocMapView_V* view) {
     UpdateZoomControls(doc_->GetActiveMapWnd());
 }
 
-CMainFrame* GetMainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr; }
+CMainFrame* GetMainFrame() { return g_mainFrame; }
 
 void HideActivePOIInfoTip() {
     CMainFrame* frame = GetMainFrame();
@@ -498,6 +510,11 @@ void CMainFrame::EndBusy() {
     if (busy_ == 0) return;
     --busy_;
     wxEndBusyCursor();
+}
+
+DocProgress_V* CMainFrame::GetProgressWindow() {
+    if (!progress_) progress_ = std::make_unique<CProgressWnd>(this);
+    return progress_.get();
 }
 
 wxMenuBar* CMainFrame::CreateMenus() {

@@ -129,6 +129,11 @@ TEST_F(MainFrameTest, FirstStartPlacesEveryPaneAndTheTabGroups) {
     const int props = frame->GetGroup(groupProperties)->GetSize().y;
     const int overview = frame->GetPane(paneOverview)->GetSize().y;
     EXPECT_NEAR(0.33, double(overview) / (props + overview), 0.05);
+    // The first sizes of the table: each edge as wide or tall as its first pane says (wxAUI's
+    // usual limit of 30 % of the frame would cut the POI List's 250 pixels short).
+    EXPECT_EQ(frame->FromDIP(FramePaneDef(paneProjectTree).sideWidth), frame->GetPane(paneProjectTree)->GetSize().x);
+    EXPECT_EQ(frame->FromDIP(FramePaneDef(paneProperties).sideWidth), frame->GetGroup(groupProperties)->GetSize().x);
+    EXPECT_EQ(frame->FromDIP(FramePaneDef(panePOIList).edgeHeight), frame->GetGroup(groupPOIList)->GetSize().y);
     // The POI list group spans the bottom under the map area.
     EXPECT_GT(frame->GetGroup(groupPOIList)->GetPosition().y, frame->GetMainArea()->GetPosition().y);
 
