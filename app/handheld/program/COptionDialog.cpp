@@ -37,8 +37,13 @@ COptionDialog::COptionDialog(wxWindow* parent, HhOptions_C& options)
         row->AddSpacer(3);
         return row;
     };
+    // The label lies 12 pixels in and the list starts 30 pixels from the top (50 in the large
+    // layout); the check box is as high as the list, a larger target for the pen.
+    const int listTop = large ? 50 : 30;
+    label->SetMinSize(wxSize(-1, listTop - 12));
+    overview_->SetMinSize(wxSize(-1, workspaces_->GetBestSize().y));
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(label, wxSizerFlags().Border(wxALL, 12));
+    column->Add(label, wxSizerFlags().Border(wxLEFT | wxTOP, 12));
     column->Add(inset(workspaces_), wxSizerFlags().Expand());
     column->AddSpacer(6);
     column->Add(inset(overview_), wxSizerFlags().Expand());

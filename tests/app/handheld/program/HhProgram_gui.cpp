@@ -259,7 +259,9 @@ TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
             EXPECT_EQ(10, row->GetPosition().x);
             EXPECT_EQ(client.x - 3, row->GetRect().GetRight() + 1);
         }
+        EXPECT_EQ(screen.IsHighRes() ? 50 : 30, dialog->Workspaces()->GetPosition().y);
         EXPECT_EQ(dialog->Workspaces()->GetRect().GetBottom() + 1 + 6, dialog->Overview()->GetPosition().y);
+        EXPECT_EQ(dialog->Workspaces()->GetSize().y, dialog->Overview()->GetSize().y);
         const wxRect cancel = dialog->FindWindow(wxID_CANCEL)->GetRect();
         const wxRect ok = dialog->FindWindow(wxID_OK)->GetRect();
         EXPECT_EQ(3, cancel.x);
