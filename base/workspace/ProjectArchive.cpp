@@ -134,7 +134,7 @@ bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view a
         vuProgressShare_C share(progress, 60);
         prjTileOptions_S tiles;
         tiles.progress = share.Get();
-        if (!ExportTilePyramid(copyFolder, tiles, &errorText)) return false;
+        if (!ExportTilePyramid(copyFolder, tiles, errorText)) return false;
     }
     if (progress) progress->SetStep(u"Writing the archive");
     bool written = false;
@@ -143,7 +143,8 @@ bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view a
         written = WriteProjectArchive(copyFolder, archivePath, share.Get(), errorText);
     }
     // The copy is deleted whole by the caller; a failure here changes nothing in the archive.
-    DeleteFolder(JoinPath(copyFolder, u"imagegrid", false));
+    std::u16string ignored;
+    DeleteFolder(JoinPath(copyFolder, u"imagegrid", false), ignored);
     if (written && progress) progress->Finish();
     return written;
 }
@@ -165,18 +166,18 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
         vuProgressShare_C share(progress, 50);
         prjTileOptions_S tiles;
         tiles.progress = share.Get();
-        rebuilt = RebuildImagesFromTiles(targetFolder, tiles, &errorText);
+        rebuilt = RebuildImagesFromTiles(targetFolder, tiles, errorText);
     }
     const vuWString_C grid = JoinPath(targetFolder, u"imagegrid", false);
-    if (!rebuilt || (GetFolderContent(grid) != 0 && !DeleteFolder(grid))) {
-        if (errorText.empty()) errorText = GetFolderOpError().Str();
-        DeleteFolder(targetFolder);
+    std::u16string ignored;  // nothing is left behind; the first failure is the one reported
+    if (!rebuilt || (GetFolderContent(grid) != 0 && !DeleteFolder(grid, errorText))) {
+        DeleteFolder(targetFolder, ignored);
         return progress && progress->IsCancelled() ? ArchiveErr_E::Cancelled : ArchiveErr_E::Write;
     }
     // The unpacked files were flushed by the extractor; the rebuilt images and the removed grid
     // changed the folder since, so it is flushed again before the caller moves it into place.
     if (!vuSyncFolder(targetFolder, errorText)) {
-        DeleteFolder(targetFolder);
+        DeleteFolder(targetFolder, ignored);
         return ArchiveErr_E::Write;
     }
     if (progress) progress->Finish();
@@ -185,8 +186,8 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
 
 namespace {
 
-PrjErr failWith(PrjErr code, std::u16string_view why, std::u16string* errorText) {
-    if (errorText) *errorText = why;
+PrjErr failWith(PrjErr code, std::u16string_view why, std::u16string& errorText) {
+    errorText = why;
     return code;
 }
 
@@ -213,14 +214,14 @@ void RemoveStaleExportFiles(const vuWString_C& stagingFolder) {
 }
 
 PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16string_view archivePath,
-                 vuProgress_C* progress, std::u16string* errorText) {
+                 vuProgress_C* progress, std::u16string& errorText) {
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     const vuWString_C realName = mgr.FindPrjFolderName(name);
     if (realName.IsEmpty())
         return failWith(prjErrNoSuchPrj, vuFormat(u"There is no project \"%s\" to export.", name), errorText);
     const bool isOpen = mgr.IsOpenPrj(realName);
-    vuWString_C why;
+    std::u16string why;
     ProjectLock_C lock;  // a project another program has open may be saved under the copy
     if (isOpen) {
         if (const PrjErr err = mgr.FlushPrjDB(); err != prjErrOk)
@@ -233,24 +234,22 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
     WorkingFolder_C staging;
     if (!MakeStagingFolder(mgr.GetWorkingRoot(), staging, why)) return failWith(prjErrCreateFolder, why, errorText);
     // Invariant 6: the record first, so a kill leaves nothing the next start cannot find.
-    if (!WriteFileAtomically(JoinPath(staging.GetFolder(), exportRecordName, false), vuUtf16ToUtf8(archivePath))) {
-        const vuWString_C text = GetFolderOpError();
-        staging.Remove();
-        return failWith(prjErrCreateFolder, text, errorText);
+    std::u16string ignored;  // a staging folder left behind goes at the next start
+    if (!WriteFileAtomically(JoinPath(staging.GetFolder(), exportRecordName, false), vuUtf16ToUtf8(archivePath), why)) {
+        staging.Remove(ignored);
+        return failWith(prjErrCreateFolder, why, errorText);
     }
     const vuWString_C copy = JoinPath(staging.GetFolder(), u"project", false);
     {
         vuProgressShare_C share(progress, 25);
         if (isOpen) {
             if (const PrjErr err = mgr.CopyPrjTo(copy, share.Get()); err != prjErrOk) {
-                const vuWString_C text = mgr.GetLastErrorText();
-                staging.Remove();
-                return failWith(err, text, errorText);
+                staging.Remove(ignored);
+                return failWith(err, mgr.GetLastErrorText(), errorText);
             }
-        } else if (!CopyFolder(JoinPath(mgr.GetWorkspace(), realName, false), copy)) {
-            const vuWString_C text = GetFolderOpError();
-            staging.Remove();
-            return failWith(prjErrCopyFile, text, errorText);
+        } else if (!CopyFolder(JoinPath(mgr.GetWorkspace(), realName, false), copy, why)) {
+            staging.Remove(ignored);
+            return failWith(prjErrCopyFile, why, errorText);
         }
     }
     lock.Release();
@@ -261,16 +260,16 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
         exported = ExportFolderAsArchive(copy, archivePath, share.Get(), text);
     }
     if (!exported) {
-        staging.Remove();
+        staging.Remove(ignored);
         return failWith(prjErrCreateFile, text, errorText);
     }
-    if (!staging.Remove()) return failWith(prjErrDeleteFile, GetFolderOpError(), errorText);
-    if (errorText) errorText->clear();
+    if (!staging.Remove(why)) return failWith(prjErrDeleteFile, why, errorText);
+    errorText.clear();
     return prjErrOk;
 }
 
 vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress,
-                      std::u16string* errorText) {
+                      std::u16string& errorText) {
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     const std::u16string title(SplitFilePath(archivePath).title);
@@ -281,9 +280,9 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
     }
     // Invariant 3: the whole project first, beside the workspace's projects.
     FolderSwap_C swap;
-    vuWString_C why;
+    std::u16string why;
     if (mgr.GetWorkspace().IsEmpty() || !swap.Begin(mgr.GetWorkspace(), why)) {
-        err = failWith(prjErrCreateFolder, why.IsEmpty() ? vuWString_C(u"No workspace is set.") : why, errorText);
+        err = failWith(prjErrCreateFolder, why.empty() ? std::u16string(u"No workspace is set.") : why, errorText);
         return vuWString_C();
     }
     std::u16string text;
@@ -334,7 +333,7 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
         return vuWString_C();
     }
     err = prjErrOk;
-    if (errorText) errorText->clear();
+    errorText.clear();
     if (progress) progress->Finish();
     return name;
 }

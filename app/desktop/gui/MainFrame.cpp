@@ -145,6 +145,7 @@ void CMainFrame::createBars() {
         tb->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
         tb->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [this, tb](wxAuiToolBarEvent&) { showBarsMenu(tb); });
         tb->Bind(wxEVT_CONTEXT_MENU, [this, tb](wxContextMenuEvent&) { showBarsMenu(tb); });
+        showToolHelp(tb);
         return tb;
     };
     // Docked once its tools are in, so that the pane takes the bar's whole size.
@@ -175,6 +176,29 @@ void CMainFrame::createBars() {
     statusBar_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showBarsMenu(statusBar_); });
     SetStatusBar(statusBar_);
     SetStatusBarPane(CMyStatusBar::fieldHelp);
+    showToolHelp(statusBar_->ZoomTools());
+}
+
+// The help line of the tool under the mouse shows in the status bar, as a menu item's does; the
+// text before it comes back when the mouse leaves the tools.
+void CMainFrame::showToolHelp(wxAuiToolBar* bar) {
+    bar->Bind(wxEVT_MOTION, [this, bar](wxMouseEvent& event) {
+        const wxAuiToolBarItem* item = bar->FindToolByPosition(event.GetX(), event.GetY());
+        const wxString help = item && item->GetKind() != wxITEM_SEPARATOR ? item->GetLongHelp() : wxString();
+        if (!help.empty()) {
+            DoGiveHelp(help, true);
+            toolHelpShown_ = true;
+        } else if (toolHelpShown_) {
+            DoGiveHelp(wxString(), false);
+            toolHelpShown_ = false;
+        }
+        event.Skip();
+    });
+    bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        if (toolHelpShown_) DoGiveHelp(wxString(), false);
+        toolHelpShown_ = false;
+        event.Skip();
+    });
 }
 
 void CMainFrame::createPanes() {
@@ -357,9 +381,9 @@ void CMainFrame::ShowBar(int cmd, bool show) {
         if (GetMenuBar()) GetMenuBar()->Show(show);
         break;
     case cmdViewStatusBar: statusBar_->Show(show); break;
-    case cmdViewToolbar: aui_.GetPane(mainToolbar_).Show(show); break;
-    case cmdViewMapEditorBar: aui_.GetPane(mapEditorBar_).Show(show); break;
-    case cmdViewThemeSwitchBar: aui_.GetPane(themeBar_).Show(show); break;
+    case cmdViewToolbar: packToolbarRow(aui_.GetPane(mainToolbar_).Show(show)); break;
+    case cmdViewMapEditorBar: packToolbarRow(aui_.GetPane(mapEditorBar_).Show(show)); break;
+    case cmdViewThemeSwitchBar: packToolbarRow(aui_.GetPane(themeBar_).Show(show)); break;
     default: return;
     }
     // Nothing else could bring a hidden menu bar back.
@@ -370,6 +394,25 @@ void CMainFrame::ShowBar(int cmd, bool show) {
         GetMenuBar()->Show(true);
     aui_.Update();
     SendSizeEvent();
+}
+
+// wxAUI keeps a docked tool bar's place in its row as a distance in pixels from the row's start,
+// and pushes bars apart where they would overlap; a bar hidden or shown in the middle of a row
+// would leave a gap or push the next bar on for good. The row's bars keep their order and close
+// up from the start instead.
+void CMainFrame::packToolbarRow(const wxAuiPaneInfo& changed) {
+    if (!changed.IsToolbar() || !changed.IsDocked()) return;
+    std::vector<wxAuiPaneInfo*> row;
+    wxAuiPaneInfoArray& panes = aui_.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo& p = panes.Item(i);
+        if (p.IsToolbar() && p.IsDocked() && p.dock_direction == changed.dock_direction &&
+            p.dock_layer == changed.dock_layer && p.dock_row == changed.dock_row)
+            row.push_back(&p);
+    }
+    std::stable_sort(row.begin(), row.end(),
+                     [](const wxAuiPaneInfo* a, const wxAuiPaneInfo* b) { return a->dock_pos < b->dock_pos; });
+    for (size_t i = 0; i < row.size(); ++i) row[i]->dock_pos = int(i);
 }
 
 wxMenu* CMainFrame::CreateBarsMenu() const {

@@ -117,6 +117,8 @@ private:
     void applyTheme();
     void fillThemeMenu(wxMenu* menu) const;
     void refreshGroupCaption(frameGroup_E group);
+    void packToolbarRow(const wxAuiPaneInfo& changed);
+    void showToolHelp(wxAuiToolBar* bar);
     void showBarsMenu(wxWindow* where);
     void onZoomSlider(int pos);
 
@@ -141,6 +143,7 @@ private:
     std::array<wxAuiNotebook*, frameGroupCount> groups_{};
     int theme_ = 0;
     bool placementApplied_ = false;
+    bool toolHelpShown_ = false;  // a tool's help is in the status bar
     int busy_ = 0;
     CommandRouter_C router_;
     cmdHandlerTable_C frameCommands_;

@@ -2,9 +2,23 @@
 
 #include <algorithm>
 
+#include <wx/dialog.h>
 #include <wx/progdlg.h>
 
 #include "base/settings/vuWxText.h"
+
+namespace {
+
+// The window the progress goes over: the last dialog shown over the frame (the Project Manager
+// when its Import... runs), so that the progress never hides behind it; else the frame.
+wxWindow* progressParent(wxWindow* frame) {
+    wxWindow* parent = frame;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<wxDialog*>(w) && w->IsShown() && wxGetTopLevelParent(w->GetParent()) == frame) parent = w;
+    return parent;
+}
+
+}  // namespace
 
 CProgressWnd::CProgressWnd(wxWindow* parent) : parent_(parent) {}
 
@@ -12,9 +26,10 @@ CProgressWnd::~CProgressWnd() = default;
 
 void CProgressWnd::BeginProgress(std::u16string_view title, std::u16string_view text) {
     EndProgress();
-    // No wxPD_CAN_ABORT: the work cannot be stopped. wxPD_AUTO_HIDE: reaching 100 % must not
+    // No wxPD_CAN_ABORT: export and import offer no Cancel. wxPD_AUTO_HIDE: reaching 100 % must not
     // wait for the user to close the window.
-    dialog_ = std::make_unique<wxProgressDialog>(vuToWxString(title), vuToWxString(text) + "\n", 100, parent_,
+    dialog_ = std::make_unique<wxProgressDialog>(vuToWxString(title), vuToWxString(text) + "\n", 100,
+                                                 progressParent(parent_),
                                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
 }
 

@@ -1,7 +1,8 @@
 // CProgressWnd: the main frame's progress window for export and import (DocProgress.h). A
-// progress dialog over the frame with the operation's title, a bar in percent and two lines of
-// text (the archive, the current step). While it is up the other windows take no input; it
-// has no Cancel button and closes at the end of the work, done or failed.
+// progress dialog over the frame (or over the dialog shown over it, such as the Project Manager)
+// with the operation's title, a bar in percent and two lines of text (the archive, the step).
+// While it is up the other windows take no input; it has no Cancel button and closes at the end
+// of the work, done or failed.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -91,6 +92,31 @@ TEST_F(FrameHelpersTest, TheHelpOfAHighlightedItemShowsInTheStatusBar) {
                   status->GetStatusText(CMyStatusBar::fieldHelp));
     }
     EXPECT_EQ("    Location Info     ", status->GetLocationText()) << "the map view's field is not the help's";
+
+    // The tools' help shows while the mouse is over them, on the frame's bars and the status
+    // bar's; the line before comes back when it leaves.
+    wxMenuEvent closed(wxEVT_MENU_CLOSE);
+    closed.SetEventObject(main);
+    main->ProcessWindowEvent(closed);
+    status->SetStatusText("Ready", CMyStatusBar::fieldHelp);
+    auto* mainBar = static_cast<wxAuiToolBar*>(main->GetAuiManager().GetPane(kMainToolbarName).window);
+    auto mouse = [](wxWindow* w, wxEventType type, wxPoint at) {
+        wxMouseEvent event(type);
+        event.SetEventObject(w);
+        event.SetPosition(at);
+        w->ProcessWindowEvent(event);
+    };
+    struct row { wxAuiToolBar* bar; int id; };
+    for (const row& r : {row{mainBar, cmdSaveProject}, row{status->ZoomTools(), cmdZoomFit}}) {
+        SCOPED_TRACE(r.id);
+        const wxRect tool = r.bar->GetToolRect(r.id);
+        ASSERT_FALSE(tool.IsEmpty());
+        mouse(r.bar, wxEVT_MOTION, tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2));
+        EXPECT_EQ(wxString::FromUTF8(std::string(FindDesktopCommand(r.id)->help)),
+                  status->GetStatusText(CMyStatusBar::fieldHelp));
+        mouse(r.bar, wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
+        EXPECT_EQ("Ready", status->GetStatusText(CMyStatusBar::fieldHelp));
+    }
 }
 
 TEST_F(FrameHelpersTest, TheZoomButtonsFaceAndTheZoomMenuZoomTheShownView) {

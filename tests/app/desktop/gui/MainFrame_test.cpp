@@ -288,6 +288,24 @@ TEST_F(MainFrameTest, AHiddenMenuBarIsOfferedBackByTheBarsAndNeverLeftWithoutAWa
     EXPECT_TRUE(frame->IsBarShown(cmdViewMenuBar));
 }
 
+TEST_F(MainFrameTest, ABarShownOrHiddenLeavesNoGapInItsRow) {
+    wxWindow* editor = frame->GetAuiManager().GetPane(kMapEditorBarName).window;
+    const int start = frame->GetAuiManager().GetPane(kMainToolbarName).window->GetPosition().x;
+    const int first = editor->GetPosition().x;
+    ASSERT_GT(first, start);
+    struct row { std::vector<int> toggles; bool atStart; const char* why; };
+    const row rows[] = {
+        {{cmdViewThemeSwitchBar, cmdViewThemeSwitchBar}, false, "the theme switcher shown and hidden again"},
+        {{cmdViewToolbar}, true, "the main tool bar hidden: the map editor bar moves to the row's start"},
+        {{cmdViewToolbar}, false, "and shown again: back where it was"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        for (int id : r.toggles) command(id);
+        EXPECT_NEAR(r.atStart ? start : first, editor->GetPosition().x, 3);  // the pane's border
+    }
+}
+
 TEST_F(MainFrameTest, ThemesAreChosenFromTheMenuAndKept) {
     ASSERT_GE(FrameThemes().size(), 2u);
     EXPECT_TRUE(checked(cmdThemeFirst));

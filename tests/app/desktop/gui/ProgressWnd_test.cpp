@@ -11,6 +11,7 @@
 #include <wx/progdlg.h>
 
 #include "app/desktop/gui/MainFrame.h"
+#include "app/desktop/gui/ProjectDlgs.h"
 #include "tests/app/desktop/gui/watchedFrame.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/logic/LomzoDoc.h"
@@ -102,9 +103,26 @@ TEST_F(ProgressWndTest, ExportAndImportShowTheWindowUntilTheirEnd) {
         EXPECT_FALSE(anyProgressDialog()) << "the window is gone";
         EXPECT_EQ(nullptr, w.real->GetDialog());
         EXPECT_TRUE(frame->IsEnabled()) << "the frame takes input again";
+        EXPECT_EQ(frame, w.over);
     }
     EXPECT_TRUE(t.exists("Tour.bwm"));
     EXPECT_FALSE(t.exists("none"));
+
+    // Import... of the Project Manager: the window goes over the manager, not behind it.
+    CPrjMgrDlg manager(frame, doc);
+    manager.Show();
+    wxYield();
+    frame->watch = {};
+    prompts.files.push_back({vuWString_C(t.w("Tour.bwm"))});
+    wxCommandEvent import(wxEVT_BUTTON, CPrjMgrDlg::idImport);
+    manager.ProcessWindowEvent(import);
+    EXPECT_EQ(strings{"Import Project"}, w.titles);
+    EXPECT_EQ(&manager, w.over);
+    EXPECT_EQ(0, w.wrong);
+    EXPECT_FALSE(anyProgressDialog());
+    EXPECT_TRUE(manager.IsEnabled()) << "the manager takes input again";
+    EXPECT_TRUE(t.exists("ws/Tour3"));
+    manager.Hide();
 }
 
 }  // namespace

@@ -22,9 +22,12 @@ public:
         int showing = 0;   // under 100 %: the window up with that percent, the frame blocked
         int wrong = 0;     // under 100 %: anything else
         std::vector<std::string> titles;
+        wxWindow* over = nullptr;  // the window the last one was shown over
         void BeginProgress(std::u16string_view title, std::u16string_view text) override {
             real->BeginProgress(title, text);
-            if (real->GetDialog()) titles.push_back(real->GetDialog()->GetTitle().utf8_string());
+            if (!real->GetDialog()) return;
+            titles.push_back(real->GetDialog()->GetTitle().utf8_string());
+            over = real->GetDialog()->GetParent();
         }
         void UpdateProgress(int percent, std::u16string_view text) override {
             real->UpdateProgress(percent, text);

@@ -117,6 +117,14 @@ protected:
         HhSetPictureFolder(vuUtf8ToUtf16(RAVLET_SOURCE_DIR "/res/handheld/"));
     }
     void TearDown() override { HhOptions_C::GetInstance().SetEnv({}); }
+    // A project with one 1000 x 800 map "Harbour" (no tiles), open in the view.
+    void OpenHarbour(CAreaMapWnd* view, kwnPrjDB_S& prj) {
+        ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
+        kwnMapRec_S* map = kwnNewMap(prj.db, u"Harbour", u"harbour.jpg");
+        kwnSetMapSize(map, {1000, 800});
+        view->Model().SetProject(&prj);
+        view->Model().OpenMap(map);
+    }
     testFolder_C folder_{"hhgui"};
 };
 
@@ -137,6 +145,18 @@ TEST_F(HhProgramTest, FrameIsTheDeviceScreenAtQvgaAndVga) {
         ASSERT_NE(nullptr, zoomIn);
         EXPECT_GE(zoomIn->GetSize().x, screen.IconEdgePx()) << "16-pixel tools at QVGA, 32 at VGA";
         EXPECT_LT(zoomIn->GetSize().x, 2 * screen.IconEdgePx());
+        // "Menu" at the left, then the tools from left to right in the toolbar's order.
+        wxWindow* menu = frame->GetCommandBar()->FindWindow(hhCmdMenu);
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ("Menu", menu->GetLabel());
+        int left = menu->GetRect().GetRight();
+        for (const HhCommand_S& c : HhToolbarCommands()) {
+            SCOPED_TRACE(c.picture);
+            ASSERT_NE(nullptr, frame->GetTool(c.id));
+            EXPECT_GT(frame->GetTool(c.id)->GetPosition().x, left);
+            left = frame->GetTool(c.id)->GetRect().GetRight();
+        }
+        EXPECT_LE(left, screen.widthPx - 1) << "every tool fits on the screen";
         screenshot(frame, screen.IsHighRes() ? "handheld-frame-vga" : "handheld-frame-qvga");
         frame->Destroy();
         settle();
@@ -193,11 +213,7 @@ TEST_F(HhProgramTest, ViewCommandsGoToTheViewFirstAndToolsFollowIt) {
     EXPECT_FALSE(labels->IsEnabled()) << "no project";
 
     kwnPrjDB_S prj;
-    ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
-    kwnMapRec_S* map = kwnNewMap(prj.db, u"Harbour", u"harbour.jpg");
-    kwnSetMapSize(map, {1000, 800});
-    view->Model().SetProject(&prj);
-    view->Model().OpenMap(map);
+    ASSERT_NO_FATAL_FAILURE(OpenHarbour(view, prj));
     idle(frame);
     EXPECT_TRUE(zoomIn->IsEnabled());
     EXPECT_TRUE(zoomRect->IsEnabled());
@@ -300,11 +316,7 @@ TEST_F(HhProgramTest, OptionsOkAndCancel) {
     auto* view = dynamic_cast<CAreaMapWnd*>(frame->GetMapView());
     ASSERT_NE(nullptr, view);
     kwnPrjDB_S prj;
-    ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
-    kwnMapRec_S* map = kwnNewMap(prj.db, u"Harbour", u"harbour.jpg");
-    kwnSetMapSize(map, {1000, 800});
-    view->Model().SetProject(&prj);
-    view->Model().OpenMap(map);
+    ASSERT_NO_FATAL_FAILURE(OpenHarbour(view, prj));
     handheld::g_PrjMapLists().Store(u"Harbour", FileNameList());
     const vuWString_C before = HhOptions_C::GetInstance().GetWorkspace();
 
