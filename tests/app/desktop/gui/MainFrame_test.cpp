@@ -167,6 +167,7 @@ TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
     frame->GetAuiManager().Update();
     command(cmdViewThemeSwitchBar);
     command(cmdViewMenuBar);
+    command(cmdViewStatusBar);
     settle();
     const int overviewHeight = frame->GetPane(paneOverview)->GetSize().y;
     ASSERT_GT(overviewHeight, frame->GetGroup(groupProperties)->GetSize().y);
@@ -179,6 +180,8 @@ TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
     EXPECT_EQ(overviewHeight, frame->GetPane(paneOverview)->GetSize().y);
     EXPECT_TRUE(frame->IsBarShown(cmdViewThemeSwitchBar));
     EXPECT_FALSE(frame->IsBarShown(cmdViewMenuBar));
+    EXPECT_FALSE(frame->IsBarShown(cmdViewStatusBar));
+    EXPECT_FALSE(checked(cmdViewStatusBar));
     EXPECT_EQ("Overview", pane(paneOverview).caption);
 
     // Shown again, the Browser returns as the group's second tab.
