@@ -62,7 +62,6 @@ inline constexpr char16_t prjAttachFolderName[] = u"attachfile";
 class PrjWorkspaceMgr_C {
 public:
     // States of the image and attachment list entries.
-    enum : int { fileInSource = 0, fileAdded = 1, fileRemoved = 2 };
     // Last number of a working name ("Tour", "Tour2" ... "Tour1001").
     static constexpr int lastWorkingNumber = 1001;
     // Last number of an attached file's name ("a.txt", "a1.txt" ... "a3000.txt").

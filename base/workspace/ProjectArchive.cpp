@@ -170,7 +170,7 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
     }
     const vuWString_C grid = JoinPath(targetFolder, u"imagegrid", false);
     std::u16string ignored;  // nothing is left behind; the first failure is the one reported
-    if (!rebuilt || (GetFolderContent(grid) != 0 && !DeleteFolder(grid, errorText))) {
+    if (!rebuilt || (GetFolderContent(grid) != folderContentNone && !DeleteFolder(grid, errorText))) {
         DeleteFolder(targetFolder, ignored);
         return progress && progress->IsCancelled() ? ArchiveErr_E::Cancelled : ArchiveErr_E::Write;
     }
