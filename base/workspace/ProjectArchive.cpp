@@ -314,11 +314,11 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
         }
     }
     if (name.IsEmpty()) {
-        name = NextFreeName(title, kFirstImportNumber, kLastImportNumber,
+        name = NextFreeName(title, firstImportNumber, lastImportNumber,
                             [&mgr](std::u16string_view n) { return mgr.PrjExists(n); });
         if (name.IsEmpty()) {
             err = failWith(prjErrCreateFolder, vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title,
-                                                        title, kLastImportNumber),
+                                                        title, lastImportNumber),
                            errorText);
             return vuWString_C();
         }

@@ -249,14 +249,14 @@ vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr
     if (name.IsEmpty()) {
         FileNameList taken;  // listed once: up to a thousand names are tried against it
         ListPrjs(taken);
-        name = NextFreeName(title, kFirstImportNumber, kLastImportNumber, [&taken](std::u16string_view n) {
+        name = NextFreeName(title, firstImportNumber, lastImportNumber, [&taken](std::u16string_view n) {
             for (int i = 0; i < taken.GetCount(); ++i)
                 if (vuWcsEqual(taken.GetName(i), n, true)) return true;
             return false;
         });
         if (name.IsEmpty()) {
             err = fail(prjErrCreateFolder,
-                       vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title, kLastImportNumber));
+                       vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title, lastImportNumber));
             return vuWString_C();
         }
         if (const PrjErr locked = lockPrj(lock, name, prjErrCreateFolder); locked != prjErrOk) {
