@@ -68,8 +68,13 @@ bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat
 // once for every row of the picture; the picture view must show what fill writes. progress,
 // when given, is called on the calling thread with the bands joined and the band count; false
 // cancels (error "cancelled"). A pool of one worker or a small picture is encoded at once.
+// write gets the file's bytes in order, in pieces (false stops the call: error set); a call with
+// null data means that what it got so far is to be dropped and the file starts over.
 using imgBandFill_F = std::function<void(int y0, int y1)>;
 using imgBandProgress_F = std::function<bool(int done, int total)>;
+using imgBytesOut_F = std::function<bool(const uint8_t* data, size_t size)>;
+bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, const imgBytesOut_F& write,
+                          std::u16string& error, const imgBandFill_F& fill = {}, const imgBandProgress_F& progress = {});
 bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, std::vector<uint8_t>& out,
                           std::u16string& error, const imgBandFill_F& fill = {}, const imgBandProgress_F& progress = {});
 

@@ -284,6 +284,7 @@ bool readBand(const uint8_t* file, size_t size, int width, int height, bandScan_
 }
 
 // Appends entropy-coded bits to a file's bytes, 32 at a time, each 0xFF byte followed by 0x00.
+// The bytes collect in out, which the caller hands on and empties now and then.
 class bitWriter_C {
 public:
     explicit bitWriter_C(std::vector<uint8_t>& out) : out_(out) {}
@@ -372,9 +373,18 @@ bool sameHeaderButHeight(const bandScan_S& a, const bandScan_S& b) {
 
 }  // namespace
 
-bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, std::vector<uint8_t>& out,
+bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, const imgBytesOut_F& write,
                           std::u16string& error, const imgBandFill_F& fill, const imgBandProgress_F& progress) {
-    out.clear();
+    // The file goes out in pieces of about this size, from one buffer used again and again.
+    constexpr size_t pieceBytes = size_t(1) << 20;
+    std::vector<uint8_t> out;
+    const auto writeAll = [&] {
+        if (out.empty()) return true;
+        const bool ok = write(out.data(), out.size());
+        out.clear();
+        if (!ok) error = u"JPEG: the file cannot be written";
+        return ok;
+    };
     const int workers = pool.Workers();
     // Bands are whole MCU rows (16 pixel rows for 4:2:0).
     const int wanted = std::max(1, workers * bandsPerWorker);
@@ -386,7 +396,7 @@ bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, std::v
             error = u"JPEG: cancelled";
             return false;
         }
-        return imgEncodeMemory(view, imgFormat_E::Jpeg, out, error);
+        return imgEncodeMemory(view, imgFormat_E::Jpeg, out, error) && writeAll();
     };
     if (workers == 1 || bands < 2 || !view.pixels || !imgSizeAllowed(view.width, view.height)) return whole();
 
@@ -429,10 +439,9 @@ bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, std::v
         });
     }
     // The join, band by band as they come (the calling thread).
-    // Room for the file: the bands' data is seldom larger than a fifth of the pixels' bytes.
-    out.reserve(size_t(view.width) * size_t(view.height) * 3 / 5);
+    out.reserve(pieceBytes + (size_t(1) << 16));
     bitWriter_C writer(out);
-    bool failedBand = false;
+    bool failedBand = false, writeFailed = false, written = false;
     for (int b = 0; b < bands && !cancelled && !failedBand && !encodeWhole; ++b) {
         bandState_E result = waiting;
         while (result == waiting) {
@@ -459,22 +468,47 @@ bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, std::v
             if (!joinBand(writer, scan, b ? &scans[size_t(b - 1)] : nullptr)) encodeWhole = true;
             // The band above is no longer needed.
             if (b > 0) std::vector<uint8_t>().swap(scans[size_t(b - 1)].data);
+            if (!encodeWhole && out.size() >= pieceBytes) {
+                written = true;
+                writeFailed = !writeAll();
+                if (writeFailed) cancelled = true;
+            }
             if (progress && !progress(b + 1, bands)) cancelled = true;
         }
     }
     pool.Wait();
+    if (writeFailed) return false;
     if (cancelled || failedBand || !encodeError.empty()) {
-        out.clear();
         error = cancelled ? u"JPEG: cancelled" : encodeError.empty() ? u"JPEG: cannot be encoded" : encodeError;
         return false;
     }
     if (encodeWhole) {
-        // Rule 4: the bands were not what the join takes; every band has had its fill.
+        // Rule 4: the bands were not what the join takes; every band has had its fill. What
+        // went out is taken back first.
         out.clear();
-        return imgEncodeMemory(view, imgFormat_E::Jpeg, out, error);
+        if (written && !write(nullptr, 0)) {
+            error = u"JPEG: the file cannot be written";
+            return false;
+        }
+        return imgEncodeMemory(view, imgFormat_E::Jpeg, out, error) && writeAll();
     }
     writer.Finish();
     out.push_back(0xFF);
     out.push_back(0xD9);
-    return true;
+    return writeAll();
+}
+
+bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, std::vector<uint8_t>& out,
+                          std::u16string& error, const imgBandFill_F& fill, const imgBandProgress_F& progress) {
+    out.clear();
+    const bool ok = imgEncodeJpegInBands(
+        view, pool,
+        [&out](const uint8_t* data, size_t size) {
+            if (!data) out.clear();
+            else out.insert(out.end(), data, data + size);
+            return true;
+        },
+        error, fill, progress);
+    if (!ok) out.clear();
+    return ok;
 }

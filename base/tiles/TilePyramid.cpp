@@ -550,28 +550,53 @@ prjTileResult_E prjTileRebuild_C::Finish(std::u16string_view outFile, imgFormat_
         return prjTileResult_E::Failed;
     }
     if (cancelled()) return prjTileResult_E::Cancelled;
-    std::vector<uint8_t> bytes;
     std::u16string why;
-    bool encoded = false;
-    if (format == imgFormat_E::Jpeg) {
-        encoded = imgEncodeJpegInBands(
-            image_.View(), pool_, bytes, why, [this](int y0, int y1) { FillMissing(y0, y1); },
+    if (format != imgFormat_E::Jpeg) {
+        FillMissing(0, image_.Height());
+        std::vector<uint8_t> bytes;
+        if (!imgEncodeMemory(image_.View(), format, bytes, why)) {
+            error = vuFormat(u"Cannot write image \"%s\": %s.", outFile, why);
+            return prjTileResult_E::Failed;
+        }
+        image_.Clear();
+        // The durable writer replaces an existing picture only by a whole new one.
+        if (!vuWriteFileDurably(outFile, bytes.data(), bytes.size(), error)) return prjTileResult_E::Failed;
+    } else {
+        // The JPEG goes to the durable writer piece by piece as its bands are joined; the old
+        // file, if any, is replaced only once the new one is whole.
+        vuDurableFile_C file;
+        bool fileFailed = !file.Open(outFile);
+        const bool encoded = !fileFailed && imgEncodeJpegInBands(
+            image_.View(), pool_,
+            [&](const uint8_t* data, size_t size) {
+                if (!data) {
+                    file.Abandon();
+                    fileFailed = !file.Open(outFile);
+                } else {
+                    fileFailed = !file.Write(data, size);
+                }
+                return !fileFailed;
+            },
+            why, [this](int y0, int y1) { FillMissing(y0, y1); },
             [&](int done, int total) {
                 if (progress) progress->SetFraction(done, total);
                 return !(progress && progress->IsCancelled());
             });
-    } else {
-        FillMissing(0, image_.Height());
-        encoded = imgEncodeMemory(image_.View(), format, bytes, why);
+        if (cancelled()) return prjTileResult_E::Cancelled;
+        if (fileFailed) {
+            error = file.ErrorText();
+            return prjTileResult_E::Failed;
+        }
+        if (!encoded) {
+            error = vuFormat(u"Cannot write image \"%s\": %s.", outFile, why);
+            return prjTileResult_E::Failed;
+        }
+        image_.Clear();
+        if (!file.Commit()) {
+            error = file.ErrorText();
+            return prjTileResult_E::Failed;
+        }
     }
-    if (cancelled()) return prjTileResult_E::Cancelled;
-    if (!encoded) {
-        error = vuFormat(u"Cannot write image \"%s\": %s.", outFile, why);
-        return prjTileResult_E::Failed;
-    }
-    image_.Clear();
-    // The durable writer replaces an existing picture only by a whole new one.
-    if (!vuWriteFileDurably(outFile, bytes.data(), bytes.size(), error)) return prjTileResult_E::Failed;
     if (progress) progress->Finish();
     return prjTileResult_E::Done;
 }
