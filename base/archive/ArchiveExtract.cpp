@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 
+#include "base/vusys/vuFatal.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
@@ -108,7 +109,8 @@ public:
 
     ArchiveErr_E Copy(size_t i, const sink_F& sink, std::u16string& errorText) override {
         ArchiveEntry_S again;
-        if (unzGoToFilePos64(zip_.get(), &positions_.at(i)) != UNZ_OK) {
+        VU_ASSERT(i < positions_.size());  // i comes from the listing of this archive
+        if (unzGoToFilePos64(zip_.get(), &positions_[i]) != UNZ_OK) {
             errorText = msgDamaged(path_, u"an entry cannot be found again");
             return ArchiveErr_E::Damaged;
         }

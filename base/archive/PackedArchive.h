@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/vusys/vuFatal.h"
+
 constexpr uint32_t kPackMagic = 0x01AD8C12;
 constexpr size_t kPackHeaderBytes = 520;
 constexpr size_t kPackEntryBytes = 780;
@@ -61,7 +63,10 @@ public:
     bool Open(std::u16string_view archivePath, std::u16string& errorText);
     size_t Count() const { return entries_.size(); }
     // Entry n, counted from 1 as the format does; n must be 1..Count().
-    const PackedEntry_S& Entry(size_t n) const { return entries_.at(n - 1); }
+    const PackedEntry_S& Entry(size_t n) const {
+        VU_ASSERT(n >= 1 && n <= entries_.size());
+        return entries_[n - 1];
+    }
     // Passes the data of file entry n (1..Count()) to sink in chunks of at most kPackChunkBytes.
     // False with errorText when the file cannot be read (it shrank since Open) or when sink
     // returns false (sink then set errorText).

@@ -150,6 +150,7 @@ void syncFolderOf(const std::u16string& path) {
 
 }  // namespace
 
+ZipWriter_C::ZipWriter_C() = default;
 ZipWriter_C::~ZipWriter_C() { Abandon(); }
 
 bool ZipWriter_C::Fail(std::u16string text) {
@@ -176,7 +177,7 @@ bool ZipWriter_C::Create(std::u16string_view archivePath) {
         error_ = vuFormat(u"Cannot create the archive \"%s\": %s.", target_, errnoText(err));
         return false;
     }
-    stream_ = new stream_S;
+    stream_ = std::make_unique<stream_S>();
     stream_->fd = fd;
     stream_->path = temp_;
 
@@ -188,7 +189,7 @@ bool ZipWriter_C::Create(std::u16string_view archivePath) {
     io.zseek64_file = seekStream;
     io.zclose_file = closeStream;
     io.zerror_file = errorStream;
-    io.opaque = stream_;
+    io.opaque = stream_.get();
     const std::string native = vuNativePath(temp_);
     zip_ = zipOpen2_64(native.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
     if (!zip_ || stream_->firstErrno) return FailWrite();
@@ -275,7 +276,7 @@ bool ZipWriter_C::Close() {
     if (!zip_) return false;
     const int rc = zipClose(zip_, nullptr);
     zip_ = nullptr;
-    closeStream(nullptr, stream_);  // no-op when minizip already closed it
+    closeStream(nullptr, stream_.get());  // no-op when minizip already closed it
     if (rc != ZIP_OK || stream_->firstErrno) return FailWrite();
     struct stat st;
     if (::stat(vuNativePath(temp_).c_str(), &st) == 0) closedBytes_ = static_cast<uint64_t>(st.st_size);
@@ -286,8 +287,7 @@ bool ZipWriter_C::Close() {
     }
     syncFolderOf(target_);
     temp_.clear();
-    delete stream_;
-    stream_ = nullptr;
+    stream_.reset();
     return true;
 }
 
@@ -297,9 +297,8 @@ void ZipWriter_C::Abandon() {
         zip_ = nullptr;
     }
     if (stream_) {
-        closeStream(nullptr, stream_);
-        delete stream_;
-        stream_ = nullptr;
+        closeStream(nullptr, stream_.get());
+        stream_.reset();
     }
     if (!temp_.empty()) {
         ::unlink(vuNativePath(temp_).c_str());

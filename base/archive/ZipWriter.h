@@ -26,12 +26,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class ZipWriter_C {
 public:
-    ZipWriter_C() = default;
+    ZipWriter_C();
     ~ZipWriter_C();  // an archive not closed is abandoned (invariant 1)
     ZipWriter_C(const ZipWriter_C&) = delete;
     ZipWriter_C& operator=(const ZipWriter_C&) = delete;
@@ -65,7 +66,7 @@ private:
     bool FailWrite();
 
     void* zip_ = nullptr;      // zipFile while an archive is open
-    stream_S* stream_ = nullptr;  // owned; lives as long as zip_
+    std::unique_ptr<stream_S> stream_;  // lives as long as zip_
     std::u16string target_;    // path the archive gets on Close
     std::u16string temp_;      // temporary path while open
     std::u16string error_;     // last failure's text; empty when none

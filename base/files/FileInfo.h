@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/vusys/vuFatal.h"
 #include "base/vusys/vuWString.h"
 
 // What a folder walk reports for one entry.
@@ -84,7 +85,11 @@ public:
     virtual int AddFileInfo(const CFileInfo& info, int sortOrder);
 
     int GetSize() const { return static_cast<int>(items_.size()); }
-    const CFileInfo& GetAt(int i) const { return items_.at(static_cast<size_t>(i)); }
+    // i must be 0..GetSize() - 1.
+    const CFileInfo& GetAt(int i) const {
+        VU_ASSERT(i >= 0 && static_cast<size_t>(i) < items_.size());
+        return items_[static_cast<size_t>(i)];
+    }
     const CFileInfo& operator[](int i) const { return GetAt(i); }
     void RemoveAll() { items_.clear(); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/vusys/vuFatal.h"
+
 namespace {
 
 // Exact 2x2 means: a row of the target from two rows of the source.
@@ -37,6 +39,7 @@ void imgShrinker_C::BuildSpans(int from, int to, std::vector<span_S>& spans, std
 imgShrinker_C::imgShrinker_C(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
     : sw_(sourceWidth), sh_(sourceHeight), tw_(targetWidth), th_(targetHeight),
       halfWidth_(sourceWidth == 2 * targetWidth), halfHeight_(sourceHeight == 2 * targetHeight) {
+    VU_ASSERT(targetWidth >= 1 && targetWidth <= sourceWidth && targetHeight >= 1 && targetHeight <= sourceHeight);
     if (!(halfWidth_ && halfHeight_)) {
         BuildSpans(sw_, tw_, xSpans_, xWeights_);
         BuildSpans(sh_, th_, ySpans_, yWeights_);
@@ -50,6 +53,9 @@ void imgShrinker_C::Rows(const imgImageView_S& source, imgImage_C& out, int y0, 
 }
 
 void imgShrinker_C::Rows(const imgRowRing_S& source, const imgRowRing_S& out, int y0, int y1) const {
+    // A ring holds rowCount consecutive rows: the ones these target rows read must fit in it.
+    VU_ASSERT(y0 >= 0 && y0 <= y1 && y1 <= th_);
+    VU_ASSERT(y0 == y1 || LastSourceRow(y1 - 1) - FirstSourceRow(y0) < source.rowCount);
     if (halfWidth_ && halfHeight_) {
         for (int y = y0; y < y1; ++y) halfBothRow(source.Row(2 * y), source.Row(2 * y + 1), out.Row(y), tw_);
         return;

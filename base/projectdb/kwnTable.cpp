@@ -80,7 +80,7 @@ void kwnTable_S::Init(uint8_t dbSlot, uint8_t type, uint32_t size, int32_t expec
     slot = dbSlot;
     objType = type;
     recSize = size;
-    pool = new vuBlockPool_C(size);
+    pool = std::make_unique<vuBlockPool_C>(size);
     index.Resize(bucketsFor(std::max<int32_t>(expectedHighest, 0)));
 }
 
@@ -179,8 +179,7 @@ bool kwnTable_S::TakeBackUnwritten(kwnRec_S* rec) {
 
 void kwnTable_S::Destroy() {
     index.Destroy();
-    delete pool;
-    pool = nullptr;
+    pool.reset();
     spare = nullptr;
     highestId = 0;
     freedCount = 0;

@@ -16,10 +16,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/projectdb/kwnRecords.h"
-
-class vuBlockPool_C;
+#include "base/vusys/vuBlockPool.h"
 
 struct kwnIdIndex_S {
     static constexpr uint32_t smallSteps = 5120;  // grows by step up to here, then doubles
@@ -48,7 +48,7 @@ struct kwnTable_S {
     int32_t freedCount = 0;     // ids marked deleted and free for reuse (fObjFreeNo)
     int32_t firstFreed = 0;     // head of the free chain; 0 when empty
     int32_t fileRows = 0;       // the file holds the rows 1..fileRows; set by the engine
-    vuBlockPool_C* pool = nullptr;   // blocks of recSize, 128 per chunk; owned
+    std::unique_ptr<vuBlockPool_C> pool;  // blocks of recSize, 128 per chunk
     kwnRec_S* spare = nullptr;  // blocks of records taken back before any row was written
     kwnIdIndex_S index;
 

@@ -12,7 +12,6 @@ StrHashMap_C::~StrHashMap_C() {
             node = next;
         }
     }
-    delete[] buckets_;
 }
 
 uint32_t StrHashMap_C::Hash(std::u16string_view key) {

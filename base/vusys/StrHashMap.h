@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,5 @@ private:
 
     size_t bucketCount_;
     size_t count_ = 0;
-    StrHashNode_S** buckets_;  // bucketCount_ heads; owned
+    std::unique_ptr<StrHashNode_S*[]> buckets_;  // bucketCount_ heads
 };

@@ -17,7 +17,7 @@ vuHashTable_C::vuHashTable_C(entryHash_F entryHash, keyHash_F keyHash, matches_F
     if (!buckets_) vuFatalError("Out of memory: hash table of %zu buckets.", bucketCount_);
 }
 
-vuHashTable_C::~vuHashTable_C() { delete[] buckets_; }
+vuHashTable_C::~vuHashTable_C() = default;
 
 void* vuHashTable_C::Find(const void* key) const {
     for (void* e = buckets_[keyHash_(key) % bucketCount_]; e; e = nextOf_(e))
@@ -28,6 +28,8 @@ void* vuHashTable_C::Find(const void* key) const {
 void vuHashTable_C::Insert(void* entry) {
     if (count_ >= growAt_) Grow();
     void*& head = buckets_[entryHash_(entry) % bucketCount_];
+    // Inserted twice, the entry's next link would point at itself and the chain never ends.
+    for (void* e = head; e; e = nextOf_(e)) VU_ASSERT(e != entry);
     setNext_(entry, head);
     head = entry;
     ++count_;
@@ -48,8 +50,7 @@ void vuHashTable_C::Grow() {
             e = next;
         }
     }
-    delete[] buckets_;
-    buckets_ = fresh;
+    buckets_.reset(fresh);
     bucketCount_ = newCount;
     growAt_ = loadLimit * newCount;
 }
@@ -71,8 +72,7 @@ void vuHashTable_C::Reserve(size_t entries) {
             e = next;
         }
     }
-    delete[] buckets_;
-    buckets_ = fresh;
+    buckets_.reset(fresh);
     bucketCount_ = count;
     growAt_ = loadLimit * count;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class vuHashTable_C {
 public:
@@ -46,5 +47,5 @@ private:
     size_t bucketCount_;  // power of two in practice: 512, 1024, ...
     size_t growAt_;       // loadLimit x bucketCount_
     size_t count_ = 0;    // entries inserted
-    void** buckets_;      // bucketCount_ heads, null for an empty bucket; owned
+    std::unique_ptr<void*[]> buckets_;  // bucketCount_ heads, null for an empty bucket
 };

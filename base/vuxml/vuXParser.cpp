@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/vusys/vuFatal.h"
@@ -112,27 +114,26 @@ int readChunk(Utf16File_C& file, char16_t* buffer, bool& ended) {
 
 vuXNodePool_C::vuXNodePool_C() { AddBlock(); }
 
+void vuXNodePool_C::freeBytes_S::operator()(char* p) const noexcept { std::free(p); }
+
 vuXNodePool_C::~vuXNodePool_C() {
-    while (head_) {
-        block_S* next = head_->next;
-        std::free(head_->base);
-        delete head_;
-        head_ = next;
-    }
+    // One block at a time: the chain's own destructors would recurse once per block.
+    while (head_) head_ = std::move(head_->next);
 }
 
 vuXNodePool_C::block_S* vuXNodePool_C::AddBlock() {
     char* data = static_cast<char*>(std::calloc(1, blockBytes));
     if (!data) vuFatalError("Out of memory in the XML node pool.");
-    head_ = new block_S{blockBytes, blockBytes, data, data, head_};
-    return head_;
+    head_.reset(new block_S{blockBytes, blockBytes, std::unique_ptr<char, freeBytes_S>(data), data,
+                            std::move(head_)});
+    return head_.get();
 }
 
 void* vuXNodePool_C::Alloc(size_t size) {
     size = (size + nodeAlign - 1) / nodeAlign * nodeAlign;
     if (size == 0 || size > blockBytes) return nullptr;
-    block_S* block = head_;
-    while (block && block->freeBytes < size) block = block->next;
+    block_S* block = head_.get();
+    while (block && block->freeBytes < size) block = block->next.get();
     if (!block) block = AddBlock();
     void* p = block->cursor;
     block->cursor += size;
@@ -144,8 +145,8 @@ void* vuXNodePool_C::Alloc(size_t size) {
 
 vuXParser_C::vuXParser_C(vuStrPool_C* pool, const vuXmlDtdRow_S* table) {
     if (!pool) {
-        pool = new vuStrPool_C(4096);
-        ownsPool_ = 1;
+        ownPool_ = std::make_unique<vuStrPool_C>(4096);
+        pool = ownPool_.get();
     }
     pool_ = pool;
     dtdInUse_ = 1;
@@ -153,10 +154,7 @@ vuXParser_C::vuXParser_C(vuStrPool_C* pool, const vuXmlDtdRow_S* table) {
     dtdFailed_ = dtd_->failed;
 }
 
-vuXParser_C::~vuXParser_C() {
-    delete dtd_;
-    if (ownsPool_) delete pool_;
-}
+vuXParser_C::~vuXParser_C() = default;
 
 void* vuXParser_C::NewNode(size_t size) {
     void* p = nodes_.Alloc(size);
@@ -172,7 +170,7 @@ vuXDtdTag_S* vuXParser_C::FindTag(const char16_t* pooledName) const {
 }
 
 void vuXParser_C::BuildDtd(const vuXmlDtdRow_S* table) {
-    dtd_ = new vuXDtd_S;
+    dtd_ = std::make_unique<vuXDtd_S>();
     dtd_->parser = this;
     vuXDtd_S& dtd = *dtd_;
     // Each message is formatted into the scratch text first, then joins the log.
@@ -440,16 +438,14 @@ void vuXParser_C::OnCharacterData(const char16_t* text, int length) {
 
 XmlDomLoader_C::XmlDomLoader_C(vuStrPool_C* pool, vuWString_C* log) : pool_(pool), log_(log) {}
 
-XmlDomLoader_C::XmlDomLoader_C() : ownsPool_(1), pool_(new vuStrPool_C(1024)), log_(&ownLog_) {}
+XmlDomLoader_C::XmlDomLoader_C()
+    : ownPool_(std::make_unique<vuStrPool_C>(1024)), pool_(ownPool_.get()), log_(&ownLog_) {}
 
-XmlDomLoader_C::~XmlDomLoader_C() {
-    delete parser_;
-    if (ownsPool_) delete pool_;
-}
+XmlDomLoader_C::~XmlDomLoader_C() = default;
 
 bool XmlDomLoader_C::ParseFile(const char16_t* path, const vuXmlDtdRow_S* table) {
-    delete parser_;
-    parser_ = new vuXParser_C(pool_, table);
+    parser_.reset();  // the old parser goes before the new one is built
+    parser_ = std::make_unique<vuXParser_C>(pool_, table);
     log_->Append(parser_->GetLog());
     return parser_->ParseFile(path);
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/vusys/vuWString.h"
 #include "base/vuxml/vuXml.h"
@@ -66,15 +67,18 @@ public:
     void* Alloc(size_t size);
 
 private:
+    struct freeBytes_S {
+        void operator()(char* p) const noexcept;
+    };
     struct block_S {
         size_t size;      // bytes of the data area
         size_t freeBytes;
-        char* base;
+        std::unique_ptr<char, freeBytes_S> base;
         char* cursor;
-        block_S* next;
+        std::unique_ptr<block_S> next;
     };
     block_S* AddBlock();
-    block_S* head_ = nullptr;
+    std::unique_ptr<block_S> head_;
 };
 
 struct vuXDtd_S;
@@ -111,17 +115,17 @@ private:
     void Reject();
     void* NewNode(size_t size);
 
-    uint8_t ownsPool_ = 0;
     uint8_t error_ = 0;       // a callback found an error; the parse stops
     uint8_t dtdInUse_ = 1;
     uint8_t dtdFailed_ = 0;   // building the DTD object failed: every parse fails
-    vuStrPool_C* pool_ = nullptr;
+    std::unique_ptr<vuStrPool_C> ownPool_;  // set when no pool was given
+    vuStrPool_C* pool_ = nullptr;           // ownPool_ or the caller's
     vuXNodePool_C nodes_;
     vuWString_C log_;
     vuXElement_S* root_ = nullptr;
     vuXElement_S* current_ = nullptr;
     int depth_ = 0;           // 0 outside the root element
-    vuXDtd_S* dtd_ = nullptr;
+    std::unique_ptr<vuXDtd_S> dtd_;  // its tags live in nodes_
 };
 
 // Owns one parser at a time and collects the DTD messages of each in its own log.
@@ -141,13 +145,13 @@ public:
     bool ParseFile(const char16_t* path, const vuXmlDtdRow_S* table = vuXmlDtdTable);
 
     const vuXElement_S* GetRoot() const { return parser_ ? parser_->GetRoot() : nullptr; }
-    const vuXParser_C* GetParser() const { return parser_; }
+    const vuXParser_C* GetParser() const { return parser_.get(); }
     const vuWString_C& GetLog() const { return *log_; }
 
 private:
-    uint8_t ownsPool_ = 0;
-    vuStrPool_C* pool_ = nullptr;
+    std::unique_ptr<vuStrPool_C> ownPool_;  // set by the default constructor
+    vuStrPool_C* pool_ = nullptr;           // ownPool_ or the caller's
     vuWString_C* log_ = nullptr;
     vuWString_C ownLog_;
-    vuXParser_C* parser_ = nullptr;
+    std::unique_ptr<vuXParser_C> parser_;   // destroyed before the pool its names live in
 };

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of the desktop program into the folder given (default build/screenshots): the main
-# frame without a project, the Project Manager, and the frame on a small demo project (made by
-# build/bin/ravlet-demo through the store's API). The states are driven from inside the
-# desktop GUI test program, which writes the pictures when RAVLET_SCREENSHOT_DIR is set.
+# frame without a project, the Project Manager, the New Project dialog and the About box, then
+# the frame on a small demo project (made by build/bin/ravlet-demo through the store's API) with
+# the Rename and Save As dialogs and the progress window of an export. The states are driven
+# from inside the desktop GUI test program, which writes the pictures when
+# RAVLET_SCREENSHOT_DIR is set. No window manager runs, so windows have no title bars.
 # Build first: make build. Each desktop window adds its states there.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

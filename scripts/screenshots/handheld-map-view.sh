@@ -4,6 +4,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(mkdir -p "${1:-screenshots}" && cd "${1:-screenshots}" && pwd)
-RAVLET_SCREENSHOT_DIR="$out" timeout 120 xvfb-run -a "$here/build/bin/handheld_tileview_gui_tests" \
+RAVLET_SCREENSHOT_DIR="$out" timeout 120 xvfb-run -a "${BUILD:-$here/build}/bin/handheld_tileview_gui_tests" \
     --gtest_filter='MapWindow.Screenshot'
 ls "$out"/handheld-map-view*.png

@@ -18,6 +18,7 @@
 #include "app/desktop/gui/CommandUi.h"
 #include "app/desktop/gui/DesktopArt.h"
 #include "app/desktop/gui/FramePanes.h"
+#include "app/desktop/gui/ProgressWnd.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -29,6 +30,11 @@
 #include "base/workspace/PrjWorkspaceMgr.h"
 
 namespace {
+
+// The program's main frame: the first one made, until it is deleted. Kept here rather than
+// asked of the application's top window, which may be another window (a dialog, a frame made
+// earlier) or none.
+CMainFrame* g_mainFrame = nullptr;
 
 // The pane's size as docked at its first place.
 wxSize firstSize(const framePaneDef_S& d, bool side) {
@@ -86,12 +92,16 @@ private:
 
 CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - Ravlet"), doc_(doc) {
     SetName("CMainFrame");
+    if (!g_mainFrame) g_mainFrame = this;
     SetIcons(DesktopProgramIcons());
     SetMenuBar(CreateMenus());
     SetMinClientSize(FromDIP(wxSize(480, 320)));
     SetClientSize(FromDIP(wxSize(1024, 700)));
 
     aui_.SetManagedWindow(this);
+    // The POI List group's first height (250 pixels) is more than wxAUI's usual limit of 30 % of
+    // the frame's height at the frame's first size; docks may take up to half of it.
+    aui_.SetDockSizeConstraint(0.3, 0.5);
     mainArea_ = new wxPanel(this, wxID_ANY);
     mainArea_->SetName("MainArea");
     aui_.AddPane(mainArea_, wxAuiPaneInfo().Name(kMapAreaName).CenterPane().PaneBorder(false));
@@ -114,6 +124,7 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
 }
 
 CMainFrame::~CMainFrame() {
+    if (g_mainFrame == this) g_mainFrame = nullptr;
     if (doc_) {
         // The map views are windows of the map area: they go now, while it is still there, and
         // the document makes no more of them (the project itself is closed by its owner).
@@ -123,6 +134,7 @@ CMainFrame::~CMainFrame() {
     }
     aui_.UnInit();
     while (busy_ > 0) EndBusy();
+    progress_.reset();
 }
 
 void CMainFrame::createBars() {
@@ -133,6 +145,7 @@ void CMainFrame::createBars() {
         tb->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
         tb->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [this, tb](wxAuiToolBarEvent&) { showBarsMenu(tb); });
         tb->Bind(wxEVT_CONTEXT_MENU, [this, tb](wxContextMenuEvent&) { showBarsMenu(tb); });
+        showToolHelp(tb);
         return tb;
     };
     // Docked once its tools are in, so that the pane takes the bar's whole size.
@@ -163,6 +176,29 @@ void CMainFrame::createBars() {
     statusBar_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showBarsMenu(statusBar_); });
     SetStatusBar(statusBar_);
     SetStatusBarPane(CMyStatusBar::fieldHelp);
+    showToolHelp(statusBar_->ZoomTools());
+}
+
+// The help line of the tool under the mouse shows in the status bar, as a menu item's does; the
+// text before it comes back when the mouse leaves the tools.
+void CMainFrame::showToolHelp(wxAuiToolBar* bar) {
+    bar->Bind(wxEVT_MOTION, [this, bar](wxMouseEvent& event) {
+        const wxAuiToolBarItem* item = bar->FindToolByPosition(event.GetX(), event.GetY());
+        const wxString help = item && item->GetKind() != wxITEM_SEPARATOR ? item->GetLongHelp() : wxString();
+        if (!help.empty()) {
+            DoGiveHelp(help, true);
+            toolHelpShown_ = true;
+        } else if (toolHelpShown_) {
+            DoGiveHelp(wxString(), false);
+            toolHelpShown_ = false;
+        }
+        event.Skip();
+    });
+    bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        if (toolHelpShown_) DoGiveHelp(wxString(), false);
+        toolHelpShown_ = false;
+        event.Skip();
+    });
 }
 
 void CMainFrame::createPanes() {
@@ -345,9 +381,9 @@ void CMainFrame::ShowBar(int cmd, bool show) {
         if (GetMenuBar()) GetMenuBar()->Show(show);
         break;
     case cmdViewStatusBar: statusBar_->Show(show); break;
-    case cmdViewToolbar: aui_.GetPane(mainToolbar_).Show(show); break;
-    case cmdViewMapEditorBar: aui_.GetPane(mapEditorBar_).Show(show); break;
-    case cmdViewThemeSwitchBar: aui_.GetPane(themeBar_).Show(show); break;
+    case cmdViewToolbar: packToolbarRow(aui_.GetPane(mainToolbar_).Show(show)); break;
+    case cmdViewMapEditorBar: packToolbarRow(aui_.GetPane(mapEditorBar_).Show(show)); break;
+    case cmdViewThemeSwitchBar: packToolbarRow(aui_.GetPane(themeBar_).Show(show)); break;
     default: return;
     }
     // Nothing else could bring a hidden menu bar back.
@@ -358,6 +394,25 @@ void CMainFrame::ShowBar(int cmd, bool show) {
         GetMenuBar()->Show(true);
     aui_.Update();
     SendSizeEvent();
+}
+
+// wxAUI keeps a docked tool bar's place in its row as a distance in pixels from the row's start,
+// and pushes bars apart where they would overlap; a bar hidden or shown in the middle of a row
+// would leave a gap or push the next bar on for good. The row's bars keep their order and close
+// up from the start instead.
+void CMainFrame::packToolbarRow(const wxAuiPaneInfo& changed) {
+    if (!changed.IsToolbar() || !changed.IsDocked()) return;
+    std::vector<wxAuiPaneInfo*> row;
+    wxAuiPaneInfoArray& panes = aui_.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo& p = panes.Item(i);
+        if (p.IsToolbar() && p.IsDocked() && p.dock_direction == changed.dock_direction &&
+            p.dock_layer == changed.dock_layer && p.dock_row == changed.dock_row)
+            row.push_back(&p);
+    }
+    std::stable_sort(row.begin(), row.end(),
+                     [](const wxAuiPaneInfo* a, const wxAuiPaneInfo* b) { return a->dock_pos < b->dock_pos; });
+    for (size_t i = 0; i < row.size(); ++i) row[i]->dock_pos = int(i);
 }
 
 wxMenu* CMainFrame::CreateBarsMenu() const {
@@ -477,7 +532,7 @@ void CMainFrame::ActivateTreeItem(DocMapView_V* view) {
     UpdateZoomControls(doc_->GetActiveMapWnd());
 }
 
-CMainFrame* GetMainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr; }
+CMainFrame* GetMainFrame() { return g_mainFrame; }
 
 void HideActivePOIInfoTip() {
     CMainFrame* frame = GetMainFrame();
@@ -498,6 +553,11 @@ void CMainFrame::EndBusy() {
     if (busy_ == 0) return;
     --busy_;
     wxEndBusyCursor();
+}
+
+DocProgress_V* CMainFrame::GetProgressWindow() {
+    if (!progress_) progress_ = std::make_unique<CProgressWnd>(this);
+    return progress_.get();
 }
 
 wxMenuBar* CMainFrame::CreateMenus() {

@@ -24,6 +24,7 @@
 #include "app/desktop/logic/LomzoDoc.h"
 
 class CMyStatusBar;
+class CProgressWnd;
 class objPropertyStore_V;
 class prjCmdObj_C;
 class wxAuiNotebook;
@@ -59,6 +60,7 @@ public:
     void UpdateZoomControls(DocMapView_V* view) override;
     void OnViewZoomChanged(int zoom) override;
     void SetLocationText(std::u16string_view text) override;
+    DocProgress_V* GetProgressWindow() override;
 
     // The archives dropped on the window: each "*.bwm" is imported as at start-up (the
     // Project Manager opens with it); other files are ignored. Returns how many were archives.
@@ -115,6 +117,8 @@ private:
     void applyTheme();
     void fillThemeMenu(wxMenu* menu) const;
     void refreshGroupCaption(frameGroup_E group);
+    void packToolbarRow(const wxAuiPaneInfo& changed);
+    void showToolHelp(wxAuiToolBar* bar);
     void showBarsMenu(wxWindow* where);
     void onZoomSlider(int pos);
 
@@ -139,15 +143,18 @@ private:
     std::array<wxAuiNotebook*, frameGroupCount> groups_{};
     int theme_ = 0;
     bool placementApplied_ = false;
+    bool toolHelpShown_ = false;  // a tool's help is in the status bar
     int busy_ = 0;
     CommandRouter_C router_;
     cmdHandlerTable_C frameCommands_;
     cmdHandlerTable_C appCommands_;
     std::unique_ptr<cmdTarget_V> docCommands_;
     std::unique_ptr<cmdTarget_V> appTarget_;
+    std::unique_ptr<CProgressWnd> progress_;  // made on first use
 };
 
-// The program's main frame; null before it exists and after it is gone.
+// The program's main frame (the first CMainFrame made); null before it exists and after it is
+// deleted.
 CMainFrame* GetMainFrame();
 // Hides the POI tip of the shown map view (dialogs call it when they open).
 void HideActivePOIInfoTip();

@@ -18,7 +18,6 @@
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/vuWxText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
-#include "base/workspace/ProjectArchive.h"
 
 // --- the resizable dialog ----------------------------------------------------------------------
 
@@ -271,10 +270,10 @@ int RunCommandLineImport(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& ar
     vuWString_C name;
     {
         wxBusyCursor busy;
-        name = ImportPrj(doc.Manager(), archive.Str(), err);
+        name = doc.ImportArchive(archive.Str(), err);
     }
-    if (err != prjErrOk || name.IsEmpty()) {
-        ShowPrjErrorMsg(doc.Prompts(), err != prjErrOk ? err : prjErrOpenPrj, archive.Str());
+    if (err != prjErrOk) {
+        ShowPrjErrorMsg(doc.Prompts(), err, archive.Str());
         return wxID_CLOSE;
     }
     CPrjMgrDlg dlg(parent, doc, name);

@@ -57,7 +57,10 @@ CIconMgrDlg::CIconMgrDlg(wxWindow* parent, CLomzoDoc& doc, IconImageList_C& syst
 
     // Left half: the project's label, its "X" and list. Middle: "<" and ">". Right half: the
     // pool's label, its "X", "Import..." at the right edge, and its list. Both lists grow.
+    // Both heads as tall as "Import...", so that the two lists start level.
+    auto* import = new wxButton(this, idImport, "Import...");
     auto* projectHead = new wxBoxSizer(wxHORIZONTAL);
+    projectHead->SetMinSize(wxSize(-1, import->GetBestSize().y));
     projectHead->Add(new wxStaticText(this, idProjectLabel, "Project Icons:"), wxSizerFlags(1).CenterVertical());
     projectHead->Add(new wxButton(this, idDeleteProject, "X", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
     auto* left = new wxBoxSizer(wxVERTICAL);
@@ -77,7 +80,7 @@ CIconMgrDlg::CIconMgrDlg(wxWindow* parent, CLomzoDoc& doc, IconImageList_C& syst
     poolHead->Add(new wxButton(this, idDeletePool, "X", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
                   wxSizerFlags().Border(wxLEFT, gap));
     poolHead->AddStretchSpacer();
-    poolHead->Add(new wxButton(this, idImport, "Import..."));
+    poolHead->Add(import);
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(poolHead, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
     right->Add(lists_[kPool], wxSizerFlags(1).Expand());

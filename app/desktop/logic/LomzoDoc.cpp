@@ -227,15 +227,23 @@ bool CLomzoDoc::DeletePrj(std::u16string_view name) {
     return true;
 }
 
-vuWString_C CLomzoDoc::ImportPrj(std::u16string_view archivePath) {
-    PrjErr err = prjErrOk;
-    const vuWString_C name = ::ImportPrj(mgr_, archivePath, err);
+vuWString_C CLomzoDoc::ImportArchive(std::u16string_view archivePath, PrjErr& err) {
+    err = prjErrOk;
+    vuWString_C name;
+    {
+        DocProgressRun_C progress(frame_->GetProgressWindow(), u"Import Project", archivePath);
+        name = ::ImportPrj(mgr_, archivePath, err, progress.Get());
+    }
     // An import that replaced the open project closed it (PrjClosed): no project now.
     if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) enterNoProject();
-    if (err != prjErrOk) {
-        showError(err, archivePath);
-        return vuWString_C();
-    }
+    if (err == prjErrOk && name.IsEmpty()) err = prjErrOpenPrj;
+    return err == prjErrOk ? name : vuWString_C();
+}
+
+vuWString_C CLomzoDoc::ImportPrj(std::u16string_view archivePath) {
+    PrjErr err = prjErrOk;
+    const vuWString_C name = ImportArchive(archivePath, err);
+    if (err != prjErrOk) showError(err, archivePath);
     return name;
 }
 
@@ -244,7 +252,11 @@ bool CLomzoDoc::ExportPrj(std::u16string_view archivePath) {
         showError(prjErrNoProject, u"");
         return false;
     }
-    const PrjErr err = ::ExportPrj(mgr_, mgr_.GetPrjName().Str(), archivePath);
+    PrjErr err = prjErrOk;
+    {
+        DocProgressRun_C progress(frame_->GetProgressWindow(), u"Export Project", archivePath);
+        err = ::ExportPrj(mgr_, mgr_.GetPrjName().Str(), archivePath, progress.Get());
+    }
     if (err != prjErrOk) {
         showError(err, archivePath);
         return false;

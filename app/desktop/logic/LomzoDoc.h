@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/desktop/logic/DocMapView.h"
+#include "app/desktop/logic/DocProgress.h"
 #include "base/project/PrjDocument.h"
 #include "base/vusys/vuWString.h"
 #include "base/workspace/PrjErr.h"
@@ -55,6 +56,8 @@ public:
     // Long work begins and ends (the busy cursor).
     virtual void BeginBusy() {}
     virtual void EndBusy() {}
+    // The window that shows how far an export or import has come; none: they show nothing.
+    virtual DocProgress_V* GetProgressWindow() { return nullptr; }
 };
 
 class CLomzoDoc : public PrjDocument_V {
@@ -94,8 +97,13 @@ public:
     bool SavePrjAsTemplate(std::u16string_view name);
     bool RenamePrj(std::u16string_view oldName, std::u16string_view newName);
     bool DeletePrj(std::u16string_view name);
+    // Import and export show their progress in the frame's progress window ("Import Project",
+    // "Export Project"), which is gone before any error box.
     vuWString_C ImportPrj(std::u16string_view archivePath);
     bool ExportPrj(std::u16string_view archivePath);
+    // The import without the command log and the error box (the start-up's import of an archive
+    // named on the command line): the imported name, or empty with err set.
+    vuWString_C ImportArchive(std::u16string_view archivePath, PrjErr& err);
 
     // --- commands ------------------------------------------------------------------------------
     // The Save command (not recorded): the error box with the project name on failure.

@@ -3,6 +3,8 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "base/settings/vuWxText.h"
 
@@ -49,9 +51,8 @@ DocMapView_V* mapViewFactory_C::CreateMapView(std::u16string_view title) {
     auto* w = new CMainAreaMapWnd(area_, env_);
     w->SetName(vuToWxString(title));
     w->Hide();
-    auto* v = new docMapView_C(w);
-    views_.push_back(v);
-    return v;
+    views_.push_back(std::make_unique<docMapView_C>(w));
+    return views_.back().get();
 }
 
 void mapViewFactory_C::ShowMapView(DocMapView_V* view) {
@@ -60,9 +61,9 @@ void mapViewFactory_C::ShowMapView(DocMapView_V* view) {
         sizer = new wxBoxSizer(wxVERTICAL);
         area_->SetSizer(sizer);
     }
-    for (docMapView_C* v : views_) {
+    for (const auto& v : views_) {
         CMainAreaMapWnd* w = v->Window();
-        const bool shown = v == view;
+        const bool shown = v.get() == view;
         if (shown && !sizer->GetItem(w)) sizer->Add(w, 1, wxEXPAND);
         if (!shown && sizer->GetItem(w)) sizer->Detach(w);
         w->Show(shown);
@@ -75,17 +76,16 @@ void mapViewFactory_C::ShowMapView(DocMapView_V* view) {
 }
 
 void mapViewFactory_C::DestroyMapView(DocMapView_V* view) {
-    auto it = std::find(views_.begin(), views_.end(), view);
+    auto it = std::find_if(views_.begin(), views_.end(), [view](const auto& v) { return v.get() == view; });
     if (it == views_.end()) return;
-    docMapView_C* v = *it;
+    const std::unique_ptr<docMapView_C> v = std::move(*it);
     views_.erase(it);
     if (wxSizer* sizer = area_->GetSizer()) sizer->Detach(v->Window());
     v->Window()->Destroy();
-    delete v;
 }
 
 std::vector<AreaMapWnd_V*> mapViewFactory_C::Models() const {
     std::vector<AreaMapWnd_V*> out;
-    for (docMapView_C* v : views_) out.push_back(&v->View());
+    for (const auto& v : views_) out.push_back(&v->View());
     return out;
 }

@@ -2,6 +2,7 @@
 // interface, made, shown and destroyed in the main window's map area.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/desktop/logic/DocMapView.h"
@@ -52,5 +53,5 @@ public:
 private:
     wxWindow* area_;
     mapViewEnv_V* env_;
-    std::vector<docMapView_C*> views_;
+    std::vector<std::unique_ptr<docMapView_C>> views_;  // the windows belong to area_
 };

@@ -78,6 +78,7 @@ bool CIconButton::Enable(bool enable) {
         hover_ = false;
         pressed_ = false;
         if (HasCapture()) ReleaseMouse();
+        if (HasFocus()) Navigate();  // the focus goes on to the next control
     }
     const bool changed = wxControl::Enable(enable);
     Refresh();

@@ -31,7 +31,8 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     SetBackgroundColour(HhColour(hhDialogRgb));
 
 #ifdef RAVLET_HAVE_TILEVIEW
-    areaMap_ = new CAreaMapWnd(this, nullptr, screen.IsHighRes());
+    // The view opens its dialogs (POI page, notes summary, ...) through the same factory.
+    areaMap_ = new CAreaMapWnd(this, &dialogs_, screen.IsHighRes());
     CAreaMapWnd::services_S services;
     services.gridFolder = [](kwnMapRec_S* map) { return handheld::g_GetPrjWorkspaceMgr().GetMapGridFolder(map); };
     services.overviewOn = [this] { return options_.IsOverviewOn(); };
@@ -61,7 +62,10 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     bar->AddStretchSpacer();
     const int edge = screen.IconEdgePx();
     for (const HhCommand_S& c : HhToolbarCommands()) {
-        auto* tool = new CIconButton(commandBar_, c.id, "", HhPicture(c.picture, edge), wxSize(edge + 6, edge + 6));
+        const wxBitmap picture = HhPicture(c.picture, edge);
+        auto* tool = new CIconButton(commandBar_, c.id, "", picture, wxSize(edge + 6, edge + 6));
+        // A tool the view cannot carry out now is greyed, as the device's command bar shows it.
+        if (picture.IsOk()) tool->SetIcon(picture, wxBitmap(), picture.ConvertToDisabled());
         tool->SetColor(0, 0xD0D0D0, false);
         tool->SetColor(2, 0xECECEC, false);
         tool->SetColor(4, 0xECECEC, false);
@@ -140,6 +144,8 @@ void CMainFrame::runAppCommand(int id) {
 void CMainFrame::onTool(wxCommandEvent& event) {
     // A check tool toggles itself on click; its state follows the view at the next idle.
     RunCommand(event.GetId());
+    // A tap on a tool takes the focus; the arrow keys belong to the map view.
+    mapView_->SetFocus();
 }
 
 void CMainFrame::onMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }

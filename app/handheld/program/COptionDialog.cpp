@@ -29,11 +29,24 @@ COptionDialog::COptionDialog(wxWindow* parent, HhOptions_C& options)
     cancel_ = AddIconButton(wxID_CANCEL, "cancel", "", buttonSize);
     ok_ = AddIconButton(wxID_OK, "ok", "", buttonSize);
 
+    // The list and the check box start 10 pixels from the left edge and end 3 from the right.
+    const auto inset = [](wxWindow* control) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->AddSpacer(10);
+        row->Add(control, wxSizerFlags(1));
+        row->AddSpacer(3);
+        return row;
+    };
+    // The label lies 12 pixels in and the list starts 30 pixels from the top (50 in the large
+    // layout); the check box is as high as the list, a larger target for the pen.
+    const int listTop = large ? 50 : 30;
+    label->SetMinSize(wxSize(-1, listTop - 12));
+    overview_->SetMinSize(wxSize(-1, workspaces_->GetBestSize().y));
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(label, wxSizerFlags().Border(wxALL, 12));
-    column->Add(workspaces_, wxSizerFlags().Expand().Border(wxLEFT, 10).Border(wxRIGHT, 3));
+    column->Add(label, wxSizerFlags().Border(wxLEFT | wxTOP, 12));
+    column->Add(inset(workspaces_), wxSizerFlags().Expand());
     column->AddSpacer(6);
-    column->Add(overview_, wxSizerFlags().Expand().Border(wxLEFT, 10).Border(wxRIGHT, 3));
+    column->Add(inset(overview_), wxSizerFlags().Expand());
     column->AddStretchSpacer();
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(cancel_, wxSizerFlags().Border(wxLEFT, 3));

@@ -1,10 +1,18 @@
-// The dialogs the frame and the start-up open: project manager, import, map list, search,
-// about. Later work builds them; until then this factory's dialogs show nothing.
+// The dialogs the frame, the start-up and the map view open: project manager, import, map list,
+// search, about, and the map view's POI page, notes summary, new POI and note. Later work
+// builds them; until then this factory's dialogs show nothing.
 #pragma once
 
 #include "app/handheld/ui/HhStartup.h"
+#ifdef RAVLET_HAVE_TILEVIEW
+#include "app/handheld/tileview/AreaMapModel.h"
+#endif
 
-class HhDialogs_C : public HhStartupDialogs_V {
+class HhDialogs_C : public HhStartupDialogs_V
+#ifdef RAVLET_HAVE_TILEVIEW
+    , public AreaMapDialogs_V
+#endif
+{
 public:
     virtual ~HhDialogs_C() = default;
     void ShowImport() override {}
@@ -12,4 +20,10 @@ public:
     virtual void ShowProjectManager() {}
     virtual void ShowSearch() {}
     virtual void ShowAbout() {}
+#ifdef RAVLET_HAVE_TILEVIEW
+    void ShowPoiPage(kwnPoiRec_S*, amPageMode_E) override {}
+    void ShowNoteSummary() override {}
+    void AddPoi(kwnMapRec_S*, kwnPixel_S, kwnLonLat_S) override {}
+    void TakeNote(kwnPoiRec_S*) override {}
+#endif
 };

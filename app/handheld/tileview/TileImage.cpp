@@ -5,6 +5,7 @@
 
 #include "base/files/FolderUtil.h"
 #include "base/tiles/TileIndex.h"
+#include "base/vusys/vuFatal.h"
 
 namespace {
 
@@ -100,26 +101,38 @@ int TileImage_C::TileIndex(int level, int row, int column) const {
     return before + row * Level(level).columns + column;
 }
 
+TileImage_C::entry_S& TileImage_C::cached(int index) {
+    const auto found = cache_.find(index);
+    VU_ASSERT(found != cache_.end());
+    return found->second;
+}
+
+const TileImage_C::entry_S& TileImage_C::cached(int index) const {
+    const auto found = cache_.find(index);
+    VU_ASSERT(found != cache_.end());
+    return found->second;
+}
+
 std::vector<int> TileImage_C::CacheOrder() const {
     std::vector<int> order;
-    for (int i = head_; i >= 0; i = cache_.at(i).next) order.push_back(i);
+    for (int i = head_; i >= 0; i = cached(i).next) order.push_back(i);
     return order;
 }
 
 void TileImage_C::unlink(int index) {
-    entry_S& e = cache_.at(index);
-    if (e.prev >= 0) cache_.at(e.prev).next = e.next;
+    entry_S& e = cached(index);
+    if (e.prev >= 0) cached(e.prev).next = e.next;
     else head_ = e.next;
-    if (e.next >= 0) cache_.at(e.next).prev = e.prev;
+    if (e.next >= 0) cached(e.next).prev = e.prev;
     else tail_ = e.prev;
     e.prev = e.next = -1;
 }
 
 void TileImage_C::linkAsHead(int index) {
-    entry_S& e = cache_.at(index);
+    entry_S& e = cached(index);
     e.prev = -1;
     e.next = head_;
-    if (head_ >= 0) cache_.at(head_).prev = index;
+    if (head_ >= 0) cached(head_).prev = index;
     head_ = index;
     if (tail_ < 0) tail_ = index;
 }

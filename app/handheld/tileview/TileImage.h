@@ -150,6 +150,9 @@ private:
     };
 
     void releaseTiles();
+    // The cached tile at index; the list links only ever name cached tiles.
+    entry_S& cached(int index);
+    const entry_S& cached(int index) const;
     void unlink(int index);
     void linkAsHead(int index);
     // Calls visit(level, index, row, column, x0, y0, x1, y1, tx0, ty0, tx1, ty1) for every tile

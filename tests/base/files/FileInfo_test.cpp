@@ -102,3 +102,13 @@ TEST(CFileInfoArray, AddDirRecursesWithMaskAbortAndCounter) {
     EXPECT_EQ(u"", none.GetFilePath().Str());
     EXPECT_EQ(CFileInfo::attrNotSet, none.GetAttributes());
 }
+
+TEST(CFileInfoArray, AnIndexOutsideTheArrayEndsTheProgram) {
+    CFileInfoArray a;
+    a.AddFileInfo(item(u"a", 1), CFileInfoArray::pathAscending);
+    EXPECT_EQ(u"a", a.GetAt(0).GetFileNameOf().Str());
+    for (const int i : {-1, 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EXIT(a.GetAt(i), ::testing::ExitedWithCode(1), "");  // the message goes to stdout
+    }
+}

@@ -55,3 +55,13 @@ TEST(vuHashTable, EqualHashesAreToldApartByTheMatchCallback) {
         ASSERT_EQ(&it, table.Find(&key));
     }
 }
+
+TEST(vuHashTable, InsertingAnEntryTwiceEndsTheProgramInsteadOfLinkingItToItself) {
+    vuHashTable_C table = makeTable();
+    item a{1, 5, nullptr};
+    item b{2, 5, nullptr};
+    table.Insert(&a);
+    table.Insert(&b);
+    // Again, a would go ahead of b, which already leads back to a: a chain without an end.
+    EXPECT_EXIT(table.Insert(&a), ::testing::ExitedWithCode(1), "");  // the message goes to stdout
+}

@@ -129,6 +129,11 @@ TEST_F(MainFrameTest, FirstStartPlacesEveryPaneAndTheTabGroups) {
     const int props = frame->GetGroup(groupProperties)->GetSize().y;
     const int overview = frame->GetPane(paneOverview)->GetSize().y;
     EXPECT_NEAR(0.33, double(overview) / (props + overview), 0.05);
+    // The first sizes of the table: each edge as wide or tall as its first pane says (wxAUI's
+    // usual limit of 30 % of the frame would cut the POI List's 250 pixels short).
+    EXPECT_EQ(frame->FromDIP(FramePaneDef(paneProjectTree).sideWidth), frame->GetPane(paneProjectTree)->GetSize().x);
+    EXPECT_EQ(frame->FromDIP(FramePaneDef(paneProperties).sideWidth), frame->GetGroup(groupProperties)->GetSize().x);
+    EXPECT_EQ(frame->FromDIP(FramePaneDef(panePOIList).edgeHeight), frame->GetGroup(groupPOIList)->GetSize().y);
     // The POI list group spans the bottom under the map area.
     EXPECT_GT(frame->GetGroup(groupPOIList)->GetPosition().y, frame->GetMainArea()->GetPosition().y);
 
@@ -281,6 +286,24 @@ TEST_F(MainFrameTest, AHiddenMenuBarIsOfferedBackByTheBarsAndNeverLeftWithoutAWa
     EXPECT_FALSE(frame->IsBarShown(cmdViewMenuBar));
     command(cmdViewStatusBar);
     EXPECT_TRUE(frame->IsBarShown(cmdViewMenuBar));
+}
+
+TEST_F(MainFrameTest, ABarShownOrHiddenLeavesNoGapInItsRow) {
+    wxWindow* editor = frame->GetAuiManager().GetPane(kMapEditorBarName).window;
+    const int start = frame->GetAuiManager().GetPane(kMainToolbarName).window->GetPosition().x;
+    const int first = editor->GetPosition().x;
+    ASSERT_GT(first, start);
+    struct row { std::vector<int> toggles; bool atStart; const char* why; };
+    const row rows[] = {
+        {{cmdViewThemeSwitchBar, cmdViewThemeSwitchBar}, false, "the theme switcher shown and hidden again"},
+        {{cmdViewToolbar}, true, "the main tool bar hidden: the map editor bar moves to the row's start"},
+        {{cmdViewToolbar}, false, "and shown again: back where it was"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        for (int id : r.toggles) command(id);
+        EXPECT_NEAR(r.atStart ? start : first, editor->GetPosition().x, 3);  // the pane's border
+    }
 }
 
 TEST_F(MainFrameTest, ThemesAreChosenFromTheMenuAndKept) {

@@ -39,33 +39,52 @@ strings tips(std::span<const int> items) {
 }
 
 TEST(DesktopCommands, MainMenuHasEveryMenuItsItemsAndKeysInOrder) {
+    // Each item: the command it runs and what it shows; {cmdSeparator, "-"} a separator.
+    using item = std::pair<int, std::string>;
+    const item sep{cmdSeparator, "-"};
     struct menu_S {
         std::string title;
-        strings items;
+        std::vector<item> items;
     };
     const std::vector<menu_S> expected = {
         {"&File",
-         {"&New Project...\tCtrl+N", "&Open Project...\tCtrl+O", "-", "&Save Project\tCtrl+S", "Save Project &As...",
-          "Save Project As &Template...", "-", "&Import Project...", "&Export Project...", "-", "Import I&cons...", "-",
-          "E&xit"}},
+         {{cmdNewProject, "&New Project...\tCtrl+N"}, {cmdOpenProject, "&Open Project...\tCtrl+O"}, sep,
+          {cmdSaveProject, "&Save Project\tCtrl+S"}, {cmdSaveProjectAs, "Save Project &As..."},
+          {cmdSaveAsTemplate, "Save Project As &Template..."}, sep, {cmdImportProject, "&Import Project..."},
+          {cmdExportProject, "&Export Project..."}, sep, {cmdImportIcons, "Import I&cons..."}, sep,
+          {cmdAppExit, "E&xit"}}},
         {"&View",
-         {"&Menu Bar", "&Toolbar", "&Map Editor bar", "&Status Bar", "-", "UI Theme Switch Bar", "UI Theme", "-",
-          "&Project Tree Pane", "P&OI Type Pane", "O&verview Pane", "Browser Pane", "Object List Pane",
-          "POI Information Pane", "Prope&rty Pane"}},
+         {{cmdViewMenuBar, "&Menu Bar"}, {cmdViewToolbar, "&Toolbar"}, {cmdViewMapEditorBar, "&Map Editor bar"},
+          {cmdViewStatusBar, "&Status Bar"}, sep, {cmdViewThemeSwitchBar, "UI Theme Switch Bar"},
+          {cmdViewThemeMenu, "UI Theme"}, sep, {cmdViewProjectTree, "&Project Tree Pane"},
+          {cmdViewPOIType, "P&OI Type Pane"}, {cmdViewOverview, "O&verview Pane"}, {cmdViewBrowser, "Browser Pane"},
+          {cmdViewPOIList, "Object List Pane"}, {cmdViewPOIInfo, "POI Information Pane"},
+          {cmdViewProperties, "Prope&rty Pane"}}},
         {"&Map",
-         {"&Insert Map...", "&Remove Map", "-", "&Add Calibration Point", "&Delete Calibration Point",
-          "Show &Calibration Points", "Show &External POI"}},
-        {"&POI", {"Add New POI", "&Remove POI", "-", "Show POI Info &Tip"}},
-        {"&Tool", {"&Project Manager...", "&Icon Manager...", "-", "&Options..."}},
-        {"&Help", {"&About Ravlet..."}},
+         {{cmdInsertMap, "&Insert Map..."}, {cmdRemoveMap, "&Remove Map"}, sep,
+          {cmdMapAddCalibPnt, "&Add Calibration Point"}, {cmdMapDeleteCalibPnt, "&Delete Calibration Point"},
+          {cmdMapShowCalibPnt, "Show &Calibration Points"}, {cmdMapShowExternalPOI, "Show &External POI"}}},
+        {"&POI", {{cmdAddNewPOI, "Add New POI"}, {cmdRemovePOI, "&Remove POI"}, sep,
+                  {cmdMapShowPOIInfoTip, "Show POI Info &Tip"}}},
+        {"&Tool", {{cmdProjectManager, "&Project Manager..."}, {cmdIconManager, "&Icon Manager..."}, sep,
+                   {cmdOptions, "&Options..."}}},
+        {"&Help", {{cmdAppAbout, "&About Ravlet..."}}},
     };
     const auto menus = DesktopMainMenu();
     ASSERT_EQ(expected.size(), menus.size());
     for (size_t i = 0; i < menus.size(); ++i) {
         SCOPED_TRACE(expected[i].title);
         EXPECT_EQ(expected[i].title, menus[i].title);
-        EXPECT_EQ(expected[i].items, labels(menus[i].items));
+        const strings shown = labels(menus[i].items);
+        std::vector<item> got;
+        for (size_t k = 0; k < menus[i].items.size(); ++k) got.emplace_back(menus[i].items[k], shown[k]);
+        EXPECT_EQ(expected[i].items, got);
     }
+    // The bar and pane toggles and the map view's switches show check marks.
+    for (int id : {cmdViewMenuBar, cmdViewStatusBar, cmdViewThemeSwitchBar, cmdViewProperties, cmdMapShowCalibPnt,
+                   cmdMapShowExternalPOI, cmdMapShowPOIInfoTip})
+        EXPECT_EQ(cmdKind_E::check, FindDesktopCommand(id)->kind) << id;
+    EXPECT_EQ(cmdKind_E::submenu, FindDesktopCommand(cmdViewThemeMenu)->kind);
 }
 
 TEST(DesktopCommands, ToolBarsAndTheZoomMenu) {

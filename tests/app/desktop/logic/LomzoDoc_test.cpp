@@ -2,6 +2,9 @@
 // the project operations' failure paths, the state without a project, and the map views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/workspace/ProjectArchive.h"
@@ -250,6 +253,90 @@ TEST_F(docTest, ZoomCommandsGoToTheActiveView) {
         EXPECT_EQ(r.zoom, v->GetZoom()) << r.id;
     }
     EXPECT_FALSE(doc.OnZoomCommand(cmdNewProject));
+}
+
+using dtest::recordingProgress;
+
+// The texts a window showed, each once, in order.
+titles distinctTexts(const recordingProgress& w) {
+    titles out;
+    for (const std::u16string& text : w.texts)
+        if (out.empty() || out.back() != text) out.push_back(text);
+    return out;
+}
+
+// Export and import show the store's steps under the archive's path with percents that never go
+// back, end at 100 and leave no window behind.
+TEST_F(docTest, ExportAndImportShowTheirProgress) {
+    makeProjectWithMaps(u"Tour", {"A", "B"});
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    const recordingProgress& w = frame.progress;
+    const std::u16string archive = t.w("Harbour.bwm");
+
+    ASSERT_TRUE(doc.ExportPrj(archive));
+    EXPECT_EQ(1, w.opened);
+    EXPECT_EQ(u"Export Project", w.title);
+    EXPECT_TRUE(std::is_sorted(w.percents.begin(), w.percents.end())) << ::testing::PrintToString(w.percents);
+    ASSERT_FALSE(w.percents.empty());
+    EXPECT_EQ(100, w.percents.back());
+    EXPECT_GE(w.percents.size(), 10u) << "the bar moves while the tiles are cut, not only at the ends";
+    EXPECT_EQ((titles{archive, archive + u"\nCopying project Tour", archive + u"\nCutting map tiles",
+                      archive + u"\nWriting the archive"}),
+              distinctTexts(w));
+
+    EXPECT_EQ(u"Harbour", doc.ImportPrj(archive).Str());
+    EXPECT_EQ(2, w.opened);
+    EXPECT_EQ(u"Import Project", w.title);
+    EXPECT_TRUE(std::is_sorted(w.percents.begin(), w.percents.end())) << ::testing::PrintToString(w.percents);
+    ASSERT_FALSE(w.percents.empty());
+    EXPECT_EQ(100, w.percents.back());
+    // Unpacking names each entry as it goes.
+    const titles texts = distinctTexts(w);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(archive, texts[0]);
+    EXPECT_EQ(archive + u"\nUnpacking the archive", texts[1]);
+    EXPECT_EQ(archive + u"\nRebuilding map images", texts.back());
+    EXPECT_TRUE(prompts.log.empty());
+}
+
+// A failed export or import closes its window where the bar stood, before the error box, so
+// the box is never behind a window that blocks input.
+TEST_F(docTest, AFailureClosesTheProgressWindowBeforeTheErrorBox) {
+    makeProjectWithMaps(u"Tour", {"A"});
+    t.write("junk.bwm", "not an archive");
+    const recordingProgress& w = frame.progress;
+    struct row {
+        const char* what;
+        std::function<bool()> op;
+        std::string box;
+        bool window;
+    };
+    const row rows[] = {
+        {"export without a project", [&] { return doc.ExportPrj(t.w("x.bwm")); }, "There is no active project!",
+         false},
+        {"export into a missing folder", [&] { return doc.OpenPrj(u"Tour") && doc.ExportPrj(t.w("none/x.bwm")); },
+         "Failed to create file - " + t.p("none/x.bwm") + "!", true},
+        {"import of a missing archive", [&] { return !doc.ImportPrj(t.w("gone.bwm")).IsEmpty(); },
+         "Failed to open project - " + t.p("gone.bwm") + ".", true},
+        {"import of a damaged archive", [&] { return !doc.ImportPrj(t.w("junk.bwm")).IsEmpty(); },
+         "Failed to open project - " + t.p("junk.bwm") + ".", true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        prompts.shown.clear();
+        const int opened = w.opened;
+        EXPECT_FALSE(r.op());
+        EXPECT_EQ(strings{r.box}, prompts.shown);
+        EXPECT_FALSE(w.IsOpen());
+        if (!r.window) {
+            EXPECT_EQ(opened, w.opened) << "refused before any work: no window";
+            continue;
+        }
+        EXPECT_EQ(opened + 1, w.opened);
+        EXPECT_EQ(0u, w.boxesAtClose) << "the window closed before the error box";
+        EXPECT_TRUE(std::is_sorted(w.percents.begin(), w.percents.end()));
+    }
+    EXPECT_FALSE(t.exists("ws/junk")) << "nothing of a failed import is left";
 }
 
 }  // namespace

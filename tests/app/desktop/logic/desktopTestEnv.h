@@ -53,10 +53,12 @@ public:
     void ZoomToFit() override { zoom_ = 33; }
     void ZoomInWrap() override { zoom_ = zoom_ >= 400 ? 10 : zoom_ * 2; }
     void OnUpdate(int) override { ++updates; }
+    void HidePOIInfoTip() override { ++tipHides; }
     const std::u16string& Title() const { return title_; }
 
     int calibPoints = 0;
     int updates = 0;
+    int tipHides = 0;
 
 private:
     viewLog_S& log_;
@@ -97,6 +99,34 @@ public:
     DocMapView_V* shown = nullptr;
 };
 
+// The progress window: what one operation showed, and how many error boxes were up when it closed.
+struct recordingProgress : DocProgress_V {
+    std::u16string title;
+    std::vector<int> percents;
+    std::vector<std::u16string> texts;
+    int opened = 0, closed = 0;
+    size_t boxesAtClose = 0;
+    const std::vector<std::string>* boxes = nullptr;  // the prompts' shown texts
+    bool IsOpen() const { return opened > closed; }
+    void BeginProgress(std::u16string_view t, std::u16string_view text) override {
+        EXPECT_FALSE(IsOpen()) << "one window at a time";
+        ++opened;
+        title = t;
+        percents.clear();
+        texts = {std::u16string(text)};
+    }
+    void UpdateProgress(int percent, std::u16string_view text) override {
+        EXPECT_TRUE(IsOpen()) << "updated while closed";
+        percents.push_back(percent);
+        texts.emplace_back(text);
+    }
+    void EndProgress() override {
+        EXPECT_TRUE(IsOpen()) << "closed twice";
+        ++closed;
+        if (boxes) boxesAtClose = boxes->size();
+    }
+};
+
 struct recordingFrame : LomzoDocFrame_V {
     std::u16string title, root;
     int clears = 0, busy = 0, updates = 0;
@@ -120,6 +150,8 @@ struct recordingFrame : LomzoDocFrame_V {
     void OnUpdateAllViews(int) override { ++updates; }
     void BeginBusy() override { ++busy; }
     void EndBusy() override { --busy; }
+    DocProgress_V* GetProgressWindow() override { return &progress; }
+    recordingProgress progress;
 };
 
 class docTest : public ::testing::Test {
@@ -131,9 +163,11 @@ protected:
         mgr.SetPrompts(&prompts);
         doc.SetFrame(&frame);
         doc.SetMapViewFactory(&views);
+        frame.progress.boxes = &prompts.shown;
     }
     void TearDown() override {
         EXPECT_EQ(0, frame.busy) << "every busy cursor ends";
+        EXPECT_FALSE(frame.progress.IsOpen()) << "every progress window closes";
         mgr.ClosePrj();
         doc.SetMapViewFactory(nullptr);
         mgr.SetDocument(nullptr);

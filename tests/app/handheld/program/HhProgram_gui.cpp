@@ -9,9 +9,11 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/weakref.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 #include <wx/panel.h>
 
 #include "app/handheld/program/CColorButton.h"
@@ -25,9 +27,12 @@
 #include "app/handheld/ui/HhOptions.h"
 #include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/imaging/imgCodec.h"
 #include "base/project/PrjPrompts.h"
 #include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnRecords.h"
+#include "base/tiles/TilePyramid.h"
 #include "base/vusys/vuText.h"
 #include "tests/support/testFolder.h"
 
@@ -40,25 +45,61 @@ struct countingDialogs : HhDialogs_C {
     void ShowProjectManager() override { shown.push_back("project"); }
     void ShowSearch() override { shown.push_back("search"); }
     void ShowAbout() override { shown.push_back("about"); }
+    void ShowNoteSummary() override { shown.push_back("notes summary"); }
 };
 
 void settle() {
     for (int i = 0; i < 5; ++i) wxYield();
 }
 
-// A window's picture as shown (client area), written when RAVLET_SCREENSHOT_DIR is set.
-void screenshot(wxWindow* window, const std::string& name) {
-    const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
-    if (!dir) return;
-    settle();
+// Until the screen shows what was drawn: GTK paints on its frame clock, not at once.
+void settlePaint() {
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(20);
+    }
+}
+
+// A window's client area as shown, its children included (X copies them with the window).
+wxImage grab(wxWindow* window) {
+    window->Refresh();
     window->Update();
+    settlePaint();
     const wxSize size = window->GetClientSize();
     wxBitmap bitmap(size);
     wxMemoryDC memory(bitmap);
     wxClientDC client(window);
     memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
     memory.SelectObject(wxNullBitmap);
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+    return bitmap.ConvertToImage();
+}
+
+// A window's picture, written when RAVLET_SCREENSHOT_DIR is set.
+void screenshot(wxWindow* window, const std::string& name) {
+    const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
+    if (!dir) return;
+    grab(window).SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+}
+
+void click(wxWindow* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+// A press and release inside the window, as the pen makes it.
+void tap(wxWindow* window) {
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(2, 2));
+        event.SetEventObject(window);
+        window->ProcessWindowEvent(event);
+    }
+}
+
+void idle(wxWindow* window) {
+    wxIdleEvent event;
+    window->ProcessWindowEvent(event);
 }
 
 class HhProgramTest : public ::testing::Test {
@@ -76,6 +117,14 @@ protected:
         HhSetPictureFolder(vuUtf8ToUtf16(RAVLET_SOURCE_DIR "/res/handheld/"));
     }
     void TearDown() override { HhOptions_C::GetInstance().SetEnv({}); }
+    // A project with one 1000 x 800 map "Harbour" (no tiles), open in the view.
+    void OpenHarbour(CAreaMapWnd* view, kwnPrjDB_S& prj) {
+        ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
+        kwnMapRec_S* map = kwnNewMap(prj.db, u"Harbour", u"harbour.jpg");
+        kwnSetMapSize(map, {1000, 800});
+        view->Model().SetProject(&prj);
+        view->Model().OpenMap(map);
+    }
     testFolder_C folder_{"hhgui"};
 };
 
@@ -96,6 +145,18 @@ TEST_F(HhProgramTest, FrameIsTheDeviceScreenAtQvgaAndVga) {
         ASSERT_NE(nullptr, zoomIn);
         EXPECT_GE(zoomIn->GetSize().x, screen.IconEdgePx()) << "16-pixel tools at QVGA, 32 at VGA";
         EXPECT_LT(zoomIn->GetSize().x, 2 * screen.IconEdgePx());
+        // "Menu" at the left, then the tools from left to right in the toolbar's order.
+        wxWindow* menu = frame->GetCommandBar()->FindWindow(hhCmdMenu);
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ("Menu", menu->GetLabel());
+        int left = menu->GetRect().GetRight();
+        for (const HhCommand_S& c : HhToolbarCommands()) {
+            SCOPED_TRACE(c.picture);
+            ASSERT_NE(nullptr, frame->GetTool(c.id));
+            EXPECT_GT(frame->GetTool(c.id)->GetPosition().x, left);
+            left = frame->GetTool(c.id)->GetRect().GetRight();
+        }
+        EXPECT_LE(left, screen.widthPx - 1) << "every tool fits on the screen";
         screenshot(frame, screen.IsHighRes() ? "handheld-frame-vga" : "handheld-frame-qvga");
         frame->Destroy();
         settle();
@@ -125,8 +186,72 @@ TEST_F(HhProgramTest, CommandsReachTheApplicationAfterTheView) {
     std::vector<std::string> items;
     for (wxMenuItem* item : menu->GetMenuItems()) items.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
     EXPECT_EQ((std::vector<std::string>{"Project", "Map", "Search", "Note Summary", "Options", "About Ravlet", "-", "Quit"}), items);
+    wxWeakRef<wxFrame> alive(frame);
     frame->RunCommand(hhCmdQuit);
     settle();
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(alive) << "Quit closes the frame";
+}
+
+// The map tools and "Note Summary" are the view's: they reach it before the application, and
+// each tool's look follows the view at idle time (greyed without a map, pressed exactly while
+// the zoom rectangle or the labels are on).
+TEST_F(HhProgramTest, ViewCommandsGoToTheViewFirstAndToolsFollowIt) {
+    HhSetScreen(HhQvgaScreen());
+    countingDialogs dialogs;
+    auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs);
+    frame->Show();
+    settle();
+    auto* view = dynamic_cast<CAreaMapWnd*>(frame->GetMapView());
+    ASSERT_NE(nullptr, view);
+    CIconButton* zoomIn = frame->GetTool(hhCmdZoomIn);
+    CIconButton* zoomRect = frame->GetTool(hhCmdZoomRect);
+    CIconButton* labels = frame->GetTool(hhCmdLabels);
+    ASSERT_TRUE(zoomIn && zoomRect && labels);
+    idle(frame);
+    EXPECT_FALSE(zoomIn->IsEnabled()) << "no map: the map tools are greyed";
+    EXPECT_FALSE(labels->IsEnabled()) << "no project";
+
+    kwnPrjDB_S prj;
+    ASSERT_NO_FATAL_FAILURE(OpenHarbour(view, prj));
+    idle(frame);
+    EXPECT_TRUE(zoomIn->IsEnabled());
+    EXPECT_TRUE(zoomRect->IsEnabled());
+    ASSERT_TRUE(labels->IsEnabled());
+
+    const float zoom = view->Model().Zoom();
+    tap(zoomIn);
+    EXPECT_FLOAT_EQ(zoom / 2, view->Model().Zoom()) << "the plus tool zooms the view in";
+    settle();
+    EXPECT_EQ(view, wxWindow::FindFocus()) << "after a tool the arrow keys reach the map view again";
+
+    const bool labelsOn = view->Model().IsCommandChecked(hhCmdLabels);
+    idle(frame);
+    EXPECT_EQ(labelsOn, labels->IsChecked());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        tap(zoomRect);
+        tap(labels);
+        idle(frame);
+        const bool rectOn = round == 0;
+        EXPECT_EQ(rectOn, view->Model().IsCommandChecked(hhCmdZoomRect));
+        EXPECT_EQ(rectOn, zoomRect->IsChecked()) << "pressed exactly while the zoom rectangle is on";
+        EXPECT_EQ(rectOn ? !labelsOn : labelsOn, labels->IsChecked()) << "pressed exactly while labels show";
+    }
+    // The view's own state changes the tool too, not only a tap on it.
+    view->DoCommand(hhCmdZoomRect);
+    idle(frame);
+    EXPECT_TRUE(zoomRect->IsChecked());
+
+    wxCommandEvent summary(wxEVT_MENU, hhCmdNoteSummary);
+    frame->ProcessWindowEvent(summary);
+    EXPECT_EQ((std::vector<std::string>{"notes summary"}), dialogs.shown)
+        << "a main-menu entry the view carries out, through the dialogs' factory";
+
+    view->Model().SetProject(nullptr);
+    frame->Destroy();
+    settle();
+    kwnClosePrjDB(&prj);
 }
 
 TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
@@ -143,6 +268,28 @@ TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
         EXPECT_EQ(0, dialog->Workspaces()->GetSelection());
         EXPECT_TRUE(dialog->Overview()->GetValue());
         EXPECT_EQ(CColorButton::noColour == dialog->Overview()->GetColour(), false);
+        // The layout by width: list and check box 10 pixels in from the left and 3 from the
+        // right; Cancel at the bottom left, OK 43 (73) pixels to its right.
+        const wxSize client = dialog->GetClientSize();
+        for (wxWindow* row : {static_cast<wxWindow*>(dialog->Workspaces()), static_cast<wxWindow*>(dialog->Overview())}) {
+            EXPECT_EQ(10, row->GetPosition().x);
+            EXPECT_EQ(client.x - 3, row->GetRect().GetRight() + 1);
+        }
+        EXPECT_EQ(screen.IsHighRes() ? 50 : 30, dialog->Workspaces()->GetPosition().y);
+        EXPECT_EQ(dialog->Workspaces()->GetRect().GetBottom() + 1 + 6, dialog->Overview()->GetPosition().y);
+        EXPECT_EQ(dialog->Workspaces()->GetSize().y, dialog->Overview()->GetSize().y);
+        const wxRect cancel = dialog->FindWindow(wxID_CANCEL)->GetRect();
+        const wxRect ok = dialog->FindWindow(wxID_OK)->GetRect();
+        EXPECT_EQ(3, cancel.x);
+        EXPECT_EQ(screen.IsHighRes() ? wxSize(67, 90) : wxSize(37, 52), cancel.GetSize());
+        EXPECT_EQ(client.y - 3, cancel.GetBottom() + 1);
+        EXPECT_EQ(cancel.x + (screen.IsHighRes() ? 73 : 43), ok.x);
+        // The dialog colour as the screen shows it: 0xFFF5D2 in the device's byte order.
+        const wxImage shot = grab(dialog);
+        const wxPoint empty(client.x / 2, (dialog->Overview()->GetRect().GetBottom() + cancel.y) / 2);
+        EXPECT_EQ("210,245,255", std::to_string(shot.GetRed(empty.x, empty.y)) + "," +
+                                     std::to_string(shot.GetGreen(empty.x, empty.y)) + "," +
+                                     std::to_string(shot.GetBlue(empty.x, empty.y)));
         dialog->Workspaces()->SetSelection(1);
         dialog->Overview()->SetValue(false);
         const HhOptions_C::choice_S choice = dialog->GetChoice();
@@ -153,12 +300,6 @@ TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
         frame->Destroy();
         settle();
     }
-}
-
-void click(wxWindow* button) {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
 }
 
 // OK with another workspace: the map view lets go of the open project, the map lists of the
@@ -175,11 +316,7 @@ TEST_F(HhProgramTest, OptionsOkAndCancel) {
     auto* view = dynamic_cast<CAreaMapWnd*>(frame->GetMapView());
     ASSERT_NE(nullptr, view);
     kwnPrjDB_S prj;
-    ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
-    kwnMapRec_S* map = kwnNewMap(prj.db, u"Harbour", u"harbour.jpg");
-    kwnSetMapSize(map, {1000, 800});
-    view->Model().SetProject(&prj);
-    view->Model().OpenMap(map);
+    ASSERT_NO_FATAL_FAILURE(OpenHarbour(view, prj));
     handheld::g_PrjMapLists().Store(u"Harbour", FileNameList());
     const vuWString_C before = HhOptions_C::GetInstance().GetWorkspace();
 
@@ -257,6 +394,63 @@ TEST_F(HhProgramTest, IconButtonClicksOnlyWhenReleasedOverItself) {
     mouse(wxEVT_LEFT_UP, 20, 20);
     EXPECT_TRUE(button->IsChecked());
     EXPECT_TRUE(button->GetState().pressed) << "a checked button looks pressed";
+
+    auto* next = new CIconButton(&frame, 8, "Cancel", HhPicture("cancel"), wxSize(40, 40));
+    next->Move(50, 0);
+    button->SetFocus();
+    settle();
+    ASSERT_EQ(button, wxWindow::FindFocus());
+    button->Disable();
+    settle();
+    EXPECT_EQ(next, wxWindow::FindFocus()) << "disabling the focused button moves the focus on";
+}
+
+// Pictures for people: the program at QVGA and VGA with a map open and its selected POI in
+// view, so the Details and Take Note buttons float over the map.
+TEST_F(HhProgramTest, Screenshot) {
+    if (!std::getenv("RAVLET_SCREENSHOT_DIR")) GTEST_SKIP() << "RAVLET_SCREENSHOT_DIR not set";
+    imgImage_C picture;
+    ASSERT_TRUE(picture.Create(1000, 800));
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1000; ++x)
+            picture.SetPixel(x, y, ((x / 100 + y / 100) % 2) ? imgRgb_S{120, 170, 90} : imgRgb_S{90, 140, 200});
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(folder_.File("map.jpg"), picture.View(), imgFormat_E::Jpeg, error));
+    std::filesystem::create_directories(folder_.Native("grid"));
+    prjTileCutStats_S stats;
+    ASSERT_EQ(prjTileResult_E::Done,
+              prjCutTilePyramid(folder_.File("map.jpg"), folder_.File("grid/map.jpg"), prjTileOptions_S{}, stats, error));
+    kwnPrjDB_S prj;
+    ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
+    kwnMapRec_S* map = kwnNewMap(prj.db, u"Harbour", u"map.jpg");
+    kwnPoiRec_S* poi = kwnNewPoi(prj.db, u"Fish & Chips", nullptr, map, {530, 420}, {});
+    kwnNewPoi(prj.db, u"Lighthouse", nullptr, map, {470, 380}, {});
+    ASSERT_TRUE(map && poi);
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        HhSetScreen(screen);
+        countingDialogs dialogs;
+        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs);
+        auto* view = dynamic_cast<CAreaMapWnd*>(frame->GetMapView());
+        ASSERT_NE(nullptr, view);
+        CAreaMapWnd::services_S services;
+        services.gridFolder = [this](kwnMapRec_S* m) {
+            return vuWString_C(vuUtf8ToUtf16(folder_.Native("grid/")) + std::u16string(m->fFile) + u"/");
+        };
+        view->SetServices(services);
+        frame->Show();
+        settle();
+        view->Model().SetProject(&prj);
+        view->Model().OpenMap(map);
+        view->Model().ShowPOI(poi);
+        idle(frame);
+        settlePaint();
+        EXPECT_TRUE(view->Buttons().Details().IsVisible());
+        screenshot(frame, screen.IsHighRes() ? "handheld-frame-map-vga" : "handheld-frame-map-qvga");
+        view->Model().SetProject(nullptr);
+        frame->Destroy();
+        settle();
+    }
+    kwnClosePrjDB(&prj);
 }
 
 }  // namespace

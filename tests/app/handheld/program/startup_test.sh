@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real program under Xvfb, at QVGA and VGA, on an empty workspace and on one with a
 # project: it starts (its frame is the device screen), a second start raises the first and ends
-# with 0, and SIGTERM ends the first cleanly. Usage: startup_test.sh path/to/ravlet-handheld
+# with 0, and SIGTERM ends the first cleanly without writing a setting.
+# Usage: startup_test.sh path/to/ravlet-handheld
 set -u
 program=$1
 root=$(mktemp -d /tmp/ravlet-hh-startup-XXXXXX)
@@ -36,6 +37,8 @@ run_case() {  # screen, width, height, with-project (0/1)
         fail "$screen project=$project: $(cat "$dir/out")"
     grep -q "Workspace=$dir/card/Ravlet_Workspace$" "$dir/config/ravlet/handheld.conf" ||
         fail "$screen: the workspace was not stored"
+    local settings
+    settings=$(md5sum <"$dir/config/ravlet/handheld.conf")
     timeout 20 "$program" --screen="$screen" >"$dir/second" 2>&1
     local rc=$?
     [ $rc = 0 ] || fail "$screen project=$project: the second start ended with $rc"
@@ -44,6 +47,8 @@ run_case() {  # screen, width, height, with-project (0/1)
     wait $first
     rc=$?
     [ $rc = 0 ] || fail "$screen project=$project: SIGTERM ended the program with $rc"
+    [ "$(md5sum <"$dir/config/ravlet/handheld.conf")" = "$settings" ] ||
+        fail "$screen project=$project: settings written after start-up or at exit"
 }
 
 run_case qvga 240 320 0

@@ -7,6 +7,7 @@
 #include "app/handheld/ui/HhStartup.h"
 #include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/files/FileNameList.h"
 #include "base/project/PrjDBSession.h"
 #include "tests/support/prjTestTree.h"
 
@@ -184,6 +185,20 @@ TEST_F(HhOptionsTest, StartUpOpensTheImportDialogOnlyForAnEmptyWorkspace) {
     handheld::PrjWorkspaceMgr_C mgr2;
     HhRunStartup(t.folder("prog"), options, mgr2, withProject);
     EXPECT_EQ((std::vector<std::string>{"map list"}), withProject.shown);
+}
+
+// A workspace that cannot be made (a file holds its name) does not stop the start-up: the
+// manager refuses it, the project list is empty, and the import dialog and map list follow.
+TEST_F(HhOptionsTest, StartUpGoesOnWhenTheWorkspaceCannotBeMade) {
+    HhOptions_C& options = HhOptions_C::GetInstance();
+    options.SetEnv(env(1));
+    t.write("media/card1/Ravlet_Workspace", "not a folder");
+    recordingDialogs dialogs;
+    handheld::PrjWorkspaceMgr_C mgr;
+    EXPECT_NE(prjErrOk, HhRunStartup(t.folder("prog"), options, mgr, dialogs));
+    EXPECT_EQ((std::vector<std::string>{"import", "map list"}), dialogs.shown);
+    FileNameList projects;
+    EXPECT_EQ(0, mgr.ListPrjs(projects));
 }
 
 }  // namespace
