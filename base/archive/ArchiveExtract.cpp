@@ -607,7 +607,8 @@ ArchiveErr_E ExtractArchive(std::u16string_view archivePath, std::u16string_view
                 err = ArchiveErr_E::Cancelled;
                 break;
             }
-            if (progress->Percent() != lastPercent) {
+            // Entries written are named as they go; a taker names its own work.
+            if (progress->Percent() != lastPercent && !(taker && taker->Takes(i))) {
                 lastPercent = progress->Percent();
                 progress->SetStep(listing.entries[i].path);
             }

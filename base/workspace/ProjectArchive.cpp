@@ -270,6 +270,7 @@ public:
         if (k < 0) return true;
         pyramid_S& p = pyramids_[size_t(k)];
         if (i == p.first) {
+            if (progress) progress->SetStep(u"Rebuilding map images");
             if (!pool_) pool_ = std::make_unique<vuWorkPool_C>(0);
             p.rebuild = std::make_unique<prjTileRebuild_C>(p.index, *pool_);
             if (!p.rebuild->Begin(OutFile(p), errorText)) return false;
