@@ -35,7 +35,8 @@ public:
         }
     }
     ~programFolder_C() {
-        if (temporary_) DeleteFolder(vuUtf8ToUtf16(path_));
+        std::u16string ignored;
+        if (temporary_) DeleteFolder(vuUtf8ToUtf16(path_), ignored);
     }
     std::u16string Folder() const { return vuUtf8ToUtf16(path_ + "/"); }
     bool IsSet() const { return !path_.empty(); }
@@ -69,7 +70,7 @@ int runExport(const std::vector<std::string>& args) {
     const std::u16string archive = vuUtf8ToUtf16(args[2]);
     std::u16string why;
     const benchTimer_C timer;
-    const PrjErr err = ExportPrj(mgr, vuUtf8ToUtf16(args[1]), archive, nullptr, &why);
+    const PrjErr err = ExportPrj(mgr, vuUtf8ToUtf16(args[1]), archive, nullptr, why);
     const double seconds = timer.Seconds();
     if (err != prjErrOk) {
         printError(why.empty() ? PrjErrMessage(err, archive).Str() : why);
@@ -96,7 +97,7 @@ int runImport(const std::vector<std::string>& args) {
     std::u16string why;
     PrjErr err = prjErrOk;
     const benchTimer_C timer;
-    const vuWString_C name = ImportPrj(mgr, archive, err, nullptr, &why);
+    const vuWString_C name = ImportPrj(mgr, archive, err, nullptr, why);
     const double seconds = timer.Seconds();
     if (err != prjErrOk) {
         printError(why.empty() ? PrjErrMessage(err, archive).Str() : why);

@@ -106,8 +106,9 @@ int runDbCreate(const std::vector<std::string>& args) {
         std::fprintf(stderr, "db-create: \"%s\" is not an empty or missing folder\n", args[0].c_str());
         return 1;
     }
-    if (!CreateFolderIfMissing(folder)) {
-        std::fprintf(stderr, "db-create: %s\n", u8(GetFolderOpError().c_str()).c_str());
+    std::u16string why;
+    if (!CreateFolderIfMissing(folder, why)) {
+        std::fprintf(stderr, "db-create: %s\n", u8(why.c_str()).c_str());
         return 1;
     }
 
@@ -230,10 +231,11 @@ int runDbDeleteMap(const std::vector<std::string>& args) {
     }
     const std::string scratch = scratchName;
     const std::u16string to = vuUtf8ToUtf16(scratch);
+    std::u16string why;
     for (const char16_t* file : {u"bwuser.bwx", u"bwuser.poi"}) {
-        if (!CopyFiles(JoinPath(from, file, false).Str(), JoinPath(to, file, false).Str())) {
-            std::fprintf(stderr, "db-delete-map: cannot copy %s from \"%s\"\n", u8(file).c_str(), args[0].c_str());
-            DeleteFolder(to);
+        if (!CopyFiles(JoinPath(from, file, false).Str(), JoinPath(to, file, false).Str(), why)) {
+            std::fprintf(stderr, "db-delete-map: %s\n", u8(why.c_str()).c_str());
+            DeleteFolder(to, why);
             return 1;
         }
     }
@@ -262,7 +264,7 @@ int runDbDeleteMap(const std::vector<std::string>& args) {
             }
         }
     }
-    DeleteFolder(to);
+    DeleteFolder(to, why);
     return rc;
 }
 

@@ -21,11 +21,15 @@ int runTiles(const std::vector<std::string>& args) {
     const std::u16string image = vuUtf8ToUtf16(args[0]);
     const FilePathParts_S parts = SplitFilePath(image);
     const vuWString_C outDir = SetFinalSlash(vuUtf8ToUtf16(args[1]), true);
-    CreateFolderIfMissing(outDir);
+    std::u16string why;
+    if (!CreateFolderIfMissing(outDir, why)) {
+        printError(why);
+        return 1;
+    }
     const vuWString_C folder = JoinPath(outDir, std::u16string(parts.title) + std::u16string(parts.ext), false);
     // Export starts from an empty grid folder; so does each run here.
-    if (GetFolderContent(folder) != 0 && !DeleteFolder(folder)) {
-        printError(GetFolderOpError().Str());
+    if (GetFolderContent(folder) != 0 && !DeleteFolder(folder, why)) {
+        printError(why);
         return 1;
     }
     prjTileCutStats_S stats;

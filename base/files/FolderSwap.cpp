@@ -36,7 +36,7 @@ std::string native(std::u16string_view folder) {
     return s;
 }
 
-bool setWhy(vuWString_C& why, const char* op, const std::string& path) {
+bool setWhy(std::u16string& why, const char* op, const std::string& path) {
     why = vuFormat(u"Cannot %s \"%s\": %s.", op, path, std::strerror(errno));
     return false;
 }
@@ -74,7 +74,7 @@ bool listNames(const std::string& folder, std::vector<std::string>& names) {
 }
 
 // Step 3: every file and folder under folder flushed, deepest first, folder itself last.
-bool syncTree(const std::string& folder, vuWString_C& why) {
+bool syncTree(const std::string& folder, std::u16string& why) {
     std::vector<std::string> names;
     if (!listNames(folder, names)) return setWhy(why, "read the folder", folder);
     for (const std::string& n : names) {
@@ -107,13 +107,8 @@ bool isPlainName(const std::string& name) {
 }
 
 // Writes C/target durably (step 4', first part): flushed, and C flushed after it.
-bool writeTargetRecord(const std::string& container, const std::string& name, vuWString_C& why) {
-    std::u16string error;
-    if (!vuWriteFileDurably(vuUtf8ToUtf16(container + "/" + targetRecord), name, error)) {
-        why = error;
-        return false;
-    }
-    return true;
+bool writeTargetRecord(const std::string& container, const std::string& name, std::u16string& why) {
+    return vuWriteFileDurably(vuUtf8ToUtf16(container + "/" + targetRecord), name, why);
 }
 
 bool readTargetRecord(const std::string& container, std::string& name) {
@@ -130,7 +125,7 @@ bool readTargetRecord(const std::string& container, std::string& name) {
 
 void FolderSwap_C::UseExchangeForTests(bool use) { useExchange = use; }
 
-bool FolderSwap_C::Begin(std::u16string_view parent, vuWString_C& why) {
+bool FolderSwap_C::Begin(std::u16string_view parent, std::u16string& why) {
     Abandon();
     const std::string p = native(parent);
     for (int attempt = 0; attempt < beginAttempts; ++attempt) {
@@ -150,7 +145,7 @@ bool FolderSwap_C::Begin(std::u16string_view parent, vuWString_C& why) {
     return setWhy(why, "create a folder in", p);
 }
 
-bool FolderSwap_C::Commit(std::u16string_view name, mode_E mode, vuWString_C& why) {
+bool FolderSwap_C::Commit(std::u16string_view name, mode_E mode, std::u16string& why) {
     if (lockFd_ < 0) {
         why = u"No folder swap was begun.";
         return false;
@@ -196,7 +191,7 @@ bool FolderSwap_C::Commit(std::u16string_view name, mode_E mode, vuWString_C& wh
         syncPath(c, true);
         syncPath(p, true);
         if (seam(vuFileOp_E::Rename, target) || ::rename(n.c_str(), target.c_str()) != 0) {
-            const vuWString_C moveWhy = vuFormat(u"Cannot move the new folder to \"%s\": %s.", target,
+            const std::u16string moveWhy = vuFormat(u"Cannot move the new folder to \"%s\": %s.", target,
                                                  std::strerror(errno));
             // Put the old folder back; should that fail too, recovery does it (R2).
             if (!seam(vuFileOp_E::Rename, target) && ::rename(old.c_str(), target.c_str()) == 0) syncPath(p, true);
@@ -209,7 +204,8 @@ bool FolderSwap_C::Commit(std::u16string_view name, mode_E mode, vuWString_C& wh
     // Step 5: the old folder goes with the container.
     const int fd = lockFd_;
     lockFd_ = -1;
-    DeleteFolder(container_);
+    std::u16string ignored;  // whatever is left goes at the next start's recovery
+    DeleteFolder(container_, ignored);
     ::close(fd);
     container_.Empty();
     newFolder_.Empty();
@@ -221,7 +217,8 @@ void FolderSwap_C::Abandon() {
     if (lockFd_ < 0) return;
     // Never delete a container whose old folder could not be put back (R4's case made here).
     const std::string old = native(container_) + "/old";
-    if (!exists(old)) DeleteFolder(container_);
+    std::u16string ignored;
+    if (!exists(old)) DeleteFolder(container_, ignored);
     ::close(lockFd_);
     lockFd_ = -1;
     container_.Empty();
@@ -254,7 +251,8 @@ int RecoverFolderSwaps(std::u16string_view parent) {
                 syncPath(p, true);
             }
         }
-        if (DeleteFolder(vuUtf8ToUtf16(c))) ++removed;  // R3
+        std::u16string ignored;  // left for the next start
+        if (DeleteFolder(vuUtf8ToUtf16(c), ignored)) ++removed;  // R3
     }
     return removed;
 }
@@ -270,7 +268,8 @@ int RemoveStaleTempNames(std::u16string_view folder) {
         if (::lstat(path.c_str(), &st) != 0) continue;
         if (IsStoreTempName(vuUtf8ToUtf16(name))) {
             if (name.rfind(".ravlet-lock-", 0) == 0) continue;
-            if (DeleteFolder(vuUtf8ToUtf16(path))) ++removed;
+            std::u16string ignored;
+            if (DeleteFolder(vuUtf8ToUtf16(path), ignored)) ++removed;
         } else if (S_ISDIR(st.st_mode)) {
             removed += RemoveStaleTempNames(vuUtf8ToUtf16(path));
         }

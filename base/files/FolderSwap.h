@@ -33,6 +33,7 @@
 //       copy of a project).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -50,14 +51,14 @@ public:
     FolderSwap_C& operator=(const FolderSwap_C&) = delete;
 
     // Makes the container in parent (step 1). False with why set.
-    bool Begin(std::u16string_view parent, vuWString_C& why);
+    bool Begin(std::u16string_view parent, std::u16string& why);
     // The folder to build, "{container}/new/". It does not exist yet: the caller makes it.
     const vuWString_C& NewFolder() const { return newFolder_; }
     // Steps 3 to 5 for the folder name in parent. False with why set when the new folder could
     // not be flushed or put in place; the old folder is then unchanged (the container stays for
     // Abandon). True once the new folder stands in place, even when deleting the old one
     // failed (recovery removes it later).
-    bool Commit(std::u16string_view name, mode_E mode, vuWString_C& why);
+    bool Commit(std::u16string_view name, mode_E mode, std::u16string& why);
     // Deletes the container with whatever it holds (nothing when committed or never begun).
     void Abandon();
 

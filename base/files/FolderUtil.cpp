@@ -22,25 +22,20 @@
 
 namespace {
 
-vuWString_C& lastError() {
-    static vuWString_C text;
-    return text;
-}
-
 vuWString_C& currentFolder() {
     static vuWString_C text;
     return text;
 }
 
 // Sets the failure text from errno and returns false.
-bool failErrno(const char* op, const std::string& path) {
+bool failErrno(std::u16string& error, const char* op, const std::string& path) {
     const int err = errno;
-    lastError() = vuFormat(u"Cannot %s \"%s\": %s.", op, path, std::strerror(err));
+    error = vuFormat(u"Cannot %s \"%s\": %s.", op, path, std::strerror(err));
     return false;
 }
 
-bool failWhy(const char* op, const std::string& path, const char* why) {
-    lastError() = vuFormat(u"Cannot %s \"%s\": %s.", op, path, why);
+bool failWhy(std::u16string& error, const char* op, const std::string& path, const char* why) {
+    error = vuFormat(u"Cannot %s \"%s\": %s.", op, path, why);
     return false;
 }
 
@@ -50,10 +45,10 @@ bool faultInjected(vuFileOp_E op, const std::string& path) {
 
 // The native form of a caller's path, without trailing "/" ("/" itself stays). False (with
 // the failure text) for a path the system cannot name.
-bool nativeItemPath(const char* op, std::u16string_view path, std::string& out) {
+bool nativeItemPath(std::u16string& error, const char* op, std::u16string_view path, std::string& out) {
     out = vuNativePath(path);
-    if (out.empty()) return failWhy(op, out, "the path is empty");
-    if (out.find('\0') != std::string::npos) return failWhy(op, out, "the path holds a zero character");
+    if (out.empty()) return failWhy(error, op, out, "the path is empty");
+    if (out.find('\0') != std::string::npos) return failWhy(error, op, out, "the path holds a zero character");
     while (out.size() > 1 && out.back() == '/') out.pop_back();
     return true;
 }
@@ -83,15 +78,15 @@ bool isFolderTarget(const std::string& path) {
 }
 
 // Rule 4: "into it, under the source's name" when to ends with "/" or is a folder.
-bool resolveDestination(const char* op, const std::string& from, std::u16string_view to, std::string& out) {
+bool resolveDestination(std::u16string& error, const char* op, const std::string& from, std::u16string_view to, std::string& out) {
     std::string dest = vuNativePath(to);
-    if (dest.empty()) return failWhy(op, dest, "the destination is empty");
-    if (dest.find('\0') != std::string::npos) return failWhy(op, dest, "the destination holds a zero character");
+    if (dest.empty()) return failWhy(error, op, dest, "the destination is empty");
+    if (dest.find('\0') != std::string::npos) return failWhy(error, op, dest, "the destination holds a zero character");
     const bool into = dest.back() == '/' || isFolderTarget(dest);
     while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
     if (into) {
         const std::string name = baseNameOf(from);
-        if (name.empty() || name == "/") return failWhy(op, from, "the source has no name");
+        if (name.empty() || name == "/") return failWhy(error, op, from, "the source has no name");
         dest = childOf(dest, name);
     }
     out = std::move(dest);
@@ -99,17 +94,17 @@ bool resolveDestination(const char* op, const std::string& from, std::u16string_
 }
 
 // Makes every missing folder of path (like mkdir -p).
-bool makeFolders(const std::string& path) {
+bool makeFolders(std::u16string& error, const std::string& path) {
     if (path.empty() || path == "/" || path == "." || isFolderTarget(path)) return true;
     struct stat st;
     if (lstatPath(path, st)) {
         errno = ENOTDIR;
-        return failErrno("create the folder", path);
+        return failErrno(error, "create the folder", path);
     }
-    if (!makeFolders(parentOf(path))) return false;
-    if (faultInjected(vuFileOp_E::MakeFolder, path)) return failErrno("create the folder", path);
+    if (!makeFolders(error, parentOf(path))) return false;
+    if (faultInjected(vuFileOp_E::MakeFolder, path)) return failErrno(error, "create the folder", path);
     if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && isFolderTarget(path)))
-        return failErrno("create the folder", path);
+        return failErrno(error, "create the folder", path);
     return true;
 }
 
@@ -127,21 +122,21 @@ struct fdClose {
     }
 };
 
-bool copyBytes(int in, int out, const std::string& src, const std::string& tmp) {
+bool copyBytes(std::u16string& error, int in, int out, const std::string& src, const std::string& tmp) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got == 0) return true;
         if (got < 0) {
             if (errno == EINTR) continue;
-            return failErrno("read", src);
+            return failErrno(error, "read", src);
         }
         for (ssize_t done = 0; done < got;) {
-            if (faultInjected(vuFileOp_E::Write, tmp)) return failErrno("write", tmp);
+            if (faultInjected(vuFileOp_E::Write, tmp)) return failErrno(error, "write", tmp);
             const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
             if (put < 0) {
                 if (errno == EINTR) continue;
-                return failErrno("write", tmp);
+                return failErrno(error, "write", tmp);
             }
             done += put;
         }
@@ -149,49 +144,49 @@ bool copyBytes(int in, int out, const std::string& src, const std::string& tmp) 
 }
 
 // Copies one file or link src (described by st) to dst, replacing what is there (rule 5).
-bool copyOneItem(const std::string& src, const struct stat& st, const std::string& dst) {
-    if (faultInjected(vuFileOp_E::Copy, dst)) return failErrno("copy to", dst);
+bool copyOneItem(std::u16string& error, const std::string& src, const struct stat& st, const std::string& dst) {
+    if (faultInjected(vuFileOp_E::Copy, dst)) return failErrno(error, "copy to", dst);
     std::string tmp;
     if (S_ISLNK(st.st_mode)) {
         std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
         const ssize_t len = ::readlink(src.c_str(), target.data(), target.size());
-        if (len < 0 || static_cast<size_t>(len) >= target.size()) return failErrno("read the link", src);
+        if (len < 0 || static_cast<size_t>(len) >= target.size()) return failErrno(error, "read the link", src);
         target.resize(static_cast<size_t>(len));
         for (;;) {
             tmp = siblingTempName(dst);
-            if (faultInjected(vuFileOp_E::Open, tmp)) return failErrno("create the link", tmp);
+            if (faultInjected(vuFileOp_E::Open, tmp)) return failErrno(error, "create the link", tmp);
             if (::symlink(target.c_str(), tmp.c_str()) == 0) break;
-            if (errno != EEXIST) return failErrno("create the link", tmp);
+            if (errno != EEXIST) return failErrno(error, "create the link", tmp);
         }
     } else if (S_ISREG(st.st_mode)) {
         fdClose in{::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-        if (in.fd < 0) return failErrno("open", src);
+        if (in.fd < 0) return failErrno(error, "open", src);
         fdClose out;
         do {
             tmp = siblingTempName(dst);
-            if (faultInjected(vuFileOp_E::Open, tmp)) return failErrno("create", tmp);
+            if (faultInjected(vuFileOp_E::Open, tmp)) return failErrno(error, "create", tmp);
             out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         } while (out.fd < 0 && errno == EEXIST);
-        if (out.fd < 0) return failErrno("create", tmp);
-        bool ok = copyBytes(in.fd, out.fd, src, tmp);
-        if (ok && ::fchmod(out.fd, st.st_mode & 07777) != 0) ok = failErrno("set the permissions of", tmp);
+        if (out.fd < 0) return failErrno(error, "create", tmp);
+        bool ok = copyBytes(error, in.fd, out.fd, src, tmp);
+        if (ok && ::fchmod(out.fd, st.st_mode & 07777) != 0) ok = failErrno(error, "set the permissions of", tmp);
         if (ok) {
             const struct timespec times[2] = {st.st_atim, st.st_mtim};
             ::futimens(out.fd, times);  // keeping the times is a courtesy; a failure changes nothing
         }
-        if (ok && (faultInjected(vuFileOp_E::Sync, tmp) || ::fsync(out.fd) != 0)) ok = failErrno("write", tmp);
+        if (ok && (faultInjected(vuFileOp_E::Sync, tmp) || ::fsync(out.fd) != 0)) ok = failErrno(error, "write", tmp);
         const int fd = out.fd;
         out.fd = -1;
-        if (::close(fd) != 0 && ok) ok = failErrno("write", tmp);
+        if (::close(fd) != 0 && ok) ok = failErrno(error, "write", tmp);
         if (!ok) {
             ::unlink(tmp.c_str());
             return false;
         }
     } else {
-        return failWhy("copy", src, "it is not a file, folder or link");
+        return failWhy(error, "copy", src, "it is not a file, folder or link");
     }
     if (faultInjected(vuFileOp_E::Rename, dst) || ::rename(tmp.c_str(), dst.c_str()) != 0) {
-        const bool r = failErrno("copy to", dst);
+        const bool r = failErrno(error, "copy to", dst);
         ::unlink(tmp.c_str());
         return r;
     }
@@ -199,9 +194,9 @@ bool copyOneItem(const std::string& src, const struct stat& st, const std::strin
 }
 
 // Every name in a folder but "." and "..", as the file system spells it.
-bool folderNames(const std::string& folder, std::vector<std::string>& names) {
+bool folderNames(std::u16string& error, const std::string& folder, std::vector<std::string>& names) {
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return failErrno("read the folder", folder);
+    if (!dir) return failErrno(error, "read the folder", folder);
     errno = 0;
     while (const struct dirent* e = ::readdir(dir)) {
         const std::string_view name(e->d_name);
@@ -211,49 +206,49 @@ bool folderNames(const std::string& folder, std::vector<std::string>& names) {
     ::closedir(dir);
     if (err != 0) {
         errno = err;
-        return failErrno("read the folder", folder);
+        return failErrno(error, "read the folder", folder);
     }
     return true;
 }
 
-bool copyTree(const std::string& src, const std::string& dst) {
+bool copyTree(std::u16string& error, const std::string& src, const std::string& dst) {
     struct stat st;
-    if (!lstatPath(src, st)) return failErrno("copy", src);
-    if (!S_ISDIR(st.st_mode)) return copyOneItem(src, st, dst);
+    if (!lstatPath(src, st)) return failErrno(error, "copy", src);
+    if (!S_ISDIR(st.st_mode)) return copyOneItem(error, src, st, dst);
     struct stat dt;
     if (lstatPath(dst, dt)) {
         if (!S_ISDIR(dt.st_mode)) {
             errno = ENOTDIR;
-            return failErrno("copy the folder into", dst);
+            return failErrno(error, "copy the folder into", dst);
         }
     } else {
-        if (faultInjected(vuFileOp_E::MakeFolder, dst)) return failErrno("create the folder", dst);
-        if (::mkdir(dst.c_str(), (st.st_mode & 07777) | 0700) != 0) return failErrno("create the folder", dst);
+        if (faultInjected(vuFileOp_E::MakeFolder, dst)) return failErrno(error, "create the folder", dst);
+        if (::mkdir(dst.c_str(), (st.st_mode & 07777) | 0700) != 0) return failErrno(error, "create the folder", dst);
     }
     std::vector<std::string> names;
-    if (!folderNames(src, names)) return false;
+    if (!folderNames(error, src, names)) return false;
     for (const std::string& name : names) {
         if (IsStoreTempName(vuUtf8ToUtf16(name))) continue;  // a crash's leftover is never content
-        if (!copyTree(childOf(src, name), childOf(dst, name))) return false;
+        if (!copyTree(error, childOf(src, name), childOf(dst, name))) return false;
     }
     return true;
 }
 
 // Deletes path and everything below it; links are removed, never followed (rule 2). Stops at
 // the first failure.
-bool deleteTree(const std::string& path) {
+bool deleteTree(std::u16string& error, const std::string& path) {
     struct stat st;
-    if (!lstatPath(path, st)) return failErrno("delete", path);
+    if (!lstatPath(path, st)) return failErrno(error, "delete", path);
     if (S_ISDIR(st.st_mode)) {
         std::vector<std::string> names;
-        if (!folderNames(path, names)) return false;
+        if (!folderNames(error, path, names)) return false;
         for (const std::string& name : names)
-            if (!deleteTree(childOf(path, name))) return false;
+            if (!deleteTree(error, childOf(path, name))) return false;
         if (faultInjected(vuFileOp_E::Remove, path) || ::rmdir(path.c_str()) != 0)
-            return failErrno("delete the folder", path);
+            return failErrno(error, "delete the folder", path);
         return true;
     }
-    if (faultInjected(vuFileOp_E::Remove, path) || ::unlink(path.c_str()) != 0) return failErrno("delete", path);
+    if (faultInjected(vuFileOp_E::Remove, path) || ::unlink(path.c_str()) != 0) return failErrno(error, "delete", path);
     return true;
 }
 
@@ -295,8 +290,6 @@ void moveCurrentFolderOut(std::u16string_view target) {
 
 }  // namespace
 
-const vuWString_C& GetFolderOpError() { return lastError(); }
-
 int GetFolderContent(std::u16string_view path) {
     std::string native = vuNativePath(path);
     if (native.empty() || native.find('\0') != std::string::npos) return 0;
@@ -306,16 +299,11 @@ int GetFolderContent(std::u16string_view path) {
     return S_ISDIR(st.st_mode) ? 1 : 2;
 }
 
-bool WriteFileAtomically(std::u16string_view path, std::string_view bytes) {
+bool WriteFileAtomically(std::u16string_view path, std::string_view bytes, std::u16string& error) {
     std::string dst;
-    if (!nativeItemPath("write", path, dst)) return false;
-    if (!makeFolders(parentOf(dst))) return false;
-    std::u16string why;
-    if (!vuWriteFileDurably(vuUtf8ToUtf16(dst), bytes, why)) {
-        lastError() = why;
-        return false;
-    }
-    return true;
+    if (!nativeItemPath(error, "write", path, dst)) return false;
+    if (!makeFolders(error, parentOf(dst))) return false;
+    return vuWriteFileDurably(vuUtf8ToUtf16(dst), bytes, error);
 }
 
 bool IsStoreTempName(std::u16string_view name) {
@@ -325,143 +313,143 @@ bool IsStoreTempName(std::u16string_view name) {
 namespace {
 
 // Copies the regular file src to the new name dst (created exclusively) and flushes it.
-bool copyFileStraight(const std::string& src, const struct stat& st, const std::string& dst) {
+bool copyFileStraight(std::u16string& error, const std::string& src, const struct stat& st, const std::string& dst) {
     if (S_ISLNK(st.st_mode)) {
         std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
         const ssize_t len = ::readlink(src.c_str(), target.data(), target.size());
-        if (len < 0 || static_cast<size_t>(len) >= target.size()) return failErrno("read the link", src);
+        if (len < 0 || static_cast<size_t>(len) >= target.size()) return failErrno(error, "read the link", src);
         target.resize(static_cast<size_t>(len));
         if (faultInjected(vuFileOp_E::Open, dst) || ::symlink(target.c_str(), dst.c_str()) != 0)
-            return failErrno("create the link", dst);
+            return failErrno(error, "create the link", dst);
         return true;
     }
-    if (!S_ISREG(st.st_mode)) return failWhy("copy", src, "it is not a file, folder or link");
+    if (!S_ISREG(st.st_mode)) return failWhy(error, "copy", src, "it is not a file, folder or link");
     fdClose in{::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (in.fd < 0) return failErrno("open", src);
-    if (faultInjected(vuFileOp_E::Open, dst)) return failErrno("create", dst);
+    if (in.fd < 0) return failErrno(error, "open", src);
+    if (faultInjected(vuFileOp_E::Open, dst)) return failErrno(error, "create", dst);
     fdClose out{::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777)};
-    if (out.fd < 0) return failErrno("create", dst);
-    bool ok = copyBytes(in.fd, out.fd, src, dst);
+    if (out.fd < 0) return failErrno(error, "create", dst);
+    bool ok = copyBytes(error, in.fd, out.fd, src, dst);
     if (ok) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out.fd, times);  // a courtesy, as in copyOneItem
     }
-    if (ok && (faultInjected(vuFileOp_E::Sync, dst) || ::fsync(out.fd) != 0)) ok = failErrno("write", dst);
+    if (ok && (faultInjected(vuFileOp_E::Sync, dst) || ::fsync(out.fd) != 0)) ok = failErrno(error, "write", dst);
     const int fd = out.fd;
     out.fd = -1;
-    if (::close(fd) != 0 && ok) ok = failErrno("write", dst);
+    if (::close(fd) != 0 && ok) ok = failErrno(error, "write", dst);
     if (!ok) ::unlink(dst.c_str());  // ours alone: made exclusively above
     return ok;
 }
 
 }  // namespace
 
-bool CopyFileNew(std::u16string_view from, std::u16string_view to) {
+bool CopyFileNew(std::u16string_view from, std::u16string_view to, std::u16string& error) {
     std::string src, dst;
-    if (!nativeItemPath("copy", from, src) || !nativeItemPath("copy", to, dst)) return false;
+    if (!nativeItemPath(error, "copy", from, src) || !nativeItemPath(error, "copy", to, dst)) return false;
     struct stat st;
-    if (!lstatPath(src, st)) return failErrno("copy", src);
-    if (S_ISDIR(st.st_mode)) return failWhy("copy", src, "it is a folder, not a file");
-    return copyFileStraight(src, st, dst);
+    if (!lstatPath(src, st)) return failErrno(error, "copy", src);
+    if (S_ISDIR(st.st_mode)) return failWhy(error, "copy", src, "it is a folder, not a file");
+    return copyFileStraight(error, src, st, dst);
 }
 
-bool LinkOrCopyFile(std::u16string_view from, std::u16string_view to) {
+bool LinkOrCopyFile(std::u16string_view from, std::u16string_view to, std::u16string& error) {
     std::string src, dst;
-    if (!nativeItemPath("link", from, src) || !nativeItemPath("link", to, dst)) return false;
+    if (!nativeItemPath(error, "link", from, src) || !nativeItemPath(error, "link", to, dst)) return false;
     struct stat st;
-    if (!lstatPath(src, st)) return failErrno("link", src);
-    if (S_ISDIR(st.st_mode)) return failWhy("link", src, "it is a folder, not a file");
-    if (faultInjected(vuFileOp_E::Link, dst)) return failErrno("link to", dst);
+    if (!lstatPath(src, st)) return failErrno(error, "link", src);
+    if (S_ISDIR(st.st_mode)) return failWhy(error, "link", src, "it is a folder, not a file");
+    if (faultInjected(vuFileOp_E::Link, dst)) return failErrno(error, "link to", dst);
     if (::linkat(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), 0) == 0) return true;
     // Storage cards (FAT) and some network file systems have no hard links; a full disk or a
     // name that exists are real failures.
     if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != EOPNOTSUPP && errno != ENOSYS)
-        return failErrno("link to", dst);
-    return copyFileStraight(src, st, dst);
+        return failErrno(error, "link to", dst);
+    return copyFileStraight(error, src, st, dst);
 }
 
-bool CopyFiles(std::u16string_view from, std::u16string_view to) {
+bool CopyFiles(std::u16string_view from, std::u16string_view to, std::u16string& error) {
     std::string src, dst;
-    if (!nativeItemPath("copy", from, src)) return false;
+    if (!nativeItemPath(error, "copy", from, src)) return false;
     struct stat st;
-    if (!lstatPath(src, st)) return failErrno("copy", src);
-    if (S_ISDIR(st.st_mode)) return failWhy("copy", src, "it is a folder, not a file");
-    if (!resolveDestination("copy", src, to, dst)) return false;
-    if (!makeFolders(parentOf(dst))) return false;
-    return copyOneItem(src, st, dst);
+    if (!lstatPath(src, st)) return failErrno(error, "copy", src);
+    if (S_ISDIR(st.st_mode)) return failWhy(error, "copy", src, "it is a folder, not a file");
+    if (!resolveDestination(error, "copy", src, to, dst)) return false;
+    if (!makeFolders(error, parentOf(dst))) return false;
+    return copyOneItem(error, src, st, dst);
 }
 
-bool DeleteFiles(std::u16string_view path, bool /*silent*/) {
+bool DeleteFiles(std::u16string_view path, std::u16string& error, bool /*silent*/) {
     std::string native;
-    if (!nativeItemPath("delete", path, native)) return false;
+    if (!nativeItemPath(error, "delete", path, native)) return false;
     struct stat st;
-    if (!lstatPath(native, st)) return failErrno("delete", native);
-    if (S_ISDIR(st.st_mode)) return failWhy("delete", native, "it is a folder, not a file");
+    if (!lstatPath(native, st)) return failErrno(error, "delete", native);
+    if (S_ISDIR(st.st_mode)) return failWhy(error, "delete", native, "it is a folder, not a file");
     if (faultInjected(vuFileOp_E::Remove, native) || ::unlink(native.c_str()) != 0)
-        return failErrno("delete", native);
+        return failErrno(error, "delete", native);
     return true;
 }
 
-bool CopyFolder(std::u16string_view from, std::u16string_view to) {
+bool CopyFolder(std::u16string_view from, std::u16string_view to, std::u16string& error) {
     std::string src, dst;
-    if (!nativeItemPath("copy", from, src)) return false;
+    if (!nativeItemPath(error, "copy", from, src)) return false;
     struct stat st;
-    if (!lstatPath(src, st)) return failErrno("copy", src);
-    if (!resolveDestination("copy", src, to, dst)) return false;
+    if (!lstatPath(src, st)) return failErrno(error, "copy", src);
+    if (!resolveDestination(error, "copy", src, to, dst)) return false;
     if (S_ISDIR(st.st_mode) && isInsideOrSame(dst, src))
-        return failWhy("copy the folder", src, "the destination lies inside it");
-    if (!makeFolders(parentOf(dst))) return false;
-    return copyTree(src, dst);
+        return failWhy(error, "copy the folder", src, "the destination lies inside it");
+    if (!makeFolders(error, parentOf(dst))) return false;
+    return copyTree(error, src, dst);
 }
 
-bool DeleteFolder(std::u16string_view path, bool /*silent*/) {
+bool DeleteFolder(std::u16string_view path, std::u16string& error, bool /*silent*/) {
     std::string native;
-    if (!nativeItemPath("delete", path, native)) return false;
+    if (!nativeItemPath(error, "delete", path, native)) return false;
     // An empty name joined to an empty folder must never take the whole disk or a parent.
     const std::string name = baseNameOf(native);
     if (native == "/" || name == "." || name == "..")
-        return failWhy("delete", native, "it names the root or a folder by \".\" or \"..\"");
+        return failWhy(error, "delete", native, "it names the root or a folder by \".\" or \"..\"");
     moveCurrentFolderOut(vuUtf8ToUtf16(native));
-    return deleteTree(native);
+    return deleteTree(error, native);
 }
 
-bool MoveFolder(std::u16string_view from, std::u16string_view to) {
+bool MoveFolder(std::u16string_view from, std::u16string_view to, std::u16string& error) {
     std::string src, dst;
-    if (!nativeItemPath("move", from, src)) return false;
+    if (!nativeItemPath(error, "move", from, src)) return false;
     struct stat st;
-    if (!lstatPath(src, st)) return failErrno("move", src);
-    if (!resolveDestination("move", src, to, dst)) return false;
+    if (!lstatPath(src, st)) return failErrno(error, "move", src);
+    if (!resolveDestination(error, "move", src, to, dst)) return false;
     struct stat dt;
-    if (lstatPath(dst, dt)) return failWhy("move to", dst, "something with that name exists");
+    if (lstatPath(dst, dt)) return failWhy(error, "move to", dst, "something with that name exists");
     if (S_ISDIR(st.st_mode) && isInsideOrSame(dst, src))
-        return failWhy("move the folder", src, "the destination lies inside it");
-    if (!makeFolders(parentOf(dst))) return false;
+        return failWhy(error, "move the folder", src, "the destination lies inside it");
+    if (!makeFolders(error, parentOf(dst))) return false;
     moveCurrentFolderOut(vuUtf8ToUtf16(src));
-    if (faultInjected(vuFileOp_E::Rename, dst)) return failErrno("move to", dst);
+    if (faultInjected(vuFileOp_E::Rename, dst)) return failErrno(error, "move to", dst);
     if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EINVAL || errno == ENOSYS) {
         // A file system without the no-replace flag: the check above is the best there is.
         if (::rename(src.c_str(), dst.c_str()) == 0) return true;
     }
-    if (errno != EXDEV) return failErrno("move to", dst);
+    if (errno != EXDEV) return failErrno(error, "move to", dst);
     // Another file system: a whole copy beside the destination, renamed into place, and only
     // then the source is deleted.
     std::string staging = siblingTempName(dst);
-    if (!copyTree(src, staging)) {
-        const vuWString_C why = lastError();
-        deleteTree(staging);
-        lastError() = why;
+    if (!copyTree(error, src, staging)) {
+        std::u16string ignored;  // the copy's failure is the one to report
+        deleteTree(ignored, staging);
         return false;
     }
     if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) != 0 &&
         ((errno != EINVAL && errno != ENOSYS) || ::rename(staging.c_str(), dst.c_str()) != 0)) {
-        const bool r = failErrno("move to", dst);
-        deleteTree(staging);
+        const bool r = failErrno(error, "move to", dst);
+        std::u16string ignored;
+        deleteTree(ignored, staging);
         return r;
     }
-    if (!deleteTree(src)) {
-        lastError() = vuFormat(u"Moved \"%s\" to \"%s\", but the source could not be removed completely: %s",
-                               src, dst, lastError());
+    if (!deleteTree(error, src)) {
+        error = vuFormat(u"Moved \"%s\" to \"%s\", but the source could not be removed completely: %s",
+                         src, dst, std::u16string(error));
         return false;
     }
     return true;
@@ -497,13 +485,12 @@ const char16_t* JoinPathStatic(std::u16string_view folder, std::u16string_view n
     return buffer.c_str();
 }
 
-bool CreateFolderIfMissing(std::u16string_view path) {
-    std::string native = vuNativePath(path);
-    if (native.empty() || native.find('\0') != std::string::npos) return false;
-    if (native.size() > 1 && native.back() == '/') native.pop_back();
+bool CreateFolderIfMissing(std::u16string_view path, std::u16string& error) {
+    std::string native;
+    if (!nativeItemPath(error, "create the folder", path, native)) return false;
     if (isFolderTarget(native)) return true;
-    if (faultInjected(vuFileOp_E::MakeFolder, native)) return failErrno("create the folder", native);
-    if (::mkdir(native.c_str(), 0777) != 0 && !isFolderTarget(native)) return failErrno("create the folder", native);
+    if (faultInjected(vuFileOp_E::MakeFolder, native)) return failErrno(error, "create the folder", native);
+    if (::mkdir(native.c_str(), 0777) != 0 && !isFolderTarget(native)) return failErrno(error, "create the folder", native);
     return true;
 }
 

@@ -17,10 +17,12 @@
 //     Remove with the item removed. A refused step fails the whole call.
 //  8. Names starting with ".ravlet-" are the store's own temporary names (IsStoreTempName):
 //     listings and folder copies pass over them.
-//  9. A failure returns false and leaves its text in GetFolderOpError(); work already done
-//     before it stays done (callers that need all-or-nothing copy into a staging folder).
+//  9. A failure returns false with its text in error, naming the operation, the path and the
+//     system's reason (the store's rules for failures: vuError.h); work already done before it
+//     stays done (callers that need all-or-nothing copy into a staging folder).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -30,33 +32,33 @@ class FileNameList;
 // --- whole-item operations (true on success) ---------------------------------------------
 
 // Copies one file (or link) from -> to. Fails when from names a folder or nothing.
-bool CopyFiles(std::u16string_view from, std::u16string_view to);
+bool CopyFiles(std::u16string_view from, std::u16string_view to, std::u16string& error);
 // Deletes one file (or link). Fails when path names a folder or nothing. Nothing is ever
 // shown, so silent makes no difference; the handheld passes it.
-bool DeleteFiles(std::u16string_view path, bool silent = true);
+bool DeleteFiles(std::u16string_view path, std::u16string& error, bool silent = true);
 // Copies a folder with everything in it (or a single file) from -> to, merging into folders
 // that exist. Fails when the destination lies inside the source.
-bool CopyFolder(std::u16string_view from, std::u16string_view to);
+bool CopyFolder(std::u16string_view from, std::u16string_view to, std::u16string& error);
 // Deletes a folder with everything in it, or a single file or link. Moves the current folder
 // out of path first (SetCurrentFolder). Refuses "/" and a path that ends in "." or "..".
-bool DeleteFolder(std::u16string_view path, bool silent = true);
+bool DeleteFolder(std::u16string_view path, std::u16string& error, bool silent = true);
 // Moves (renames) a folder or a single file. Fails when something exists at the destination.
 // Moves the current folder out of from first.
-bool MoveFolder(std::u16string_view from, std::u16string_view to);
+bool MoveFolder(std::u16string_view from, std::u16string_view to, std::u16string& error);
 
 // Replaces (or creates) the file at path with bytes: written beside it, flushed to the disk
 // and renamed into place, so that the old or the new file is there whatever happens. Missing
 // folders are made. Asks the fault seam for Open (the file) and Write (the file).
-bool WriteFileAtomically(std::u16string_view path, std::string_view bytes);
+bool WriteFileAtomically(std::u16string_view path, std::string_view bytes, std::u16string& error);
 
 // Copies the file or link from to the new name to, which must not exist: written straight
 // there (no temporary name) and flushed. For folders that nobody sees yet, such as the new
 // folder of a FolderSwap_C. Fails when from is a folder.
-bool CopyFileNew(std::u16string_view from, std::u16string_view to);
+bool CopyFileNew(std::u16string_view from, std::u16string_view to, std::u16string& error);
 // Gives the file from the second name to (a hard link: no data is written) where the file
 // system allows it, else copies it as CopyFileNew does. to must not exist. Only for files
 // that nobody changes in place afterwards (pictures, icons, attached files; never a database).
-bool LinkOrCopyFile(std::u16string_view from, std::u16string_view to);
+bool LinkOrCopyFile(std::u16string_view from, std::u16string_view to, std::u16string& error);
 
 // Every temporary name the store makes starts with this prefix: files being copied
 // (".ravlet-tmp-*"), folders being swapped (".ravlet-swap-*") and project locks
@@ -69,10 +71,6 @@ bool IsStoreTempName(std::u16string_view name);
 // 0 when nothing is at path, 1 when it is a folder, 2 when it is anything else (a file, a
 // link, a device). The path is one literal name (rule 1).
 int GetFolderContent(std::u16string_view path);
-
-// The text of the last failure of the functions above, naming the operation, the path and the
-// system's reason. Kept until the next failure.
-const vuWString_C& GetFolderOpError();
 
 // The program-wide current folder (there is no chdir: it is only a text). DeleteFolder and
 // MoveFolder move it up out of the item they remove, unless that lies directly in "/".
@@ -88,8 +86,8 @@ vuWString_C JoinPath(std::u16string_view folder, std::u16string_view name, bool 
 // JoinPath with keep, in one static buffer that every call overwrites: copy it at once.
 const char16_t* JoinPathStatic(std::u16string_view folder, std::u16string_view name);
 // Creates the folder (one level) when it is not an existing folder. True when it exists
-// afterwards; callers may ignore the result.
-bool CreateFolderIfMissing(std::u16string_view path);
+// afterwards; callers may ignore the result (and error with it).
+bool CreateFolderIfMissing(std::u16string_view path, std::u16string& error);
 // The path with its file title replaced: "/i/old.png", "new" gives "/i/new.png".
 vuWString_C ReplaceFileTitle(std::u16string_view path, std::u16string_view title);
 // A copy with one final "/" added (keep) or removed (not keep).

@@ -90,7 +90,7 @@ vuWString_C ProjectLock_C::LockFileName(std::u16string_view name) {
 }
 
 ProjectLock_C::result_E ProjectLock_C::Acquire(std::u16string_view parent, std::u16string_view name,
-                                               vuWString_C& why) {
+                                               std::u16string& why) {
     Release();
     const std::string folder = nativeFolder(parent);
     const std::string path = folder + vuUtf16ToUtf8(LockFileName(name).Str());
@@ -108,7 +108,7 @@ ProjectLock_C::result_E ProjectLock_C::Acquire(std::u16string_view parent, std::
     return r;
 }
 
-ProjectLock_C::result_E ProjectLock_C::MoveTo(std::u16string_view newName, vuWString_C& why) {
+ProjectLock_C::result_E ProjectLock_C::MoveTo(std::u16string_view newName, std::u16string& why) {
     ProjectLock_C next;
     const result_E r = next.Acquire(parent_, newName, why);
     if (r == acquired) *this = std::move(next);  // releases the old claim

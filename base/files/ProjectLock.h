@@ -21,12 +21,13 @@
 //
 // Use:
 //     ProjectLock_C lock;
-//     vuWString_C why;
+//     std::u16string why;
 //     if (lock.Acquire(workspace, u"Tour", why) != ProjectLock_C::acquired) { show why; stop; }
 //     ... open, edit, save (swaps keep the lock) ...
 //     lock.Release();   // or let the destructor do it
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -53,10 +54,10 @@ public:
     // Claims the folder name in parent (a folder path, with or without its final "/"). The
     // folder itself need not exist (a project about to be made). Any claim held before is
     // released first. heldElsewhere sets why to ProjectInUseText with the name.
-    result_E Acquire(std::u16string_view parent, std::u16string_view name, vuWString_C& why);
+    result_E Acquire(std::u16string_view parent, std::u16string_view name, std::u16string& why);
     // Moves the claim to newName in the same parent (a rename): the new claim is taken first,
     // then the old one released. On failure the old claim stays.
-    result_E MoveTo(std::u16string_view newName, vuWString_C& why);
+    result_E MoveTo(std::u16string_view newName, std::u16string& why);
     // Ends the claim and deletes the lock file (invariant 3). Nothing when nothing is held.
     void Release();
 

@@ -22,20 +22,19 @@ std::u16string parentFolder(std::u16string_view path) {
 
 }  // namespace
 
-bool SyncFolder(std::u16string_view folder) {
-    std::u16string ignored;
-    return vuSyncFolder(folder, ignored);
-}
+bool SyncFolder(std::u16string_view folder, std::u16string& error) { return vuSyncFolder(folder, error); }
 
-bool ReplaceFileDurably(std::u16string_view from, std::u16string_view to) {
-    if (!CopyFiles(from, to)) return false;
-    SyncFolder(parentFolder(to));  // the data is safe already; a failed folder flush only delays the name
+bool ReplaceFileDurably(std::u16string_view from, std::u16string_view to, std::u16string& error) {
+    if (!CopyFiles(from, to, error)) return false;
+    std::u16string ignored;
+    SyncFolder(parentFolder(to), ignored);  // the data is safe already; a failed folder flush only delays the name
     return true;
 }
 
-bool MoveFolderDurably(std::u16string_view from, std::u16string_view to) {
-    if (!MoveFolder(from, to)) return false;
-    SyncFolder(parentFolder(to));
-    SyncFolder(parentFolder(from));
+bool MoveFolderDurably(std::u16string_view from, std::u16string_view to, std::u16string& error) {
+    if (!MoveFolder(from, to, error)) return false;
+    std::u16string ignored;  // as in ReplaceFileDurably
+    SyncFolder(parentFolder(to), ignored);
+    SyncFolder(parentFolder(from), ignored);
     return true;
 }

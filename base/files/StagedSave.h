@@ -9,14 +9,17 @@
 //      the old folder is deleted only once the new one stands in its place.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-// Flushes a folder's entries (new, renamed and removed names) to the disk. False on failure.
-bool SyncFolder(std::u16string_view folder);
+// Flushes a folder's entries (new, renamed and removed names) to the disk. False with error
+// set on failure (vuError.h).
+bool SyncFolder(std::u16string_view folder, std::u16string& error);
 
 // Copies from over to (invariant 1) and flushes to's folder (invariant 2). False with
-// GetFolderOpError() set on failure, to unchanged.
-bool ReplaceFileDurably(std::u16string_view from, std::u16string_view to);
+// error set on failure, to unchanged.
+bool ReplaceFileDurably(std::u16string_view from, std::u16string_view to, std::u16string& error);
 
 // Moves the folder from to to, which must not exist (invariant 3), and flushes to's parent.
-bool MoveFolderDurably(std::u16string_view from, std::u16string_view to);
+// False with error set on failure.
+bool MoveFolderDurably(std::u16string_view from, std::u16string_view to, std::u16string& error);

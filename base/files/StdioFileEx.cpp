@@ -41,6 +41,7 @@ bool CStdioFileEx::fail(const char* what) {
 
 bool CStdioFileEx::Open(std::u16string_view path, unsigned flags) {
     Close();
+    error_.clear();
     path_ = path;
     flags_ = flags;
     isUnicode_ = false;
@@ -72,6 +73,7 @@ bool CStdioFileEx::Open(std::u16string_view path, unsigned flags) {
 }
 
 bool CStdioFileEx::Close() {
+    error_.clear();
     if (!file_) return true;
     FILE* f = file_.release();
     if (std::fclose(f) != 0) return fail("write");
@@ -79,6 +81,7 @@ bool CStdioFileEx::Close() {
 }
 
 bool CStdioFileEx::Flush() {
+    error_.clear();
     if (!file_) {
         errno = EBADF;
         return fail("flush");
@@ -87,6 +90,7 @@ bool CStdioFileEx::Flush() {
 }
 
 bool CStdioFileEx::WriteString(std::u16string_view text) {
+    error_.clear();
     if (!file_) {
         errno = EBADF;
         return fail("write");
@@ -109,8 +113,15 @@ bool CStdioFileEx::WriteString(std::u16string_view text) {
 }
 
 bool CStdioFileEx::ReadString(vuWString_C& line) {
-    if (!file_) return false;
-    return isUnicode_ ? readUtf16(line) : readUtf8(line);
+    error_.clear();
+    if (!file_) {
+        errno = EBADF;
+        return fail("read");
+    }
+    if (isUnicode_ ? readUtf16(line) : readUtf8(line)) return true;
+    // The end of the file is no failure; a read the system refused is.
+    if (std::ferror(file_.get())) fail("read");
+    return false;
 }
 
 bool CStdioFileEx::readUtf16(vuWString_C& line) {

@@ -8,11 +8,13 @@
 // Reading ends a line at LF, CR LF or a lone CR; the line end is not part of the line.
 //
 // Errors: nothing throws. Open returns false and every other call returns false on failure;
-// GetErrorText() names the file and the reason.
+// GetErrorText() names the file and the reason. Each call starts by clearing it, so it is
+// empty after a success and after ReadString's end of the file (vuError.h).
 #pragma once
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -46,7 +48,7 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     bool IsFileUnicode() const { return isUnicode_; }
     unsigned GetOpenFlags() const { return flags_; }
-    const vuWString_C& GetErrorText() const { return error_; }
+    const std::u16string& GetErrorText() const { return error_; }
 
     // modeWriteUnicode: at position 0 the mark first, then the code units as they are.
     // Otherwise the text as UTF-8.
@@ -66,7 +68,7 @@ private:
     };
     std::unique_ptr<FILE, fileClose> file_;
     vuWString_C path_;
-    vuWString_C error_;
+    std::u16string error_;    // the last failure's text; empty after a success
     unsigned flags_ = 0;      // as given to Open
     bool isUnicode_ = false;  // the file began with FF FE when it was opened for reading
 };

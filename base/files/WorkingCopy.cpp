@@ -34,7 +34,7 @@ bool injected(vuFileOp_E op, const std::string& path) {
     return vuFileFaultInjected(op, vuUtf8ToUtf16(path));
 }
 
-void setWhy(vuWString_C& why, const char* op, const std::string& path, int err) {
+void setWhy(std::u16string& why, const char* op, const std::string& path, int err) {
     why = vuFormat(u"Cannot %s \"%s\": %s.", op, path, std::strerror(err));
 }
 
@@ -60,7 +60,7 @@ int openLock(const std::string& folder) {
 // Makes a locked temporary folder "<root><prefix>XXXXXX/" holding only the lock file (held).
 // Returns false with why set; sets *retry when a clean-up took it away and trying again helps.
 bool makeLockedTemp(const std::string& root, const char* prefix, std::string& folder, fdHolder& lock,
-                    bool& retry, vuWString_C& why) {
+                    bool& retry, std::u16string& why) {
     retry = false;
     std::string tmpl = root + prefix + "XXXXXX";
     if (injected(vuFileOp_E::MakeFolder, tmpl)) {
@@ -101,7 +101,7 @@ bool makeLockedTemp(const std::string& root, const char* prefix, std::string& fo
 
 // Deletes everything in folder but the lock file, then the lock file, then the folder, so the
 // folder never looks unowned while it still holds anything (invariant 3).
-bool removeOwnedFolder(const std::string& folder) {
+bool removeOwnedFolder(const std::string& folder, std::u16string& error) {
     FileNameList items;
     const std::u16string folder16 = vuUtf8ToUtf16(folder);
     ListFiles(folder16, items, true);
@@ -111,10 +111,10 @@ bool removeOwnedFolder(const std::string& folder) {
         for (int i = 0; i < list->GetCount(); ++i) {
             const vuWString_C name = list->GetName(i);
             if (name == std::u16string_view(workingLockFileName)) continue;
-            if (!DeleteFolder(JoinPath(folder16, name, false))) return false;
+            if (!DeleteFolder(JoinPath(folder16, name, false), error)) return false;
         }
     }
-    return DeleteFolder(folder16);
+    return DeleteFolder(folder16, error);
 }
 
 enum class step_E { done, again, failed };
@@ -122,7 +122,7 @@ enum class step_E { done, again, failed };
 // Makes a locked temporary folder and hands it to step; starts again (a few times) when a
 // clean-up of another program took the folder away first.
 template <typename Step>
-bool retryWithLockedTemp(const std::string& root8, const char* prefix, vuWString_C& why, Step step) {
+bool retryWithLockedTemp(const std::string& root8, const char* prefix, std::u16string& why, Step step) {
     for (int attempt = 0; attempt < claimAttempts; ++attempt) {
         std::string tmp;
         fdHolder lock;
@@ -160,9 +160,9 @@ WorkingFolder_C& WorkingFolder_C::operator=(WorkingFolder_C&& other) noexcept {
     return *this;
 }
 
-bool WorkingFolder_C::Remove() {
+bool WorkingFolder_C::Remove(std::u16string& error) {
     if (!IsHeld()) return true;
-    if (!removeOwnedFolder(vuNativePath(folder_))) return false;
+    if (!removeOwnedFolder(vuNativePath(folder_), error)) return false;
     Release();
     return true;
 }
@@ -175,18 +175,19 @@ void WorkingFolder_C::Release() {
 }
 
 bool ClaimWorkingFolder(std::u16string_view root, std::u16string_view name, int lastNumber,
-                        WorkingFolder_C& out, vuWString_C& why) {
+                        WorkingFolder_C& out, std::u16string& why) {
     out.Release();
     const std::string root8 = withSlash(root);
     return retryWithLockedTemp(root8, ".claim-", why, [&](std::string tmp, fdHolder& lock) {
         tmp.pop_back();  // rename takes the folder without its "/"
+        std::u16string ignored;  // clean-up of our own temporary folder; the claim's failure counts
         for (int n = 1; n <= lastNumber; ++n) {
             const std::u16string candidate = n == 1 ? std::u16string(name) : vuFormat(u"%s%d", name, n);
             const std::string path = root8 + vuUtf16ToUtf8(candidate);
             if (injected(vuFileOp_E::MakeFolder, path) || ::mkdir(path.c_str(), 0755) != 0) {
                 if (errno == EEXIST) continue;
                 setWhy(why, "create", path, errno);
-                removeOwnedFolder(tmp + "/");
+                removeOwnedFolder(tmp + "/", ignored);
                 return step_E::failed;
             }
             // Our empty folder holds the name; the locked one takes its place (invariant 2).
@@ -201,18 +202,18 @@ bool ClaimWorkingFolder(std::u16string_view root, std::u16string_view name, int 
             if (err == ENOENT) return step_E::again;  // a clean-up took our locked folder
             if (err != ENOTEMPTY && err != EEXIST) {
                 setWhy(why, "rename to", path, err);
-                removeOwnedFolder(tmp + "/");
+                removeOwnedFolder(tmp + "/", ignored);
                 return step_E::failed;
             }
         }
-        removeOwnedFolder(tmp + "/");
+        removeOwnedFolder(tmp + "/", ignored);
         why = vuFormat(u"Cannot claim a working folder for \"%s\" in \"%s\": all %d names are taken.",
                        name, root8, lastNumber);
         return step_E::failed;
     });
 }
 
-bool MakeStagingFolder(std::u16string_view root, WorkingFolder_C& out, vuWString_C& why) {
+bool MakeStagingFolder(std::u16string_view root, WorkingFolder_C& out, std::u16string& why) {
     out.Release();
     const std::string root8 = withSlash(root);
     return retryWithLockedTemp(root8, ".staging-", why, [&](const std::string& tmp, fdHolder& lock) {
@@ -242,14 +243,16 @@ int RemoveStaleWorkingFolders(std::u16string_view root, const std::function<void
             if (errno != ENOTEMPTY && errno != EEXIST) continue;
             lock.fd = openLock(folder);  // a claim may have just moved in
             if (lock.fd < 0) {
-                if (errno == ENOENT && DeleteFolder(vuUtf8ToUtf16(folder))) ++removed;
+                std::u16string ignored;  // left for the next clean-up
+                if (errno == ENOENT && DeleteFolder(vuUtf8ToUtf16(folder), ignored)) ++removed;
                 continue;
             }
         }
         if (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) continue;  // a running program holds it
         if (!isSameFile(lock.fd, folder + lockName)) continue;
         if (beforeRemove) beforeRemove(vuUtf8ToUtf16(folder));
-        if (removeOwnedFolder(folder)) ++removed;
+        std::u16string ignored;
+        if (removeOwnedFolder(folder, ignored)) ++removed;
     }
     return removed;
 }

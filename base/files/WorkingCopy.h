@@ -22,6 +22,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -47,15 +48,15 @@ public:
     const vuWString_C& GetName() const { return name_; }
 
     // Deletes the folder with everything in it, then releases the lock. False (the folder kept,
-    // the lock still held) when the deletion fails; GetFolderOpError tells why.
-    bool Remove();
+    // the lock still held) with error set when the deletion fails.
+    bool Remove(std::u16string& error);
     // Releases the lock and forgets the folder, which stays on disk for the next clean-up.
     void Release();
 
 private:
     friend bool ClaimWorkingFolder(std::u16string_view, std::u16string_view, int, WorkingFolder_C&,
-                                   vuWString_C&);
-    friend bool MakeStagingFolder(std::u16string_view, WorkingFolder_C&, vuWString_C&);
+                                   std::u16string&);
+    friend bool MakeStagingFolder(std::u16string_view, WorkingFolder_C&, std::u16string&);
     int lockFd_ = -1;      // descriptor holding the flock; -1 when nothing is held
     vuWString_C folder_;   // full path with the final "/"
     vuWString_C name_;     // the folder's name in the root
@@ -65,10 +66,10 @@ private:
 // name and 2, 3, ... lastNumber. The folder is made with the lock held (invariant 2) and holds
 // only the lock file. False with why set when every name is taken or the file system refuses.
 bool ClaimWorkingFolder(std::u16string_view root, std::u16string_view name, int lastNumber,
-                        WorkingFolder_C& out, vuWString_C& why);
+                        WorkingFolder_C& out, std::u16string& why);
 
 // Makes a private staging folder ".staging-XXXXXX/" in root, locked like a working copy.
-bool MakeStagingFolder(std::u16string_view root, WorkingFolder_C& out, vuWString_C& why);
+bool MakeStagingFolder(std::u16string_view root, WorkingFolder_C& out, std::u16string& why);
 
 // Start-up clean-up of root: deletes every folder nobody holds (invariant 3). Files and
 // symbolic links in root are left alone. beforeRemove, when given, sees each such folder

@@ -167,7 +167,14 @@ void loadColumns(kwnDB_S* db, const kwnKindColumns_S* layout, kwnRec_S* rec) {
                 break;
             case kwnValue_E::Text: {
                 // A text from SQLite is never the pool's own: looked up as a view, without
-                // asking whether the pool owns it.
+                // asking whether the pool owns it. Stored as the pool keeps it, it is taken
+                // straight from the row, not first copied and terminated by SQLite.
+                const void* units = nullptr;
+                size_t count = 0;
+                if (sqlite->ColumnRawText(column, &units, &count)) {
+                    *static_cast<const char16_t**>(field) = db->pool->InternUnits(units, count);
+                    break;
+                }
                 const char16_t* text = sqlite->ColumnText(column);
                 *static_cast<const char16_t**>(field) = text ? db->pool->Intern(std::u16string_view(text)) : nullptr;
                 break;
@@ -424,11 +431,12 @@ bool readSummary(kwnDB_S* db) {
     return ok && group.Commit();
 }
 
-bool loadTable(kwnDB_S* db, kwnCatalogEntry_S& e) {
+// maxRows bounds the rows the summary may promise (its counts come from the file).
+bool loadTable(kwnDB_S* db, kwnCatalogEntry_S& e, int64_t maxRows) {
     kwnSQLite_S* sqlite = db->schema->sqlite;
     const kwnKindColumns_S* layout = kwnKindColumns(e.kind);
     if (!e.table || !layout) return false;
-    e.table->Init(db->slot, e.objType, e.recSize, e.objNo);
+    e.table->Init(db->slot, e.objType, e.recSize, int32_t(std::min<int64_t>(e.objNo, maxRows)));
     sqlite->Transaction(true);
     std::u16string select = u"SELECT * FROM ";
     select += e.name;
@@ -452,7 +460,7 @@ bool loadTable(kwnDB_S* db, kwnCatalogEntry_S& e) {
 
 // Sizes the string pool for the texts the rows about to be loaded can hold, so that loading a
 // large file neither rehashes the pool's table nor walks long chains.
-void reservePoolForRows(kwnDB_S* db) {
+void reservePoolForRows(kwnDB_S* db, int64_t fileBytes) {
     constexpr size_t bytesPerText = 56;  // an entry with a text of about 18 characters
     size_t texts = 0;
     const kwnSchema_S* schema = db->schema;
@@ -466,25 +474,32 @@ void reservePoolForRows(kwnDB_S* db) {
     }
     // The counts come from the file and may be hostile: a text takes at least a byte of the
     // file, so the file's size bounds them.
-    struct stat info {};
-    if (::stat(vuNativePath(db->path).c_str(), &info) != 0) return;
-    texts = std::min(texts, size_t(info.st_size));
+    texts = std::min(texts, size_t(fileBytes));
     if (texts > 0) db->pool->Reserve(texts, texts * bytesPerText);
 }
 
 bool loadAll(kwnDB_S* db, bool isNew) {
     kwnSchema_S* schema = db->schema;
-    if (!isNew) reservePoolForRows(db);
-    for (int i = 1; i <= schema->typeCount; ++i) {
+    // The summary's counts size the memory reserved for the rows; a row takes at least four
+    // bytes of the file (its cell and the cell's pointer), so the file's size bounds them.
+    int64_t fileBytes = 0;
+    if (!isNew) {
+        struct stat info {};
+        if (::stat(vuNativePath(db->path).c_str(), &info) == 0) fileBytes = info.st_size;
+        reservePoolForRows(db, fileBytes);
+    }
+    bool ok = true;
+    for (int i = 1; ok && i <= schema->typeCount; ++i) {
         kwnCatalogEntry_S& e = schema->catalog[i];
-        if (!e.table) return false;
-        if (isNew) {
+        if (!e.table) {
+            ok = false;
+        } else if (isNew) {
             e.table->Init(db->slot, e.objType, e.recSize, 0);
-        } else if (!loadTable(db, e)) {
-            return false;
+        } else {
+            ok = loadTable(db, e, fileBytes / 4);
         }
     }
-    return true;
+    return ok;
 }
 
 void closeSchema(kwnSchema_S* schema) {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <bit>
+#include <cstring>
+
 #include "base/projectdb/kwnSeamVfs.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuStrPool.h"
@@ -35,8 +38,7 @@ bool kwnSQLite_S::Open(const char16_t* filePath, bool* isNew) {
     // tests like the store's other writes.
     const char* vfs = kwnSeamVfsName();
     if (!filePath || !vfs ||
-        sqlite3_open_v2(vuUtf16ToUtf8(filePath).c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        vfs) != SQLITE_OK) {
+        sqlite3_open_v2(vuUtf16ToUtf8(filePath).c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs) != SQLITE_OK) {
         // SQLite hands out a connection even when the open fails; it must still be closed.
         if (connection) sqlite3_close(connection);
         connection = nullptr;
@@ -52,6 +54,14 @@ bool kwnSQLite_S::Open(const char16_t* filePath, bool* isNew) {
     if (fileIsNew) Exec(u"PRAGMA encoding = 'UTF-16le';");
     Exec(u"PRAGMA synchronous = OFF;");
     Exec(u"PRAGMA count_changes = 0;");
+    nativeText = false;
+    if (Prepare(u"PRAGMA encoding;")) {
+        bool hasRow = false;
+        const char16_t* name = Step(&hasRow) && hasRow ? ColumnText(1) : nullptr;
+        const std::u16string_view native = std::endian::native == std::endian::little ? u"UTF-16le" : u"UTF-16be";
+        nativeText = name && native == name;
+        Finalize();
+    }
     return true;
 }
 
@@ -170,6 +180,20 @@ double kwnSQLite_S::ColumnDouble(int index) const {
 const char16_t* kwnSQLite_S::ColumnText(int index) const {
     if (!rowReady || index < 1 || index > sqlite3_column_count(statement)) return nullptr;
     return static_cast<const char16_t*>(sqlite3_column_text16(statement, index - 1));
+}
+
+bool kwnSQLite_S::ColumnRawText(int index, const void** units, size_t* count) const {
+    if (!nativeText || !rowReady || index < 1 || index > sqlite3_column_count(statement)) return false;
+    if (sqlite3_column_type(statement, index - 1) != SQLITE_TEXT) return false;
+    // The blob call comes first: it hands out the stored bytes as they are, and the byte count
+    // asked after it is theirs (asked before, it would count a UTF-8 conversion).
+    const void* bytes = sqlite3_column_blob(statement, index - 1);
+    const int size = sqlite3_column_bytes(statement, index - 1);
+    if (size < 0 || size % 2 != 0) return false;
+    static const char16_t none = 0;
+    *units = bytes ? bytes : &none;
+    *count = bytes ? size_t(size) / 2 : 0;
+    return true;
 }
 
 void kwnSQLite_S::Transaction(bool begin) { Exec(begin ? u"BEGIN;" : u"END;"); }

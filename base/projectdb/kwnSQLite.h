@@ -1,5 +1,6 @@
 // The project database's one connection to SQLite: one file, at most one statement at a time,
-// driven through SQLite's UTF-16 interface.
+// driven through SQLite's UTF-16 interface. A connection is used by one thread at a time (the
+// wrapper itself is not thread-safe), so SQLite's own locking of the connection is left out.
 //
 // States (field state) and the calls that move between them:
 //   0 closed       -> Open -> 1 open | 2 open failed
@@ -43,6 +44,7 @@ struct kwnSQLite_S {
     static constexpr size_t cacheLimit = 64;
     std::unordered_map<std::u16string, sqlite3_stmt*> cache;  // idle statements by text; owned
     bool statementCached = false;   // the current statement belongs to the cache
+    bool nativeText = false;        // the file keeps its texts in this machine's UTF-16
 
     // Opens (and for a missing file creates) the database file. A wrapper that was opened
     // before is closed first; the open fails when that close fails. isNew tells whether the
@@ -72,6 +74,11 @@ struct kwnSQLite_S {
     double ColumnDouble(int index) const;
     // The column's UTF-16 text, valid until the next step or finalize; none for NULL.
     const char16_t* ColumnText(int index) const;
+    // The column's text as it lies in the row, without a copy: count UTF-16 units in this
+    // machine's byte order at units, which may be an odd address and is not 0-terminated;
+    // valid until the next step or finalize. False when the value is not a text stored that
+    // way (NULL, a number, a blob, a file in another encoding): ColumnText then reads it.
+    bool ColumnRawText(int index, const void** units, size_t* count) const;
 
     // "BEGIN;" (begin set) or "END;" as a one-step statement; the outcome is not reported.
     void Transaction(bool begin);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/vusys/vuBlockPool.h"
+#include "base/vusys/vuChunk.h"
 #include "base/vusys/vuFatal.h"
 
 namespace {
@@ -30,6 +31,7 @@ void kwnIdIndex_S::Resize(uint32_t count) {
     if (count <= bucketCount) return;
     auto* grown = static_cast<kwnRec_S**>(std::calloc(count, sizeof(kwnRec_S*)));
     if (!grown) vuFatalError("Out of memory for an id index of %u buckets.", count);
+    vuAdviseLargePages(grown, count * sizeof(kwnRec_S*));
     if (buckets) std::memcpy(grown, buckets, bucketCount * sizeof(kwnRec_S*));
     std::free(buckets);
     buckets = grown;
@@ -82,6 +84,9 @@ void kwnTable_S::Init(uint8_t dbSlot, uint8_t type, uint32_t size, int32_t expec
     recSize = size;
     pool = std::make_unique<vuBlockPool_C>(size);
     index.Resize(bucketsFor(std::max<int32_t>(expectedHighest, 0)));
+    // Records for the rows about to be loaded in one piece: a hint, the pool grows as usual
+    // when the memory cannot be had.
+    if (expectedHighest > 0) pool->Reserve(size_t(expectedHighest));
 }
 
 kwnRec_S* kwnTable_S::freshRec() {

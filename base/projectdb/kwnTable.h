@@ -52,7 +52,7 @@ struct kwnTable_S {
     kwnRec_S* spare = nullptr;  // blocks of records taken back before any row was written
     kwnIdIndex_S index;
 
-    // Empties the table and sizes the index for an expected highest id.
+    // Empties the table and sizes the index and its record blocks for an expected highest id.
     void Init(uint8_t dbSlot, uint8_t type, uint32_t size, int32_t expectedHighest);
     // Enters the next row read from the file: the caller gives ids 1, 2, 3, ... in order.
     // Deleted rows are chained as freed ids, the highest one first.

@@ -156,6 +156,9 @@ wxString spellingInFile(wxFileConfig& config, const wxString& name, bool entries
     return name;
 }
 
+constexpr char16_t noSettingsFileText[] =
+    u"Settings: there is no settings file (neither XDG_CONFIG_HOME nor HOME names a folder).";
+
 }  // namespace
 
 vuWString_C RegSettingsFilePath(RegRoot_E root) {
@@ -193,17 +196,23 @@ wxFileConfig* RegSettingsFile(RegRoot_E root) {
     return file.config.get();
 }
 
-bool RegSaveSettingsFile(RegRoot_E root) {
+bool RegSaveSettingsFile(RegRoot_E root, std::u16string& error) {
     wxFileConfig* config = RegSettingsFile(root);
-    if (!config) return false;
+    if (!config) {
+        error = noSettingsFileText;
+        return false;
+    }
     wxMemoryOutputStream stream;
     {
         wxLogNull quiet;
-        if (!config->Save(stream, fileEncoding())) return false;
+        if (!config->Save(stream, fileEncoding())) {
+            error = vuFormat(u"Settings: the values for \"%s\" could not be put into text.", settingsFile(root).path);
+            return false;
+        }
     }
     std::string bytes(stream.GetLength(), '\0');
     if (!bytes.empty()) stream.CopyTo(bytes.data(), bytes.size());
-    return WriteFileAtomically(settingsFile(root).path.Str(), unmarkUnreadable(bytes));
+    return WriteFileAtomically(settingsFile(root).path.Str(), unmarkUnreadable(bytes), error);
 }
 
 CRegEntry::CRegEntry(CRegistry* owner, std::u16string_view name) : owner_(owner), name_(name) {}
@@ -248,7 +257,7 @@ bool CRegEntry::SetNumber(uint32_t value) {
 }
 
 bool CRegistry::Open(std::u16string_view subKey, RegRoot_E root, bool reopen) {
-    lastError_.Empty();
+    lastError_.clear();
     if (!reopen || subKey_.IsEmpty()) {
         if (!subKey_.IsEmpty() && !equalNoCase(subKey_.Str(), subKey)) entries_.clear();
         subKey_ = subKey;
@@ -256,7 +265,7 @@ bool CRegistry::Open(std::u16string_view subKey, RegRoot_E root, bool reopen) {
     }
     isOpen_ = false;
     wxFileConfig* config = RegSettingsFile(root_);
-    if (!config) return false;
+    if (!config) return fail(noSettingsFileText);
 
     // Each part of the key, spelled as the file already spells it.
     wxString group;
@@ -268,11 +277,9 @@ bool CRegistry::Open(std::u16string_view subKey, RegRoot_E root, bool reopen) {
         const std::u16string_view name = rest.substr(0, cut);
         rest = cut == std::u16string_view::npos ? std::u16string_view() : rest.substr(cut + 1);
         if (name.empty()) continue;
-        if (name == u"." || name == u"..") return false;
-        if (breaksTheFile(name)) {
-            lastError_ = u"Settings: a key part holds a line break or NUL, which the settings file cannot hold.";
-            return false;
-        }
+        if (name == u"." || name == u"..") return fail(vuFormat(u"Settings: the key \"%s\" holds a part \"%s\".", subKey_, name));
+        if (breaksTheFile(name))
+            return fail(u"Settings: a key part holds a line break or NUL, which the settings file cannot hold.");
         wxString spelled = vuToWxString(name);
         if (exists) {
             groupScope_C at(*config, group.empty() ? wxString("/") : group);
@@ -283,7 +290,7 @@ bool CRegistry::Open(std::u16string_view subKey, RegRoot_E root, bool reopen) {
     }
     if (group.empty()) group = "/";
     if (!exists) {
-        if (!(mode_ & modeCreate)) return false;
+        if (!(mode_ & modeCreate)) return fail(vuFormat(u"Settings: there is no key \"%s\".", subKey_));
         groupScope_C make(*config, group);  // SetPath makes the missing groups
     }
     group_ = vuFromWxString(group);
@@ -299,9 +306,10 @@ CRegEntry& CRegistry::operator[](std::u16string_view name) {
 }
 
 bool CRegistry::Refresh() {
-    if (!isOpen_) return false;
+    lastError_.clear();
+    if (!isOpen_) return fail(u"Settings: no key is open.");
     wxFileConfig* config = RegSettingsFile(root_);
-    if (!config) return false;
+    if (!config) return fail(noSettingsFileText);
     groupScope_C at(*config, vuToWxString(group_.Str()));
     const int saved = mode_;
     mode_ |= modeLoading;
@@ -317,27 +325,31 @@ bool CRegistry::Refresh() {
 
 bool CRegistry::writeValue(const CRegEntry& entry) {
     if (isLoading()) return true;
-    lastError_.Empty();
-    if (!isOpen_) return false;
+    lastError_.clear();
+    if (!isOpen_) return fail(u"Settings: no key is open.");
     const std::u16string& name = entry.GetName().Str();
     // wxFileConfig reads "/" as a group separator and cannot hold an empty name.
     if (name.empty() || name.find(u'/') != std::u16string::npos || breaksTheFile(name)) {
-        lastError_.Format(u"Settings: the value name \"%s\" cannot be stored (empty, or holding \"/\", a line break or NUL).",
-                          name);
-        return false;
+        return fail(vuFormat(
+            u"Settings: the value name \"%s\" cannot be stored (empty, or holding \"/\", a line break or NUL).", name));
     }
     // Line breaks in a value are written as escapes and read back; a NUL would end the file.
     if (entry.text_.Str().find(u'\0') != std::u16string::npos) {
-        lastError_.Format(u"Settings: the value \"%s\" holds NUL, which the settings file cannot hold.", name);
-        return false;
+        return fail(vuFormat(u"Settings: the value \"%s\" holds NUL, which the settings file cannot hold.", name));
     }
     wxFileConfig* config = RegSettingsFile(root_);
-    if (!config) return false;
+    if (!config) return fail(noSettingsFileText);
     {
         groupScope_C at(*config, vuToWxString(group_.Str()));
         const wxString spelled = spellingInFile(*config, vuToWxString(name), true);
         wxLogNull quiet;
-        if (!config->Write(spelled, vuToWxString(entry.text_.Str()))) return false;
+        if (!config->Write(spelled, vuToWxString(entry.text_.Str())))
+            return fail(vuFormat(u"Settings: the value \"%s\" could not be written.", name));
     }
-    return RegSaveSettingsFile(root_);
+    return RegSaveSettingsFile(root_, lastError_);
+}
+
+bool CRegistry::fail(std::u16string_view why) {
+    lastError_ = why;
+    return false;
 }

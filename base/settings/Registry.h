@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,8 +32,9 @@ vuWString_C RegSettingsFilePath(RegRoot_E root);
 // go through this object too, so that no two objects overwrite each other's writes; they save
 // with RegSaveSettingsFile (the object's own Flush writes nothing). Null when there is no path.
 wxFileConfig* RegSettingsFile(RegRoot_E root);
-// Writes the whole settings file (missing folders are made). False when it could not be written.
-bool RegSaveSettingsFile(RegRoot_E root);
+// Writes the whole settings file (missing folders are made). False with error set when it
+// could not be written.
+bool RegSaveSettingsFile(RegRoot_E root, std::u16string& error);
 
 class CRegEntry {
 public:
@@ -98,13 +100,13 @@ public:
     int GetEntryCount() const { return static_cast<int>(entries_.size()); }
     // Reads every value of the key into its entry. False when the key is not open.
     bool Refresh();
-    // Why the last Open or write was refused, when the reason is the name or value itself;
-    // empty otherwise.
-    const vuWString_C& GetLastError() const { return lastError_; }
+    // Why the last Open, Refresh or write failed; empty after a success (vuError.h).
+    const std::u16string& GetLastError() const { return lastError_; }
 
 private:
     friend class CRegEntry;
     bool writeValue(const CRegEntry& entry);
+    bool fail(std::u16string_view why);  // keeps why as the last failure's text; false
     bool isLoading() const { return (mode_ & modeLoading) != 0; }
 
     int mode_;                                        // modeFlags_E bits
@@ -113,5 +115,5 @@ private:
     vuWString_C subKey_;                              // as given to Open
     vuWString_C group_;                               // the config group, spelled as in the file
     std::vector<std::unique_ptr<CRegEntry>> entries_; // in the order they were made
-    vuWString_C lastError_;
+    std::u16string lastError_;                        // the last failure's text; empty after a success
 };

@@ -34,10 +34,10 @@ bool seedFromShare(std::u16string_view shareFolder, const vuWString_C& target) {
     const vuWString_C bare = SetFinalSlash(target, false);
     const vuWString_C parent(SplitFilePath(bare).dir);
     WorkingFolder_C staging;
-    vuWString_C why;
+    std::u16string why;
     if (!MakeStagingFolder(parent, staging, why)) return false;
     const vuWString_C build = JoinPath(staging.GetFolder(), u"seed", false);
-    bool ok = CreateFolderIfMissing(build);
+    bool ok = CreateFolderIfMissing(build, why);
     if (ok && !shareFolder.empty() && vuFolderExists(shareFolder)) {
         FileNameList items;
         ListSubFolders(shareFolder, items, true);
@@ -46,12 +46,13 @@ bool seedFromShare(std::u16string_view shareFolder, const vuWString_C& target) {
         for (FileNameList* list : {&items, &files}) {
             for (int i = 0; ok && i < list->GetCount(); ++i) {
                 ok = CopyFolder(JoinPath(shareFolder, list->GetName(i), false),
-                                JoinPath(build, list->GetName(i), false));
+                                JoinPath(build, list->GetName(i), false), why);
             }
         }
     }
-    ok = ok && MoveFolder(build, SetFinalSlash(target, false));
-    staging.Remove();
+    ok = ok && MoveFolder(build, SetFinalSlash(target, false), why);
+    std::u16string ignored;  // a leftover staging folder goes at the next start
+    staging.Remove(ignored);
     return ok;
 }
 
@@ -118,9 +119,10 @@ vuWString_C ResolveProgramFolder(std::u16string_view exeFolder, std::u16string_v
     if (data.IsEmpty()) return vuWString_C();
     const vuWString_C folder = JoinPath(data, u"ravlet", true);
     if (!vuFolderExists(SetFinalSlash(folder, false))) {
-        CreateFolderIfMissing(SetFinalSlash(data, false));
+        std::u16string ignored;  // a folder that cannot be made shows when it is used
+        CreateFolderIfMissing(SetFinalSlash(data, false), ignored);
         seedFromShare(shareFolder, folder);
-        CreateFolderIfMissing(SetFinalSlash(folder, false));  // unseeded beats none at all
+        CreateFolderIfMissing(SetFinalSlash(folder, false), ignored);  // unseeded beats none at all
     }
     return folder;
 }

@@ -82,14 +82,16 @@ public:
             if (!WaitUntilIdle(true)) state_.Fail(u"Cannot cut tiles: the levels were not all written.");
         } else {
             WaitUntilIdle(false);
-            if (madeFolder_) DeleteFolder(folder_);
+            std::u16string ignored;  // the decoder's or the writer's failure is the one reported
+            if (madeFolder_) DeleteFolder(folder_, ignored);
             if (state_.stop) return Finish(error);
             error = decodeError;
             return prjTileResult_E::Skipped;
         }
         if (!state_.stop) WriteThumbnailAndIndex();
         if (state_.stop) {
-            DeleteFolder(folder_);
+            std::u16string ignored;
+            DeleteFolder(folder_, ignored);
             return Finish(error);
         }
         stats.width = levels_[0].shape.width;
@@ -161,8 +163,13 @@ private:
                 l.shrinker = std::make_unique<imgShrinker_C>(l.shape.width, l.shape.height, shapes[k + 1].width,
                                                              shapes[k + 1].height);
         }
-        if (!CreateFolderIfMissing(folder_) || !vuPath_C(folder_).IsFolder()) {
-            state_.Fail(GetFolderOpError().Str());
+        std::u16string why;
+        if (!CreateFolderIfMissing(folder_, why)) {
+            state_.Fail(std::move(why));
+            return false;
+        }
+        if (!vuPath_C(folder_).IsFolder()) {
+            state_.Fail(vuFormat(u"Cannot cut tiles into \"%s\": it is not a folder.", folder_));
             return false;
         }
         madeFolder_ = true;
@@ -451,10 +458,6 @@ std::u16string_view extWithoutDot(const vuWString_C& ext) {
     return e;
 }
 
-void setError(std::u16string* out, std::u16string text) {
-    if (out) *out = std::move(text);
-}
-
 }  // namespace
 
 // --- one image rebuilt from its level-0 tiles -----------------------------------------------
@@ -616,16 +619,14 @@ prjTileResult_E prjRebuildImageFromTiles(std::u16string_view tileFolder, std::u1
     return rebuildOne(tileFolder, outFile, format, options, options.progress, width, height, error);
 }
 
-bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S& options, std::u16string* error) {
+bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S& options, std::u16string& error) {
     vuProgressEnd_C end(options.progress);
     const vuWString_C images = JoinPath(projectFolder, u"image", true);
     const vuWString_C grid = JoinPath(projectFolder, u"imagegrid", false);
-    if (GetFolderContent(grid) != 0 && !DeleteFolder(grid)) {
-        setError(error, GetFolderOpError().Str());
-        return false;
-    }
-    if (!CreateFolderIfMissing(grid) || !vuPath_C(grid).IsFolder()) {
-        setError(error, GetFolderOpError().Str());
+    if (GetFolderContent(grid) != 0 && !DeleteFolder(grid, error)) return false;
+    if (!CreateFolderIfMissing(grid, error)) return false;
+    if (!vuPath_C(grid).IsFolder()) {
+        error = vuFormat(u"Cannot cut tiles into \"%s\": it is not a folder.", grid);
         return false;
     }
     FileNameList files;
@@ -643,8 +644,9 @@ bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S
         const prjTileResult_E r = cutOne(JoinPath(images, name, false), vuFormat(u"%s/%s", grid, name), options,
                                          item.Get(), stats, why);
         if (r == prjTileResult_E::Failed || r == prjTileResult_E::Cancelled) {
-            DeleteFolder(grid);
-            setError(error, why);
+            std::u16string ignored;  // the cut's failure is the one reported
+            DeleteFolder(grid, ignored);
+            error = why;
             return false;
         }
     }
@@ -652,13 +654,14 @@ bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S
     return true;
 }
 
-bool RebuildImagesFromTiles(std::u16string_view projectFolder, const prjTileOptions_S& options, std::u16string* error) {
+bool RebuildImagesFromTiles(std::u16string_view projectFolder, const prjTileOptions_S& options, std::u16string& error) {
     vuProgressEnd_C end(options.progress);
     if (!vuPath_C(JoinPath(projectFolder, u"imagegrid", false)).IsFolder()) return true;
     const vuWString_C grid = JoinPath(projectFolder, u"imagegrid", true);
     const vuWString_C images = JoinPath(projectFolder, u"image", true);
-    if (!CreateFolderIfMissing(images) || !vuPath_C(images).IsFolder()) {
-        setError(error, GetFolderOpError().Str());
+    if (!CreateFolderIfMissing(images, error)) return false;
+    if (!vuPath_C(images).IsFolder()) {
+        error = vuFormat(u"Cannot rebuild images into \"%s\": it is not a folder.", images);
         return false;
     }
     FileNameList folders;
@@ -677,7 +680,7 @@ bool RebuildImagesFromTiles(std::u16string_view projectFolder, const prjTileOpti
         const prjTileResult_E r = rebuildOne(JoinPath(grid, name, false), JoinPath(images, name, false), format, options,
                                              item.Get(), width, height, why);
         if (r == prjTileResult_E::Failed || r == prjTileResult_E::Cancelled) {
-            setError(error, why);
+            error = why;
             return false;
         }
     }

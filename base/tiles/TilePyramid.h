@@ -106,13 +106,12 @@ private:
 // {projectFolder}/image with a known image extension. Files with an unknown extension and
 // images that cannot be decoded get no folder. False (with error) only when a folder or file
 // could not be written or the work was cancelled; "imagegrid" is then removed.
-bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S& options = {},
-                       std::u16string* error = nullptr);
+bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S& options, std::u16string& error);
 
 // Writes {projectFolder}/image/{F} for every tile folder F of {projectFolder}/imagegrid with a
 // known image extension, in the format of that extension. Nothing happens without
 // "imagegrid". Folders with an unknown extension, a refused index or a format that cannot be
 // written here (GIF and the formats without a coder) are skipped. False (with error) only when
 // a write failed or the work was cancelled; images rebuilt before stay.
-bool RebuildImagesFromTiles(std::u16string_view projectFolder, const prjTileOptions_S& options = {},
-                            std::u16string* error = nullptr);
+bool RebuildImagesFromTiles(std::u16string_view projectFolder, const prjTileOptions_S& options,
+                            std::u16string& error);

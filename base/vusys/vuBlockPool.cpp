@@ -28,14 +28,46 @@ void vuBlockPool_C::AddChunk() {
     chunk->left = 0;
     chunk->next = chunk->buffer + chunk->size;
     free_ = first;
+    freeCount_ += blocksPerChunk;
     chunk->nextChunk = chunks_;
     chunks_ = chunk;
     ++chunkCount_;
 }
 
+bool vuBlockPool_C::Reserve(size_t blocks) {
+    const size_t have = freeCount_ + freshLeft_;
+    if (blocks <= have) return true;
+    const size_t more = blocks - have;
+    if (more > static_cast<size_t>(-1) / blockSize_) return false;
+    vuChunk_S* chunk = vuChunkTryCreate(more * blockSize_);
+    if (!chunk) return false;
+    // Blocks a previous reserve left join the free list (in address order), so none is lost.
+    while (freshLeft_ > 0) {
+        void* block = fresh_ + --freshLeft_ * blockSize_;
+        std::memcpy(block, &free_, sizeof free_);
+        free_ = block;
+        ++freeCount_;
+    }
+    chunk->left = 0;
+    chunk->next = chunk->buffer + chunk->size;
+    chunk->nextChunk = chunks_;
+    chunks_ = chunk;
+    ++chunkCount_;
+    fresh_ = chunk->buffer;
+    freshLeft_ = more;
+    return true;
+}
+
 void* vuBlockPool_C::Take() {
+    if (!free_ && freshLeft_ > 0) {
+        void* block = fresh_;
+        fresh_ += blockSize_;
+        --freshLeft_;
+        return block;
+    }
     if (!free_) AddChunk();
     void* block = free_;
     std::memcpy(&free_, block, sizeof free_);
+    --freeCount_;
     return block;
 }

@@ -1,5 +1,6 @@
-// Fixed-size block allocator. Blocks come from chunks of 128 blocks each and are never given
-// back one by one; the pool frees all of them at once when it is destroyed.
+// Fixed-size block allocator. Blocks come from chunks of 128 blocks each (or one chunk sized by
+// Reserve) and are never given back one by one; the pool frees all of them at once when it is
+// destroyed.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,11 @@ public:
     void* Take();
     // Cuts a new zero-filled chunk into blocks in address order and puts them on the free list.
     void AddChunk();
+    // Prepares for blocks more Takes: one zero-filled chunk for what the free blocks lack,
+    // handed out in address order after them without being linked first (a large reserve is
+    // touched only as it is used). False, and nothing changes, when that memory cannot be had;
+    // the pool then grows by chunks as before.
+    bool Reserve(size_t blocks);
 
     size_t BlockSize() const { return blockSize_; }
     size_t ChunkCount() const { return chunkCount_; }
@@ -32,4 +38,7 @@ private:
     size_t chunkCount_ = 0;        // chunks in chunks_
     vuChunk_S* chunks_ = nullptr;  // newest first, chained through nextChunk; owned
     void* free_ = nullptr;         // first free block; each free block links to the next
+    size_t freeCount_ = 0;         // blocks on the free list
+    unsigned char* fresh_ = nullptr;  // next block of the reserved chunk, taken after the list
+    size_t freshLeft_ = 0;         // blocks of the reserved chunk not handed out yet
 };

@@ -1,16 +1,29 @@
 #include "base/vusys/vuChunk.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
 
 #include "base/vusys/vuFatal.h"
 
 vuChunk_S* vuChunkCreate(size_t sizeBytes) {
+    vuChunk_S* chunk = vuChunkTryCreate(sizeBytes);
+    if (!chunk) vuFatalError("Out of memory: chunk of %zu bytes.", sizeBytes);
+    return chunk;
+}
+
+vuChunk_S* vuChunkTryCreate(size_t sizeBytes) {
     const size_t size = vuChunkRound(sizeBytes == 0 ? vuChunkAlign : sizeBytes);
-    if (size < sizeBytes) vuFatalError("Out of memory: chunk of %zu bytes.", sizeBytes);
+    if (size < sizeBytes) return nullptr;
     auto* chunk = static_cast<vuChunk_S*>(std::malloc(sizeof(vuChunk_S)));
     auto* buffer = static_cast<unsigned char*>(std::calloc(1, size));
-    if (!chunk || !buffer) vuFatalError("Out of memory: chunk of %zu bytes.", size);
+    if (!chunk || !buffer) {
+        std::free(chunk);
+        std::free(buffer);
+        return nullptr;
+    }
+    vuAdviseLargePages(buffer, size);
     chunk->size = size;
     chunk->left = size;
     chunk->buffer = buffer;
@@ -48,4 +61,13 @@ void vuChunkFreeChain(vuChunk_S* head) {
         vuChunkFree(head);
         head = next;
     }
+}
+
+void vuAdviseLargePages(void* p, size_t bytes) {
+    // Below a few large pages the advice gains nothing; a system without them ignores it.
+    constexpr uintptr_t largePage = uintptr_t(2) << 20;
+    if (!p || bytes < 4 * largePage) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + largePage - 1) & ~(largePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(largePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }

@@ -22,6 +22,8 @@ constexpr size_t vuChunkRound(size_t n) { return (n + (vuChunkAlign - 1)) & ~(vu
 // A new chunk of sizeBytes (rounded up to vuChunkAlign) with its buffer zero-filled; the
 // program ends through the fatal-error path when memory is exhausted.
 vuChunk_S* vuChunkCreate(size_t sizeBytes);
+// The same, but none when the memory cannot be had.
+vuChunk_S* vuChunkTryCreate(size_t sizeBytes);
 // n bytes (rounded up to vuChunkAlign) from the chunk, or null when that many are not left.
 // The memory is zero unless an earlier user of the chunk wrote it (nothing is reused).
 void* vuChunkCarve(vuChunk_S* chunk, size_t n);
@@ -31,3 +33,8 @@ bool vuChunkHolds(const vuChunk_S* chunk, const void* p);
 void vuChunkFree(vuChunk_S* chunk);
 // Frees the chunk and every chunk chained after it. Null does nothing.
 void vuChunkFreeChain(vuChunk_S* head);
+
+// Asks the system to back the memory from p on (bytes long; a large block from malloc or
+// calloc) with large pages, so that filling it takes a few hundred page faults, not hundreds of
+// thousands. Small blocks are left alone.
+void vuAdviseLargePages(void* p, size_t bytes);

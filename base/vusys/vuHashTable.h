@@ -44,8 +44,17 @@ private:
     matches_F matches_;
     nextOf_F nextOf_;
     setNext_F setNext_;
-    size_t bucketCount_;  // power of two in practice: 512, 1024, ...
+    // Moves every entry into a new array of count buckets; nothing changes when it cannot be had.
+    void rehash(size_t count);
+
+    struct freeBuckets_S {
+        void operator()(void** p) const;
+    };
+
+    size_t bucketCount_;  // a power of two: 512, 1024, ...; see bucketOf
     size_t growAt_;       // loadLimit x bucketCount_
     size_t count_ = 0;    // entries inserted
-    std::unique_ptr<void*[]> buckets_;  // bucketCount_ heads, null for an empty bucket
+    // bucketCount_ heads, null for an empty bucket; from calloc, so that a large array comes as
+    // fresh zero pages instead of being written twice.
+    std::unique_ptr<void*[], freeBuckets_S> buckets_;
 };

@@ -20,8 +20,10 @@ constexpr size_t smallestEntry = vuChunkRound(sizeof(entryHead_S) + sizeof(char1
 constexpr size_t maxOpenChunks = 4;
 constexpr size_t longestText = 0x7FFFFFF0;
 
+// The text looked for: units in native byte order, not necessarily aligned.
 struct lookupKey_S {
-    std::u16string_view text;
+    const void* units;
+    size_t length;
     uint32_t hash;
 };
 
@@ -40,8 +42,8 @@ uint32_t hashOfKey(const void* key) { return static_cast<const lookupKey_S*>(key
 bool entryMatches(const void* entry, const void* key) {
     const auto* e = static_cast<const entryHead_S*>(entry);
     const auto* k = static_cast<const lookupKey_S*>(key);
-    return e->hash == k->hash && e->length == k->text.size() &&
-           std::memcmp(entryText(e), k->text.data(), k->text.size() * sizeof(char16_t)) == 0;
+    return e->hash == k->hash && e->length == k->length &&
+           std::memcmp(entryText(e), k->units, k->length * sizeof(char16_t)) == 0;
 }
 void* nextEntry(const void* entry) { return static_cast<const entryHead_S*>(entry)->next; }
 void setNextEntry(void* entry, void* next) {
@@ -78,29 +80,45 @@ bool vuStrPool_C::Owns(const void* p) const {
 const char16_t* vuStrPool_C::Intern(const char16_t* text) {
     if (!text || !*text) return emptyText;
     if (Owns(text)) return text;
-    return lookupOrAdd(std::u16string_view(text));
+    const std::u16string_view view(text);
+    return lookupOrAdd(view.data(), view.size(), Hash(view));
 }
 
 const char16_t* vuStrPool_C::Intern(std::u16string_view text) {
     const size_t end = text.find(u'\0');
     if (end != std::u16string_view::npos) text = text.substr(0, end);
     if (text.empty()) return emptyText;
-    return lookupOrAdd(text);
+    return lookupOrAdd(text.data(), text.size(), Hash(text));
 }
 
-const char16_t* vuStrPool_C::lookupOrAdd(std::u16string_view text) {
-    if (text.size() > longestText) vuFatalError("Text of %zu characters is too long.", text.size());
-    const lookupKey_S key{text, Hash(text)};
+const char16_t* vuStrPool_C::InternUnits(const void* units, size_t count) {
+    // The hash and the end are found in one pass, each unit read by a copy since it may lie at
+    // an odd address.
+    const auto* bytes = static_cast<const unsigned char*>(units);
+    uint32_t h = 0;
+    size_t length = 0;
+    for (; length < count; ++length) {
+        char16_t c;
+        std::memcpy(&c, bytes + length * sizeof(char16_t), sizeof c);
+        if (c == 0) break;
+        h = h * 9u + c;
+    }
+    if (length == 0) return emptyText;
+    return lookupOrAdd(units, length, h);
+}
+
+const char16_t* vuStrPool_C::lookupOrAdd(const void* units, size_t length, uint32_t hash) {
+    if (length > longestText) vuFatalError("Text of %zu characters is too long.", length);
+    const lookupKey_S key{units, length, hash};
     if (auto* found = static_cast<entryHead_S*>(table_.Find(&key))) return entryText(found);
 
-    auto* e = static_cast<entryHead_S*>(
-        AllocEntry(sizeof(entryHead_S) + (text.size() + 1) * sizeof(char16_t)));
+    auto* e = static_cast<entryHead_S*>(AllocEntry(sizeof(entryHead_S) + (length + 1) * sizeof(char16_t)));
     e->hash = key.hash;
-    e->length = static_cast<uint32_t>(text.size());
+    e->length = static_cast<uint32_t>(length);
     e->next = nullptr;
     char16_t* copy = entryText(e);
-    std::memcpy(copy, text.data(), text.size() * sizeof(char16_t));
-    copy[text.size()] = 0;
+    std::memcpy(copy, units, length * sizeof(char16_t));
+    copy[length] = 0;
     table_.Insert(e);
     return copy;
 }

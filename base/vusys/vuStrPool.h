@@ -40,6 +40,9 @@ public:
     // reader of a pooled (0-terminated) text would see it; a view is always looked up, so a
     // part of a pooled text gets a pooled copy of its own.
     const char16_t* Intern(std::u16string_view text);
+    // The same for count UTF-16 units in this machine's byte order lying at any address, even
+    // an odd one (a text inside a database page): always looked up, ends at its first 0 unit.
+    const char16_t* InternUnits(const void* units, size_t count);
     // Prepares for about texts more distinct texts of about bytes in all (entries included):
     // the hash table gets a bucket for each, and one chunk takes what the open ones cannot.
     void Reserve(size_t texts, size_t bytes);
@@ -61,7 +64,7 @@ private:
         size_t size;      // bytes of the buffer
     };
 
-    const char16_t* lookupOrAdd(std::u16string_view text);
+    const char16_t* lookupOrAdd(const void* units, size_t length, uint32_t hash);
     void* AllocEntry(size_t bytes);
     vuChunk_S* addChunk(size_t bytes);
 

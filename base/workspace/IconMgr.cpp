@@ -18,6 +18,11 @@ std::u16string fileName(const vuWString_C& name, const vuWString_C& ext) { retur
 
 // --- any pool ------------------------------------------------------------------------------
 
+PrjErr IconMgr::fail(PrjErr code, std::u16string_view why) {
+    lastError_ = why;
+    return code;
+}
+
 bool IconMgr::HasIcon(IconMgr& pool, std::u16string_view filePath) {
     return FileTitleExists(pool.GetFolder(), SplitFilePath(filePath).title);
 }
@@ -26,20 +31,36 @@ vuWString_C IconMgr::ImportIconFile(IconMgr& pool, std::u16string_view filePath)
     const FilePathParts_S parts = SplitFilePath(filePath);
     const std::u16string name = std::u16string(parts.title) + std::u16string(parts.ext);
     const vuWString_C target = JoinPath(pool.GetFolder(), name, false);
+    pool.lastError_.clear();
     // The copy replaces a file of that name in one step; a folder in the way is a failure.
-    if (name.empty() || GetFolderContent(target) == 1) return vuWString_C();
-    CreateFolderIfMissing(SetFinalSlash(pool.GetFolder(), false));
-    if (!ReplaceFileDurably(filePath, target)) return vuWString_C();
+    if (name.empty()) {
+        pool.fail(prjErrCopyFile, vuFormat(u"Cannot import the icon \"%s\": the path names no file.", filePath));
+        return vuWString_C();
+    }
+    if (GetFolderContent(target) == 1) {
+        pool.fail(prjErrCopyFile, vuFormat(u"Cannot import the icon \"%s\": \"%s\" is a folder.", filePath, target));
+        return vuWString_C();
+    }
+    std::u16string why;
+    CreateFolderIfMissing(SetFinalSlash(pool.GetFolder(), false), why);  // the copy says what failed
+    if (!ReplaceFileDurably(filePath, target, why)) {
+        pool.fail(prjErrCopyFile, why);
+        return vuWString_C();
+    }
     return vuWString_C(parts.title);
 }
 
 PrjErr IconMgr::RenameIconFile(IconMgr& pool, std::u16string_view oldName, std::u16string_view newName) {
-    if (!IsSafeProjectName(newName) || FileTitleExists(pool.GetFolder(), newName)) return prjErrIconName;
+    pool.lastError_.clear();
+    if (!IsSafeProjectName(newName) || FileTitleExists(pool.GetFolder(), newName))
+        return pool.fail(prjErrIconName, vuFormat(u"The icon name \"%s\" is refused or taken.", newName));
     const vuWString_C oldPath = FindFile(pool.GetFolder(), oldName, false);
-    if (oldPath.IsEmpty()) return prjErrCreateFile;
+    if (oldPath.IsEmpty())
+        return pool.fail(prjErrCreateFile, vuFormat(u"There is no icon \"%s\" in \"%s\".", oldName, pool.GetFolder()));
     const vuWString_C newPath = ReplaceFileTitle(oldPath, newName);
-    if (GetFolderContent(newPath) != 0) return prjErrIconName;
-    return MoveFolderDurably(oldPath, newPath) ? prjErrOk : prjErrCreateFile;
+    if (GetFolderContent(newPath) != 0) return pool.fail(prjErrIconName, vuFormat(u"\"%s\" exists.", newPath));
+    std::u16string why;
+    return MoveFolderDurably(oldPath, newPath, why) ? prjErrOk : pool.fail(prjErrCreateFile, why);
 }
 
 // --- system pool ---------------------------------------------------------------------------
@@ -54,9 +75,11 @@ void SystemPoolIconMgr::SetFolder(std::u16string_view programFolder) {
 }
 
 PrjErr SystemPoolIconMgr::DeleteIcon(std::u16string_view name) {
+    lastError_.clear();
     const vuWString_C path = FindFile(folder_, name, false);
-    if (path.IsEmpty() || !DeleteFiles(path)) return prjErrDeleteFile;
-    return prjErrOk;
+    if (path.IsEmpty()) return fail(prjErrDeleteFile, vuFormat(u"There is no icon \"%s\" in \"%s\".", name, folder_));
+    std::u16string why;
+    return DeleteFiles(path, why) ? prjErrOk : fail(prjErrDeleteFile, why);
 }
 
 int SystemPoolIconMgr::ListIcons(FileNameList& list) { return ListFiles(folder_, list, false); }
@@ -109,6 +132,7 @@ void ProjectIconMgr::recordAdded(std::u16string_view name, std::u16string_view e
 }
 
 PrjErr ProjectIconMgr::DeleteIcon(std::u16string_view name) {
+    lastError_.clear();
     for (int i = 0; i < changes_.GetCount(); ++i) {
         if (changes_.GetName(i) == name) {
             changes_.SetState(i, stateRemoved);
@@ -139,50 +163,77 @@ vuWString_C ProjectIconMgr::GetIconPath(std::u16string_view name) {
 }
 
 vuWString_C ProjectIconMgr::AddIconFromPool(std::u16string_view systemName) {
+    lastError_.clear();
     const vuWString_C source = SystemPoolIconMgr::GetInstance().GetIconPath(systemName);
-    if (source.IsEmpty()) return vuWString_C();
+    if (source.IsEmpty()) {
+        fail(prjErrCopyFile, vuFormat(u"The icon pool has no icon \"%s\".", systemName));
+        return vuWString_C();
+    }
     std::u16string name(systemName);
     for (int n = 1; findLive(name) >= 0; ++n) name = vuFormat(u"%s%d", systemName, n);
     const std::u16string ext(SplitFilePath(source).ext);
-    CreateFolderIfMissing(SetFinalSlash(folder_, false));
-    if (!CopyFiles(source, JoinPath(folder_, name + ext, false))) return vuWString_C();
+    std::u16string why;
+    CreateFolderIfMissing(SetFinalSlash(folder_, false), why);  // the copy says what failed
+    if (!CopyFiles(source, JoinPath(folder_, name + ext, false), why)) {
+        fail(prjErrCopyFile, why);
+        return vuWString_C();
+    }
     recordAdded(name, ext);
     return vuWString_C(name);
 }
 
 bool ProjectIconMgr::CopyIconToPool(IconMgr& pool, std::u16string_view name) {
+    lastError_.clear();
     const vuWString_C path = GetIconPath(name);
-    return !path.IsEmpty() && !ImportIconFile(pool, path).IsEmpty();
+    if (path.IsEmpty()) {
+        fail(prjErrCopyFile, vuFormat(u"The project has no icon \"%s\".", name));
+        return false;
+    }
+    if (ImportIconFile(pool, path).IsEmpty()) {
+        fail(prjErrCopyFile, std::u16string(pool.GetLastErrorText()));
+        return false;
+    }
+    return true;
 }
 
 PrjErr ProjectIconMgr::RenameIcon(std::u16string_view oldName, std::u16string_view newName) {
-    if (!IsSafeProjectName(newName)) return prjErrIconName;
-    if (findLive(newName) >= 0) return prjErrIconExists;
+    lastError_.clear();
+    if (!IsSafeProjectName(newName)) return fail(prjErrIconName, vuFormat(u"The icon name \"%s\" is refused.", newName));
+    if (findLive(newName) >= 0)
+        return fail(prjErrIconExists, vuFormat(u"The project has an icon \"%s\" already.", newName));
     const vuWString_C oldPath = GetIconPath(oldName);
-    if (oldPath.IsEmpty()) return prjErrCreateFile;
+    if (oldPath.IsEmpty()) return fail(prjErrCreateFile, vuFormat(u"The icon \"%s\" has no file.", oldName));
     // The picture is copied before anything is marked, so a failure changes nothing.
     const std::u16string ext(SplitFilePath(oldPath).ext);
-    CreateFolderIfMissing(SetFinalSlash(folder_, false));
-    if (!CopyFiles(oldPath, JoinPath(folder_, std::u16string(newName) + ext, false))) return prjErrCopyFile;
+    std::u16string why;
+    CreateFolderIfMissing(SetFinalSlash(folder_, false), why);  // the copy says what failed
+    if (!CopyFiles(oldPath, JoinPath(folder_, std::u16string(newName) + ext, false), why))
+        return fail(prjErrCopyFile, why);
     DeleteIcon(oldName);
     recordAdded(newName, ext);
     return prjErrOk;
 }
 
 PrjErr ProjectIconMgr::Commit() {
+    lastError_.clear();
     const PrjErr err = CommitAdditions();
     return err != prjErrOk ? err : CommitRemovals();
 }
 
-PrjErr ProjectIconMgr::CommitAdditions() { return commitAdditionsInto(sourceIconFolder_); }
+PrjErr ProjectIconMgr::CommitAdditions() {
+    lastError_.clear();
+    return commitAdditionsInto(sourceIconFolder_);
+}
 
 PrjErr ProjectIconMgr::CommitRemovals() {
+    lastError_.clear();
     const PrjErr err = commitRemovalsInto(sourceIconFolder_);
     if (err == prjErrOk) dirty_ = false;
     return err;
 }
 
 PrjErr ProjectIconMgr::CommitInto(std::u16string_view iconFolder) {
+    lastError_.clear();
     const vuWString_C folder = SetFinalSlash(iconFolder, true);
     const PrjErr err = commitAdditionsInto(folder);
     return err != prjErrOk ? err : commitRemovalsInto(folder);
@@ -190,13 +241,14 @@ PrjErr ProjectIconMgr::CommitInto(std::u16string_view iconFolder) {
 
 PrjErr ProjectIconMgr::commitAdditionsInto(const vuWString_C& into) {
     if (!dirty_) return prjErrOk;
-    CreateFolderIfMissing(SetFinalSlash(into, false));
+    std::u16string why;
+    CreateFolderIfMissing(SetFinalSlash(into, false), why);  // the copies say what failed
     // 1. Additions first: the project folder gains files before it loses any.
     for (int i = 0; i < changes_.GetCount(); ++i) {
         if (changes_.GetState(i) != stateAdded) continue;
         const std::u16string name = fileName(changes_.GetName(i), changes_.GetExt(i));
-        if (!ReplaceFileDurably(JoinPath(folder_, name, false), JoinPath(into, name, false))) {
-            return prjErrCopyFile;
+        if (!ReplaceFileDurably(JoinPath(folder_, name, false), JoinPath(into, name, false), why)) {
+            return fail(prjErrCopyFile, why);
         }
     }
     return prjErrOk;
@@ -204,6 +256,7 @@ PrjErr ProjectIconMgr::commitAdditionsInto(const vuWString_C& into) {
 
 PrjErr ProjectIconMgr::commitRemovalsInto(const vuWString_C& into) {
     if (!dirty_) return prjErrOk;
+    std::u16string why;
     // 2. Removals: exactly the removed entry's file, unless an added icon now has that name
     //    (its file was just written there); then the pictures added icons replaced.
     for (int i = 0; i < changes_.GetCount(); ++i) {
@@ -211,7 +264,7 @@ PrjErr ProjectIconMgr::commitRemovalsInto(const vuWString_C& into) {
         const vuWString_C title = changes_.GetName(i);
         if (findLive(title) >= 0) continue;
         const vuWString_C path = JoinPath(into, fileName(title, changes_.GetExt(i)), false);
-        if (GetFolderContent(path) == 2 && !DeleteFiles(path)) return prjErrDeleteFile;
+        if (GetFolderContent(path) == 2 && !DeleteFiles(path, why)) return fail(prjErrDeleteFile, why);
     }
     FileNameList onDisk;
     ListFiles(into, onDisk, true);
@@ -221,21 +274,24 @@ PrjErr ProjectIconMgr::commitRemovalsInto(const vuWString_C& into) {
         for (int j = 0; j < onDisk.GetCount(); ++j) {
             const vuWString_C file = onDisk.GetName(j);
             if (file == std::u16string_view(keep) || SplitFilePath(file).title != changes_.GetName(i).Str()) continue;
-            if (!DeleteFiles(JoinPath(into, file, false))) return prjErrDeleteFile;
+            if (!DeleteFiles(JoinPath(into, file, false), why)) return fail(prjErrDeleteFile, why);
         }
     }
-    SyncFolder(into);
+    SyncFolder(into, why);  // the files are gone already; a failed flush only delays that on disk
     return prjErrOk;
 }
 
 PrjErr ProjectIconMgr::CopyTo(std::u16string_view iconFolder, vuProgress_C* progress) {
-    CreateFolderIfMissing(SetFinalSlash(iconFolder, false));
+    lastError_.clear();
+    std::u16string why;
+    CreateFolderIfMissing(SetFinalSlash(iconFolder, false), why);  // the copies say what failed
     for (int i = 0; i < changes_.GetCount(); ++i) {
         const int state = changes_.GetState(i);
         if (state == stateRemoved) continue;
         const std::u16string name = fileName(changes_.GetName(i), changes_.GetExt(i));
         const vuWString_C& from = state == stateSource ? sourceIconFolder_ : folder_;
-        if (!CopyFiles(JoinPath(from, name, false), JoinPath(iconFolder, name, false))) return prjErrCopyFile;
+        if (!CopyFiles(JoinPath(from, name, false), JoinPath(iconFolder, name, false), why))
+            return fail(prjErrCopyFile, why);
         if (progress) progress->Advance();
     }
     return prjErrOk;

@@ -12,8 +12,12 @@
 //      picture an added icon replaces (same title, other extension) goes with them;
 //   3. a failure stops the commit with its code and keeps the dirty flag, so a later save
 //      tries again; what was already copied is harmless (no entry names it yet).
+//
+// Failures: each pool keeps the text of its last failure (GetLastErrorText), cleared at the
+// start of every operation that can fail, the static ones included (vuError.h).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -45,13 +49,18 @@ public:
 
     const vuWString_C& GetFolder() const { return folder_; }
     poolKind_E GetKind() const { return kind_; }
+    // Why the pool's last operation failed; empty after a success.
+    const std::u16string& GetLastErrorText() const { return lastError_; }
 
 protected:
     explicit IconMgr(poolKind_E kind) : kind_(kind) {}
     virtual ~IconMgr() = default;
+    // Keeps why as the last failure's text and returns code.
+    PrjErr fail(PrjErr code, std::u16string_view why);
 
-    vuWString_C folder_;   // the pool folder with its final "/"; empty until set
-    poolKind_E kind_;      // fixed at construction
+    vuWString_C folder_;       // the pool folder with its final "/"; empty until set
+    poolKind_E kind_;          // fixed at construction
+    std::u16string lastError_; // the last failure's text; empty after a success
 };
 
 class SystemPoolIconMgr : public IconMgr {

@@ -7,7 +7,7 @@
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 
-PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, vuWString_C& why) {
+PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, std::u16string& why) {
     const vuWString_C bare = SetFinalSlash(folder, false);
     if (bare.IsEmpty() || bare.Str()[0] != u'/') {
         why = vuFormat(u"The workspace \"%s\" is not an absolute folder path.", folder);
@@ -17,10 +17,9 @@ PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace
         why = vuFormat(u"The workspace \"%s\" is not a folder.", bare);
         return prjErrNotFolder;
     }
-    if (!vuFolderExists(bare)) CreateFolderIfMissing(bare);
+    if (!vuFolderExists(bare) && !CreateFolderIfMissing(bare, why)) return prjErrCreateFolder;
     if (!vuFolderExists(bare)) {
-        why = GetFolderOpError();
-        if (why.IsEmpty()) why = vuFormat(u"The workspace \"%s\" cannot be made.", bare);
+        why = vuFormat(u"The workspace \"%s\" cannot be made.", bare);
         return prjErrCreateFolder;
     }
     workspace = SetFinalSlash(bare, true);

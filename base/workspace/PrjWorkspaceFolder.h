@@ -10,6 +10,7 @@
 //      the folder's name on disk.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -22,7 +23,7 @@ class FileNameList;
 // workspace receives the folder with a final "/", interrupted folder swaps in it are finished
 // or undone (RecoverFolderSwaps) and lock files nobody holds are removed; on failure it is left
 // as it was.
-PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, vuWString_C& why);
+PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, std::u16string& why);
 
 // Resets list to the project folders of workspace (rule 2), ascending code-unit order, full
 // names. An empty workspace gives an empty list. Returns the count.

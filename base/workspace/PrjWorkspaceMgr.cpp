@@ -34,11 +34,11 @@ std::u16string entryFile(const FileNameList& list, int i, bool nameIsFull) {
 }
 
 // Makes folder and its "image", "icon" and "attachfile" (each may exist already).
-bool makePrjFolderTree(std::u16string_view folder) {
+bool makePrjFolderTree(std::u16string_view folder, std::u16string& error) {
     const vuWString_C bare = SetFinalSlash(folder, false);
-    if (!CreateFolderIfMissing(bare)) return false;
+    if (!CreateFolderIfMissing(bare, error)) return false;
     for (const char16_t* sub : {prjImageFolderName, prjIconFolderName, prjAttachFolderName}) {
-        if (!CreateFolderIfMissing(JoinPath(bare, sub, false))) return false;
+        if (!CreateFolderIfMissing(JoinPath(bare, sub, false), error)) return false;
     }
     return true;
 }
@@ -57,11 +57,12 @@ bool liveEntryNames(const FileNameList& list, int skip, const std::u16string& fi
 
 // Copies every added entry's file from work into the folder being built (invariant 3),
 // replacing a linked file of the same name.
-bool copyAdded(const FileNameList& list, bool nameIsFull, const vuWString_C& work, const vuWString_C& into) {
+bool copyAdded(const FileNameList& list, bool nameIsFull, const vuWString_C& work, const vuWString_C& into,
+               std::u16string& error) {
     for (int i = 0; i < list.GetCount(); ++i) {
         if (list.GetState(i) != PrjWorkspaceMgr_C::fileAdded) continue;
         const std::u16string file = entryFile(list, i, nameIsFull);
-        if (!CopyFiles(JoinPath(work, file, false), JoinPath(into, file, false))) return false;
+        if (!CopyFiles(JoinPath(work, file, false), JoinPath(into, file, false), error)) return false;
     }
     return true;
 }
@@ -78,8 +79,8 @@ bool isReplacedBySave(std::u16string_view name) {
 
 // Gives every file of from (sub-folders too) to the folder being built, as hard links where
 // the file system allows; at the top level the files Save replaces are left out.
-bool linkUnchanged(const vuWString_C& from, const vuWString_C& to, bool top) {
-    if (!CreateFolderIfMissing(SetFinalSlash(to, false))) return false;
+bool linkUnchanged(const vuWString_C& from, const vuWString_C& to, bool top, std::u16string& error) {
+    if (!CreateFolderIfMissing(SetFinalSlash(to, false), error)) return false;
     CFileInfoArray items;
     items.AddDir(from, u"*", false, CFileInfoArray::pathAscending, true);
     for (int i = 0; i < items.GetSize(); ++i) {
@@ -87,8 +88,8 @@ bool linkUnchanged(const vuWString_C& from, const vuWString_C& to, bool top) {
         if (IsStoreTempName(name.Str()) || (top && isReplacedBySave(name.Str()))) continue;
         const vuWString_C src = JoinPath(from, name, false), dst = JoinPath(to, name, false);
         const bool ok = items[i].IsDirectory() && !(items[i].GetAttributes() & CFileInfo::attrLink)
-                            ? linkUnchanged(SetFinalSlash(src, true), SetFinalSlash(dst, true), false)
-                            : LinkOrCopyFile(src, dst);
+                            ? linkUnchanged(SetFinalSlash(src, true), SetFinalSlash(dst, true), false, error)
+                            : LinkOrCopyFile(src, dst, error);
         if (!ok) return false;
     }
     return true;
@@ -100,13 +101,13 @@ vuWString_C parentOf(const vuWString_C& folder) {
 }
 
 // Deletes exactly the file of every removed entry from the folder being built (invariant 3).
-bool deleteRemoved(const FileNameList& list, bool nameIsFull, const vuWString_C& source) {
+bool deleteRemoved(const FileNameList& list, bool nameIsFull, const vuWString_C& source, std::u16string& error) {
     for (int i = 0; i < list.GetCount(); ++i) {
         if (list.GetState(i) != PrjWorkspaceMgr_C::fileRemoved) continue;
         const std::u16string file = entryFile(list, i, nameIsFull);
         if (liveEntryNames(list, i, file, nameIsFull)) continue;  // an addition took its place
         const vuWString_C path = JoinPath(source, file, false);
-        if (GetFolderContent(path) != 0 && !DeleteFiles(path)) return false;
+        if (GetFolderContent(path) != 0 && !DeleteFiles(path, error)) return false;
     }
     return true;
 }
@@ -141,8 +142,9 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
     templateFolder_ = JoinPath(programFolder_, u"Template", true);
     SystemPoolIconMgr::GetInstance().SetFolder(programFolder_);
     workingRoot_ = JoinPath(programFolder_, u"ActiveProject", true);
-    CreateFolderIfMissing(SetFinalSlash(programFolder_, false));  // a fresh RAVLET_PROGRAM_DIR
-    CreateFolderIfMissing(SetFinalSlash(workingRoot_, false));
+    std::u16string ignored;  // a folder that cannot be made fails the first operation that needs it
+    CreateFolderIfMissing(SetFinalSlash(programFolder_, false), ignored);  // a fresh RAVLET_PROGRAM_DIR
+    CreateFolderIfMissing(SetFinalSlash(workingRoot_, false), ignored);
     RemoveStaleWorkingFolders(workingRoot_, RemoveStaleExportFiles);
     // Invariant 9.
     if (vuFolderExists(SetFinalSlash(templateFolder_, false))) {
@@ -152,15 +154,15 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
 }
 
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
-    vuWString_C why;
+    lastError_.clear();  // each operation starts without an old failure text
+    std::u16string why;
     const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with invariant 9
     return err == prjErrOk ? prjErrOk : fail(err, why);
 }
 
 PrjErr PrjWorkspaceMgr_C::lockFolder(ProjectLock_C& lock, const vuWString_C& parent, std::u16string_view name,
                                       PrjErr otherCode) {
-    vuWString_C why;
+    std::u16string why;
     const ProjectLock_C::result_E r = lock.Acquire(parent, name, why);
     if (r == ProjectLock_C::acquired) return prjErrOk;
     return fail(r == ProjectLock_C::heldElsewhere ? prjErrPrjInUse : otherCode, why);
@@ -208,22 +210,22 @@ PrjErr PrjWorkspaceMgr_C::openWorkingCopy(const vuWString_C& realName, opened_S&
         return fail(prjErrOpenPrj, vuFormat(u"\"%s\" holds no project header and database.", source));
     }
     if (!factory_) return fail(prjErrOpenPrj, u"No project database layer is set.");
-    vuWString_C why;
+    std::u16string why;
     if (!ClaimWorkingFolder(workingRoot_, realName, lastWorkingNumber, out.working, why)) {
         return fail(prjErrOpenPrj, why);
     }
     const vuWString_C& work = out.working.GetFolder();
-    if (!makePrjFolderTree(work) || !CopyFiles(header, JoinPath(work, prjHeaderFileName, false)) ||
-        !CopyFiles(database, JoinPath(work, prjDatabaseFileName, false))) {
-        const vuWString_C text = GetFolderOpError();
-        out.working.Remove();
-        return fail(prjErrOpenPrj, text);
+    std::u16string ignored;  // a working copy left behind goes at the next start
+    if (!makePrjFolderTree(work, why) || !CopyFiles(header, JoinPath(work, prjHeaderFileName, false), why) ||
+        !CopyFiles(database, JoinPath(work, prjDatabaseFileName, false), why)) {
+        out.working.Remove(ignored);
+        return fail(prjErrOpenPrj, why);
     }
     out.session = factory_();
     if (!out.session || !out.session->Open(work)) {
-        const vuWString_C text = out.session ? out.session->GetLastError() : vuWString_C(u"No database object.");
+        const std::u16string text = out.session ? out.session->GetLastError() : std::u16string(u"No database object.");
         out.session.reset();
-        out.working.Remove();
+        out.working.Remove(ignored);
         return fail(prjErrOpenPrj, text);
     }
     out.name = realName;
@@ -246,14 +248,15 @@ void PrjWorkspaceMgr_C::adopt(opened_S&& opened) {
     workAttachFolder_ = JoinPath(work, prjAttachFolderName, true);
     setSourcePrjFolder(JoinPath(workspace_, prjName_, true));
     ProjectIconMgr::GetInstance().OpenPrj(work, SetFinalSlash(sourcePrjFolder_, false));
-    for (const vuWString_C* f : {&sourceImageFolder_, &sourceAttachFolder_}) CreateFolderIfMissing(SetFinalSlash(*f, false));
+    std::u16string ignored;  // listed empty now; the save makes them or says why it cannot
+    for (const vuWString_C* f : {&sourceImageFolder_, &sourceAttachFolder_}) CreateFolderIfMissing(SetFinalSlash(*f, false), ignored);
     listSource(sourceImageFolder_, images_, false);
     listSource(sourceAttachFolder_, attachments_, true);
     imagesChanged_ = false;
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     ClosePrj();
     const vuWString_C realName = FindPrjFolderName(name);
     if (realName.IsEmpty()) {
@@ -274,9 +277,10 @@ bool PrjWorkspaceMgr_C::closeOpened() {
     session_.reset();
     prjName_.Empty();
     sourcePrjFolder_.Empty();
-    bool removed = working_.Remove();
+    std::u16string why;
+    bool removed = working_.Remove(why);
     if (!removed) {
-        lastError_ = GetFolderOpError();
+        lastError_ = why;
         working_.Release();  // unheld now: the next start's clean-up removes it
     }
     workImageFolder_.Empty();
@@ -286,7 +290,7 @@ bool PrjWorkspaceMgr_C::closeOpened() {
 }
 
 PrjErr PrjWorkspaceMgr_C::ClosePrj() {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!IsPrjOpen()) return prjErrOk;
     return closeOpened() ? prjErrOk : prjErrDeleteFile;
 }
@@ -294,7 +298,7 @@ PrjErr PrjWorkspaceMgr_C::ClosePrj() {
 // --- new projects ------------------------------------------------------------------------------
 
 PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!IsSafeProjectName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
         return nullptr;
@@ -307,19 +311,19 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
     ProjectLock_C lock;
     if ((err = lockFolder(lock, workspace_, name, prjErrCreateFolder)) != prjErrOk) return nullptr;
     FolderSwap_C swap;
-    vuWString_C why;
+    std::u16string why;
     if (!swap.Begin(workspace_, why)) {
         err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
     const vuWString_C& build = swap.NewFolder();
-    if (!makePrjFolderTree(build)) {
-        err = fail(prjErrCreateFolder, GetFolderOpError());
+    if (!makePrjFolderTree(build, why)) {
+        err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
     std::unique_ptr<PrjDBSession_V> maker = factory_ ? factory_() : nullptr;
     if (!maker || !maker->CreateFiles(build)) {
-        err = fail(prjErrOpenPrj, maker ? maker->GetLastError() : vuWString_C(u"No project database layer is set."));
+        err = fail(prjErrOpenPrj, maker ? maker->GetLastError() : std::u16string(u"No project database layer is set."));
         return nullptr;
     }
     maker.reset();
@@ -335,7 +339,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
 
 PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateName, std::u16string_view name,
                                                   PrjErr& err, vuProgress_C* progress) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (!IsSafeProjectName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
@@ -356,13 +360,13 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateNa
     ProjectLock_C lock;
     if ((err = lockFolder(lock, workspace_, name, prjErrCreateFolder)) != prjErrOk) return nullptr;
     FolderSwap_C swap;
-    vuWString_C why;
+    std::u16string why;
     if (!swap.Begin(workspace_, why)) {
         err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
-    if (!CopyFolder(JoinPath(templateFolder_, templateName, false), SetFinalSlash(swap.NewFolder(), false))) {
-        err = fail(prjErrCreateFolder, GetFolderOpError());
+    if (!CopyFolder(JoinPath(templateFolder_, templateName, false), SetFinalSlash(swap.NewFolder(), false), why)) {
+        err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
     if (!swap.Commit(name, FolderSwap_C::createOnly, why)) {
@@ -384,11 +388,12 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateNa
 // --- copies of the open project ----------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* progress) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
     const vuWString_C to = SetFinalSlash(dest, true);
-    if (!makePrjFolderTree(to)) return fail(prjErrCreateFolder, GetFolderOpError());
+    std::u16string why;
+    if (!makePrjFolderTree(to, why)) return fail(prjErrCreateFolder, why);
     ProjectIconMgr& icons = ProjectIconMgr::GetInstance();
     FileNameList liveIcons;
     if (progress) {
@@ -398,8 +403,8 @@ PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* prog
     const auto cancelled = [progress] { return progress && progress->IsCancelled(); };
     const vuWString_C& work = working_.GetFolder();
     for (const char16_t* file : {prjHeaderFileName, prjDatabaseFileName}) {
-        if (cancelled() || !CopyFiles(JoinPath(work, file, false), JoinPath(to, file, false))) {
-            return fail(prjErrCopyFile, cancelled() ? vuWString_C(u"Cancelled.") : GetFolderOpError());
+        if (cancelled() || !CopyFiles(JoinPath(work, file, false), JoinPath(to, file, false), why)) {
+            return fail(prjErrCopyFile, cancelled() ? std::u16string(u"Cancelled.") : why);
         }
         if (progress) progress->Advance();
     }
@@ -413,22 +418,22 @@ PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* prog
             if (state == fileRemoved) continue;
             const std::u16string file = entryFile(l.list, i, l.full);
             if (cancelled() || !CopyFiles(JoinPath(state == fileAdded ? l.work : l.source, file, false),
-                                          JoinPath(into, file, false))) {
-                return fail(prjErrCopyFile, cancelled() ? vuWString_C(u"Cancelled.") : GetFolderOpError());
+                                          JoinPath(into, file, false), why)) {
+                return fail(prjErrCopyFile, cancelled() ? std::u16string(u"Cancelled.") : why);
             }
             if (progress) progress->Advance();
         }
     }
     if (cancelled()) return fail(prjErrCopyFile, u"Cancelled.");
     if (icons.CopyTo(JoinPath(to, prjIconFolderName, true), progress) != prjErrOk) {
-        return fail(prjErrCopyFile, GetFolderOpError());
+        return fail(prjErrCopyFile, icons.GetLastErrorText());
     }
     if (progress) progress->Finish();
     return prjErrOk;
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuProgress_C* progress) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     if (!IsPrjOpen()) {
@@ -443,7 +448,7 @@ PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuP
     ProjectLock_C lock;
     if ((err = lockFolder(lock, workspace_, name, prjErrCreateFolder)) != prjErrOk) return nullptr;
     FolderSwap_C swap;
-    vuWString_C why;
+    std::u16string why;
     if (!swap.Begin(workspace_, why)) {
         err = fail(prjErrCreateFolder, why);
         return nullptr;
@@ -459,10 +464,9 @@ PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuP
     // The copy opens beside the old project, which closes only once the new one is open.
     opened_S opened;
     if ((err = openWorkingCopy(vuWString_C(name), opened, &lock)) != prjErrOk) {
-        const vuWString_C text = lastError_;
         // Our own copy, not yet anybody's project: deleted while the claim is still ours.
-        if (opened.lock.IsHeld()) DeleteFolder(JoinPath(workspace_, name, false));
-        lastError_ = text;
+        std::u16string ignored;  // the open's failure is the one to report
+        if (opened.lock.IsHeld()) DeleteFolder(JoinPath(workspace_, name, false), ignored);
         return nullptr;
     }
     closeOpened();  // a working copy that stays is removed by the next start
@@ -472,18 +476,18 @@ PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuP
 }
 
 PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress_C* progress) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
     if (!IsSafeProjectName(name)) return fail(prjErrPrjName, vuFormat(u"The template name \"%s\" is refused.", name));
     if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
-    if (!CreateFolderIfMissing(SetFinalSlash(templateFolder_, false))) return fail(prjErrCreateFolder, GetFolderOpError());
+    std::u16string why;
+    if (!CreateFolderIfMissing(SetFinalSlash(templateFolder_, false), why)) return fail(prjErrCreateFolder, why);
     const bool replacing = TemplateExists(name);
     ProjectLock_C lock;
     if (const PrjErr err = lockFolder(lock, templateFolder_, name, prjErrCreateFolder); err != prjErrOk) return err;
     FolderSwap_C swap;
-    vuWString_C why;
     if (!swap.Begin(templateFolder_, why)) return fail(prjErrCreateFolder, why);
     {
         vuProgressShare_C share(progress, 90);
@@ -497,16 +501,17 @@ PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress
 }
 
 PrjErr PrjWorkspaceMgr_C::DeleteTemplate(std::u16string_view name) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!TemplateExists(name)) return fail(prjErrDeletePrj, vuFormat(u"There is no template \"%s\".", name));
-    if (!DeleteFolder(JoinPath(templateFolder_, name, false))) return fail(prjErrDeletePrj, GetFolderOpError());
+    std::u16string why;
+    if (!DeleteFolder(JoinPath(templateFolder_, name, false), why)) return fail(prjErrDeletePrj, why);
     return prjErrOk;
 }
 
 // --- rename, delete ----------------------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_view newName) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (oldName == newName) return prjErrOk;
     if (!IsSafeProjectName(newName)) return fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused.", newName));
     const vuWString_C realOld = FindPrjFolderName(oldName);
@@ -519,8 +524,9 @@ PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_
         if (const PrjErr err = lockFolder(oldLock, workspace_, realOld, prjErrRenamePrj); err != prjErrOk) return err;
     }
     if (const PrjErr err = lockFolder(newLock, workspace_, newName, prjErrRenamePrj); err != prjErrOk) return err;
-    if (!MoveFolderDurably(JoinPath(workspace_, realOld, false), JoinPath(workspace_, newName, false))) {
-        return fail(prjErrRenamePrj, GetFolderOpError());
+    std::u16string why;
+    if (!MoveFolderDurably(JoinPath(workspace_, realOld, false), JoinPath(workspace_, newName, false), why)) {
+        return fail(prjErrRenamePrj, why);
     }
     // Invariant 6: the open project follows only once its folder has moved.
     if (isOpen) {
@@ -533,7 +539,7 @@ PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_
 }
 
 PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     const vuWString_C realName = FindPrjFolderName(name);
     ProjectLock_C lock;
     if (isOpenPrjFolder(realName)) {
@@ -544,44 +550,45 @@ PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
     if (!lock.IsHeld()) {
         if (const PrjErr err = lockFolder(lock, workspace_, realName, prjErrDeletePrj); err != prjErrOk) return err;
     }
-    if (!DeleteFolder(JoinPath(workspace_, realName, false))) return fail(prjErrDeletePrj, GetFolderOpError());
+    std::u16string why;
+    if (!DeleteFolder(JoinPath(workspace_, realName, false), why)) return fail(prjErrDeletePrj, why);
     return prjErrOk;
 }
 
 // --- save --------------------------------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::FlushPrjDB() {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!session_ || session_->FlushCounters()) return prjErrOk;
     return fail(prjErrFlushDB, session_->GetLastError());
 }
 
 PrjErr PrjWorkspaceMgr_C::SavePrj() {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!IsPrjOpen() || !document_ || !document_->IsModified()) return prjErrOk;
     if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
     ProjectIconMgr& icons = ProjectIconMgr::GetInstance();
     const vuWString_C& work = working_.GetFolder();
     // Invariant 3: the saved project is built whole beside the old one ...
     FolderSwap_C swap;
-    vuWString_C why;
+    std::u16string why;
     if (!swap.Begin(parentOf(sourcePrjFolder_), why)) return fail(prjErrCopyFile, why);
     const vuWString_C& next = swap.NewFolder();
     const vuWString_C nextImages = JoinPath(next, prjImageFolderName, true);
     const vuWString_C nextAttachments = JoinPath(next, prjAttachFolderName, true);
-    if (!linkUnchanged(sourcePrjFolder_, next, true) || !makePrjFolderTree(next) ||
-        !copyAdded(images_, false, workImageFolder_, nextImages) ||
-        !copyAdded(attachments_, true, workAttachFolder_, nextAttachments)) {
-        return fail(prjErrCopyFile, GetFolderOpError());
+    if (!linkUnchanged(sourcePrjFolder_, next, true, why) || !makePrjFolderTree(next, why) ||
+        !copyAdded(images_, false, workImageFolder_, nextImages, why) ||
+        !copyAdded(attachments_, true, workAttachFolder_, nextAttachments, why)) {
+        return fail(prjErrCopyFile, why);
     }
     if (const PrjErr err = icons.CommitInto(JoinPath(next, prjIconFolderName, true)); err != prjErrOk)
-        return fail(err, GetFolderOpError());
+        return fail(err, icons.GetLastErrorText());
     for (const char16_t* file : {prjDatabaseFileName, prjHeaderFileName}) {
-        if (!CopyFileNew(JoinPath(work, file, false), JoinPath(next, file, false)))
-            return fail(prjErrCopyFile, GetFolderOpError());
+        if (!CopyFileNew(JoinPath(work, file, false), JoinPath(next, file, false), why))
+            return fail(prjErrCopyFile, why);
     }
-    if (!deleteRemoved(images_, false, nextImages) || !deleteRemoved(attachments_, true, nextAttachments))
-        return fail(prjErrDeleteFile, GetFolderOpError());
+    if (!deleteRemoved(images_, false, nextImages, why) || !deleteRemoved(attachments_, true, nextAttachments, why))
+        return fail(prjErrDeleteFile, why);
     // ... and put in its place in one step.
     if (!swap.Commit(prjName_, FolderSwap_C::replaceOrCreate, why)) return fail(prjErrCopyFile, why);
     icons.MarkCommitted();
@@ -595,7 +602,7 @@ PrjErr PrjWorkspaceMgr_C::SavePrj() {
 // --- attached files ----------------------------------------------------------------------------
 
 vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!IsPrjOpen()) {
         fail(prjErrNoProject, u"No project is open.");
         return vuWString_C();
@@ -619,9 +626,10 @@ vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
                                       title, ext, title, lastAttachNumber, ext));
         return vuWString_C();
     }
-    CreateFolderIfMissing(SetFinalSlash(workAttachFolder_, false));
-    if (!CopyFiles(path, JoinPath(workAttachFolder_, name, false))) {
-        lastError_ = GetFolderOpError();
+    std::u16string why;
+    CreateFolderIfMissing(SetFinalSlash(workAttachFolder_, false), why);  // the copy says what failed
+    if (!CopyFiles(path, JoinPath(workAttachFolder_, name, false), why)) {
+        fail(prjErrCopyFile, why);
         return vuWString_C();
     }
     int at = -1;
@@ -648,7 +656,7 @@ vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const
 }
 
 bool PrjWorkspaceMgr_C::RemoveAttachFile(std::u16string_view name) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     for (int i = 0; i < attachments_.GetCount(); ++i) {
         if (attachments_.GetState(i) != fileRemoved && vuWcsEqual(attachments_.GetName(i), name, true)) {
             attachments_.SetState(i, fileRemoved);
@@ -677,7 +685,7 @@ bool PrjWorkspaceMgr_C::isMapImageNameTaken(std::u16string_view title) const {
 }
 
 kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjErr& err) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     err = prjErrOk;
     kwnPrjDB_S* prjDB = GetPrjDBHandle();
     if (!IsPrjOpen() || !prjDB || prjDB->state != 1 || !prjDB->db) {
@@ -698,9 +706,9 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
         err = fail(prjErrCreateMap, vuFormat(u"The map file name \"%s\" is refused.", file));
         return nullptr;
     }
-    CreateFolderIfMissing(SetFinalSlash(workImageFolder_, false));
-    const vuWString_C stored = JoinPath(workImageFolder_, file, false);
     std::u16string why;
+    CreateFolderIfMissing(SetFinalSlash(workImageFolder_, false), why);  // storing the image says what failed
+    const vuWString_C stored = JoinPath(workImageFolder_, file, false);
     if (!prjStoreMapImage(sourcePath, stored, why)) {
         err = fail(prjErrCreateMap, why);  // the caller shows it: the store never shows a box
 
@@ -710,7 +718,7 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
     if (!map) {
         err = fail(prjErrCreateMap, vuFormat(u"The map \"%s\" could not be written to the database: %s", candidate,
                                              prjDB->db->lastError));
-        DeleteFiles(stored);
+        DeleteFiles(stored, why);  // the database's failure is the one reported
         return nullptr;
     }
     // A removed entry of the same file takes the new picture; one of another file keeps its
@@ -726,7 +734,7 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
 }
 
 PrjErr PrjWorkspaceMgr_C::RemoveMapImage(kwnMapRec_S* map) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!map || !IsPrjOpen()) return prjErrOk;
     if (map->fFile) {
         const std::u16string_view file = map->fFile;

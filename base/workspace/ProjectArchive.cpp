@@ -140,7 +140,7 @@ bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view a
         vuProgressShare_C share(progress, 60);
         prjTileOptions_S tiles;
         tiles.progress = share.Get();
-        if (!ExportTilePyramid(copyFolder, tiles, &errorText)) return false;
+        if (!ExportTilePyramid(copyFolder, tiles, errorText)) return false;
     }
     if (progress) progress->SetStep(u"Writing the archive");
     bool written = false;
@@ -149,7 +149,8 @@ bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view a
         written = WriteProjectArchive(copyFolder, archivePath, share.Get(), errorText);
     }
     // The copy is deleted whole by the caller; a failure here changes nothing in the archive.
-    DeleteFolder(JoinPath(copyFolder, u"imagegrid", false));
+    std::u16string ignored;
+    DeleteFolder(JoinPath(copyFolder, u"imagegrid", false), ignored);
     if (written && progress) progress->Finish();
     return written;
 }
@@ -281,11 +282,7 @@ public:
             tooLarge_ = false;
         }
         if (i != p.last) return true;
-        const vuWString_C images = JoinPath(target_, u"image", false);
-        if (!CreateFolderIfMissing(images) || !vuPath_C(images).IsFolder()) {
-            errorText = GetFolderOpError().Str();
-            return false;
-        }
+        if (!CreateFolderIfMissing(JoinPath(target_, u"image", false), errorText)) return false;
         const prjTileResult_E r = p.rebuild->Finish(OutFile(p), p.format, progress, errorText);
         p.rebuild.reset();
         return r == prjTileResult_E::Done;
@@ -295,15 +292,10 @@ public:
         if (fallBack_) {
             prjTileOptions_S tiles;
             tiles.progress = progress;
-            return RebuildImagesFromTiles(target_, tiles, &errorText);
+            return RebuildImagesFromTiles(target_, tiles, errorText);
         }
         // RebuildImagesFromTiles makes "image" whenever "imagegrid" is a folder.
-        const vuWString_C images = JoinPath(target_, u"image", false);
-        if (gridIsFolder_ && (!CreateFolderIfMissing(images) || !vuPath_C(images).IsFolder())) {
-            errorText = GetFolderOpError().Str();
-            return false;
-        }
-        return true;
+        return !gridIsFolder_ || CreateFolderIfMissing(JoinPath(target_, u"image", false), errorText);
     }
 
 private:
@@ -373,7 +365,8 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
         const ArchiveErr_E err = ExtractArchive(archivePath, targetFolder, true, share.Get(), errorText, &tiles);
         if (err != ArchiveErr_E::None) {
             // What the extractor could not take back: the images written into the new folder.
-            if (!existed && GetFolderContent(targetFolder) != 0) DeleteFolder(targetFolder);
+            std::u16string ignored;  // the first failure is the one reported
+            if (!existed && GetFolderContent(targetFolder) != 0) DeleteFolder(targetFolder, ignored);
             return err;
         }
     }
@@ -381,9 +374,9 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
     // then flushed again before the caller moves it into place.
     const vuWString_C grid = JoinPath(targetFolder, u"imagegrid", false);
     if (GetFolderContent(grid) != 0) {
-        if (!DeleteFolder(grid) || !vuSyncFolder(targetFolder, errorText)) {
-            if (errorText.empty()) errorText = GetFolderOpError().Str();
-            DeleteFolder(targetFolder);
+        std::u16string ignored;  // nothing is left behind; the first failure is the one reported
+        if (!DeleteFolder(grid, errorText) || !vuSyncFolder(targetFolder, errorText)) {
+            DeleteFolder(targetFolder, ignored);
             return ArchiveErr_E::Write;
         }
     }
@@ -393,8 +386,8 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
 
 namespace {
 
-PrjErr failWith(PrjErr code, std::u16string_view why, std::u16string* errorText) {
-    if (errorText) *errorText = why;
+PrjErr failWith(PrjErr code, std::u16string_view why, std::u16string& errorText) {
+    errorText = why;
     return code;
 }
 
@@ -421,14 +414,14 @@ void RemoveStaleExportFiles(const vuWString_C& stagingFolder) {
 }
 
 PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16string_view archivePath,
-                 vuProgress_C* progress, std::u16string* errorText) {
+                 vuProgress_C* progress, std::u16string& errorText) {
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     const vuWString_C realName = mgr.FindPrjFolderName(name);
     if (realName.IsEmpty())
         return failWith(prjErrNoSuchPrj, vuFormat(u"There is no project \"%s\" to export.", name), errorText);
     const bool isOpen = mgr.IsOpenPrj(realName);
-    vuWString_C why;
+    std::u16string why;
     ProjectLock_C lock;  // a project another program has open may be saved under the copy
     if (isOpen) {
         if (const PrjErr err = mgr.FlushPrjDB(); err != prjErrOk)
@@ -441,24 +434,22 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
     WorkingFolder_C staging;
     if (!MakeStagingFolder(mgr.GetWorkingRoot(), staging, why)) return failWith(prjErrCreateFolder, why, errorText);
     // Invariant 6: the record first, so a kill leaves nothing the next start cannot find.
-    if (!WriteFileAtomically(JoinPath(staging.GetFolder(), exportRecordName, false), vuUtf16ToUtf8(archivePath))) {
-        const vuWString_C text = GetFolderOpError();
-        staging.Remove();
-        return failWith(prjErrCreateFolder, text, errorText);
+    std::u16string ignored;  // a staging folder left behind goes at the next start
+    if (!WriteFileAtomically(JoinPath(staging.GetFolder(), exportRecordName, false), vuUtf16ToUtf8(archivePath), why)) {
+        staging.Remove(ignored);
+        return failWith(prjErrCreateFolder, why, errorText);
     }
     const vuWString_C copy = JoinPath(staging.GetFolder(), u"project", false);
     {
         vuProgressShare_C share(progress, 25);
         if (isOpen) {
             if (const PrjErr err = mgr.CopyPrjTo(copy, share.Get()); err != prjErrOk) {
-                const vuWString_C text = mgr.GetLastErrorText();
-                staging.Remove();
-                return failWith(err, text, errorText);
+                staging.Remove(ignored);
+                return failWith(err, mgr.GetLastErrorText(), errorText);
             }
-        } else if (!CopyFolder(JoinPath(mgr.GetWorkspace(), realName, false), copy)) {
-            const vuWString_C text = GetFolderOpError();
-            staging.Remove();
-            return failWith(prjErrCopyFile, text, errorText);
+        } else if (!CopyFolder(JoinPath(mgr.GetWorkspace(), realName, false), copy, why)) {
+            staging.Remove(ignored);
+            return failWith(prjErrCopyFile, why, errorText);
         }
     }
     lock.Release();
@@ -469,16 +460,16 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
         exported = ExportFolderAsArchive(copy, archivePath, share.Get(), text);
     }
     if (!exported) {
-        staging.Remove();
+        staging.Remove(ignored);
         return failWith(prjErrCreateFile, text, errorText);
     }
-    if (!staging.Remove()) return failWith(prjErrDeleteFile, GetFolderOpError(), errorText);
-    if (errorText) errorText->clear();
+    if (!staging.Remove(why)) return failWith(prjErrDeleteFile, why, errorText);
+    errorText.clear();
     return prjErrOk;
 }
 
 vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress,
-                      std::u16string* errorText) {
+                      std::u16string& errorText) {
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     const std::u16string title(SplitFilePath(archivePath).title);
@@ -489,9 +480,9 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
     }
     // Invariant 3: the whole project first, beside the workspace's projects.
     FolderSwap_C swap;
-    vuWString_C why;
+    std::u16string why;
     if (mgr.GetWorkspace().IsEmpty() || !swap.Begin(mgr.GetWorkspace(), why)) {
-        err = failWith(prjErrCreateFolder, why.IsEmpty() ? vuWString_C(u"No workspace is set.") : why, errorText);
+        err = failWith(prjErrCreateFolder, why.empty() ? std::u16string(u"No workspace is set.") : why, errorText);
         return vuWString_C();
     }
     std::u16string text;
@@ -542,7 +533,7 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
         return vuWString_C();
     }
     err = prjErrOk;
-    if (errorText) errorText->clear();
+    errorText.clear();
     if (progress) progress->Finish();
     return name;
 }

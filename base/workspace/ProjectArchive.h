@@ -90,9 +90,9 @@ void RemoveStaleExportFiles(const vuWString_C& stagingFolder);
 // copy of a closed project fails; 2 when no staging folder can be made; 3 when the archive
 // cannot be written (shown with the archive's path; a cancel through progress also gives 3
 // with progress->IsCancelled() set); 5 when the temporary copy cannot be deleted (the archive
-// is whole then). errorText, when given, receives the detailed reason.
+// is whole then). errorText receives the detailed reason on failure and is emptied on success.
 PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16string_view archivePath,
-                 vuProgress_C* progress = nullptr, std::u16string* errorText = nullptr);
+                 vuProgress_C* progress, std::u16string& errorText);
 
 // Imports the archive as a new project of the workspace and returns its name (the archive's
 // title, or "%s%d" of it with 2 to 1001 when taken); the project is not opened. On failure the
@@ -101,6 +101,7 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
 // (shown with the archive's path; a cancel also gives 14 with progress->IsCancelled() set); 3
 // when the extracted project cannot be written (a full disk); 2 when no staging folder can be
 // made, no free name is found or the project cannot be moved into place. Asks the replace
-// question through mgr's prompts (none: the default, No).
+// question through mgr's prompts (none: the default, No). errorText receives the detailed
+// reason on failure and is emptied on success.
 vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, PrjErr& err,
-                      vuProgress_C* progress = nullptr, std::u16string* errorText = nullptr);
+                      vuProgress_C* progress, std::u16string& errorText);

@@ -149,7 +149,8 @@ void IconMgrModel_C::importFile(const vuWString_C& path) {
     for (int i = 0; i < before.GetCount(); ++i) {
         if (before.GetName(i) != parts.title || before.GetExt(i) == parts.ext) continue;
         const vuWString_C old = JoinPath(pool.GetFolder(), before.GetName(i).Str() + before.GetExt(i).Str(), false);
-        if (!DeleteFiles(old.Str())) ShowPrjErrorMsg(prompts(), prjErrDeleteFile, old.Str());
+        std::u16string why;  // the message names the file, as it always has
+        if (!DeleteFiles(old.Str(), why)) ShowPrjErrorMsg(prompts(), prjErrDeleteFile, old.Str());
     }
 }
 

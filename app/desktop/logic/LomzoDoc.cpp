@@ -232,7 +232,8 @@ vuWString_C CLomzoDoc::ImportArchive(std::u16string_view archivePath, PrjErr& er
     vuWString_C name;
     {
         DocProgressRun_C progress(frame_->GetProgressWindow(), u"Import Project", archivePath);
-        name = ::ImportPrj(mgr_, archivePath, err, progress.Get());
+        std::u16string why;  // the message names the archive, as it always has
+        name = ::ImportPrj(mgr_, archivePath, err, progress.Get(), why);
     }
     // An import that replaced the open project closed it (PrjClosed): no project now.
     if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) enterNoProject();
@@ -255,7 +256,8 @@ bool CLomzoDoc::ExportPrj(std::u16string_view archivePath) {
     PrjErr err = prjErrOk;
     {
         DocProgressRun_C progress(frame_->GetProgressWindow(), u"Export Project", archivePath);
-        err = ::ExportPrj(mgr_, mgr_.GetPrjName().Str(), archivePath, progress.Get());
+        std::u16string why;  // the message names the archive, as it always has
+        err = ::ExportPrj(mgr_, mgr_.GetPrjName().Str(), archivePath, progress.Get(), why);
     }
     if (err != prjErrOk) {
         showError(err, archivePath);

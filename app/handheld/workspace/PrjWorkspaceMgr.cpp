@@ -52,7 +52,7 @@ std::unique_ptr<PrjDBSession_V> PrjWorkspaceMgr_C::makeSession() const {
 }
 
 PrjErr PrjWorkspaceMgr_C::lockPrj(ProjectLock_C& lock, std::u16string_view realName, PrjErr other) const {
-    vuWString_C why;
+    std::u16string why;
     const ProjectLock_C::result_E r = lock.Acquire(workspace_, realName, why);
     if (r == ProjectLock_C::acquired) return prjErrOk;
     return fail(r == ProjectLock_C::heldElsewhere ? prjErrPrjInUse : other, why);
@@ -68,7 +68,8 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
 }
 
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
-    vuWString_C why;
+    lastError_.clear();  // each operation starts without an old failure text
+    std::u16string why;
     const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with the swaps' recovery
     return err == prjErrOk ? prjErrOk : fail(err, why);
 }
@@ -82,7 +83,7 @@ bool PrjWorkspaceMgr_C::PrjExists(std::u16string_view name) const {
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
-    ClosePrj();
+    ClosePrj();  // clears the failure text too
     err = prjErrOk;
     const vuWString_C realName = FindPrjFolderName(workspace_, name);
     if (realName.IsEmpty()) {
@@ -100,7 +101,7 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
     RemoveStaleTempNames(folder);  // ours now: what a crashed copy left inside goes
     std::unique_ptr<PrjDBSession_V> session = makeSession();
     if (!session || !session->Open(folder)) {
-        err = fail(prjErrOpenPrj, session ? session->GetLastError() : vuWString_C(u"No database object."));
+        err = fail(prjErrOpenPrj, session ? session->GetLastError() : std::u16string(u"No database object."));
         return nullptr;
     }
     session_ = std::move(session);
@@ -111,14 +112,16 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
     attachFolder_ = JoinPath(folder, prjAttachFolderName, true);
     ProjectIconMgr::GetInstance().OpenPrj(folder, SetFinalSlash(folder, false));
     ProjectIconPictures().OpenPrj();
-    CreateFolderIfMissing(SetFinalSlash(tileFolder_, false));
-    CreateFolderIfMissing(SetFinalSlash(attachFolder_, false));
+    std::u16string ignored;  // listed empty then; nothing here writes into them
+    CreateFolderIfMissing(SetFinalSlash(tileFolder_, false), ignored);
+    CreateFolderIfMissing(SetFinalSlash(attachFolder_, false), ignored);
     ListSubFolders(tileFolder_, images_, false);
     ListFiles(attachFolder_, attachments_, true);
     return session_->GetPrjDB();
 }
 
 PrjErr PrjWorkspaceMgr_C::ClosePrj() {
+    lastError_.clear();  // each operation starts without an old failure text
     if (session_) session_->Close();
     session_.reset();
     lock_.Release();
@@ -132,6 +135,7 @@ PrjErr PrjWorkspaceMgr_C::ClosePrj() {
 }
 
 PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
+    lastError_.clear();  // each operation starts without an old failure text
     const vuWString_C realName = FindPrjFolderName(workspace_, name);
     ProjectLock_C lock;
     if (!prjName_.IsEmpty() && realName == prjName_) {
@@ -142,7 +146,8 @@ PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
     if (!lock.IsHeld()) {
         if (const PrjErr err = lockPrj(lock, realName, prjErrDeletePrj); err != prjErrOk) return err;
     }
-    if (!DeleteFolder(JoinPath(workspace_, realName, false))) return fail(prjErrDeletePrj, GetFolderOpError());
+    std::u16string why;
+    if (!DeleteFolder(JoinPath(workspace_, realName, false), why)) return fail(prjErrDeletePrj, why);
     return prjErrOk;
 }
 
@@ -196,6 +201,7 @@ vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const
 // --- import ----------------------------------------------------------------------------------
 
 vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress) {
+    lastError_.clear();  // each operation starts without an old failure text
     err = prjErrOk;
     const std::u16string title(SplitFilePath(archivePath).title);
     if (!IsSafeProjectName(title)) {
@@ -208,7 +214,7 @@ vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr
     }
     // Invariant 4: the whole project first, beside the workspace's projects.
     FolderSwap_C swap;
-    vuWString_C why;
+    std::u16string why;
     if (!swap.Begin(workspace_, why)) {
         err = fail(prjErrCreateFolder, why);
         return vuWString_C();

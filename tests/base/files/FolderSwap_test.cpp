@@ -34,7 +34,7 @@ TEST(FolderSwap, ReplacesAndCreatesWholeWithAndWithoutTheExchange) {
         exchangeOff mode(noExchange);
         tempTree t;
         t.write("ws/Tour/old.txt", "old");
-        vuWString_C why;
+        std::u16string why;
         {
             FolderSwap_C swap;
             ASSERT_TRUE(swap.Begin(t.w("ws"), why)) << u8(why);
@@ -48,7 +48,7 @@ TEST(FolderSwap, ReplacesAndCreatesWholeWithAndWithoutTheExchange) {
             ASSERT_TRUE(swap.Begin(t.w("ws"), why));
             fill(swap, "other");
             EXPECT_FALSE(swap.Commit(u"Tour", FolderSwap_C::createOnly, why));
-            EXPECT_FALSE(why.IsEmpty());
+            EXPECT_FALSE(why.empty());
         }
         EXPECT_EQ((strings{"Tour/", "Tour/n.txt"}), t.list("ws"));
         {
@@ -64,7 +64,9 @@ TEST(FolderSwap, ReplacesAndCreatesWholeWithAndWithoutTheExchange) {
             ASSERT_TRUE(swap.Begin(t.w("ws"), why));
             fill(swap, "lost");
             vuScopedFileFault_C fault(prjtest::failOn(vuFileOp_E::Rename, "ws/Tour"));
+            why.clear();
             EXPECT_FALSE(swap.Commit(u"Tour", FolderSwap_C::replaceOrCreate, why));
+            EXPECT_FALSE(why.empty());
         }
         RecoverFolderSwaps(t.w("ws"));
         EXPECT_EQ((strings{"Tour/", "Tour/n.txt", "Walk/", "Walk/n.txt"}), t.list("ws"));
@@ -86,7 +88,7 @@ TEST(FolderSwap, RecoveryFinishesOrUndoesAndNeverDeletesTheOnlyCopy) {
     t.write("ws/.ravlet-swap-cccccc/old/n.txt", "only copy");
     // R1: a running swap.
     FolderSwap_C running;
-    vuWString_C why;
+    std::u16string why;
     ASSERT_TRUE(running.Begin(t.w("ws"), why));
     fill(running, "running");
     const std::string runningName = u8(running.NewFolder()).substr(t.p("ws/").size());

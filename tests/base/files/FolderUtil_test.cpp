@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuText.h"
@@ -26,6 +27,17 @@ std::u16string u16(const std::string& s) { return vuUtf8ToUtf16(s); }
 class FolderUtilTest : public ::testing::Test, protected prjtest::tempTree {
 protected:
     void TearDown() override { vuSetFileFault({}); }
+
+    // Passes when the call failed and said why; the text is emptied for the next call, so an
+    // older failure's text never counts.
+    ::testing::AssertionResult failed(bool ok) {
+        const std::u16string text = std::exchange(error, std::u16string());
+        if (ok) return ::testing::AssertionFailure() << "the call succeeded";
+        if (text.empty()) return ::testing::AssertionFailure() << "the call failed without a text";
+        return ::testing::AssertionSuccess() << vuUtf16ToUtf8(text);
+    }
+
+    std::u16string error;  // the error text every call here gets
 };
 
 std::u16string names(const FileNameList& list) {
@@ -131,17 +143,16 @@ TEST_F(FolderUtilTest, CopyFilesDestinations) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
-        ASSERT_TRUE(CopyFiles(w("src/pic.jpg"), w(r.to))) << vuUtf16ToUtf8(GetFolderOpError().Str());
+        ASSERT_TRUE(CopyFiles(w("src/pic.jpg"), w(r.to), error)) << vuUtf16ToUtf8(error);
         EXPECT_EQ("new", read(r.lands));
     }
     EXPECT_EQ("new", read("src/pic.jpg"));
     for (const auto& e : fs::directory_iterator(p("dst")))
         EXPECT_EQ("pic.jpg", e.path().filename().string()) << "no temporary file is left behind";
 
-    EXPECT_FALSE(CopyFiles(w("src"), w("copyOfFolder"))) << "a folder is never copied by CopyFiles";
+    EXPECT_TRUE(failed(CopyFiles(w("src"), w("copyOfFolder"), error))) << "a folder is never copied by CopyFiles";
     EXPECT_FALSE(exists("copyOfFolder"));
-    EXPECT_FALSE(CopyFiles(w("src/none.jpg"), w("dst/")));
-    EXPECT_NE(u"", GetFolderOpError().Str());
+    EXPECT_TRUE(failed(CopyFiles(w("src/none.jpg"), w("dst/"), error)));
 }
 
 TEST_F(FolderUtilTest, WildcardsAndOddNamesAreLiteral) {
@@ -149,11 +160,11 @@ TEST_F(FolderUtilTest, WildcardsAndOddNamesAreLiteral) {
     for (const char* f : {"*", "?", "a b", "\xC3\xA9"}) {
         SCOPED_TRACE(f);
         EXPECT_EQ(2, GetFolderContent(w(std::string("src/") + f)));
-        ASSERT_TRUE(CopyFiles(w(std::string("src/") + f), w("dst/")));
+        ASSERT_TRUE(CopyFiles(w(std::string("src/") + f), w("dst/"), error));
         EXPECT_EQ(f, read(std::string("dst/") + f));
     }
-    ASSERT_TRUE(DeleteFiles(w("src/*")));
-    ASSERT_TRUE(DeleteFiles(w("src/?")));
+    ASSERT_TRUE(DeleteFiles(w("src/*"), error));
+    ASSERT_TRUE(DeleteFiles(w("src/?"), error));
     EXPECT_FALSE(exists("src/*"));
     for (const char* f : {"a b", "\xC3\xA9", "ab", "x"}) EXPECT_TRUE(exists(std::string("src/") + f)) << f;
     EXPECT_EQ(4, static_cast<int>(std::distance(fs::directory_iterator(p("dst")), fs::directory_iterator())));
@@ -168,15 +179,15 @@ TEST_F(FolderUtilTest, GetFolderContentAndDeleteFiles) {
     EXPECT_EQ(1, GetFolderContent(w("d/")));
     EXPECT_EQ(2, GetFolderContent(w("f")));
     EXPECT_EQ(0, GetFolderContent(u""));
-    EXPECT_FALSE(DeleteFiles(w("d"))) << "folders are refused";
+    EXPECT_TRUE(failed(DeleteFiles(w("d"), error))) << "folders are refused";
     EXPECT_TRUE(exists("d"));
-    EXPECT_FALSE(DeleteFiles(w("none")));
+    EXPECT_TRUE(failed(DeleteFiles(w("none"), error)));
     write("d/inner", "i");
-    EXPECT_FALSE(DeleteFolder(u"/")) << "never the root";
-    EXPECT_FALSE(DeleteFolder(w("d/.")));
-    EXPECT_FALSE(DeleteFolder(w("d/inner/..")));
+    EXPECT_TRUE(failed(DeleteFolder(u"/", error))) << "never the root";
+    EXPECT_TRUE(failed(DeleteFolder(w("d/."), error)));
+    EXPECT_TRUE(failed(DeleteFolder(w("d/inner/.."), error)));
     EXPECT_EQ("i", read("d/inner")) << "nothing inside was touched";
-    EXPECT_TRUE(DeleteFiles(w("f")));
+    EXPECT_TRUE(DeleteFiles(w("f"), error));
     EXPECT_FALSE(exists("f"));
 }
 
@@ -184,28 +195,28 @@ TEST_F(FolderUtilTest, CopyFolderCopiesEverythingAndMerges) {
     write("t/bwuser.bwx", "h");
     write("t/image/m.jpg", "m");
     fs::create_directories(p("t/empty"));
-    ASSERT_TRUE(CopyFolder(w("t"), w("ws/p1"))) << vuUtf16ToUtf8(GetFolderOpError().Str());
+    ASSERT_TRUE(CopyFolder(w("t"), w("ws/p1"), error)) << vuUtf16ToUtf8(error);
     EXPECT_EQ("h", read("ws/p1/bwuser.bwx"));
     EXPECT_EQ("m", read("ws/p1/image/m.jpg"));
     EXPECT_TRUE(fs::is_directory(p("ws/p1/empty")));
 
     write("ws/p1/image/m.jpg", "changed");
     write("ws/p1/own.txt", "kept");
-    ASSERT_TRUE(CopyFolder(w("t"), w("ws/"))) << "into ws under the name t";
+    ASSERT_TRUE(CopyFolder(w("t"), w("ws/"), error)) << "into ws under the name t";
     EXPECT_EQ("m", read("ws/t/image/m.jpg"));
-    ASSERT_TRUE(CopyFolder(w("t/"), w("ws/p1/..")));
-    ASSERT_TRUE(CopyFolder(w("t/image"), w("ws/p1")));
+    ASSERT_TRUE(CopyFolder(w("t/"), w("ws/p1/.."), error));
+    ASSERT_TRUE(CopyFolder(w("t/image"), w("ws/p1"), error));
     EXPECT_EQ("m", read("ws/p1/image/m.jpg")) << "merging replaces files";
     EXPECT_EQ("kept", read("ws/p1/own.txt")) << "merging keeps what only the destination has";
 
-    EXPECT_TRUE(CopyFolder(w("t/bwuser.bwx"), w("single/x.bwx"))) << "a single file is copied too";
+    EXPECT_TRUE(CopyFolder(w("t/bwuser.bwx"), w("single/x.bwx"), error)) << "a single file is copied too";
     EXPECT_EQ("h", read("single/x.bwx"));
 
-    EXPECT_FALSE(CopyFolder(w("t"), w("t/sub"))) << "never into itself";
-    EXPECT_FALSE(CopyFolder(w("t"), w("t"))) << "t is a folder, so this means t/t";
+    EXPECT_TRUE(failed(CopyFolder(w("t"), w("t/sub"), error))) << "never into itself";
+    EXPECT_TRUE(failed(CopyFolder(w("t"), w("t"), error))) << "t is a folder, so this means t/t";
     EXPECT_FALSE(exists("t/sub"));
     EXPECT_FALSE(exists("t/t"));
-    EXPECT_FALSE(CopyFolder(w("none"), w("x")));
+    EXPECT_TRUE(failed(CopyFolder(w("none"), w("x"), error)));
 }
 
 TEST_F(FolderUtilTest, LinksAreNeverFollowed) {
@@ -214,14 +225,14 @@ TEST_F(FolderUtilTest, LinksAreNeverFollowed) {
     fs::create_directory_symlink(p("outside"), p("p/dirlink"));
     fs::create_symlink(p("outside/keep.txt"), p("p/filelink"));
 
-    ASSERT_TRUE(CopyFolder(w("p"), w("copy")));
+    ASSERT_TRUE(CopyFolder(w("p"), w("copy"), error));
     EXPECT_TRUE(fs::is_symlink(p("copy/dirlink"))) << "a link is copied as a link";
     EXPECT_EQ(fs::read_symlink(p("p/dirlink")), fs::read_symlink(p("copy/dirlink")));
     EXPECT_TRUE(fs::is_symlink(p("copy/filelink")));
 
-    ASSERT_TRUE(DeleteFiles(w("p/filelink")));
-    ASSERT_TRUE(DeleteFolder(w("p/dirlink"))) << "deleting a link to a folder removes the link";
-    ASSERT_TRUE(DeleteFolder(w("copy")));
+    ASSERT_TRUE(DeleteFiles(w("p/filelink"), error));
+    ASSERT_TRUE(DeleteFolder(w("p/dirlink"), error)) << "deleting a link to a folder removes the link";
+    ASSERT_TRUE(DeleteFolder(w("copy"), error));
     EXPECT_FALSE(exists("copy"));
     EXPECT_FALSE(exists("p/dirlink"));
     EXPECT_EQ("k", read("outside/keep.txt")) << "the target of a deleted link survives";
@@ -230,23 +241,23 @@ TEST_F(FolderUtilTest, LinksAreNeverFollowed) {
 TEST_F(FolderUtilTest, MoveFolder) {
     write("ws/old/bwuser.bwx", "h");
     write("ws/taken/x", "x");
-    EXPECT_FALSE(MoveFolder(w("ws/old"), w("ws/taken/x"))) << "never replaces a file";
+    EXPECT_TRUE(failed(MoveFolder(w("ws/old"), w("ws/taken/x"), error))) << "never replaces a file";
     fs::create_directories(p("ws/taken/old"));
-    EXPECT_FALSE(MoveFolder(w("ws/old"), w("ws/taken"))) << "into taken: taken/old exists";
+    EXPECT_TRUE(failed(MoveFolder(w("ws/old"), w("ws/taken"), error))) << "into taken: taken/old exists";
     EXPECT_EQ("h", read("ws/old/bwuser.bwx"));
     EXPECT_EQ("x", read("ws/taken/x"));
 
-    ASSERT_TRUE(MoveFolder(w("ws/old"), w("ws/new")));
+    ASSERT_TRUE(MoveFolder(w("ws/old"), w("ws/new"), error));
     EXPECT_FALSE(exists("ws/old"));
     EXPECT_EQ("h", read("ws/new/bwuser.bwx"));
 
     write("icon/a.png", "png");
-    ASSERT_TRUE(MoveFolder(w("icon/a.png"), w("icon/b.png"))) << "a single file moves too";
+    ASSERT_TRUE(MoveFolder(w("icon/a.png"), w("icon/b.png"), error)) << "a single file moves too";
     EXPECT_EQ("png", read("icon/b.png"));
-    ASSERT_TRUE(MoveFolder(w("icon/b.png"), w("other/")));
+    ASSERT_TRUE(MoveFolder(w("icon/b.png"), w("other/"), error));
     EXPECT_EQ("png", read("other/b.png"));
-    EXPECT_FALSE(MoveFolder(w("ws/new"), w("ws/new/inner")));
-    EXPECT_FALSE(MoveFolder(w("none"), w("x")));
+    EXPECT_TRUE(failed(MoveFolder(w("ws/new"), w("ws/new/inner"), error)));
+    EXPECT_TRUE(failed(MoveFolder(w("none"), w("x"), error)));
 }
 
 TEST_F(FolderUtilTest, MoveAcrossFileSystems) {
@@ -259,7 +270,7 @@ TEST_F(FolderUtilTest, MoveAcrossFileSystems) {
     }
     write("p/image/m.jpg", "m");
     write("p/bwuser.poi", "db");
-    ASSERT_TRUE(MoveFolder(w("p"), u16(tmpl + "/p"))) << vuUtf16ToUtf8(GetFolderOpError().Str());
+    ASSERT_TRUE(MoveFolder(w("p"), u16(tmpl + "/p"), error)) << vuUtf16ToUtf8(error);
     EXPECT_FALSE(exists("p"));
     std::ifstream in(tmpl + "/p/image/m.jpg");
     std::string got;
@@ -275,8 +286,8 @@ TEST_F(FolderUtilTest, FailuresMidWayAreReported) {
     {
         int copies = 0;
         vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Copy && ++copies == 2; });
-        EXPECT_FALSE(CopyFolder(w("t"), w("c")));
-        EXPECT_NE(std::u16string::npos, GetFolderOpError().Str().find(u"Cannot copy"));
+        EXPECT_FALSE(CopyFolder(w("t"), w("c"), error));
+        EXPECT_NE(std::u16string::npos, error.find(u"Cannot copy")) << vuUtf16ToUtf8(error);
     }
     for (const auto& e : fs::directory_iterator(p("c")))
         EXPECT_EQ(std::string::npos, e.path().filename().string().find(".ravlet-tmp")) << "no temporary left";
@@ -284,45 +295,45 @@ TEST_F(FolderUtilTest, FailuresMidWayAreReported) {
         vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view path) {
             return op == vuFileOp_E::Remove && path.ends_with(u"/2");
         });
-        EXPECT_FALSE(DeleteFolder(w("t")));
+        EXPECT_TRUE(failed(DeleteFolder(w("t"), error)));
         EXPECT_TRUE(exists("t/2"));
-        EXPECT_FALSE(DeleteFiles(w("t/2")));
+        EXPECT_TRUE(failed(DeleteFiles(w("t/2"), error)));
     }
     {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Rename; });
-        EXPECT_FALSE(MoveFolder(w("t"), w("moved")));
+        EXPECT_TRUE(failed(MoveFolder(w("t"), w("moved"), error)));
         EXPECT_TRUE(exists("t/2"));
         EXPECT_FALSE(exists("moved"));
     }
     {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::MakeFolder; });
-        EXPECT_FALSE(CopyFiles(w("t/2"), w("new/dir/2")));
-        EXPECT_FALSE(CreateFolderIfMissing(w("made")));
-        EXPECT_TRUE(CreateFolderIfMissing(w("t/"))) << "an existing folder needs nothing";
+        EXPECT_TRUE(failed(CopyFiles(w("t/2"), w("new/dir/2"), error)));
+        EXPECT_TRUE(failed(CreateFolderIfMissing(w("made"), error)));
+        EXPECT_TRUE(CreateFolderIfMissing(w("t/"), error)) << "an existing folder needs nothing";
     }
     write("h/bwuser.bwx", "old");
     {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Write; });
-        EXPECT_FALSE(WriteFileAtomically(w("h/bwuser.bwx"), "new"));
+        EXPECT_TRUE(failed(WriteFileAtomically(w("h/bwuser.bwx"), "new", error)));
     }
     EXPECT_EQ("old", read("h/bwuser.bwx")) << "a failed write leaves the old file whole";
     EXPECT_EQ(1, static_cast<int>(std::distance(fs::directory_iterator(p("h")), fs::directory_iterator())));
-    EXPECT_TRUE(WriteFileAtomically(w("h/bwuser.bwx"), "new"));
+    EXPECT_TRUE(WriteFileAtomically(w("h/bwuser.bwx"), "new", error));
     EXPECT_EQ("new", read("h/bwuser.bwx"));
-    EXPECT_TRUE(WriteFileAtomically(w("h2/deeper/f"), ""));
+    EXPECT_TRUE(WriteFileAtomically(w("h2/deeper/f"), "", error));
     EXPECT_EQ("", read("h2/deeper/f"));
-    EXPECT_TRUE(CreateFolderIfMissing(w("made/")));
+    EXPECT_TRUE(CreateFolderIfMissing(w("made/"), error));
     EXPECT_TRUE(fs::is_directory(p("made")));
 }
 
 TEST_F(FolderUtilTest, LongPathsAreRefusedNotCut) {
     write("a.txt", "a");
     const std::string longName(300, 'n');  // over the 255 bytes a Linux name may have
-    EXPECT_FALSE(CopyFiles(w("a.txt"), w(longName)));
+    EXPECT_TRUE(failed(CopyFiles(w("a.txt"), w(longName), error)));
     EXPECT_FALSE(exists(longName.substr(0, 255)));
     std::string deep = "d";
     while (deep.size() < 300) deep += "/dddddddddd";
-    ASSERT_TRUE(CopyFiles(w("a.txt"), w(deep + "/a.txt"))) << "paths past 260 characters work";
+    ASSERT_TRUE(CopyFiles(w("a.txt"), w(deep + "/a.txt"), error)) << "paths past 260 characters work";
     EXPECT_EQ("a", read(deep + "/a.txt"));
 }
 
@@ -338,7 +349,8 @@ TEST(FolderCurrent, DeleteAndMoveMoveTheCurrentFolderOut) {
         SCOPED_TRACE(r.why);
         ASSERT_TRUE(SetCurrentFolder(r.current));
         std::string native = vuUtf16ToUtf8(r.target);
-        DeleteFolder(r.target);  // nothing exists there: only the current folder moves
+        std::u16string ignored;
+        DeleteFolder(r.target, ignored);  // nothing exists there: only the current folder moves
         char16_t buffer[64];
         const int len = GetCurrentFolder(64, buffer);
         EXPECT_EQ(std::u16string(r.after), std::u16string(buffer, static_cast<size_t>(len)));

@@ -22,12 +22,12 @@ TEST(ProjectLock, OneHolderAtATimeAndReleaseLeavesNothing) {
     tempTree t;
     t.write("ws/Tour/bwuser.poi", "db");
     ProjectLock_C first, second;
-    vuWString_C why;
+    std::u16string why;
     ASSERT_EQ(ProjectLock_C::acquired, first.Acquire(t.w("ws"), u"Tour", why)) << u8(why);
     EXPECT_TRUE(ProjectLock_C::IsHeld(t.w("ws/"), u"Tour"));
     EXPECT_EQ((strings{".ravlet-lock-Tour", "Tour/"}), t.children("ws"));
     EXPECT_EQ(ProjectLock_C::heldElsewhere, second.Acquire(t.w("ws/"), u"Tour", why));
-    EXPECT_EQ(u"The project 'Tour' is open in another program. Close it there, then try again.", why.Str());
+    EXPECT_EQ(u"The project 'Tour' is open in another program. Close it there, then try again.", why);
     EXPECT_FALSE(second.IsHeld());
     EXPECT_EQ(ProjectLock_C::acquired, second.Acquire(t.w("ws"), u"Walk", why)) << "other names are free";
 
@@ -47,7 +47,7 @@ TEST(ProjectLock, TheClaimDiesWithTheProcess) {
     if (child == 0) {
         ::alarm(20);
         ProjectLock_C lock;
-        vuWString_C why;
+        std::u16string why;
         const char c = lock.Acquire(t.w("ws"), u"Tour", why) == ProjectLock_C::acquired ? 'y' : 'n';
         if (::write(ready[1], &c, 1) != 1) ::_exit(2);
         ::pause();
@@ -57,7 +57,7 @@ TEST(ProjectLock, TheClaimDiesWithTheProcess) {
     ASSERT_EQ(1, ::read(ready[0], &c, 1));
     ASSERT_EQ('y', c);
     ProjectLock_C lock;
-    vuWString_C why;
+    std::u16string why;
     EXPECT_EQ(ProjectLock_C::heldElsewhere, lock.Acquire(t.w("ws"), u"Tour", why));
     EXPECT_EQ(0, ProjectLock_C::RemoveStaleLocks(t.w("ws"))) << "a held lock is not stale";
     ::kill(child, SIGKILL);
@@ -73,10 +73,11 @@ TEST(ProjectLock, MoveToTakesTheNewNameFirstAndLongNamesAreHashed) {
     tempTree t;
     t.write("ws/Tour/bwuser.poi", "db");
     ProjectLock_C lock, other;
-    vuWString_C why;
+    std::u16string why;
     ASSERT_EQ(ProjectLock_C::acquired, lock.Acquire(t.w("ws"), u"Tour", why));
     ASSERT_EQ(ProjectLock_C::acquired, other.Acquire(t.w("ws"), u"Busy", why));
     EXPECT_EQ(ProjectLock_C::heldElsewhere, lock.MoveTo(u"Busy", why));
+    EXPECT_NE(std::u16string::npos, why.find(u"'Busy'")) << u8(why);
     EXPECT_EQ(u"Tour", lock.GetName().Str()) << "the old claim stays on failure";
     EXPECT_EQ(ProjectLock_C::acquired, lock.MoveTo(u"Walk", why));
     EXPECT_FALSE(ProjectLock_C::IsHeld(t.w("ws"), u"Tour"));

@@ -110,11 +110,17 @@ TEST_F(StdioFileExTest, FailuresAreReported) {
     EXPECT_FALSE(f.Open(path("missing/x.txt"), CStdioFileEx::modeRead));
     EXPECT_NE(u"", f.GetErrorText());
     EXPECT_FALSE(f.WriteString(u"x")) << "not open";
+    EXPECT_NE(u"", f.GetErrorText());
+    EXPECT_FALSE(f.Flush()) << "not open";
+    EXPECT_NE(u"", f.GetErrorText());
     {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Open; });
         EXPECT_FALSE(f.Open(path("x.txt"), 0x21001));
+        EXPECT_NE(std::u16string::npos, f.GetErrorText().find(u"x.txt"));
     }
     ASSERT_TRUE(f.Open(path("x.txt"), 0x21001));
+    EXPECT_EQ(u"", f.GetErrorText()) << "a success leaves no older failure's text";
     vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Write; });
     EXPECT_FALSE(f.WriteString(u"x"));
+    EXPECT_NE(std::u16string::npos, f.GetErrorText().find(u"x.txt"));
 }

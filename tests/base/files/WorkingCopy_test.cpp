@@ -32,7 +32,7 @@ public:
                 if (fd != ready[1] && fd != release[0]) ::close(fd);
             }
             WorkingFolder_C folder;
-            vuWString_C why;
+            std::u16string why;
             const std::string got = ClaimWorkingFolder(root, name, 1001, folder, why) ? u8(folder.GetName()) : "";
             const std::string line = got + "\n";
             if (::write(ready[1], line.data(), line.size()) < 0) ::_exit(2);
@@ -76,7 +76,7 @@ TEST(WorkingCopyClaim, TakesTheNextFreeNameAndHoldsOnlyTheLock) {
     t.write("root/Tour3/bwuser.poi", "left by someone");
 
     WorkingFolder_C a, b, c;
-    vuWString_C why;
+    std::u16string why;
     ASSERT_TRUE(ClaimWorkingFolder(root, u"Tour", 1001, a, why)) << u8(why);
     ASSERT_TRUE(ClaimWorkingFolder(root, u"Tour", 1001, b, why)) << u8(why);
     ASSERT_TRUE(ClaimWorkingFolder(root, u"Tour", 1001, c, why)) << u8(why);
@@ -97,10 +97,10 @@ TEST(WorkingCopyClaim, FailsWhenEveryNameIsTaken) {
     ::mkdir(t.p("root").c_str(), 0755);
     for (const char* n : {"Tour", "Tour2", "Tour3"}) ::mkdir(t.p(std::string("root/") + n).c_str(), 0755);
     WorkingFolder_C w;
-    vuWString_C why;
+    std::u16string why;
     EXPECT_FALSE(ClaimWorkingFolder(t.folder("root"), u"Tour", 3, w, why));
     EXPECT_FALSE(w.IsHeld());
-    EXPECT_FALSE(why.IsEmpty());
+    EXPECT_FALSE(why.empty());
     EXPECT_EQ(3u, t.list("root").size());  // nothing made, nothing left
 }
 
@@ -126,7 +126,7 @@ TEST(WorkingCopyCleanUp, SparesHeldCopiesAndRemovesStaleOnes) {
 
     {   // A copy whose program ended: lock file present, nobody holds it.
         WorkingFolder_C crashed;
-        vuWString_C why;
+        std::u16string why;
         ASSERT_TRUE(ClaimWorkingFolder(root, u"Crashed", 1001, crashed, why));
         t.write("root/Crashed/bwuser.poi", "lost");
         crashed.Release();
@@ -151,7 +151,7 @@ TEST(WorkingCopyCleanUp, SparesOurOwnStagingFolderAndRemoveDeletesIt) {
     tempTree t;
     ::mkdir(t.p("root").c_str(), 0755);
     WorkingFolder_C staging;
-    vuWString_C why;
+    std::u16string why;
     ASSERT_TRUE(MakeStagingFolder(t.folder("root"), staging, why)) << u8(why);
     EXPECT_EQ(u'.', staging.GetName().Str()[0]);  // invariant 4
     t.write("root/" + u8(staging.GetName()) + "/project/bwuser.poi", "x");
@@ -159,7 +159,7 @@ TEST(WorkingCopyCleanUp, SparesOurOwnStagingFolderAndRemoveDeletesIt) {
     EXPECT_TRUE(t.exists("root/" + u8(staging.GetName()) + "/project/bwuser.poi"));
 
     const std::string name = u8(staging.GetName());
-    EXPECT_TRUE(staging.Remove());
+    EXPECT_TRUE(staging.Remove(why)) << u8(why);
     EXPECT_FALSE(staging.IsHeld());
     EXPECT_FALSE(t.exists("root/" + name));
 }
@@ -168,16 +168,18 @@ TEST(WorkingCopyCleanUp, FailedRemoveKeepsTheFolderHeld) {
     tempTree t;
     ::mkdir(t.p("root").c_str(), 0755);
     WorkingFolder_C w;
-    vuWString_C why;
+    std::u16string why;
     ASSERT_TRUE(ClaimWorkingFolder(t.folder("root"), u"Tour", 1001, w, why));
     t.write("root/Tour/bwuser.poi", "x");
     {
         vuScopedFileFault_C fault(prjtest::failOn(vuFileOp_E::Remove, "bwuser.poi"));
-        EXPECT_FALSE(w.Remove());
+        why.clear();
+        EXPECT_FALSE(w.Remove(why));
+        EXPECT_NE(std::string::npos, u8(why).find("bwuser.poi")) << u8(why);
     }
     EXPECT_TRUE(w.IsHeld());
     EXPECT_TRUE(IsWorkingFolderHeld(t.folder("root/Tour")));  // the lock file is still there
-    EXPECT_TRUE(w.Remove());
+    EXPECT_TRUE(w.Remove(why)) << u8(why);
     EXPECT_EQ(0u, t.list("root").size());
 }
 

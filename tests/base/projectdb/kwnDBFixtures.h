@@ -8,11 +8,13 @@
 
 // The summary and the twelve application tables as a version-9 program made them, plus the
 // property tables and the version-10 columns for version 10. versionRow is the number stored
-// in the version row (0 stands for 9). One row in TypeD, Map, CP, POI and WP.
-inline void writeOldFile(const std::string& path, int version, int versionRow) {
+// in the version row (0 stands for 9); encoding the file's text encoding. One row in TypeD,
+// Map, CP, POI and WP.
+inline void writeOldFile(const std::string& path, int version, int versionRow,
+                         const std::string& encoding = "UTF-16le") {
     const bool v10 = version >= 10;
     rawDB_C raw(path);
-    raw.Exec("PRAGMA encoding = 'UTF-16le';");
+    raw.Exec("PRAGMA encoding = '" + encoding + "';");
     raw.Exec("BEGIN;");
     raw.Exec("CREATE TABLE BW_KWNLib (fUserType INT, fDBType INT, fObjNo INT, fObjFreeNo INT, fTypeName VARCHAR(128));");
     raw.Exec("INSERT INTO BW_KWNLib VALUES(0, " + std::to_string(versionRow) + ", 0, 0, NULL);");

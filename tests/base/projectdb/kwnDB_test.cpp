@@ -474,6 +474,56 @@ TEST_F(kwnDBTest, NewerVersionsOpenUntouchedAndStillTakeNewRows) {
     EXPECT_EQ("12", raw.One("SELECT fDBType FROM BW_KWNLib WHERE fUserType=0"));
 }
 
+// Texts are read straight from the rows when the file keeps them as the engine does; every
+// other way a text column can hold a value (another encoding, a number, a blob, NULL, a 0 unit
+// inside, a text larger than a page) must load exactly as SQLite's text conversion gives it.
+TEST_F(kwnDBTest, TextColumnsLoadTheSameHoweverTheFileStoresThem) {
+    const struct {
+        const char* sql;    // the fName value as SQL
+        const char* name;   // the name loaded (UTF-8); none for no text
+    } names[] = {
+        {"'Café 港 𝄞'", "Café 港 𝄞"},
+        {"''", ""},
+        {"NULL", nullptr},
+        {"12345", "12345"},
+        {"2.5", "2.5"},
+        {"'Ab' || char(0) || 'cd'", "Ab"},
+        {"'x' || char(0)", "x"},
+    };
+    const std::string longName(5000, 'q');  // spills to overflow pages
+    for (const char* encoding : {"UTF-16le", "UTF-16be", "UTF-8"}) {
+        SCOPED_TRACE(encoding);
+        std::filesystem::remove(file_);
+        writeOldFile(file_, 10, 10, encoding);
+        int rows = 1;
+        {
+            rawDB_C raw(file_);
+            for (const auto& n : names) {
+                raw.Exec("INSERT INTO POI VALUES (" + std::to_string(++rows) + ", 0, " + n.sql + ", 1, 1, 0, 0);");
+            }
+            raw.Exec("INSERT INTO POI VALUES (" + std::to_string(++rows) + ", 0, '" + longName + "', 1, 1, 0, 0);");
+            raw.Exec("UPDATE BW_KWNLib SET fObjNo=" + std::to_string(rows) + " WHERE fUserType=9;");
+        }
+        kwnDB_S db;
+        ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+        int id = 1;
+        for (const auto& n : names) {
+            SCOPED_TRACE(n.sql);
+            const char16_t* name = as<kwnPoiRec_S>(kwnGetObj(&db, kwnObjPOI, ++id))->fName;
+            if (!n.name) {
+                EXPECT_EQ(nullptr, name);
+                continue;
+            }
+            ASSERT_NE(nullptr, name);
+            EXPECT_EQ(n.name, vuUtf16ToUtf8(name));
+            EXPECT_EQ(name, kwnDBInternText(&db, vuUtf8ToUtf16(n.name).c_str())) << "pooled";
+        }
+        const char16_t* name = as<kwnPoiRec_S>(kwnGetObj(&db, kwnObjPOI, ++id))->fName;
+        EXPECT_EQ(longName, vuUtf16ToUtf8(name));
+        EXPECT_EQ(u"Pier", std::u16string(as<kwnPoiRec_S>(kwnGetObj(&db, kwnObjPOI, 1))->fName));
+    }
+}
+
 // Files the engine must refuse, each made from a good file by one change; the file's bytes
 // must not change.
 TEST_F(kwnDBTest, BrokenFilesAreRefusedAndLeftAsTheyWere) {
@@ -490,6 +540,7 @@ TEST_F(kwnDBTest, BrokenFilesAreRefusedAndLeftAsTheyWere) {
         {"UPDATE BW_KWNLib SET fObjNo=3 WHERE fUserType=9; DELETE FROM POI WHERE fID=3; "
          "INSERT INTO POI (fID, fZero) VALUES (4, 0)", "rows 1, 2, 4 for a count of 3"},
         {"UPDATE BW_KWNLib SET fObjNo=5 WHERE fUserType=9", "fewer rows than the count"},
+        {"UPDATE BW_KWNLib SET fObjNo=2147483647 WHERE fUserType=7", "a count no file of this size can hold"},
         {"UPDATE BW_KWNLib SET fObjNo=-2 WHERE fUserType=9", "a negative count"},
         {"UPDATE BW_KWNLib SET fObjFreeNo=-1 WHERE fUserType=9", "a negative freed count"},
         {"UPDATE POI SET fID=0 WHERE fID=1", "an id of 0"},

@@ -47,6 +47,7 @@ TEST_F(RegistryTest, SetGetAcrossInstancesAndCase) {
     {
         CRegistry reader(0);
         EXPECT_FALSE(reader.Open(optionsKey)) << "a missing key is not made without mode 1";
+        EXPECT_FALSE(reader.GetLastError().empty());
         EXPECT_FALSE(reader[u"Workspace_Location"].HasValue());
     }
     const std::u16string longValue = std::u16string(5000, u'w') + u"\u00E9";
@@ -98,15 +99,20 @@ TEST_F(RegistryTest, RereadModeAndUnwritableNames) {
     EXPECT_FALSE(fs::exists(confPath())) << "the two programs keep separate files";
 
     EXPECT_FALSE(writer[u"a/b"].SetString(u"x")) << "a slash would name a group";
+    EXPECT_NE(std::u16string::npos, writer.GetLastError().find(u"a/b"));
     EXPECT_FALSE(writer[u""].SetString(u"x"));
+    EXPECT_FALSE(writer.GetLastError().empty());
     CRegistry bad(CRegistry::modeCreate);
     EXPECT_FALSE(bad.Open(u"Software\\..\\Other"));
+    EXPECT_NE(std::u16string::npos, bad.GetLastError().find(u".."));
     {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Write; });
         EXPECT_FALSE(writer[u"x"].SetString(u"y")) << "a file that cannot be written is reported";
+        EXPECT_NE(std::u16string::npos, writer.GetLastError().find(u"handheld.conf")) << vuUtf16ToUtf8(writer.GetLastError());
     }
     CRegistry closed(0);
     EXPECT_FALSE(closed[u"x"].SetString(u"y")) << "no key open";
+    EXPECT_FALSE(closed.GetLastError().empty());
     EXPECT_EQ(u"y", closed[u"x"].GetString()) << "the entry still holds the value";
 }
 
@@ -149,16 +155,16 @@ TEST_F(RegistryTest, NamesAndValuesTheFileCannotHoldAreRefused) {
     for (const std::u16string& part : {std::u16string(u"A\0B", 3), std::u16string(u"A\rB"), std::u16string(u"A\nB")}) {
         CRegistry key(CRegistry::modeCreate);
         EXPECT_FALSE(key.Open(u"Software\\" + part)) << vuUtf16ToUtf8(part);
-        EXPECT_FALSE(key.GetLastError().IsEmpty());
+        EXPECT_FALSE(key.GetLastError().empty());
     }
     for (const std::u16string& name : {std::u16string(u"A\0B", 3), std::u16string(u"A\rB"), std::u16string(u"Line\nFeed")}) {
         EXPECT_FALSE(writer[name].SetString(u"x")) << vuUtf16ToUtf8(name);
-        EXPECT_NE(std::u16string::npos, writer.GetLastError().Str().find(u"cannot be stored"));
+        EXPECT_NE(std::u16string::npos, writer.GetLastError().find(u"cannot be stored"));
     }
     EXPECT_FALSE(writer[u"Nul"].SetString(std::u16string(u"a\0b", 3)));
-    EXPECT_NE(std::u16string::npos, writer.GetLastError().Str().find(u"NUL"));
+    EXPECT_NE(std::u16string::npos, writer.GetLastError().find(u"NUL"));
     EXPECT_TRUE(writer[u"Breaks"].SetString(u"a\r\nb\rc\n"));
-    EXPECT_TRUE(writer.GetLastError().IsEmpty());
+    EXPECT_TRUE(writer.GetLastError().empty());
 
     // The file holds what was accepted, whole, and another reader gets it back.
     std::ifstream in(confPath(), std::ios::binary);

@@ -56,6 +56,7 @@ protected:
     std::string grid(const std::string& name) const { return dir_.Native("imagegrid/" + name); }
     std::u16string project() const { return dir_.Path(); }
     testFolder_C dir_;
+    std::u16string error_;  // the text of calls whose failure a test does not look at
 };
 
 TEST_F(TilePyramidTest, ExportCutsEveryLevelIntoNumberedTilesWithThumbnailAndIndex) {
@@ -78,7 +79,7 @@ TEST_F(TilePyramidTest, ExportCutsEveryLevelIntoNumberedTilesWithThumbnailAndInd
     std::ofstream(image("broken.png")) << "not a picture either";
 
     std::u16string error;
-    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, &error)) << std::string(error.begin(), error.end());
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error)) << std::string(error.begin(), error.end());
 
     std::set<std::string> expectedFolders;
     for (const case_S& c : cases) {
@@ -123,7 +124,7 @@ TEST_F(TilePyramidTest, LevelsAndThumbnailAreAreaAveragesNotNearestPixels) {
     // 960 x 960 gives levels 960 and 480; a pixel checkerboard of 0 and 200 must come out
     // near 100 on level 1 and in the thumbnail, where nearest-pixel shrinking gives 0 or 200.
     addImage("board.png", checkerboard(960), imgFormat_E::Png);
-    ASSERT_TRUE(ExportTilePyramid(project()));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
     EXPECT_EQ("1\r\n21 2 240 960 960", readBytes(grid("board.png") + "/index"));
     for (const std::string file : {"image_17.jpg", "image_20.jpg", "thumbnail.jpg"}) {
         const imgImage_C image = loadOrEmpty(grid("board.png") + "/" + file);
@@ -136,12 +137,12 @@ TEST_F(TilePyramidTest, LevelsAndThumbnailAreAreaAveragesNotNearestPixels) {
 TEST_F(TilePyramidTest, TilesAreTheSameBytesWhateverTheThreadCount) {
     addImage("Harbour.jpg", testPicture(2000, 1500), imgFormat_E::Jpeg);
     addImage("odd.bmp", testPicture(1001, 963), imgFormat_E::Bmp);  // odd sides: fractional shrink
-    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{1, nullptr}));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{1, nullptr}, error_));
     std::map<std::string, std::string> single;
     for (const auto& e : fs::recursive_directory_iterator(dir_.Native("imagegrid")))
         if (e.is_regular_file()) single[e.path().string()] = readBytes(e.path().string());
     ASSERT_GT(single.size(), 100u);
-    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{5, nullptr}));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{5, nullptr}, error_));
     size_t seen = 0;
     for (const auto& e : fs::recursive_directory_iterator(dir_.Native("imagegrid"))) {
         if (!e.is_regular_file()) continue;
@@ -195,7 +196,7 @@ TEST_F(TilePyramidTest, StreamedCutEqualsTheWholeImageReference) {
     addImage("odd.jpg", testPicture(1999, 1703), imgFormat_E::Jpeg);
     for (int threads : {1, 4}) {
         SCOPED_TRACE(::testing::Message() << threads << " threads");
-        ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{threads, nullptr}));
+        ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{threads, nullptr}, error_));
         for (const auto& [name, index] : {std::pair{"even.jpg", "1\r\n77 3 240 1920 1680"},
                                           std::pair{"odd.jpg", "1\r\n99 3 240 1999 1703"}}) {
             SCOPED_TRACE(name);
@@ -228,7 +229,7 @@ TEST_F(TilePyramidTest, StreamedCutEqualsTheWholeImageReference) {
 // byte for byte, whatever the thread count and whatever order the tiles are handed in.
 TEST_F(TilePyramidTest, RebuiltJpegIsTheWholeImageEncodeWhateverThreadsAndTileOrder) {
     addImage("big.jpg", testPicture(2000, 1700), imgFormat_E::Jpeg);
-    ASSERT_TRUE(ExportTilePyramid(project()));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
     const std::string folder = grid("big.jpg");
     fs::remove(folder + "/image_3.jpg");
     std::ofstream(folder + "/image_20.jpg", std::ios::trunc) << "garbage";
@@ -277,11 +278,11 @@ TEST_F(TilePyramidTest, RebuildGivesBackTheImagesInTheirOwnFormats) {
     addImage("Harbour.jpg", smooth, imgFormat_E::Jpeg);
     addImage("map.bmp", smooth, imgFormat_E::Bmp);
     const imgImage_C original = loadOrEmpty(image("Harbour.jpg"));
-    ASSERT_TRUE(ExportTilePyramid(project()));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
     fs::remove_all(dir_.Native("image"));
 
     std::u16string error;
-    ASSERT_TRUE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, &error)) << std::string(error.begin(), error.end());
+    ASSERT_TRUE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, error)) << std::string(error.begin(), error.end());
     EXPECT_EQ(imgFormat_E::Jpeg, imgSniffFile(u16(image("Harbour.jpg"))));
     EXPECT_EQ(imgFormat_E::Bmp, imgSniffFile(u16(image("map.bmp"))));
     EXPECT_EQ((std::set<std::string>{"Harbour.jpg", "map.bmp"}), filesIn(dir_.Native("image")));
@@ -295,7 +296,7 @@ TEST_F(TilePyramidTest, RebuildGivesBackTheImagesInTheirOwnFormats) {
 
 TEST_F(TilePyramidTest, MissingOrBrokenTileLeavesItsAreaWhite) {
     addImage("m.png", testPicture(500, 300), imgFormat_E::Png);
-    ASSERT_TRUE(ExportTilePyramid(project()));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
     fs::remove(grid("m.png") + "/image_2.jpg");                         // (240, 0) .. (480, 240)
     std::ofstream(grid("m.png") + "/image_6.jpg", std::ios::trunc) << "garbage";  // (480, 240) .. (500, 300)
     // (0, 240) .. (240, 300): a tiny JPEG whose header claims 16000 x 16000, which would cost
@@ -325,7 +326,7 @@ TEST_F(TilePyramidTest, MissingOrBrokenTileLeavesItsAreaWhite) {
 
 TEST_F(TilePyramidTest, HostileIndexFilesSkipTheirFolderQuickly) {
     addImage("good.png", testPicture(300, 200), imgFormat_E::Png);
-    ASSERT_TRUE(ExportTilePyramid(project()));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
     const std::pair<const char*, std::string> bad[] = {
         {"v2.png", "2\r\n3 1 240 300 200"},
         {"zero.png", "1\r\n3 1 240 0 200"},
@@ -343,7 +344,7 @@ TEST_F(TilePyramidTest, HostileIndexFilesSkipTheirFolderQuickly) {
     fs::remove_all(dir_.Native("image"));
     const auto start = std::chrono::steady_clock::now();
     std::u16string error;
-    ASSERT_TRUE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, &error));
+    ASSERT_TRUE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, error));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     // Only the good folder and the well-formed (if unusual) one become images.
     EXPECT_EQ((std::set<std::string>{"good.png", "tilesize1.png"}), filesIn(dir_.Native("image")));
@@ -356,33 +357,66 @@ TEST_F(TilePyramidTest, FailedWriteRemovesTheGridAndNamesTheFile) {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view path) {
             return op == vuFileOp_E::Open && path.ends_with(u"/image_5.jpg");
         });
-        EXPECT_FALSE(ExportTilePyramid(project(), prjTileOptions_S{3, nullptr}, &error));
+        EXPECT_FALSE(ExportTilePyramid(project(), prjTileOptions_S{3, nullptr}, error));
     }
     EXPECT_NE(std::u16string::npos, error.find(u"image_5.jpg"));
     EXPECT_FALSE(fs::exists(dir_.Native("imagegrid")));
 
     // The rebuild replaces an image only once the new file is whole.
-    ASSERT_TRUE(ExportTilePyramid(project()));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
     const std::string before = readBytes(image("a.jpg"));
     {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Rename; });
-        EXPECT_FALSE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, &error));
+        error.clear();
+        EXPECT_FALSE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, error));
     }
+    EXPECT_NE(std::u16string::npos, error.find(u"a.jpg")) << std::string(error.begin(), error.end());
     EXPECT_EQ(before, readBytes(image("a.jpg")));
     EXPECT_EQ((std::set<std::string>{"a.jpg"}), filesIn(dir_.Native("image")));
+}
+
+// Every folder the export or the rebuild cannot make or clear fails the call with a text that
+// names it; none of these may fail silently or with an older text.
+TEST_F(TilePyramidTest, FolderFailuresNameTheFolder) {
+    addImage("a.jpg", testPicture(300, 200), imgFormat_E::Jpeg);
+    struct row { vuFileOp_E op; const char16_t* pathEnd; bool rebuild; const char16_t* named; const char* why; };
+    const row rows[] = {
+        {vuFileOp_E::Remove, u"/imagegrid/a.jpg/index", false, u"index", "the old grid cannot be deleted"},
+        {vuFileOp_E::MakeFolder, u"/imagegrid", false, u"imagegrid", "the grid folder cannot be made"},
+        {vuFileOp_E::MakeFolder, u"/imagegrid/a.jpg", false, u"a.jpg", "an image's tile folder cannot be made"},
+        {vuFileOp_E::MakeFolder, u"/image", true, u"image", "the image folder cannot be made"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_)) << std::string(error_.begin(), error_.end());
+        if (r.rebuild) fs::remove_all(dir_.Native("image"));
+        std::u16string error;
+        {
+            vuScopedFileFault_C fault([&r](vuFileOp_E op, std::u16string_view path) {
+                return op == r.op && path.ends_with(r.pathEnd);
+            });
+            EXPECT_FALSE(r.rebuild ? RebuildImagesFromTiles(project(), prjTileOptions_S{}, error)
+                                   : ExportTilePyramid(project(), prjTileOptions_S{}, error));
+        }
+        EXPECT_NE(std::u16string::npos, error.find(r.named)) << std::string(error.begin(), error.end());
+        if (r.rebuild) {
+            fs::create_directories(dir_.Native("image"));
+            addImage("a.jpg", testPicture(300, 200), imgFormat_E::Jpeg);
+        }
+    }
 }
 
 // A rebuilt image whose write fails leaves nothing in place: no image, no hidden sibling.
 TEST_F(TilePyramidTest, FailedWriteOfARebuiltImageLeavesNothingInPlace) {
     addImage("a.jpg", testPicture(700, 500), imgFormat_E::Jpeg);
-    ASSERT_TRUE(ExportTilePyramid(project()));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
     fs::remove(image("a.jpg"));
     std::u16string error;
     {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view path) {
             return op == vuFileOp_E::Write && path.ends_with(u"image/a.jpg");
         });
-        EXPECT_FALSE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, &error));
+        EXPECT_FALSE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, error));
     }
     EXPECT_NE(std::u16string::npos, error.find(u"a.jpg"));
     EXPECT_TRUE(filesIn(dir_.Native("image")).empty());
@@ -393,7 +427,7 @@ TEST_F(TilePyramidTest, ProgressReachesTheEndAndCancelLeavesNothing) {
     addImage("b.jpg", testPicture(400, 400), imgFormat_E::Jpeg);
     int reports = 0;
     vuProgress_C progress([&](const vuProgress_C&) { ++reports; });
-    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{0, &progress}));
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{0, &progress}, error_));
     EXPECT_EQ(progress.Total(), progress.Done());
     EXPECT_GT(progress.Total(), 0);
     EXPECT_GT(reports, 1);
@@ -402,7 +436,7 @@ TEST_F(TilePyramidTest, ProgressReachesTheEndAndCancelLeavesNothing) {
         if (p.Done() > 0) const_cast<vuProgress_C&>(p).Cancel();
     });
     std::u16string error;
-    EXPECT_FALSE(ExportTilePyramid(project(), prjTileOptions_S{1, &cancelling}, &error));
+    EXPECT_FALSE(ExportTilePyramid(project(), prjTileOptions_S{1, &cancelling}, error));
     EXPECT_NE(std::u16string::npos, error.find(u"cancelled"));
     EXPECT_FALSE(fs::exists(dir_.Native("imagegrid")));
 }

@@ -57,3 +57,40 @@ TEST(vuChunk, CarvesAlignedPiecesUntilFull) {
     chunk->nextChunk = vuChunkCreate(8);
     vuChunkFreeChain(chunk);  // the sanitizer build reports a leak of the second one
 }
+
+TEST(vuBlockPool, AReserveHandsOutFreeBlocksFirstThenItsOwnInOrder) {
+    vuBlockPool_C pool(24);
+    pool.Take();  // 127 free blocks in the first chunk
+    ASSERT_TRUE(pool.Reserve(100)) << "already free: nothing to add";
+    EXPECT_EQ(1u, pool.ChunkCount());
+    ASSERT_TRUE(pool.Reserve(1000));
+    EXPECT_EQ(2u, pool.ChunkCount()) << "one chunk for what the free blocks lack";
+    std::set<unsigned char*> seen;
+    // Takes n blocks; from block ordered on, each must follow the one before it in memory.
+    auto take = [&](int n, int ordered) {
+        unsigned char* last = nullptr;
+        for (int i = 0; i < n; ++i) {
+            auto* p = static_cast<unsigned char*>(pool.Take());
+            ASSERT_TRUE(seen.insert(p).second) << "block handed out twice";
+            for (size_t k = sizeof(void*); k < pool.BlockSize(); ++k) ASSERT_EQ(0, p[k]);
+            if (i > ordered) {
+                ASSERT_EQ(last + pool.BlockSize(), p) << "reserved blocks come in address order";
+            }
+            last = p;
+            std::memset(p, 0xAB, pool.BlockSize());  // overlapping blocks would show as non-zero
+        }
+    };
+    take(1000, 127);  // the first chunk's free blocks, then the reserve's
+    EXPECT_EQ(2u, pool.ChunkCount());
+    // A second reserve while reserved blocks are left keeps them.
+    ASSERT_TRUE(pool.Reserve(600));
+    take(300, 0);
+    ASSERT_TRUE(pool.Reserve(600));
+    take(600, 300);  // the reserve left, then the new one
+    EXPECT_EQ(4u, pool.ChunkCount());
+    take(1, 1);
+    EXPECT_EQ(5u, pool.ChunkCount()) << "past the reserves the pool grows by chunks again";
+    EXPECT_FALSE(pool.Reserve(size_t(1) << 50)) << "memory that cannot be had is refused";
+    EXPECT_FALSE(pool.Reserve(size_t(-1) / 8)) << "nor a size that does not fit";
+    EXPECT_EQ(5u, pool.ChunkCount());
+}

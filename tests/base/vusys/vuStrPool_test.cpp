@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,4 +62,25 @@ TEST(vuStrPool, ManyTextsStayDistinctAndFindable) {
     }
     EXPECT_EQ(20000u, pool.Count());
     EXPECT_LE(pool.UsedBytes(), pool.TotalBytes());
+}
+
+TEST(vuStrPool, UnitsAtAnyAddressGiveTheSamePooledText) {
+    vuStrPool_C pool(256);
+    const char16_t* harbour = pool.Intern(u"Harbour");
+    // The units of "Harbour" and of "Ha\0rb" copied to an odd address, as a database page may
+    // hold them.
+    const std::u16string texts[] = {u"Harbour", std::u16string(u"Ha\0rb", 5)};
+    unsigned char bytes[64] = {};
+    for (const std::u16string& text : texts) {
+        std::memcpy(bytes + 1, text.data(), text.size() * sizeof(char16_t));
+        const char16_t* pooled = pool.InternUnits(bytes + 1, text.size());
+        EXPECT_EQ(pool.Intern(std::u16string_view(text)), pooled) << "ends at its first 0 unit, like a view";
+    }
+    std::memcpy(bytes + 1, u"Harbour", 14);
+    EXPECT_EQ(harbour, pool.InternUnits(bytes + 1, 7));
+    const char16_t* harb = pool.InternUnits(bytes + 1, 4);
+    EXPECT_EQ(std::u16string(u"Harb"), harb) << "only the units given";
+    EXPECT_EQ(harb, pool.Intern(u"Harb"));
+    EXPECT_EQ(vuStrPool_C::EmptyText(), pool.InternUnits(bytes + 1, 0));
+    EXPECT_EQ(vuStrPool_C::EmptyText(), pool.InternUnits(bytes + 40, 3)) << "a 0 first unit is the empty text";
 }

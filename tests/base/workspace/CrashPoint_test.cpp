@@ -81,7 +81,7 @@ protected:
             fs::create_directories(g("prog/Template"));
             fs::copy(g("ws/Tour"), g("prog/Template/Base"), fs::copy_options::recursive);
             std::u16string why;
-            ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", u16(g("out/Tour.bwm")), nullptr, &why)) << u8(why);
+            ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", u16(g("out/Tour.bwm")), nullptr, why)) << u8(why);
         }
         {   // the archive to import: Tour edited and saved, in a side copy
             fs::copy(root.Native("golden"), root.Native("side"), fs::copy_options::recursive);
@@ -90,7 +90,7 @@ protected:
             ASSERT_TRUE(openWithEdits(mgr, "side")) << u8(mgr.GetLastErrorText());
             ASSERT_EQ(prjErrOk, mgr.SavePrj());
             std::u16string why;
-            ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", u16(g("in/Tour.bwm")), nullptr, &why)) << u8(why);
+            ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", u16(g("in/Tour.bwm")), nullptr, why)) << u8(why);
             mgr.ClosePrj();
         }
     }
@@ -272,7 +272,9 @@ TEST_F(CrashPointTest, RenameTheOpenProject) {
 TEST_F(CrashPointTest, ExportOverAnExistingArchive) {
     sweep([this](PrjWorkspaceMgr_C& m) { requireEdits(openWithEdits(m, "live")); },
           [this](PrjWorkspaceMgr_C& m) {
-              if (ExportPrj(m, u"Tour", u16(live("out/Tour.bwm"))) != prjErrOk) crashPoint::ChildFailed("export failed");
+              std::u16string why;
+              if (ExportPrj(m, u"Tour", u16(live("out/Tour.bwm")), nullptr, why) != prjErrOk)
+                  crashPoint::ChildFailed("export failed");
           },
           [this] {
               PrjWorkspaceMgr_C next;
@@ -290,7 +292,9 @@ TEST_F(CrashPointTest, ImportReplacingTheProject) {
     sweep([](PrjWorkspaceMgr_C&) {},
           [this](PrjWorkspaceMgr_C& m) {
               PrjErr err = -1;
-              if (ImportPrj(m, u16(live("in/Tour.bwm")), err).IsEmpty()) crashPoint::ChildFailed("import failed");
+              std::u16string why;
+              if (ImportPrj(m, u16(live("in/Tour.bwm")), err, nullptr, why).IsEmpty())
+                  crashPoint::ChildFailed("import failed");
           },
           [this] { return project(u"Tour"); }, [this] { expectOnly("ws", {"Tour/"}); });
 }
@@ -356,15 +360,16 @@ TEST_F(CrashPointTest, ASecondProgramIsRefusedAndTheFirstSaveIsIntact) {
         EXPECT_EQ(prjErrPrjInUse, err);
         EXPECT_EQ(u"The project 'Tour' is open in another program. Close it there, then try again.",
                   PrjErrMessage(err, u"Tour").Str());
-        EXPECT_EQ(PrjErrMessage(err, u"Tour"), second.GetLastErrorText());
+        EXPECT_EQ(PrjErrMessage(err, u"Tour").Str(), second.GetLastErrorText());
         EXPECT_EQ(1u, tree.children("prog/ActiveProject").size()) << "the first program's working copy only";
         EXPECT_EQ(prjErrPrjInUse, second.RenamePrj(u"Tour", u"Walk"));
         EXPECT_EQ(prjErrPrjInUse, second.DeletePrj(u"Tour"));
         std::u16string why;
-        EXPECT_EQ(prjErrPrjInUse, ExportPrj(second, u"Tour", u16(live("out/Tour.bwm")), nullptr, &why));
+        EXPECT_EQ(prjErrPrjInUse, ExportPrj(second, u"Tour", u16(live("out/Tour.bwm")), nullptr, why));
+        EXPECT_EQ(u"The project 'Tour' is open in another program. Close it there, then try again.", why);
         prompts.answer = PrjPrompts_V::answerYes;
         PrjErr importErr = -1;
-        EXPECT_EQ(u"Tour2", ImportPrj(second, u16(live("in/Tour.bwm")), importErr).Str()) << "not replaced";
+        EXPECT_EQ(u"Tour2", ImportPrj(second, u16(live("in/Tour.bwm")), importErr, nullptr, why).Str()) << "not replaced";
         EXPECT_EQ(std::vector<std::string>{"Can not delete project Tour. Files locked by other applications"},
                   prompts.shown);
     }

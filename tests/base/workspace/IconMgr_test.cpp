@@ -12,6 +12,17 @@ using prjtest::tempTree;
 using prjtest::u16;
 using prjtest::u8;
 
+// Passes when got is the expected code and the pool's text agrees: empty after a success, a
+// text containing named after a failure.
+::testing::AssertionResult reports(PrjErr expected, PrjErr got, const IconMgr& pool, const char16_t* named = u"") {
+    const std::u16string& text = pool.GetLastErrorText();
+    if (got != expected) return ::testing::AssertionFailure() << "code " << got << ", expected " << expected;
+    if (expected == prjErrOk && !text.empty()) return ::testing::AssertionFailure() << "a success left " << u8(text);
+    if (expected != prjErrOk && (text.empty() || text.find(named) == std::u16string::npos))
+        return ::testing::AssertionFailure() << "the text \"" << u8(text) << "\" does not name " << u8(named);
+    return ::testing::AssertionSuccess();
+}
+
 // System pool: Bus.png, Car.bmp, Bike.png. Project "Tour": Bus.png, Bus1.gif, bus.jpg.
 class IconPoolTest : public ::testing::Test {
 protected:
@@ -93,16 +104,16 @@ TEST_F(IconPoolTest, CommitReportsFailuresAndCanBeRepeated) {
     pool().DeleteIcon(u"Bus1");
     {
         vuScopedFileFault_C fault(prjtest::failOn(vuFileOp_E::Copy, "Tour/icon/Car.bmp"));
-        EXPECT_EQ(prjErrCopyFile, pool().Commit());
+        EXPECT_TRUE(reports(prjErrCopyFile, pool().Commit(), pool(), u"Car.bmp"));
     }
     EXPECT_TRUE(pool().IsDirty());
     EXPECT_TRUE(t.exists("ws/Tour/icon/Bus1.gif"));  // nothing deleted before the copies are in
     {
         vuScopedFileFault_C fault(prjtest::failOn(vuFileOp_E::Remove, "Bus1.gif"));
-        EXPECT_EQ(prjErrDeleteFile, pool().Commit());
+        EXPECT_TRUE(reports(prjErrDeleteFile, pool().Commit(), pool(), u"Bus1.gif"));
     }
     EXPECT_TRUE(pool().IsDirty());
-    EXPECT_EQ(prjErrOk, pool().Commit());
+    EXPECT_TRUE(reports(prjErrOk, pool().Commit(), pool()));
     EXPECT_EQ((std::set<std::string>{"Bus.png", "Car.bmp", "bus.jpg"}), t.list("ws/Tour/icon"));
 }
 
@@ -116,17 +127,17 @@ TEST_F(IconPoolTest, CopyToTakesEachStateFromItsFolder) {
     EXPECT_EQ("sys Car.bmp", t.read("other/icon/Car.bmp"));
 
     ::unlink(t.p("ws/Tour/icon/bus.jpg").c_str());  // a listed icon whose file went missing
-    EXPECT_EQ(prjErrCopyFile, pool().CopyTo(t.folder("third/icon")));
+    EXPECT_TRUE(reports(prjErrCopyFile, pool().CopyTo(t.folder("third/icon")), pool(), u"bus.jpg"));
 }
 
 TEST_F(IconPoolTest, RenameCarriesTheProjectsOwnPicture) {
-    EXPECT_EQ(prjErrIconName, pool().RenameIcon(u"Bus1", u"a/b"));
-    EXPECT_EQ(prjErrIconName, pool().RenameIcon(u"Bus1", u".."));
-    EXPECT_EQ(prjErrIconExists, pool().RenameIcon(u"Bus1", u"Bus"));
-    EXPECT_EQ(prjErrCreateFile, pool().RenameIcon(u"Nothing", u"Tram"));
+    EXPECT_TRUE(reports(prjErrIconName, pool().RenameIcon(u"Bus1", u"a/b"), pool(), u"a/b"));
+    EXPECT_TRUE(reports(prjErrIconName, pool().RenameIcon(u"Bus1", u".."), pool(), u".."));
+    EXPECT_TRUE(reports(prjErrIconExists, pool().RenameIcon(u"Bus1", u"Bus"), pool(), u"Bus"));
+    EXPECT_TRUE(reports(prjErrCreateFile, pool().RenameIcon(u"Nothing", u"Tram"), pool(), u"Nothing"));
     EXPECT_FALSE(pool().IsDirty());  // failures change nothing
 
-    EXPECT_EQ(prjErrOk, pool().RenameIcon(u"Bus1", u"Tram"));
+    EXPECT_TRUE(reports(prjErrOk, pool().RenameIcon(u"Bus1", u"Tram"), pool()));
     EXPECT_EQ("prj Bus1.gif", t.read("act/W/icon/Tram.gif"));
     EXPECT_EQ((std::set<std::string>{"Bus.png", "Tram.gif", "bus.jpg"}), live());
     EXPECT_EQ(prjErrOk, pool().Commit());
@@ -148,6 +159,7 @@ TEST_F(IconPoolTest, CopyToPoolImportsTheProjectIcon) {
     EXPECT_TRUE(pool().CopyIconToPool(SystemPoolIconMgr::GetInstance(), u"Bus1"));
     EXPECT_EQ("prj Bus1.gif", t.read("prog/icon/Bus1.gif"));
     EXPECT_FALSE(pool().CopyIconToPool(SystemPoolIconMgr::GetInstance(), u"Nothing"));
+    EXPECT_NE(std::u16string::npos, pool().GetLastErrorText().find(u"Nothing")) << u8(pool().GetLastErrorText());
 }
 
 TEST_F(IconPoolTest, SystemPoolFileOperations) {
@@ -160,16 +172,17 @@ TEST_F(IconPoolTest, SystemPoolFileOperations) {
     EXPECT_EQ(u"Car", IconMgr::ImportIconFile(sys, t.w("elsewhere/Car.bmp")).Str());
     EXPECT_EQ("replacement", t.read("prog/icon/Car.bmp"));
     EXPECT_TRUE(IconMgr::ImportIconFile(sys, t.w("elsewhere/missing.png")).IsEmpty());
+    EXPECT_NE(std::u16string::npos, sys.GetLastErrorText().find(u"missing.png")) << u8(sys.GetLastErrorText());
 
-    EXPECT_EQ(prjErrIconName, IconMgr::RenameIconFile(sys, u"Car", u"Bus"));   // title taken
-    EXPECT_EQ(prjErrIconName, IconMgr::RenameIconFile(sys, u"Car", u"../x"));  // refused name
-    EXPECT_EQ(prjErrCreateFile, IconMgr::RenameIconFile(sys, u"Nothing", u"Tram"));
-    EXPECT_EQ(prjErrOk, IconMgr::RenameIconFile(sys, u"Car", u"Tram"));
+    EXPECT_TRUE(reports(prjErrIconName, IconMgr::RenameIconFile(sys, u"Car", u"Bus"), sys, u"Bus"));     // title taken
+    EXPECT_TRUE(reports(prjErrIconName, IconMgr::RenameIconFile(sys, u"Car", u"../x"), sys, u"../x"));  // refused name
+    EXPECT_TRUE(reports(prjErrCreateFile, IconMgr::RenameIconFile(sys, u"Nothing", u"Tram"), sys, u"Nothing"));
+    EXPECT_TRUE(reports(prjErrOk, IconMgr::RenameIconFile(sys, u"Car", u"Tram"), sys));
     EXPECT_EQ((std::set<std::string>{"Bike.png", "Bus.png", "Tram.bmp"}), t.list("prog/icon"));
     EXPECT_EQ(t.w("prog/icon/Tram.bmp"), sys.GetIconPath(u"Tram").Str());
 
-    EXPECT_EQ(prjErrOk, sys.DeleteIcon(u"Tram"));
-    EXPECT_EQ(prjErrDeleteFile, sys.DeleteIcon(u"Tram"));
+    EXPECT_TRUE(reports(prjErrOk, sys.DeleteIcon(u"Tram"), sys));
+    EXPECT_TRUE(reports(prjErrDeleteFile, sys.DeleteIcon(u"Tram"), sys, u"Tram"));
     FileNameList list;
     EXPECT_EQ(2, sys.ListIcons(list));
 }

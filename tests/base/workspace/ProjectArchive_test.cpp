@@ -277,7 +277,7 @@ TEST(ProjectArchive, StagedImportEqualsExtractingEverythingThenRebuilding) {
         ASSERT_EQ(ArchiveErr_E::None, ExtractArchive(s.File(archive), vuUtf8ToUtf16(ref), true, nullptr, error));
         prjTileOptions_S oneThread;
         oneThread.threads = 1;
-        ASSERT_TRUE(RebuildImagesFromTiles(vuUtf8ToUtf16(ref), oneThread, &error)) << vuUtf16ToUtf8(error);
+        ASSERT_TRUE(RebuildImagesFromTiles(vuUtf8ToUtf16(ref), oneThread, error)) << vuUtf16ToUtf8(error);
         fs::remove_all(ref + "/imagegrid");
         const std::vector<std::string> files = tree(ref);
         EXPECT_EQ(files, tree(s.Native("fast/" + archive)));
@@ -363,7 +363,7 @@ TEST_F(ArchiveMgrTest, ExportOpenProjectThenImportUnderTheNextFreeName) {
     const std::vector<std::string> liveBefore = tree(s.Native("ws/Tour"));
 
     std::u16string why;
-    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"TOUR", s.File("Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
+    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"TOUR", s.File("Tour.bwm"), nullptr, why)) << vuUtf16ToUtf8(why);
     const std::set<std::string> names = archiveNames("Tour.bwm");
     EXPECT_TRUE(names.count("attachfile/notes.txt")) << "unsaved changes are exported";
     EXPECT_TRUE(names.count("imagegrid/map.jpg/index"));
@@ -372,7 +372,7 @@ TEST_F(ArchiveMgrTest, ExportOpenProjectThenImportUnderTheNextFreeName) {
     EXPECT_TRUE(stagingLeft().empty());
 
     prompts.answer = PrjPrompts_V::answerNo;
-    const vuWString_C name = ImportPrj(mgr, s.File("Tour.bwm"), err, nullptr, &why);
+    const vuWString_C name = ImportPrj(mgr, s.File("Tour.bwm"), err, nullptr, why);
     ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(why);
     EXPECT_EQ(u"Tour2", name.Str());
     EXPECT_EQ((std::vector<std::string>{"Do you want to replace project Tour?"}), prompts.asked);
@@ -389,13 +389,13 @@ TEST_F(ArchiveMgrTest, ExportOpenProjectThenImportUnderTheNextFreeName) {
 TEST_F(ArchiveMgrTest, ReplaceYesClosesAndReplacesTheOpenProject) {
     fs::create_directories(s.Native("out"));
     std::u16string why;
-    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.File("out/Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
+    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.File("out/Tour.bwm"), nullptr, why)) << vuUtf16ToUtf8(why);
     EXPECT_FALSE(fs::exists(s.Native("ws/Tour/imagegrid"))) << "a closed project is exported from a copy as well";
     PrjErr err = -1;
     mgr.OpenPrj(u"Tour", err);
     writeFile(s.Native("ws/Tour/attachfile/only-in-old.txt"), "old");
     prompts.answer = PrjPrompts_V::answerYes;
-    const vuWString_C name = ImportPrj(mgr, s.File("out/Tour.bwm"), err, nullptr, &why);
+    const vuWString_C name = ImportPrj(mgr, s.File("out/Tour.bwm"), err, nullptr, why);
     ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(why);
     EXPECT_EQ(u"Tour", name.Str());
     EXPECT_FALSE(mgr.IsPrjOpen());
@@ -407,7 +407,7 @@ TEST_F(ArchiveMgrTest, ReplaceYesClosesAndReplacesTheOpenProject) {
 TEST_F(ArchiveMgrTest, ReplaceYesKeepsTheOldProjectWhenTheNewOneCannotMoveIn) {
     fs::create_directories(s.Native("out"));
     std::u16string why;
-    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.File("out/Tour.bwm"), nullptr, &why)) << vuUtf16ToUtf8(why);
+    ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.File("out/Tour.bwm"), nullptr, why)) << vuUtf16ToUtf8(why);
     writeFile(s.Native("ws/Tour/attachfile/only-in-old.txt"), "old");
     const std::vector<std::string> before = tree(s.Native("ws"));
     prompts.answer = PrjPrompts_V::answerYes;
@@ -419,9 +419,10 @@ TEST_F(ArchiveMgrTest, ReplaceYesKeepsTheOldProjectWhenTheNewOneCannotMoveIn) {
         vuScopedFileFault_C fault([&](vuFileOp_E op, std::u16string_view path) {
             return op == vuFileOp_E::Rename && vuUtf16ToUtf8(path).ends_with("ws/Tour") && ++movesOntoTour == 1;
         });
-        EXPECT_TRUE(ImportPrj(mgr, s.File("out/Tour.bwm"), err, nullptr, &why).IsEmpty());
+        EXPECT_TRUE(ImportPrj(mgr, s.File("out/Tour.bwm"), err, nullptr, why).IsEmpty());
     }
     EXPECT_EQ(prjErrCreateFolder, err);
+    EXPECT_NE(std::u16string::npos, why.find(u"Tour")) << vuUtf16ToUtf8(why);
     EXPECT_EQ(before, tree(s.Native("ws"))) << "the old project is back, whole";
     EXPECT_EQ("old", readFile(s.Native("ws/Tour/attachfile/only-in-old.txt")));
     EXPECT_TRUE(stagingLeft().empty());
@@ -454,7 +455,7 @@ TEST_F(ArchiveMgrTest, BadArchiveWithReplaceYesKeepsTheOldProject) {
         SCOPED_TRACE(c.why);
         PrjErr err = -1;
         std::u16string why;
-        EXPECT_TRUE(ImportPrj(mgr, s.File(c.file), err, nullptr, &why).IsEmpty());
+        EXPECT_TRUE(ImportPrj(mgr, s.File(c.file), err, nullptr, why).IsEmpty());
         EXPECT_EQ(c.expected, err);
         EXPECT_FALSE(why.empty());
         EXPECT_EQ(before, tree(s.Native("ws")));
@@ -470,14 +471,15 @@ TEST_F(ArchiveMgrTest, FailedExportLeavesNoArchiveAndNamesIt) {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view path) {
             return op == vuFileOp_E::Write && path.find(u"Tour.bwm") != std::u16string_view::npos;
         });
-        EXPECT_EQ(prjErrCreateFile, ExportPrj(mgr, u"Tour", s.File("out/Tour.bwm"), nullptr, &why));
+        EXPECT_EQ(prjErrCreateFile, ExportPrj(mgr, u"Tour", s.File("out/Tour.bwm"), nullptr, why));
     }
     EXPECT_NE(std::u16string::npos, why.find(s.File("out/Tour.bwm"))) << vuUtf16ToUtf8(why);
     EXPECT_EQ((std::vector<std::string>{"Tour.bwm"}), tree(s.Native("out")));
     EXPECT_EQ("previous export", readFile(s.Native("out/Tour.bwm")));
     EXPECT_FALSE(fs::exists(s.Native("ws/Tour/imagegrid")));
     EXPECT_TRUE(stagingLeft().empty());
-    EXPECT_EQ(prjErrNoSuchPrj, ExportPrj(mgr, u"Nowhere", s.File("out/N.bwm")));
+    EXPECT_EQ(prjErrNoSuchPrj, ExportPrj(mgr, u"Nowhere", s.File("out/N.bwm"), nullptr, why));
+    EXPECT_NE(std::u16string::npos, why.find(u"Nowhere")) << vuUtf16ToUtf8(why);
 }
 
 }  // namespace
@@ -493,7 +495,7 @@ TEST_F(ArchiveMgrTest, ProgressNeverGoesBackAndEndsAtTheEndOrAtAFailure) {
     {
         progressSeen_S seen;
         vuProgress_C progress(seen.Observer());
-        ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.File("Tour.bwm"), &progress, &why)) << vuUtf16ToUtf8(why);
+        ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", s.File("Tour.bwm"), &progress, why)) << vuUtf16ToUtf8(why);
         EXPECT_TRUE(seen.NeverBack()) << ::testing::PrintToString(seen.percents);
         EXPECT_TRUE(seen.ended);
         EXPECT_EQ(100, seen.percents.back());
@@ -502,7 +504,7 @@ TEST_F(ArchiveMgrTest, ProgressNeverGoesBackAndEndsAtTheEndOrAtAFailure) {
         progressSeen_S seen;
         vuProgress_C progress(seen.Observer());
         prompts.answer = PrjPrompts_V::answerNo;
-        EXPECT_EQ(u"Tour2", ImportPrj(mgr, s.File("Tour.bwm"), err, &progress, &why).Str()) << vuUtf16ToUtf8(why);
+        EXPECT_EQ(u"Tour2", ImportPrj(mgr, s.File("Tour.bwm"), err, &progress, why).Str()) << vuUtf16ToUtf8(why);
         EXPECT_TRUE(seen.NeverBack()) << ::testing::PrintToString(seen.percents);
         EXPECT_TRUE(seen.ended);
         EXPECT_EQ(100, seen.percents.back());
@@ -513,7 +515,7 @@ TEST_F(ArchiveMgrTest, ProgressNeverGoesBackAndEndsAtTheEndOrAtAFailure) {
         vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view path) {
             return op == vuFileOp_E::Write && path.find(u"Again.bwm") != std::u16string_view::npos;
         });
-        EXPECT_EQ(prjErrCreateFile, ExportPrj(mgr, u"Tour", s.File("Again.bwm"), &progress, &why));
+        EXPECT_EQ(prjErrCreateFile, ExportPrj(mgr, u"Tour", s.File("Again.bwm"), &progress, why));
         EXPECT_TRUE(seen.NeverBack()) << ::testing::PrintToString(seen.percents);
         EXPECT_TRUE(seen.ended) << "a failed export still ends its progress";
         EXPECT_FALSE(why.empty());
@@ -524,7 +526,7 @@ TEST_F(ArchiveMgrTest, ProgressNeverGoesBackAndEndsAtTheEndOrAtAFailure) {
             seen.Observer()(p);
             if (p.Percent() >= 30) progress.Cancel();
         });
-        EXPECT_TRUE(ImportPrj(mgr, s.File("Tour.bwm"), err, &progress, &why).IsEmpty());
+        EXPECT_TRUE(ImportPrj(mgr, s.File("Tour.bwm"), err, &progress, why).IsEmpty());
         EXPECT_NE(prjErrOk, err);
         EXPECT_FALSE(why.empty());
         EXPECT_TRUE(seen.NeverBack()) << ::testing::PrintToString(seen.percents);

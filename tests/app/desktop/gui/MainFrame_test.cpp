@@ -339,6 +339,16 @@ TEST_F(MainFrameTest, ClearPanesResetsTheZoomControlsAndShowsTheEmptyProperties)
     EXPECT_EQ(90, frame->GetZoomStatusBar()->GetSliderPos());
     EXPECT_TRUE(frame->IsPaneShown(paneProperties));
     EXPECT_EQ(frame->GetPane(paneProperties), frame->GetGroup(groupProperties)->GetCurrentPage());
+
+    // Without a map to zoom, a dragged thumb goes back to 100 %.
+    wxSlider* slider = frame->GetZoomStatusBar()->ZoomSlider();
+    slider->SetValue(135);
+    wxCommandEvent moved(wxEVT_SLIDER, slider->GetId());
+    moved.SetInt(135);
+    moved.SetEventObject(slider);
+    slider->ProcessWindowEvent(moved);
+    EXPECT_EQ("100%", frame->GetZoomStatusBar()->GetZoomLabel());
+    EXPECT_EQ(90, frame->GetZoomStatusBar()->GetSliderPos());
 }
 
 TEST_F(MainFrameTest, TheWindowComesBackWhereItWasUnlessThatIsOffEveryDisplay) {

@@ -57,7 +57,7 @@ TEST(AreaMapEndToEnd, ExportedProjectOpensAndAGlobalMapDragIsWritten) {
         kwnSetMapExtent(map, kwnMapExtent_S::FromCorners(harbourGeo(0, 0), harbourGeo(0, mapHeight),
                                                          harbourGeo(mapWidth, mapHeight), harbourGeo(mapWidth, 0)));
         ASSERT_NE(nullptr, kwnNewPoi(db, u"Pier", nullptr, map, {200, 300}, harbourGeo(200, 300)));
-        ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", root + u"Tour.bwm", nullptr, &why)) << vuUtf16ToUtf8(why);
+        ASSERT_EQ(prjErrOk, ExportPrj(mgr, u"Tour", root + u"Tour.bwm", nullptr, why)) << vuUtf16ToUtf8(why);
     }
 
     // The handheld side: the archive unpacked as it stands (tiles kept), the project opened.
