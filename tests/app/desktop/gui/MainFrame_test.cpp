@@ -156,6 +156,10 @@ TEST_F(MainFrameTest, FirstStartPlacesEveryPaneAndTheTabGroups) {
     EXPECT_EQ(0, status->ZoomSlider()->GetMin());
     EXPECT_EQ(180, status->ZoomSlider()->GetMax());
     EXPECT_EQ(3, status->ZoomTools()->GetToolCount());
+    // The button shows its picture, and the widest zoom the slider gives fits beside it.
+    EXPECT_TRUE(status->ZoomButton()->GetBitmap().IsOk());
+    frame->SetZoomLabel(ZoomOfSliderPos(kZoomSliderMax));
+    EXPECT_LE(status->ZoomButton()->GetBestSize().x, status->ZoomButton()->GetSize().x);
 }
 
 TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
@@ -167,6 +171,7 @@ TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
     frame->GetAuiManager().Update();
     command(cmdViewThemeSwitchBar);
     command(cmdViewMenuBar);
+    command(cmdViewStatusBar);
     settle();
     const int overviewHeight = frame->GetPane(paneOverview)->GetSize().y;
     ASSERT_GT(overviewHeight, frame->GetGroup(groupProperties)->GetSize().y);
@@ -179,6 +184,8 @@ TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
     EXPECT_EQ(overviewHeight, frame->GetPane(paneOverview)->GetSize().y);
     EXPECT_TRUE(frame->IsBarShown(cmdViewThemeSwitchBar));
     EXPECT_FALSE(frame->IsBarShown(cmdViewMenuBar));
+    EXPECT_FALSE(frame->IsBarShown(cmdViewStatusBar));
+    EXPECT_FALSE(checked(cmdViewStatusBar));
     EXPECT_EQ("Overview", pane(paneOverview).caption);
 
     // Shown again, the Browser returns as the group's second tab.
