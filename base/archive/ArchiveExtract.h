@@ -23,6 +23,8 @@
 //   7. A taker (ArchiveEntryTaker_I) may claim entries: their data goes to it instead of the
 //      disk. Taken entries are listed, checked and read as every other (invariants 1, 4 and 5);
 //      only their files and folders are not created.
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <cstdint>
