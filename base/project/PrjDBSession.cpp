@@ -25,7 +25,7 @@ bool PrjDBSession_C::CreateFiles(std::u16string_view folder) {
         return false;
     }
     // A new database holds its counters from the start, so a project made here reads back whole.
-    const bool flushed = !prjDB->db || kwnDBFlushCounters(prjDB->db);
+    const bool flushed = !prjDB->db || kwnDBFlushCounters(prjDB->db.get());
     if (!flushed) lastError_ = vuFormat(u"Project \"%s\": the database counters could not be written.", folder);
     maker.Close();
     return flushed;
@@ -48,7 +48,7 @@ bool PrjDBSession_C::IsOpen() const { return db_ && db_->GetState() == 1; }
 bool PrjDBSession_C::FlushCounters() {
     kwnPrjDB_S* prjDB = GetPrjDBHandle();
     if (!prjDB || !prjDB->db) return true;
-    if (kwnDBFlushCounters(prjDB->db)) return true;
+    if (kwnDBFlushCounters(prjDB->db.get())) return true;
     lastError_ = vuWString_C(u"The database counters could not be written.");
     return false;
 }
