@@ -6,8 +6,8 @@
 
 namespace {
 
-vuWString_C describeFailure(const PrjDB_C& db, std::u16string_view folder) {
-    return vuWString_C(vuFormat(u"Project \"%s\": error %d. %s", folder, db.GetErrorCode(), db.GetLog()));
+std::u16string describeFailure(const PrjDB_C& db, std::u16string_view folder) {
+    return vuFormat(u"Project \"%s\": error %d. %s", folder, db.GetErrorCode(), db.GetLog());
 }
 
 }  // namespace
@@ -17,6 +17,7 @@ PrjDBSession_C::PrjDBSession_C() = default;
 PrjDBSession_C::~PrjDBSession_C() { Close(); }
 
 bool PrjDBSession_C::CreateFiles(std::u16string_view folder) {
+    lastError_.clear();
     PrjDB_C maker;
     const vuWString_C path(folder);
     kwnPrjDB_S* prjDB = maker.Create(path.c_str());
@@ -26,13 +27,15 @@ bool PrjDBSession_C::CreateFiles(std::u16string_view folder) {
     }
     // A new database holds its counters from the start, so a project made here reads back whole.
     const bool flushed = !prjDB->db || kwnDBFlushCounters(prjDB->db.get());
-    if (!flushed) lastError_ = vuFormat(u"Project \"%s\": the database counters could not be written.", folder);
+    if (!flushed)
+        lastError_ = vuFormat(u"Project \"%s\": the database counters could not be written. %s", folder, prjDB->db->lastError);
     maker.Close();
     return flushed;
 }
 
 bool PrjDBSession_C::Open(std::u16string_view folder) {
     Close();
+    lastError_.clear();
     db_ = std::make_unique<PrjDB_C>();
     const vuWString_C path(folder);
     if (!db_->Open(path.c_str())) {
@@ -46,10 +49,11 @@ bool PrjDBSession_C::Open(std::u16string_view folder) {
 bool PrjDBSession_C::IsOpen() const { return db_ && db_->GetState() == 1; }
 
 bool PrjDBSession_C::FlushCounters() {
+    lastError_.clear();
     kwnPrjDB_S* prjDB = GetPrjDBHandle();
     if (!prjDB || !prjDB->db) return true;
     if (kwnDBFlushCounters(prjDB->db.get())) return true;
-    lastError_ = vuWString_C(u"The database counters could not be written.");
+    lastError_ = vuFormat(u"The database counters could not be written. %s", prjDB->db->lastError);
     return false;
 }
 

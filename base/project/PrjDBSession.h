@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -28,8 +29,8 @@ public:
     // The open object and its database handle; null when none (or for a test session).
     virtual PrjDB_C* GetPrjDB() = 0;
     virtual kwnPrjDB_S* GetPrjDBHandle() = 0;
-    // What the last failure was, for the log.
-    virtual vuWString_C GetLastError() const = 0;
+    // What the last failure was; empty after a success (vuError.h).
+    virtual std::u16string GetLastError() const = 0;
 };
 
 using PrjDBSessionFactory_F = std::function<std::unique_ptr<PrjDBSession_V>()>;
@@ -46,9 +47,9 @@ public:
     void Close() override;
     PrjDB_C* GetPrjDB() override { return db_.get(); }
     kwnPrjDB_S* GetPrjDBHandle() override;
-    vuWString_C GetLastError() const override { return lastError_; }
+    std::u16string GetLastError() const override { return lastError_; }
 
 private:
     std::unique_ptr<PrjDB_C> db_;  // the open project; none when closed
-    vuWString_C lastError_;        // the object's code and log of the last failure
+    std::u16string lastError_;     // the object's code and log of the last failure; empty after a success
 };

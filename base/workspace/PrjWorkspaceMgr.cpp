@@ -154,7 +154,7 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
 }
 
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     std::u16string why;
     const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with invariant 9
     return err == prjErrOk ? prjErrOk : fail(err, why);
@@ -223,7 +223,7 @@ PrjErr PrjWorkspaceMgr_C::openWorkingCopy(const vuWString_C& realName, opened_S&
     }
     out.session = factory_();
     if (!out.session || !out.session->Open(work)) {
-        const vuWString_C text = out.session ? out.session->GetLastError() : vuWString_C(u"No database object.");
+        const std::u16string text = out.session ? out.session->GetLastError() : std::u16string(u"No database object.");
         out.session.reset();
         out.working.Remove(ignored);
         return fail(prjErrOpenPrj, text);
@@ -256,7 +256,7 @@ void PrjWorkspaceMgr_C::adopt(opened_S&& opened) {
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     ClosePrj();
     const vuWString_C realName = FindPrjFolderName(name);
     if (realName.IsEmpty()) {
@@ -290,7 +290,7 @@ bool PrjWorkspaceMgr_C::closeOpened() {
 }
 
 PrjErr PrjWorkspaceMgr_C::ClosePrj() {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!IsPrjOpen()) return prjErrOk;
     return closeOpened() ? prjErrOk : prjErrDeleteFile;
 }
@@ -298,7 +298,7 @@ PrjErr PrjWorkspaceMgr_C::ClosePrj() {
 // --- new projects ------------------------------------------------------------------------------
 
 PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!IsSafeProjectName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
         return nullptr;
@@ -323,7 +323,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
     }
     std::unique_ptr<PrjDBSession_V> maker = factory_ ? factory_() : nullptr;
     if (!maker || !maker->CreateFiles(build)) {
-        err = fail(prjErrOpenPrj, maker ? maker->GetLastError() : vuWString_C(u"No project database layer is set."));
+        err = fail(prjErrOpenPrj, maker ? maker->GetLastError() : std::u16string(u"No project database layer is set."));
         return nullptr;
     }
     maker.reset();
@@ -339,7 +339,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
 
 PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateName, std::u16string_view name,
                                                   PrjErr& err, vuProgress_C* progress) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (!IsSafeProjectName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
@@ -388,7 +388,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateNa
 // --- copies of the open project ----------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* progress) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
     const vuWString_C to = SetFinalSlash(dest, true);
@@ -433,7 +433,7 @@ PrjErr PrjWorkspaceMgr_C::CopyPrjTo(std::u16string_view dest, vuProgress_C* prog
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuProgress_C* progress) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     if (!IsPrjOpen()) {
@@ -476,7 +476,7 @@ PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuP
 }
 
 PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress_C* progress) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
@@ -501,7 +501,7 @@ PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress
 }
 
 PrjErr PrjWorkspaceMgr_C::DeleteTemplate(std::u16string_view name) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!TemplateExists(name)) return fail(prjErrDeletePrj, vuFormat(u"There is no template \"%s\".", name));
     std::u16string why;
     if (!DeleteFolder(JoinPath(templateFolder_, name, false), why)) return fail(prjErrDeletePrj, why);
@@ -511,7 +511,7 @@ PrjErr PrjWorkspaceMgr_C::DeleteTemplate(std::u16string_view name) {
 // --- rename, delete ----------------------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_view newName) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (oldName == newName) return prjErrOk;
     if (!IsSafeProjectName(newName)) return fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused.", newName));
     const vuWString_C realOld = FindPrjFolderName(oldName);
@@ -539,7 +539,7 @@ PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_
 }
 
 PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     const vuWString_C realName = FindPrjFolderName(name);
     ProjectLock_C lock;
     if (isOpenPrjFolder(realName)) {
@@ -558,13 +558,13 @@ PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
 // --- save --------------------------------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::FlushPrjDB() {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!session_ || session_->FlushCounters()) return prjErrOk;
     return fail(prjErrFlushDB, session_->GetLastError());
 }
 
 PrjErr PrjWorkspaceMgr_C::SavePrj() {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!IsPrjOpen() || !document_ || !document_->IsModified()) return prjErrOk;
     if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
     ProjectIconMgr& icons = ProjectIconMgr::GetInstance();
@@ -602,7 +602,7 @@ PrjErr PrjWorkspaceMgr_C::SavePrj() {
 // --- attached files ----------------------------------------------------------------------------
 
 vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!IsPrjOpen()) {
         fail(prjErrNoProject, u"No project is open.");
         return vuWString_C();
@@ -656,7 +656,7 @@ vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const
 }
 
 bool PrjWorkspaceMgr_C::RemoveAttachFile(std::u16string_view name) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     for (int i = 0; i < attachments_.GetCount(); ++i) {
         if (attachments_.GetState(i) != fileRemoved && vuWcsEqual(attachments_.GetName(i), name, true)) {
             attachments_.SetState(i, fileRemoved);
@@ -685,7 +685,7 @@ bool PrjWorkspaceMgr_C::isMapImageNameTaken(std::u16string_view title) const {
 }
 
 kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjErr& err) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     err = prjErrOk;
     kwnPrjDB_S* prjDB = GetPrjDBHandle();
     if (!IsPrjOpen() || !prjDB || prjDB->state != 1 || !prjDB->db) {
@@ -734,7 +734,7 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
 }
 
 PrjErr PrjWorkspaceMgr_C::RemoveMapImage(kwnMapRec_S* map) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (!map || !IsPrjOpen()) return prjErrOk;
     if (map->fFile) {
         const std::u16string_view file = map->fFile;

@@ -38,6 +38,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -192,8 +193,9 @@ public:
     // Failures have one shape here: the code (or null, or an empty name) outside, the text of
     // the last failure in GetLastErrorText(). Each public operation starts by clearing it, and
     // every failure path sets it, so after a failed call it is never empty and after a
-    // successful one it is. The manager never shows a message itself: callers show this text.
-    const vuWString_C& GetLastErrorText() const { return lastError_; }
+    // successful one it is (vuError.h). The manager never shows a message itself: callers show
+    // this text.
+    const std::u16string& GetLastErrorText() const { return lastError_; }
 
 private:
     struct opened_S;
@@ -233,7 +235,7 @@ private:
     FileNameList images_;             // see GetImageList
     FileNameList attachments_;        // see GetAttachList
     bool imagesChanged_ = false;
-    vuWString_C lastError_;
+    std::u16string lastError_;
 };
 
 // The program's one manager, built on first use and destroyed at exit.

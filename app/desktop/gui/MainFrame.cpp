@@ -501,7 +501,11 @@ void CMainFrame::OnViewZoomChanged(int zoom) {
 void CMainFrame::SetLocationText(std::u16string_view text) { statusBar_->SetLocationText(vuToWxString(text)); }
 
 void CMainFrame::onZoomSlider(int pos) {
-    if (!doc_ || !doc_->CanZoom()) return;
+    if (!doc_ || !doc_->CanZoom()) {
+        // Nothing to zoom: the thumb goes back to the zoom the button shows.
+        UpdateZoomControls();
+        return;
+    }
     const int zoom = ZoomOfSliderPos(pos);
     statusBar_->SetSliderTip(vuToWxString(ZoomLabelText(zoom)));
     SetZoomLabel(zoom);

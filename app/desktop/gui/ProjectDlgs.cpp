@@ -13,6 +13,7 @@
 #include "app/common/logic/WindowPlacement.h"
 #include "app/common/wxgui/wxPlacement.h"
 #include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/logic/DesktopStartup.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/logic/PrjCmdObj.h"
@@ -23,7 +24,10 @@
 
 CResizableDlg::CResizableDlg(wxWindow* parent, const wxString& title, std::u16string entry)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      entry_(DialogPositionEntry(entry).Str()) {}
+      entry_(DialogPositionEntry(entry).Str()) {
+    // The shown map's POI tip would stay over the dialog.
+    HideActivePOIInfoTip();
+}
 
 int CResizableDlg::ShowModal() {
     RestoreWindowPlacement(this, kDialogPositionsKey, entry_);

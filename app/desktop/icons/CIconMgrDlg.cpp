@@ -10,6 +10,8 @@
 #include "app/common/logic/WindowPlacement.h"
 #include "app/common/wxgui/wxPlacement.h"
 #include "app/desktop/icons/IconImageList.h"
+#include "app/desktop/logic/DocMapView.h"
+#include "app/desktop/logic/LomzoDoc.h"
 #include "base/settings/vuWxText.h"
 
 namespace {
@@ -113,6 +115,8 @@ CIconMgrDlg::CIconMgrDlg(wxWindow* parent, CLomzoDoc& doc, IconImageList_C& syst
         list->Bind(wxEVT_LIST_END_LABEL_EDIT, &CIconMgrDlg::onEndLabelEdit, this);
     }
 
+    // The shown map's POI tip would stay over the dialog.
+    if (DocMapView_V* view = doc.GetActiveMapWnd()) view->HidePOIInfoTip();
     wxBusyCursor wait;
     FillLists();
 }

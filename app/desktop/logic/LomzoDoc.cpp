@@ -355,6 +355,8 @@ void CLomzoDoc::OpenPrjMapWnds() {
 
 void CLomzoDoc::InsertMap() {
     if (!HasProject()) return;
+    // The shown map's POI tip would stay over the file choice.
+    if (active_) active_->HidePOIInfoTip();
     PrjPrompts_V::fileChoice_S choice;
     choice.caption = u"Insert Map";
     choice.filter =

@@ -68,7 +68,7 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
 }
 
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     std::u16string why;
     const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with the swaps' recovery
     return err == prjErrOk ? prjErrOk : fail(err, why);
@@ -101,7 +101,7 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
     RemoveStaleTempNames(folder);  // ours now: what a crashed copy left inside goes
     std::unique_ptr<PrjDBSession_V> session = makeSession();
     if (!session || !session->Open(folder)) {
-        err = fail(prjErrOpenPrj, session ? session->GetLastError() : vuWString_C(u"No database object."));
+        err = fail(prjErrOpenPrj, session ? session->GetLastError() : std::u16string(u"No database object."));
         return nullptr;
     }
     session_ = std::move(session);
@@ -121,7 +121,7 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
 }
 
 PrjErr PrjWorkspaceMgr_C::ClosePrj() {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     if (session_) session_->Close();
     session_.reset();
     lock_.Release();
@@ -135,7 +135,7 @@ PrjErr PrjWorkspaceMgr_C::ClosePrj() {
 }
 
 PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     const vuWString_C realName = FindPrjFolderName(workspace_, name);
     ProjectLock_C lock;
     if (!prjName_.IsEmpty() && realName == prjName_) {
@@ -201,7 +201,7 @@ vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const
 // --- import ----------------------------------------------------------------------------------
 
 vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress) {
-    lastError_ = vuWString_C();  // each operation starts without an old failure text
+    lastError_.clear();  // each operation starts without an old failure text
     err = prjErrOk;
     const std::u16string title(SplitFilePath(archivePath).title);
     if (!IsSafeProjectName(title)) {

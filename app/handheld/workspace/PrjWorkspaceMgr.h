@@ -25,6 +25,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/files/FileNameList.h"
@@ -122,7 +123,7 @@ public:
     // Attached files: name = full file name.
     const FileNameList& GetAttachList() const { return attachments_; }
 
-    const vuWString_C& GetLastErrorText() const { return lastError_; }
+    const std::u16string& GetLastErrorText() const { return lastError_; }
 
 private:
     PrjErr fail(PrjErr code, std::u16string_view why) const;
@@ -143,7 +144,7 @@ private:
     FileNameList attachments_;   // see GetAttachList
     PrjPrompts_V* prompts_ = nullptr;  // set at start-up; not owned
     PrjDBSessionFactory_F factory_;
-    mutable vuWString_C lastError_;
+    mutable std::u16string lastError_;
 };
 
 // The program's one manager, built on first use and destroyed at exit.

@@ -73,7 +73,7 @@ protected:
         kwnMapRec_S* map = mgr.AddMapImage(path, err);
         EXPECT_EQ(expected, err) << u8(mgr.GetLastErrorText());
         EXPECT_EQ(expected == prjErrOk, map != nullptr);
-        EXPECT_EQ(expected != prjErrOk, !mgr.GetLastErrorText().IsEmpty()) << "a failure sets its text; a success clears it";
+        EXPECT_EQ(expected != prjErrOk, !mgr.GetLastErrorText().empty()) << "a failure sets its text; a success clears it";
         return map;
     }
     PrjErr save() {
@@ -139,9 +139,9 @@ TEST_F(MapImageTest, FailuresGiveCode4AndMakeNothing) {
     t.write("src/notes.png", "not a picture");
     add(t.w("src/notes.png"), prjErrCreateMap);
     EXPECT_TRUE(prompts.errors.empty()) << "the store shows no box; the caller shows the text";
-    EXPECT_EQ(u"Can not open image file " + t.w("src/notes.png"), mgr.GetLastErrorText().Str());
+    EXPECT_EQ(u"Can not open image file " + t.w("src/notes.png"), mgr.GetLastErrorText());
     add(t.w("src/missing.png"), prjErrCreateMap);
-    EXPECT_EQ(u"Can not open image file " + t.w("src/missing.png"), mgr.GetLastErrorText().Str());
+    EXPECT_EQ(u"Can not open image file " + t.w("src/missing.png"), mgr.GetLastErrorText());
 
     // The JPEG cannot be written.
     const std::u16string good = picture("Harbour.png");
@@ -149,7 +149,7 @@ TEST_F(MapImageTest, FailuresGiveCode4AndMakeNothing) {
         vuScopedFileFault_C fault(failOn(vuFileOp_E::Write, "image/Harbour.jpg"));
         add(good, prjErrCreateMap);
     }
-    EXPECT_NE(std::u16string::npos, mgr.GetLastErrorText().Str().find(u"Harbour.jpg"));
+    EXPECT_NE(std::u16string::npos, mgr.GetLastErrorText().find(u"Harbour.jpg"));
     EXPECT_TRUE(prompts.errors.empty());
 
     // Every title taken ("Harbour", "Harbour1" ... "Harbour3000").

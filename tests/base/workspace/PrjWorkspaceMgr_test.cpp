@@ -51,7 +51,7 @@ public:
     void Close() override { open_ = false; }
     PrjDB_C* GetPrjDB() override { return nullptr; }
     kwnPrjDB_S* GetPrjDBHandle() override { return nullptr; }
-    vuWString_C GetLastError() const override { return vuWString_C(u"test session refused"); }
+    std::u16string GetLastError() const override { return u"test session refused"; }
 
 private:
     testSessionSwitches& s_;
@@ -163,7 +163,7 @@ TEST_F(WorkspaceMgrTest, LifeCycleSavesExactlyTheChangesAndCloseRemovesTheWorkin
     EXPECT_EQ(nullptr, second.OpenPrj(u"Tour", err));
     EXPECT_EQ(prjErrPrjInUse, err);
     EXPECT_EQ(u"The project 'Tour' is open in another program. Close it there, then try again.",
-              second.GetLastErrorText().Str());
+              second.GetLastErrorText());
     EXPECT_FALSE(second.IsPrjOpen());
     EXPECT_EQ((strings{"Tour/"}), t.children("prog/ActiveProject"));
     EXPECT_EQ(prjErrPrjInUse, second.RenamePrj(u"Tour", u"Walk"));
@@ -253,7 +253,7 @@ TEST_F(WorkspaceMgrTest, FailuresInSaveReturnTheirCodes) {
         sw.failFlush = false;
         EXPECT_TRUE(doc.modified);
         EXPECT_EQ(saved, t.list("ws/Tour")) << "the saved project is exactly as it was";
-        EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+        EXPECT_FALSE(mgr.GetLastErrorText().empty());
     }
     // A half-built folder whose clean-up failed too (the fault refused its deletion) goes at
     // the next start.
@@ -334,7 +334,7 @@ TEST_F(WorkspaceMgrTest, FailedSaveAsKeepsTheOpenProjectOpenAndIntact) {
             EXPECT_EQ(nullptr, mgr.SaveAsPrj(u"Copy", err));
         }
         EXPECT_EQ(r.code, err);
-        EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+        EXPECT_FALSE(mgr.GetLastErrorText().empty());
         EXPECT_TRUE(mgr.IsPrjOpen());
         EXPECT_EQ(u"Tour", mgr.GetPrjName().Str());
         EXPECT_EQ(work, mgr.GetWorkFolder());
@@ -540,17 +540,17 @@ TEST_F(WorkspaceMgrTest, ANewWorkspaceLeavesTheOpenProjectWhereItIs) {
 
 TEST_F(WorkspaceMgrTest, AttachedFilesGetFreeNamesWithoutCase) {
     EXPECT_TRUE(mgr.AddAttachFile(t.w("src/a.txt")).IsEmpty());  // no project open
-    EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+    EXPECT_FALSE(mgr.GetLastErrorText().empty());
     openTourWithFiles();
     t.write("src/a.txt", "note a");
     t.write("src/A.TXT", "note A");
     EXPECT_EQ(u"a.txt", mgr.AddAttachFile(t.w("src/a.txt")).Str());
-    EXPECT_TRUE(mgr.GetLastErrorText().IsEmpty()) << "a success clears the text";
+    EXPECT_TRUE(mgr.GetLastErrorText().empty()) << "a success clears the text";
     EXPECT_EQ(u"a1.txt", mgr.AddAttachFile(t.w("src/a.txt")).Str());
     EXPECT_EQ(u"A2.TXT", mgr.AddAttachFile(t.w("src/A.TXT")).Str());
     for (const char* source : {"src/missing.txt", "src"}) {  // nothing there; a folder
         EXPECT_TRUE(mgr.AddAttachFile(t.w(source)).IsEmpty()) << source;
-        EXPECT_NE(std::u16string::npos, mgr.GetLastErrorText().Str().find(t.w(source))) << source;
+        EXPECT_NE(std::u16string::npos, mgr.GetLastErrorText().find(t.w(source))) << source;
     }
 
     // A removed entry is reused by the next file of that name.
@@ -563,7 +563,7 @@ TEST_F(WorkspaceMgrTest, AttachedFilesGetFreeNamesWithoutCase) {
     {
         vuScopedFileFault_C fault(failOn(vuFileOp_E::Copy, "a3.txt"));
         EXPECT_TRUE(mgr.AddAttachFile(t.w("src/a.txt")).IsEmpty());  // a failed copy records nothing
-        EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+        EXPECT_FALSE(mgr.GetLastErrorText().empty());
     }
     EXPECT_EQ(count, mgr.GetAttachList().GetCount());
 

@@ -3,6 +3,8 @@
 // the status bar's zoom button running through the command chain.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
@@ -10,6 +12,7 @@
 #include <wx/menu.h>
 
 #include "app/desktop/gui/MainFrame.h"
+#include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/logic/DesktopCommands.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
@@ -78,6 +81,22 @@ TEST_F(FrameHelpersTest, HideActivePOIInfoTipReachesOnlyTheShownView) {
         if (v.get() != shown) others += v->tipHides;
     EXPECT_EQ(1, shown->tipHides);
     EXPECT_EQ(0, others);
+
+    // Its callers: every project dialog as it opens, and Insert Map before its file choice.
+    struct row { const char* what; std::function<void()> open; };
+    const row rows[] = {
+        {"Project Manager", [&] { CPrjMgrDlg dlg(main, doc); }},
+        {"Save As", [&] { CNameDlg dlg(main, CNameDlg::SaveAs, doc); }},
+        {"Rename", [&] { CRenameDlg dlg(main, vuWString_C(u"Tour"), prompts); }},
+        {"About", [&] { CAboutDlg dlg(main); }},
+        {"Insert Map", [&] { doc.InsertMap(); }},  // the file choice cancelled
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int before = shown->tipHides;
+        r.open();
+        EXPECT_EQ(before + 1, shown->tipHides);
+    }
 }
 
 TEST_F(FrameHelpersTest, TheHelpOfAHighlightedItemShowsInTheStatusBar) {

@@ -167,6 +167,7 @@ TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
     frame->GetAuiManager().Update();
     command(cmdViewThemeSwitchBar);
     command(cmdViewMenuBar);
+    command(cmdViewStatusBar);
     settle();
     const int overviewHeight = frame->GetPane(paneOverview)->GetSize().y;
     ASSERT_GT(overviewHeight, frame->GetGroup(groupProperties)->GetSize().y);
@@ -179,6 +180,8 @@ TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {
     EXPECT_EQ(overviewHeight, frame->GetPane(paneOverview)->GetSize().y);
     EXPECT_TRUE(frame->IsBarShown(cmdViewThemeSwitchBar));
     EXPECT_FALSE(frame->IsBarShown(cmdViewMenuBar));
+    EXPECT_FALSE(frame->IsBarShown(cmdViewStatusBar));
+    EXPECT_FALSE(checked(cmdViewStatusBar));
     EXPECT_EQ("Overview", pane(paneOverview).caption);
 
     // Shown again, the Browser returns as the group's second tab.
@@ -339,6 +342,16 @@ TEST_F(MainFrameTest, ClearPanesResetsTheZoomControlsAndShowsTheEmptyProperties)
     EXPECT_EQ(90, frame->GetZoomStatusBar()->GetSliderPos());
     EXPECT_TRUE(frame->IsPaneShown(paneProperties));
     EXPECT_EQ(frame->GetPane(paneProperties), frame->GetGroup(groupProperties)->GetCurrentPage());
+
+    // Without a map to zoom, a dragged thumb goes back to 100 %.
+    wxSlider* slider = frame->GetZoomStatusBar()->ZoomSlider();
+    slider->SetValue(135);
+    wxCommandEvent moved(wxEVT_SLIDER, slider->GetId());
+    moved.SetInt(135);
+    moved.SetEventObject(slider);
+    slider->ProcessWindowEvent(moved);
+    EXPECT_EQ("100%", frame->GetZoomStatusBar()->GetZoomLabel());
+    EXPECT_EQ(90, frame->GetZoomStatusBar()->GetSliderPos());
 }
 
 TEST_F(MainFrameTest, TheWindowComesBackWhereItWasUnlessThatIsOffEveryDisplay) {

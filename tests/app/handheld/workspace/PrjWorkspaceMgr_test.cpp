@@ -161,7 +161,7 @@ TEST_F(HhWorkspaceTest, HostileArchivesAreRefusedWholeAndLeaveNothing) {
         PrjErr err = -1;
         EXPECT_TRUE(mgr.ImportPrj(archive, err).IsEmpty());
         EXPECT_EQ(expected, err);
-        EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+        EXPECT_FALSE(mgr.GetLastErrorText().empty());
         EXPECT_EQ(before, wsTree());
         EXPECT_TRUE(prompts.asked.empty());
     };
@@ -216,7 +216,7 @@ TEST_F(HhWorkspaceTest, FailuresWhileWritingLeaveTheWorkspaceAsItWas) {
         }
         EXPECT_TRUE(name.IsEmpty());
         EXPECT_EQ(c.expected, err);
-        EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+        EXPECT_FALSE(mgr.GetLastErrorText().empty());
         EXPECT_TRUE(stagingLeft().empty());
         EXPECT_EQ(before, wsTree());
         EXPECT_EQ("old", readFile(s.Native("ws/Tour/attachfile/only-in-old.txt")));
@@ -344,7 +344,7 @@ TEST_F(HhWorkspaceTest, AProjectOpenElsewhereIsRefused) {
     EXPECT_EQ('1', ok);
     EXPECT_EQ(nullptr, mgr.OpenPrj(u"Tour", err));
     EXPECT_EQ(prjErrPrjInUse, err);
-    EXPECT_EQ(vuFormat(projectInUseText, u"Tour"), mgr.GetLastErrorText().Str());
+    EXPECT_EQ(vuFormat(projectInUseText, u"Tour"), mgr.GetLastErrorText());
     EXPECT_EQ(prjErrPrjInUse, mgr.DeletePrj(u"Tour"));
     writeTourZip(s.Native("in/Tour.bwm"));
     prompts.answer = PrjPrompts_V::answerYes;

@@ -139,6 +139,16 @@ TEST_F(IconDlgTest, ButtonsFollowTheSelectionAndMoveIconsBothWays) {
     EXPECT_TRUE(prompts.errors.empty());
 }
 
+TEST_F(IconDlgTest, OpeningHidesTheShownMapsPOITip) {
+    makeProjectWithMaps(u"Tour", {"Bay"});
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    auto* shown = static_cast<plainView*>(doc.GetActiveMapWnd());
+    ASSERT_NE(nullptr, shown);
+    ASSERT_EQ(0, shown->tipHides);
+    open();
+    EXPECT_EQ(1, shown->tipHides);
+}
+
 TEST_F(IconDlgTest, RenameWithATakenNameIsRefusedAndEditedAgain) {
     open();
     wxListCtrl* pool = dlg->PoolList();
