@@ -20,6 +20,8 @@
 //      the folders their names need.
 //   6. Extracted data reaches the disk (syncfs) before success is reported, so a staging
 //      folder moved into place afterwards is whole.
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <cstdint>

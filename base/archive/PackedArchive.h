@@ -23,6 +23,8 @@
 //
 // The whole table is read and checked by Open, so nothing is extracted from a file whose table
 // is damaged anywhere; the data is then copied once per entry in chunks of kPackChunkBytes.
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <cstddef>

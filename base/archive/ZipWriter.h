@@ -18,7 +18,8 @@
 //      target only after minizip's close returned ZIP_OK and the data reached the disk (fsync);
 //      an existing file at the target is untouched until then.
 //   2. Every write is checked; the first failure ends the archive: the temporary file is
-//      removed and ErrorText() names the archive's path and the cause.
+//      removed and ErrorText() names the archive's path and the cause. Create clears it; after
+//      a failure every later call fails with that first text (vuError.h).
 //   3. Source files are opened without following symbolic links and must be regular files.
 //   4. Every name written passes CheckArchiveEntryName, so importers accept what we write.
 //   5. The temporary file "{archive}.tmpXXXXXX" (six hex digits) is flocked while it is being

@@ -31,6 +31,8 @@
 //       the exchange, C/old after the second rename): P/T is whole, old or new; C is deleted.
 //   R4. C/old exists but C/target cannot be read: C is left in place (never delete the only
 //       copy of a project).
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <string>

@@ -25,6 +25,8 @@
 //     if (lock.Acquire(workspace, u"Tour", why) != ProjectLock_C::acquired) { show why; stop; }
 //     ... open, edit, save (swaps keep the lock) ...
 //     lock.Release();   // or let the destructor do it
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <string>

@@ -19,6 +19,8 @@
 //      working name.
 //   5. The lock is an flock on an open descriptor: it ends with the process, so a crash leaves
 //      a folder that the next start removes.
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
 // Reading and writing pictures. The decoder is always chosen by the file's content, never by
 // its name, so a file without an extension (or with a wrong one) still opens. Errors come back
 // as false plus one text that names the file and what was wrong with it.
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <cstddef>

@@ -18,6 +18,8 @@
 // Geometry: level 0 is W0 x H0; level k + 1 is (Wk / 2) x (Hk / 2) in integer division. Each
 // level is cut into T x T tiles row by row from the top, the last column and row cut off at the
 // level's edge. Tiles are numbered from 1 over all levels, level 0 first.
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,8 @@
 //   {project}/imagegrid/{file}/thumbnail.jpg   the whole image, longer side at most 240
 //   {project}/imagegrid/{file}/index           the pyramid's numbers
 // All JPEG files are baseline, 4:2:0, quality 90 (imgJpegQuality).
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <string>

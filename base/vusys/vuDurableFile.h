@@ -15,7 +15,7 @@
 //     always with the final path: Open before the sibling is created, Write before each write
 //     call, Sync before the file is flushed, Rename before the rename, and Sync with the folder's
 //     path before the folder is flushed.
-//  5. Failures follow the store's one shape: bool outside, and the text "Cannot <operation>
+//  5. Failures follow the store's one shape (vuError.h): bool outside, and the text "Cannot <operation>
 //     "<path>": <reason>." in ErrorText() (cleared at the start of each public call) or in
 //     the error out-parameter of vuWriteFileDurably.
 #pragma once

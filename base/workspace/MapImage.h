@@ -1,6 +1,8 @@
 // The picture side of inserting a map: whatever format the chosen file has, the project keeps
 // a JPEG copy of it. The workspace manager's AddMapImage picks the title and the folder and
 // creates the map record only when this has succeeded.
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
 // PrjErr: the result code of the workspace manager, the icon pools and the document's project
 // commands. 0 is success; 1 to 22 name a failure, shown to the user with the text of
 // PrjErrText and the object's name in place of "%s". Codes 9, 13 and 15 carry no name.
-// Codes 1 to 21 keep the texts users have always seen; 22 is ours (ProjectLock.h).
+// Codes 1 to 21 keep the texts users have always seen; 22 is ours (ProjectLock.h). The code is
+// what callers decide on; the detailed reason travels beside it as vuError.h says.
 #pragma once
 
 #include <string_view>

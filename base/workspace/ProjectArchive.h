@@ -8,6 +8,8 @@
 //      follows) is "image" in any case is left out with all it holds: the full map images
 //      travel as tile pyramids instead. "maps/image/" deeper down is kept.
 //   4. Symbolic links and special files are not archived (links are never followed).
+//
+// Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <string>

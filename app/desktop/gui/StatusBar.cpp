@@ -21,6 +21,7 @@ CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxS
 
     zoomButton_ = new wxButton(this, cmdZoomButton, "100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     zoomButton_->SetToolTip("Change Zoom Level");
+    zoomButton_->SetBitmap(DesktopCommandBitmap(cmdZoomButton));
     zoomMenuButton_ = new wxButton(this, wxID_ANY, wxString::FromUTF8("\xe2\x96\xbe"), wxDefaultPosition,
                                    wxDefaultSize, wxBU_EXACTFIT);
     zoomMenuButton_->SetToolTip("Change Zoom Level");
@@ -52,7 +53,11 @@ CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxS
     SetMinHeight(std::max({FromDIP(25), slider_->GetBestSize().y, zoomButton_->GetBestSize().y}) + 2);
 
     const int location = GetTextExtent(kLocationInitial).x + FromDIP(16);
-    const int widths[fieldCount] = {-1, location, FromDIP(70), zoomTools_->GetBestSize().x + FromDIP(4), FromDIP(180)};
+    // The zoom button's field holds its picture, the widest zoom the slider gives and the arrow.
+    zoomButton_->SetLabel("460%");
+    const int zoomField = std::max(FromDIP(70), zoomButton_->GetBestSize().x + FromDIP(8) + zoomArrowWidth());
+    zoomButton_->SetLabel("100%");
+    const int widths[fieldCount] = {-1, location, zoomField, zoomTools_->GetBestSize().x + FromDIP(4), FromDIP(180)};
     SetFieldsCount(fieldCount, widths);
     SetStatusText(kLocationInitial, fieldLocation);
     Bind(wxEVT_SIZE, &CMyStatusBar::onSize, this);
@@ -83,7 +88,7 @@ void CMyStatusBar::placeControls() {
     };
     wxRect r;
     if (GetFieldRect(fieldZoomButton, r) && fits(r)) {
-        const int arrow = FromDIP(18);
+        const int arrow = zoomArrowWidth();
         zoomButton_->SetSize(r.x, r.y, r.width - arrow, r.height);
         zoomMenuButton_->SetSize(r.x + r.width - arrow, r.y, arrow, r.height);
     }

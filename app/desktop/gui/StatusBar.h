@@ -39,6 +39,7 @@ public:
 
 private:
     void placeControls();
+    int zoomArrowWidth() const { return FromDIP(18); }
     void onSize(wxSizeEvent& event);
 
     wxButton* zoomButton_ = nullptr;

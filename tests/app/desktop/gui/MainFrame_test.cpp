@@ -156,6 +156,10 @@ TEST_F(MainFrameTest, FirstStartPlacesEveryPaneAndTheTabGroups) {
     EXPECT_EQ(0, status->ZoomSlider()->GetMin());
     EXPECT_EQ(180, status->ZoomSlider()->GetMax());
     EXPECT_EQ(3, status->ZoomTools()->GetToolCount());
+    // The button shows its picture, and the widest zoom the slider gives fits beside it.
+    EXPECT_TRUE(status->ZoomButton()->GetBitmap().IsOk());
+    frame->SetZoomLabel(ZoomOfSliderPos(kZoomSliderMax));
+    EXPECT_LE(status->ZoomButton()->GetBestSize().x, status->ZoomButton()->GetSize().x);
 }
 
 TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {

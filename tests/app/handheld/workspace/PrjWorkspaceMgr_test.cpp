@@ -2,9 +2,11 @@
 #include "app/handheld/workspace/PrjMapLists.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <set>
 
 #include "base/archive/ArchiveExtract.h"
@@ -231,22 +233,32 @@ TEST_F(HhWorkspaceTest, WithoutAValidWorkspaceEverythingIsRefused) {
     ASSERT_EQ(0, ::chdir(s.Native("cwd").c_str()));
     PrjWorkspaceMgr_C fresh;
     fresh.Init(s.File("prog") + u"/");
-    EXPECT_EQ(prjErrCreateFolder, fresh.SetWorkspace(u"."));
-    EXPECT_EQ(prjErrCreateFolder, fresh.SetWorkspace(u"ws2"));
-    EXPECT_EQ(prjErrCreateFolder, fresh.SetWorkspace(u""));
     writeFile(s.Native("afile"), "x");
-    EXPECT_EQ(prjErrNotFolder, fresh.SetWorkspace(s.File("afile")));
+    PrjErr err = -1;
+    // Each refusal says why; the next call that succeeds leaves no older text behind.
+    struct refusal { std::function<PrjErr()> call; PrjErr expected; const char* why; };
+    const refusal refusals[] = {
+        {[&] { return fresh.SetWorkspace(u"."); }, prjErrCreateFolder, "a relative folder"},
+        {[&] { return fresh.SetWorkspace(u"ws2"); }, prjErrCreateFolder, "a relative name"},
+        {[&] { return fresh.SetWorkspace(u""); }, prjErrCreateFolder, "no folder"},
+        {[&] { return fresh.SetWorkspace(s.File("afile")); }, prjErrNotFolder, "a file"},
+        {[&] { return fresh.OpenPrj(u"Tour", err) ? prjErrOk : err; }, prjErrOpenPrj, "opening without a workspace"},
+        {[&] { return fresh.DeletePrj(u"Tour"); }, prjErrNoSuchPrj, "deleting without a workspace"},
+        {[&] { return fresh.ImportPrj(s.File("in/Tour.bwm"), err).IsEmpty() ? err : prjErrOk; }, prjErrCreateFolder,
+         "importing without a workspace"},
+    };
+    for (const refusal& r : refusals) {
+        SCOPED_TRACE(r.why);
+        EXPECT_EQ(r.expected, r.call());
+        EXPECT_FALSE(fresh.GetLastErrorText().empty());
+        EXPECT_EQ(prjErrOk, fresh.ClosePrj());
+        EXPECT_TRUE(fresh.GetLastErrorText().empty()) << vuUtf16ToUtf8(fresh.GetLastErrorText());
+    }
     EXPECT_TRUE(fresh.GetWorkspace().IsEmpty());
     FileNameList list;
     EXPECT_EQ(0, fresh.ListPrjs(list));
     EXPECT_FALSE(fresh.PrjExists(u"Tour"));
-    PrjErr err = -1;
-    EXPECT_EQ(nullptr, fresh.OpenPrj(u"Tour", err));
-    EXPECT_EQ(prjErrOpenPrj, err);
-    EXPECT_EQ(prjErrNoSuchPrj, fresh.DeletePrj(u"Tour"));
     EXPECT_EQ(0, fresh.ListPrjMaps(u"Tour", list));
-    EXPECT_TRUE(fresh.ImportPrj(s.File("in/Tour.bwm"), err).IsEmpty());
-    EXPECT_EQ(prjErrCreateFolder, err);
     ASSERT_EQ(0, ::chdir(old));
     ::free(old);
     EXPECT_EQ((std::vector<std::string>{"Tour/", "Tour/bwuser.bwx", "Tour/bwuser.poi"}), tree(s.Native("cwd")));
