@@ -736,14 +736,20 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
 PrjErr PrjWorkspaceMgr_C::RemoveMapImage(kwnMapRec_S* map) {
     lastError_.clear();  // each operation starts without an old failure text
     if (!map || !IsPrjOpen()) return prjErrOk;
-    if (map->fFile) {
-        const std::u16string_view file = map->fFile;
+    const std::u16string file = map->fFile ? map->fFile : u"";
+    const std::u16string name = map->fName ? map->fName : u"";
+    // The record goes first: a map the database keeps must keep its picture at the save.
+    if (!kwnDeleteMap(map, false)) {
+        kwnPrjDB_S* prjDB = GetPrjDBHandle();
+        return fail(prjErrDeleteMap, vuFormat(u"The map \"%s\" could not be deleted from the database: %s", name,
+                                              prjDB && prjDB->db ? prjDB->db->lastError : vuWString_C()));
+    }
+    if (!file.empty()) {
         for (int i = 0; i < images_.GetCount(); ++i) {
             if (entryFile(images_, i, false) == file) images_.SetState(i, fileRemoved);
         }
     }
     imagesChanged_ = true;
-    kwnDeleteMap(map, false);
     return prjErrOk;
 }
 
