@@ -121,7 +121,9 @@ public:
             errorText = msgDamaged(path_, vuFormat(u"the entry \"%s\" cannot be read", again.path));
             return ArchiveErr_E::Damaged;
         }
-        std::vector<char> buffer(zipReadChunk);
+        // One buffer for every entry: a project has thousands of small ones.
+        std::vector<char>& buffer = buffer_;
+        if (buffer.empty()) buffer.resize(zipReadChunk);
         uint64_t total = 0;
         while (true) {
             const int n = unzReadCurrentFile(zip_.get(), buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -198,6 +200,7 @@ private:
     unzipPtr zip_;
     std::vector<unz64_file_pos> positions_;  // where each listed entry's header lies
     std::vector<char> name_;                 // name buffer of the current entry
+    std::vector<char> buffer_;               // data of the entry being copied
 };
 
 class packedSource_C : public source_V {
@@ -562,7 +565,8 @@ bool HasProjectFilesAtTop(const ArchiveListing_S& listing) {
 }
 
 ArchiveErr_E ExtractArchive(std::u16string_view archivePath, std::u16string_view targetFolder,
-                            bool requireProjectFiles, vuProgress_C* progress, std::u16string& errorText) {
+                            bool requireProjectFiles, vuProgress_C* progress, std::u16string& errorText,
+                            ArchiveEntryTaker_I* taker) {
     errorText.clear();
     ArchiveListing_S listing;
     std::unique_ptr<source_V> source;
@@ -571,7 +575,33 @@ ArchiveErr_E ExtractArchive(std::u16string_view archivePath, std::u16string_view
 
     extractTarget_C target;
     err = target.CreateRoot(targetFolder, errorText);
-    if (progress) progress->SetTotal(static_cast<int64_t>(listing.entries.size()));
+    const auto cancelledOr = [&](ArchiveErr_E otherwise) {
+        if (!progress || !progress->IsCancelled()) return otherwise;
+        if (errorText.empty()) errorText = vuFormat(u"The import of \"%s\" was cancelled.", archivePath);
+        return ArchiveErr_E::Cancelled;
+    };
+    if (err == ArchiveErr_E::None && taker) {
+        const auto peek = [&](size_t i, size_t maxBytes, std::string& bytes) {
+            bytes.clear();
+            if (i >= listing.entries.size() || listing.entries[i].isFolder) return false;
+            std::u16string ignored;
+            const ArchiveErr_E read = source->Copy(
+                i,
+                [&](const char* data, size_t size) {
+                    bytes.append(data, std::min(size, maxBytes - bytes.size()));
+                    return bytes.size() < maxBytes;
+                },
+                ignored);
+            return read == ArchiveErr_E::None || (read == ArchiveErr_E::Write && bytes.size() == maxBytes);
+        };
+        if (!taker->Plan(listing.entries, peek, errorText)) err = ArchiveErr_E::Write;
+    }
+    const auto weight = [&](size_t i) { return taker ? std::max<int64_t>(1, taker->Weight(i)) : 1; };
+    if (progress) {
+        int64_t total = taker ? std::max<int64_t>(0, taker->CompleteWeight()) : 0;
+        for (size_t i = 0; i < listing.entries.size(); ++i) total += weight(i);
+        progress->SetTotal(total);
+    }
     int lastPercent = -1;
     for (size_t i = 0; err == ArchiveErr_E::None && i < listing.entries.size(); ++i) {
         if (progress) {
@@ -580,13 +610,28 @@ ArchiveErr_E ExtractArchive(std::u16string_view archivePath, std::u16string_view
                 err = ArchiveErr_E::Cancelled;
                 break;
             }
-            if (progress->Percent() != lastPercent) {
+            // Entries written are named as they go; a taker names its own work.
+            if (progress->Percent() != lastPercent && !(taker && taker->Takes(i))) {
                 lastPercent = progress->Percent();
                 progress->SetStep(listing.entries[i].path);
             }
         }
-        err = target.Extract(*source, i, listing.entries[i], errorText);
-        if (progress && err == ArchiveErr_E::None) progress->Advance();
+        vuProgressShare_C share(progress, weight(i));
+        if (taker && taker->Takes(i)) {
+            // Invariant 7: read and checked as any entry, handed over instead of written.
+            if (!listing.entries[i].isFolder) {
+                err = source->Copy(
+                    i, [&](const char* data, size_t size) { return taker->Data(i, data, size, errorText); }, errorText);
+                if (err == ArchiveErr_E::Write) err = cancelledOr(err);
+            }
+            if (err == ArchiveErr_E::None && !taker->Whole(i, share.Get(), errorText)) err = cancelledOr(ArchiveErr_E::Write);
+        } else {
+            err = target.Extract(*source, i, listing.entries[i], errorText);
+        }
+    }
+    if (err == ArchiveErr_E::None && taker) {
+        vuProgressShare_C share(progress, std::max<int64_t>(0, taker->CompleteWeight()));
+        if (!taker->Complete(share.Get(), errorText)) err = cancelledOr(ArchiveErr_E::Write);
     }
     if (err == ArchiveErr_E::None) err = target.Finish(errorText);
     if (err != ArchiveErr_E::None) {

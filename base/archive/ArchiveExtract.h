@@ -20,11 +20,15 @@
 //      the folders their names need.
 //   6. Extracted data reaches the disk (syncfs) before success is reported, so a staging
 //      folder moved into place afterwards is whole.
+//   7. A taker (ArchiveEntryTaker_I) may claim entries: their data goes to it instead of the
+//      disk. Taken entries are listed, checked and read as every other (invariants 1, 4 and 5);
+//      only their files and folders are not created.
 //
 // Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,11 +76,38 @@ ArchiveErr_E ListArchive(std::u16string_view archivePath, ArchiveListing_S& list
 // without case, A-Z only, as the Windows programs wrote them).
 bool HasProjectFilesAtTop(const ArchiveListing_S& listing);
 
+// A caller's claim on some entries of an archive being extracted (invariant 7). The extractor
+// calls it on its own thread, in this order: Plan once the listing is checked and the target
+// made; then for each entry it takes, Data with its bytes in pieces and Whole once its CRC and
+// size are checked; Complete after the last entry, before the data is flushed. Whatever the
+// taker writes inside the target folder is left to the caller when the extraction fails.
+class ArchiveEntryTaker_I {
+public:
+    // Up to maxBytes of entry i, read ahead of the extraction (its CRC not yet checked). False
+    // when the entry cannot be read.
+    using peek_F = std::function<bool(size_t i, size_t maxBytes, std::string& bytes)>;
+
+    virtual ~ArchiveEntryTaker_I() = default;
+    // Decides which entries to take; false stops the extraction (Write, errorText set).
+    virtual bool Plan(const std::vector<ArchiveEntry_S>& entries, const peek_F& peek, std::u16string& errorText) = 0;
+    virtual bool Takes(size_t i) const = 0;
+    // Progress units of entry i (1 when not taken) and of Complete.
+    virtual int64_t Weight(size_t i) const = 0;
+    virtual int64_t CompleteWeight() const = 0;
+    // False stops the extraction: Write with errorText set, or Cancelled when progress was.
+    virtual bool Data(size_t i, const char* data, size_t size, std::u16string& errorText) = 0;
+    // progress: this entry's share (null when the extraction reports none).
+    virtual bool Whole(size_t i, vuProgress_C* progress, std::u16string& errorText) = 0;
+    virtual bool Complete(vuProgress_C* progress, std::u16string& errorText) = 0;
+};
+
 // Extracts the archive into targetFolder, which must not exist yet (it is created). With
 // requireProjectFiles an archive failing HasProjectFilesAtTop is refused before anything is
 // written, and its project files are written as "bwuser.bwx" and "bwuser.poi" whatever their
 // case in the archive (unless an entry of the exact name exists). progress (may be null)
 // counts entries, its step text is the entry's name, and its cancel flag is checked between
-// entries. Returns None, or the error with errorText set and nothing left behind (invariant 3).
+// entries. Returns None, or the error with errorText set and nothing left behind (invariant 3;
+// but what a taker wrote). taker (may be null) claims entries (invariant 7).
 ArchiveErr_E ExtractArchive(std::u16string_view archivePath, std::u16string_view targetFolder,
-                            bool requireProjectFiles, vuProgress_C* progress, std::u16string& errorText);
+                            bool requireProjectFiles, vuProgress_C* progress, std::u16string& errorText,
+                            ArchiveEntryTaker_I* taker = nullptr);

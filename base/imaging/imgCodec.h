@@ -15,6 +15,8 @@
 #include "base/imaging/imgFormat.h"
 #include "base/imaging/imgImage.h"
 
+class vuWorkPool_C;
+
 // JPEG files written by this layer: baseline, 4:2:0 chroma, quality 90.
 inline constexpr int imgJpegQuality = 90;
 
@@ -61,6 +63,22 @@ bool imgEncodeMemory(const imgImageView_S& view, imgFormat_E format, std::vector
 // is replaced only by a whole new one, flushed to the disk; a failure leaves nothing beside it.
 bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat_E format,
                  std::u16string& error);
+
+// Encodes a picture as JPEG into the bytes imgEncodeMemory gives, with bands of rows encoded on
+// pool's workers and joined on the calling thread (imgJpegBands.cpp says why the bytes are the
+// same). fill, when given, runs on a worker for rows [y0, y1) right before they are encoded,
+// once for every row of the picture; the picture view must show what fill writes. progress,
+// when given, is called on the calling thread with the bands joined and the band count; false
+// cancels (error "cancelled"). A pool of one worker or a small picture is encoded at once.
+// write gets the file's bytes in order, in pieces (false stops the call: error set); a call with
+// null data means that what it got so far is to be dropped and the file starts over.
+using imgBandFill_F = std::function<void(int y0, int y1)>;
+using imgBandProgress_F = std::function<bool(int done, int total)>;
+using imgBytesOut_F = std::function<bool(const uint8_t* data, size_t size)>;
+bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, const imgBytesOut_F& write,
+                          std::u16string& error, const imgBandFill_F& fill = {}, const imgBandProgress_F& progress = {});
+bool imgEncodeJpegInBands(const imgImageView_S& view, vuWorkPool_C& pool, std::vector<uint8_t>& out,
+                          std::u16string& error, const imgBandFill_F& fill = {}, const imgBandProgress_F& progress = {});
 
 // Whole-file helpers of the layer, with the file-fault seam on the write side. Safe to call
 // from several threads at once. imgWriteFileBytes writes in place without flushing: it is for

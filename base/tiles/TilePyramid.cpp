@@ -34,92 +34,16 @@
 
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgShrink.h"
+#include "base/vusys/vuDurableFile.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
 #include "base/vusys/vuWString.h"
+#include "base/vusys/vuWorkPool.h"
 #include "base/files/FileNameList.h"
 #include "base/files/FolderUtil.h"
 #include "base/tiles/TileIndex.h"
 
 namespace {
-
-// Workers for independent jobs. With one thread, jobs run at once on the submitting thread.
-class workPool_C {
-public:
-    using job_F = std::function<void(int worker)>;
-
-    explicit workPool_C(int threads) {
-        if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
-        threads = std::min(threads, 64);
-        if (threads == 1) return;
-        for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Run(i); });
-    }
-    ~workPool_C() {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-    workPool_C(const workPool_C&) = delete;
-    workPool_C& operator=(const workPool_C&) = delete;
-
-    int Workers() const { return threads_.empty() ? 1 : int(threads_.size()); }
-
-    void Submit(job_F job) {
-        if (threads_.empty()) {
-            job(0);
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            queue_.push_back(std::move(job));
-            ++pending_;
-        }
-        wake_.notify_one();
-    }
-
-    // Returns once every submitted job has finished; calls tick on this thread about every
-    // 20 ms meanwhile (progress, cancel flag).
-    void Wait(const std::function<void()>& tick) {
-        std::unique_lock<std::mutex> g(lock_);
-        while (pending_ > 0) {
-            done_.wait_for(g, std::chrono::milliseconds(20));
-            if (pending_ > 0 && tick) {
-                g.unlock();
-                tick();
-                g.lock();
-            }
-        }
-    }
-
-private:
-    void Run(int worker) {
-        for (;;) {
-            job_F job;
-            {
-                std::unique_lock<std::mutex> g(lock_);
-                wake_.wait(g, [this] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            job(worker);
-            {
-                std::lock_guard<std::mutex> g(lock_);
-                if (--pending_ == 0) done_.notify_all();
-            }
-        }
-    }
-
-    std::vector<std::thread> threads_;  // empty: run jobs inline
-    std::mutex lock_;
-    std::condition_variable wake_, done_;
-    std::deque<job_F> queue_;
-    int pending_ = 0;  // submitted and not yet finished
-    bool stopping_ = false;
-};
 
 // Shared state of one cut: the first failure wins; workers stop early once one is set.
 struct cutState_S {
@@ -449,7 +373,7 @@ private:
     }
 
     vuWString_C folder_;  // with its final "/"
-    workPool_C pool_;
+    vuWorkPool_C pool_;
     const bool inline_ = pool_.Workers() == 1;
     vuProgress_C* progress_;  // not owned; null: no reporting
     std::vector<std::unique_ptr<imgJpegEncoder_C>> encoders_;  // one per worker
@@ -507,68 +431,25 @@ prjTileResult_E rebuildOne(std::u16string_view tileFolder, std::u16string_view o
     }
     width = index.width;
     height = index.height;
+    vuWorkPool_C pool(options.threads);
+    prjTileRebuild_C rebuild(index, pool);
+    if (!rebuild.Begin(outFile, error)) return prjTileResult_E::Failed;
     const prjTileLevel_S level0 = prjTileLevel(index.width, index.height, index.tileSize, 0, 1);
-    const int tile = index.tileSize;
     // Only tiles that exist are opened: a hostile index with tile size 1 would otherwise ask
     // for millions of missing files.
     const std::vector<int> tiles = presentTiles(tileFolder, int64_t(level0.columns) * level0.rows);
-    imgImage_C image;
-    if (!image.Create(index.width, index.height)) {
-        error = vuFormat(u"Cannot rebuild \"%s\": out of memory for %d x %d.", outFile, index.width, index.height);
-        return prjTileResult_E::Failed;
-    }
     const vuWString_C folder = SetFinalSlash(tileFolder, true);
-    // White over the cells [c0, c1) of one row of cells: only what no tile covers is filled.
-    auto fillWhite = [&](int c0, int c1, int y0, int rows) {
-        const int x0 = std::min(c0 * tile, image.Width()), x1 = std::min(int64_t(c1) * tile, int64_t(image.Width()));
-        for (int y = y0; y < y0 + rows && x1 > x0; ++y) std::memset(image.Row(y) + size_t(x0) * 3, 255, size_t(x1 - x0) * 3);
-    };
-    // One job per row of cells, which no other job touches: the present tiles of the row are
-    // decoded and pasted, the cells between them filled.
-    std::vector<size_t> rowStart(size_t(level0.rows) + 1, tiles.size());
-    for (size_t i = tiles.size(); i-- > 0;) rowStart[size_t((tiles[i] - 1) / level0.columns)] = i;
-    for (int r = level0.rows - 1; r >= 0; --r) rowStart[size_t(r)] = std::min(rowStart[size_t(r)], rowStart[size_t(r) + 1]);
-    std::atomic<int> done{0};
-    std::atomic<bool> stop{false};
     {
-        workPool_C pool(options.threads);
-        for (int r = 0; r < level0.rows; ++r) {
-            pool.Submit([&, r](int) {
-                const int y0 = r * tile, rows = std::min(tile, image.Height() - y0);
-                int next = 0;  // first cell of the row not yet written
-                for (size_t i = rowStart[size_t(r)]; i < rowStart[size_t(r) + 1] && !stop; ++i) {
-                    const int number = tiles[i];
-                    const int column = (number - 1) % level0.columns;
-                    fillWhite(next, column, y0, rows);
-                    next = column + 1;
-                    const int x0 = column * tile;
-                    const int cellWidth = std::min(tile, image.Width() - x0);
-                    imgImage_C piece;
-                    std::u16string ignored;
-                    // A tile that cannot be decoded leaves its cell white, as a missing one
-                    // does; so does the part of a cell that a small tile leaves free. A tile
-                    // larger than its cell, which only a hostile archive holds, is cut to it.
-                    const bool decoded = imgLoadFile(vuFormat(u"%simage_%d.jpg", folder, number), piece, ignored,
-                                                     {}, int64_t(tile) * tile);
-                    if (!decoded || piece.Width() < cellWidth || piece.Height() < rows) fillWhite(column, column + 1, y0, rows);
-                    if (decoded) imgPaste(piece.View(0, 0, cellWidth, rows), image, x0, y0);
-                    ++done;
-                }
-                fillWhite(next, level0.columns, y0, rows);
-            });
+        vuProgressShare_C share(progress, 500);
+        if (share.Get()) share.Get()->SetTotal(int64_t(tiles.size()) + 1);
+        for (const int number : tiles) {
+            if (progress && progress->IsCancelled()) break;
+            rebuild.AddTileFile(number, vuFormat(u"%simage_%d.jpg", folder, number));
+            if (share.Get()) share.Get()->Advance();
         }
-        pool.Wait([&] {
-            if (progress && progress->IsCancelled()) stop = true;
-            if (progress) progress->SetFraction(done, int64_t(tiles.size()) + 1);
-        });
     }
-    if (stop || (progress && progress->IsCancelled())) {
-        error = u"Rebuilding images from tiles was cancelled.";
-        return prjTileResult_E::Cancelled;
-    }
-    if (!imgSaveFile(outFile, image.View(), format, error)) return prjTileResult_E::Failed;
-    if (progress) progress->Finish();
-    return prjTileResult_E::Done;
+    vuProgressShare_C share(progress, 500);
+    return rebuild.Finish(outFile, format, share.Get(), error);
 }
 
 std::u16string_view extWithoutDot(const vuWString_C& ext) {
@@ -578,6 +459,150 @@ std::u16string_view extWithoutDot(const vuWString_C& ext) {
 }
 
 }  // namespace
+
+// --- one image rebuilt from its level-0 tiles -----------------------------------------------
+
+prjTileRebuild_C::prjTileRebuild_C(const prjTileIndex_S& index, vuWorkPool_C& pool)
+    : index_(index), level0_(prjTileLevel(index.width, index.height, index.tileSize, 0, 1)), pool_(pool) {}
+
+prjTileRebuild_C::~prjTileRebuild_C() { pool_.Wait(); }
+
+bool prjTileRebuild_C::Begin(std::u16string_view outFile, std::u16string& error) {
+    if (!image_.Create(index_.width, index_.height)) {
+        error = vuFormat(u"Cannot rebuild \"%s\": out of memory for %d x %d.", outFile, index_.width, index_.height);
+        return false;
+    }
+    covered_.assign(size_t(level0_.columns) * size_t(level0_.rows), 0);
+    return true;
+}
+
+void prjTileRebuild_C::AddTile(int number, std::vector<uint8_t> bytes) { Add(number, std::move(bytes), {}); }
+
+void prjTileRebuild_C::AddTileFile(int number, std::u16string path) { Add(number, {}, std::move(path)); }
+
+void prjTileRebuild_C::Add(int number, std::vector<uint8_t> bytes, std::u16string path) {
+    if (image_.IsEmpty() || number < 1 || size_t(number) > covered_.size()) return;
+    covered_[size_t(number - 1)] = 1;
+    const size_t weight = bytes.size() + 1;
+    {
+        // Bounded memory: the bytes of tiles waiting for a worker stay under a limit.
+        std::unique_lock<std::mutex> g(lock_);
+        drained_.wait(g, [&] { return waitingBytes_ == 0 || waitingBytes_ + weight <= maxWaitingBytes; });
+        waitingBytes_ += weight;
+    }
+    pool_.Submit([this, number, weight, bytes = std::move(bytes), path = std::move(path)](int) mutable {
+        PasteTile(number, bytes, path);
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            waitingBytes_ -= weight;
+        }
+        drained_.notify_all();
+    });
+}
+
+void prjTileRebuild_C::PasteTile(int number, std::vector<uint8_t>& bytes, const std::u16string& path) {
+    const int tile = index_.tileSize;
+    const int column = (number - 1) % level0_.columns, row = (number - 1) / level0_.columns;
+    const int x0 = column * tile, y0 = row * tile;
+    const int cellWidth = std::min(tile, image_.Width() - x0), rows = std::min(tile, image_.Height() - y0);
+    imgImage_C piece;
+    std::u16string ignored;
+    // A tile that cannot be read or decoded leaves its cell white, as a missing one does; so
+    // does the part of a cell that a small tile leaves free. A tile larger than its cell, which
+    // only a hostile archive holds, is cut to it.
+    bool decoded = false;
+    if (!path.empty()) decoded = imgLoadFile(path, piece, ignored, {}, int64_t(tile) * tile);
+    else decoded = imgDecodeMemory(bytes.data(), bytes.size(), piece, ignored, {}, int64_t(tile) * tile);
+    std::vector<uint8_t>().swap(bytes);
+    if (!decoded || piece.Width() < cellWidth || piece.Height() < rows)
+        for (int y = y0; y < y0 + rows; ++y) std::memset(image_.Row(y) + size_t(x0) * 3, 255, size_t(cellWidth) * 3);
+    if (decoded) imgPaste(piece.View(0, 0, cellWidth, rows), image_, x0, y0);
+}
+
+void prjTileRebuild_C::FillMissing(int y0, int y1) {
+    const int tile = index_.tileSize;
+    for (int row = y0 / tile; row < level0_.rows && row * tile < y1; ++row) {
+        const int top = std::max(y0, row * tile), bottom = std::min({y1, (row + 1) * tile, image_.Height()});
+        // Runs of cells no tile covers, filled a run at a time.
+        for (int c = 0; c < level0_.columns;) {
+            if (covered_[size_t(row) * size_t(level0_.columns) + size_t(c)]) {
+                ++c;
+                continue;
+            }
+            int end = c + 1;
+            while (end < level0_.columns && !covered_[size_t(row) * size_t(level0_.columns) + size_t(end)]) ++end;
+            const int x0 = c * tile, x1 = int(std::min<int64_t>(int64_t(end) * tile, image_.Width()));
+            for (int y = top; y < bottom; ++y) std::memset(image_.Row(y) + size_t(x0) * 3, 255, size_t(x1 - x0) * 3);
+            c = end;
+        }
+    }
+}
+
+prjTileResult_E prjTileRebuild_C::Finish(std::u16string_view outFile, imgFormat_E format, vuProgress_C* progress,
+                                         std::u16string& error) {
+    vuProgressEnd_C end(progress);
+    if (progress) progress->SetTotal(1000);
+    const auto cancelled = [&] {
+        if (!progress || !progress->IsCancelled()) return false;
+        error = u"Rebuilding images from tiles was cancelled.";
+        return true;
+    };
+    pool_.Wait();
+    if (image_.IsEmpty()) {
+        error = vuFormat(u"Cannot rebuild \"%s\": no image was begun.", outFile);
+        return prjTileResult_E::Failed;
+    }
+    if (cancelled()) return prjTileResult_E::Cancelled;
+    std::u16string why;
+    if (format != imgFormat_E::Jpeg) {
+        FillMissing(0, image_.Height());
+        std::vector<uint8_t> bytes;
+        if (!imgEncodeMemory(image_.View(), format, bytes, why)) {
+            error = vuFormat(u"Cannot write image \"%s\": %s.", outFile, why);
+            return prjTileResult_E::Failed;
+        }
+        image_.Clear();
+        // The durable writer replaces an existing picture only by a whole new one.
+        if (!vuWriteFileDurably(outFile, bytes.data(), bytes.size(), error)) return prjTileResult_E::Failed;
+    } else {
+        // The JPEG goes to the durable writer piece by piece as its bands are joined; the old
+        // file, if any, is replaced only once the new one is whole.
+        vuDurableFile_C file;
+        bool fileFailed = !file.Open(outFile);
+        const bool encoded = !fileFailed && imgEncodeJpegInBands(
+            image_.View(), pool_,
+            [&](const uint8_t* data, size_t size) {
+                if (!data) {
+                    file.Abandon();
+                    fileFailed = !file.Open(outFile);
+                } else {
+                    fileFailed = !file.Write(data, size);
+                }
+                return !fileFailed;
+            },
+            why, [this](int y0, int y1) { FillMissing(y0, y1); },
+            [&](int done, int total) {
+                if (progress) progress->SetFraction(done, total);
+                return !(progress && progress->IsCancelled());
+            });
+        if (cancelled()) return prjTileResult_E::Cancelled;
+        if (fileFailed) {
+            error = file.ErrorText();
+            return prjTileResult_E::Failed;
+        }
+        if (!encoded) {
+            error = vuFormat(u"Cannot write image \"%s\": %s.", outFile, why);
+            return prjTileResult_E::Failed;
+        }
+        image_.Clear();
+        if (!file.Commit()) {
+            error = file.ErrorText();
+            return prjTileResult_E::Failed;
+        }
+    }
+    if (progress) progress->Finish();
+    return prjTileResult_E::Done;
+}
 
 prjTileResult_E prjCutTilePyramid(std::u16string_view imagePath, std::u16string_view tileFolder,
                                   const prjTileOptions_S& options, prjTileCutStats_S& stats, std::u16string& error) {

@@ -8,12 +8,19 @@
 // Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/imaging/imgFormat.h"
+#include "base/imaging/imgImage.h"
+#include "base/tiles/TileIndex.h"
 
 class vuProgress_C;
+class vuWorkPool_C;
 
 struct prjTileOptions_S {
     // Threads that encode tiles and shrink levels: 0 = one per core, 1 = everything on the
@@ -51,6 +58,51 @@ prjTileResult_E prjCutTilePyramid(std::u16string_view imagePath, std::u16string_
 prjTileResult_E prjRebuildImageFromTiles(std::u16string_view tileFolder, std::u16string_view outFile,
                                          imgFormat_E format, const prjTileOptions_S& options, int& width,
                                          int& height, std::u16string& error);
+
+// One full image rebuilt from the level-0 tiles of its pyramid, handed in one by one (files of a
+// tile folder, or entries straight out of an archive): each tile is decoded and pasted by the
+// pool's workers as it comes; Finish fills the cells no tile covered with white while it
+// encodes (JPEG in bands on the workers, imgEncodeJpegInBands) and writes the file durably.
+// The bytes are the same whatever the pool's thread count and whatever order the tiles come
+// in. Tiles that cannot be read or decoded leave their cell white; the part of a cell a small
+// tile leaves free is white; a tile larger than its cell is cut to it.
+// Memory: the image, plus at most maxWaitingBytes of tile bytes waiting for a worker.
+class prjTileRebuild_C {
+public:
+    // index: as the parser accepted it. The pool outlives this object.
+    prjTileRebuild_C(const prjTileIndex_S& index, vuWorkPool_C& pool);
+    ~prjTileRebuild_C();  // waits for its tiles' jobs
+    prjTileRebuild_C(const prjTileRebuild_C&) = delete;
+    prjTileRebuild_C& operator=(const prjTileRebuild_C&) = delete;
+
+    // Makes the image. False with error (naming outFile) when memory runs out.
+    bool Begin(std::u16string_view outFile, std::u16string& error);
+    // Tile number (1 .. columns x rows of level 0; others are ignored) from its file's bytes,
+    // or from the file at path. Each number at most once. Blocks while too many bytes wait.
+    void AddTile(int number, std::vector<uint8_t> bytes);
+    void AddTileFile(int number, std::u16string path);
+    // Waits for the tiles, then encodes the image in format and writes it to outFile (a file
+    // of that name is replaced only once the new one is whole); the image is freed.
+    // progress (may be null) gets its own total; its cancel flag is checked between bands.
+    prjTileResult_E Finish(std::u16string_view outFile, imgFormat_E format, vuProgress_C* progress,
+                           std::u16string& error);
+
+    static constexpr size_t maxWaitingBytes = size_t(64) << 20;
+
+private:
+    void Add(int number, std::vector<uint8_t> bytes, std::u16string path);
+    void PasteTile(int number, std::vector<uint8_t>& bytes, const std::u16string& path);
+    void FillMissing(int y0, int y1);  // the uncovered cells' part of rows [y0, y1)
+
+    prjTileIndex_S index_;
+    prjTileLevel_S level0_;
+    vuWorkPool_C& pool_;
+    imgImage_C image_;               // empty until Begin, and after Finish
+    std::vector<uint8_t> covered_;   // per cell of level 0: 1 when a tile was handed in
+    std::mutex lock_;
+    std::condition_variable drained_;
+    size_t waitingBytes_ = 0;        // bytes (+ 1 a tile) handed in and not yet decoded; under lock_
+};
 
 // Deletes and re-creates {projectFolder}/imagegrid and cuts a pyramid for every file of
 // {projectFolder}/image with a known image extension. Files with an unknown extension and

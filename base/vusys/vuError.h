@@ -9,8 +9,8 @@
 //        failure (callers read it only after a failure; an optional text is never a pointer);
 //     b. an object that keeps state between calls (a database, a writer, a settings key, the
 //        workspace manager) keeps the last failure's text in a member. Each public operation
-//        clears it first, so after a success it is empty and after a failure it is that
-//        failure's text, never an older one.
+//        that can fail clears it first, so after a success it is empty and after a failure it
+//        is that failure's text, never an older one.
 //  3. Every failure path sets a non-empty text: what was being done, to which file or object,
 //     and why ("Cannot delete \"/w/p\": Permission denied."). A failure with no text is a bug.
 //  4. No text lives in a global: two threads or two callers never see each other's failures.

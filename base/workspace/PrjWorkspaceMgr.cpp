@@ -677,7 +677,7 @@ bool PrjWorkspaceMgr_C::isMapImageNameTaken(std::u16string_view title) const {
     // A map whose file went missing still owns its file name: a new map must not take it over.
     const std::u16string file = std::u16string(title) + u".jpg";
     kwnObjList_S maps;
-    kwnQueryMaps(prjDB->db, &maps, 1, 0, 0);
+    kwnQueryMaps(prjDB->db.get(), &maps, 1, 0, 0);
     for (const kwnMapRec_S* map : kwnListRecs<kwnMapRec_S>(maps)) {
         if ((map->fName && title == map->fName) || (map->fFile && file == map->fFile)) return true;
     }
@@ -714,7 +714,7 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
 
         return nullptr;
     }
-    kwnMapRec_S* map = kwnNewMap(prjDB->db, candidate.c_str(), file.c_str());
+    kwnMapRec_S* map = kwnNewMap(prjDB->db.get(), candidate.c_str(), file.c_str());
     if (!map) {
         err = fail(prjErrCreateMap, vuFormat(u"The map \"%s\" could not be written to the database: %s", candidate,
                                              prjDB->db->lastError));
@@ -736,14 +736,20 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
 PrjErr PrjWorkspaceMgr_C::RemoveMapImage(kwnMapRec_S* map) {
     lastError_.clear();  // each operation starts without an old failure text
     if (!map || !IsPrjOpen()) return prjErrOk;
-    if (map->fFile) {
-        const std::u16string_view file = map->fFile;
+    const std::u16string file = map->fFile ? map->fFile : u"";
+    const std::u16string name = map->fName ? map->fName : u"";
+    // The record goes first: a map the database keeps must keep its picture at the save.
+    if (!kwnDeleteMap(map, false)) {
+        kwnPrjDB_S* prjDB = GetPrjDBHandle();
+        return fail(prjErrDeleteMap, vuFormat(u"The map \"%s\" could not be deleted from the database: %s", name,
+                                              prjDB && prjDB->db ? prjDB->db->lastError : vuWString_C()));
+    }
+    if (!file.empty()) {
         for (int i = 0; i < images_.GetCount(); ++i) {
             if (entryFile(images_, i, false) == file) images_.SetState(i, fileRemoved);
         }
     }
     imagesChanged_ = true;
-    kwnDeleteMap(map, false);
     return prjErrOk;
 }
 

@@ -152,7 +152,8 @@ public:
     kwnMapRec_S* AddMapImage(std::u16string_view sourcePath, PrjErr& err);
     // Marks the map's image file removed (deleted at the next save) and deletes the map
     // (kwnDeleteMap: its calibration points and sub-maps go, its POIs move to the global map when
-    // it is calibrated and go otherwise). Always 0.
+    // it is calibrated and go otherwise). 0; 6 when the database refuses the deletion, and then
+    // the map and its picture stay as they were.
     PrjErr RemoveMapImage(kwnMapRec_S* map);
     // The file to show for a map's file name: in the working copy when added, else in the
     // project; empty when no live entry has that exact name or the file is missing.

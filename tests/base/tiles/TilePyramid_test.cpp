@@ -12,6 +12,7 @@
 #include "base/imaging/imgShrink.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
+#include "base/vusys/vuWorkPool.h"
 #include "base/tiles/TileIndex.h"
 #include "tests/base/imaging/imgTestPictures.h"
 
@@ -221,6 +222,50 @@ TEST_F(TilePyramidTest, StreamedCutEqualsTheWholeImageReference) {
                                                                      w, h, error));
             EXPECT_TRUE(samePixels(mosaic, loadOrEmpty(dir_.Native("back.bmp"))));
         }
+    }
+}
+
+// The rebuilt JPEG is the one encode of the whole mosaic (missing and broken tiles white),
+// byte for byte, whatever the thread count and whatever order the tiles are handed in.
+TEST_F(TilePyramidTest, RebuiltJpegIsTheWholeImageEncodeWhateverThreadsAndTileOrder) {
+    addImage("big.jpg", testPicture(2000, 1700), imgFormat_E::Jpeg);
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
+    const std::string folder = grid("big.jpg");
+    fs::remove(folder + "/image_3.jpg");
+    std::ofstream(folder + "/image_20.jpg", std::ios::trunc) << "garbage";
+    const int columns = 9, rows = 8;  // 240-pixel cells of 2000 x 1700
+    imgImage_C mosaic;
+    ASSERT_TRUE(mosaic.Create(2000, 1700));
+    mosaic.Fill(imgRgb_S{255, 255, 255});
+    for (int n = 1; n <= columns * rows; ++n) {
+        const imgImage_C tile = loadOrEmpty(folder + "/image_" + std::to_string(n) + ".jpg");
+        if (!tile.IsEmpty()) imgPaste(tile.View(), mosaic, (n - 1) % columns * 240, (n - 1) / columns * 240);
+    }
+    std::vector<uint8_t> reference;
+    std::u16string error;
+    ASSERT_TRUE(imgEncodeMemory(mosaic.View(), imgFormat_E::Jpeg, reference, error));
+
+    for (int threads : {1, 5}) {
+        SCOPED_TRACE(::testing::Message() << threads << " threads");
+        int w = 0, h = 0;
+        ASSERT_EQ(prjTileResult_E::Done, prjRebuildImageFromTiles(u16(folder), u16(dir_.Native("back.jpg")),
+                                                                 imgFormat_E::Jpeg, prjTileOptions_S{threads, nullptr},
+                                                                 w, h, error));
+        EXPECT_TRUE(std::string(reference.begin(), reference.end()) == readBytes(dir_.Native("back.jpg")));
+
+        // Tiles handed in as bytes, last first, as an archive could bring them.
+        prjTileIndex_S index;
+        ASSERT_TRUE(prjReadTileIndex(u16(folder), index, error));
+        vuWorkPool_C pool(threads);
+        prjTileRebuild_C rebuild(index, pool);
+        ASSERT_TRUE(rebuild.Begin(u16(dir_.Native("bytes.jpg")), error));
+        for (int n = columns * rows; n >= 1; --n) {
+            if (n == 3) continue;
+            const std::string bytes = readBytes(folder + "/image_" + std::to_string(n) + ".jpg");
+            rebuild.AddTile(n, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        }
+        ASSERT_EQ(prjTileResult_E::Done, rebuild.Finish(u16(dir_.Native("bytes.jpg")), imgFormat_E::Jpeg, nullptr, error));
+        EXPECT_TRUE(std::string(reference.begin(), reference.end()) == readBytes(dir_.Native("bytes.jpg")));
     }
 }
 

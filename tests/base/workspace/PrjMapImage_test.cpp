@@ -11,6 +11,7 @@
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObject.h"
 #include "base/projectdb/kwnRecords.h"
+#include "base/projectdb/kwnSQLite.h"
 #include "base/workspace/MapImage.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/project/ProjectName.h"
@@ -45,7 +46,7 @@ protected:
         EXPECT_TRUE(imgSaveFile(t.w("src/" + name), testPicture(w, h).View(), format, error)) << u8(error);
         return t.w("src/" + name);
     }
-    kwnDB_S* db() { return mgr.GetPrjDBHandle()->db; }
+    kwnDB_S* db() { return mgr.GetPrjDBHandle()->db.get(); }
     // "name=file" of every ordinary map, in order.
     std::vector<std::string> maps() {
         kwnObjList_S list;
@@ -228,6 +229,23 @@ TEST_F(MapImageTest, RemovalDeletesTheFileAtTheSave) {
     EXPECT_EQ(strings{}, t.list("ws/Tour/image"));
     EXPECT_EQ(std::vector<std::string>{}, entries());
     EXPECT_EQ(prjErrOk, mgr.RemoveMapImage(nullptr));
+}
+
+// A map the database cannot delete keeps its picture: nothing is marked for the save, and the
+// code and the text say what failed.
+TEST_F(MapImageTest, AFailedRemovalKeepsTheMapAndItsPicture) {
+    kwnMapRec_S* harbour = add(picture("Harbour.png"));
+    ASSERT_EQ(prjErrOk, save()) << u8(mgr.GetLastErrorText());
+    {
+        kwnScopedStatementFault_C fault([](std::u16string_view sql) { return !sql.starts_with(u"SELECT"); });
+        EXPECT_EQ(prjErrDeleteMap, mgr.RemoveMapImage(harbour));
+    }
+    EXPECT_NE(std::string::npos, u8(mgr.GetLastErrorText()).find("Harbour")) << u8(mgr.GetLastErrorText());
+    EXPECT_EQ(std::vector<std::string>{"Harbour=Harbour.jpg"}, maps());
+    EXPECT_EQ(std::vector<std::string>{"Harbour .jpg 0"}, entries());
+    EXPECT_FALSE(mgr.AreImagesChanged());
+    ASSERT_EQ(prjErrOk, save()) << u8(mgr.GetLastErrorText());
+    EXPECT_TRUE(t.exists("ws/Tour/image/Harbour.jpg")) << "the picture of a map that stays is never deleted";
 }
 
 // A removed Harbour.bmp frees the title; the new Harbour.jpg must not swallow its removal.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <set>
 
 #include "tests/support/progressSeen.h"
@@ -19,6 +20,7 @@
 #include "base/project/PrjDocument.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/archive/ZipWriter.h"
+#include "base/tiles/TilePyramid.h"
 
 namespace {
 
@@ -216,6 +218,78 @@ TEST(ProjectArchive, ExportThenStagedImportRebuildsImagesFromTiles) {
     EXPECT_EQ(200, back.Height());
     EXPECT_EQ(imgFormat_E::Bmp, imgSniffFile(vuUtf8ToUtf16(stage + "/image/legend.bmp"))) << "keeps its format";
     EXPECT_EQ("db", readFile(stage + "/bwuser.poi"));
+}
+
+// The import takes the tiles straight out of the archive; what it leaves must be what
+// extracting everything, rebuilding on one thread and removing the tiles leave, byte for byte,
+// also for archives an export never writes.
+TEST(ProjectArchive, StagedImportEqualsExtractingEverythingThenRebuilding) {
+    testFolder_C s;
+    writeFile(s.Native("copy/bwuser.bwx"), "<header/>");
+    writeFile(s.Native("copy/bwuser.poi"), "db");
+    writePicture(s.Native("copy/image/map.jpg"), 1300, 1100, imgFormat_E::Jpeg);
+    writePicture(s.Native("copy/image/legend.bmp"), 50, 40, imgFormat_E::Bmp);
+    writePicture(s.Native("copy/image/plan.png"), 500, 300, imgFormat_E::Png);
+    std::u16string error;
+    ASSERT_TRUE(ExportFolderAsArchive(s.File("copy"), s.File("Tour.bwm"), nullptr, error)) << vuUtf16ToUtf8(error);
+    // The exported entries with their bytes, in archive order, to build variants from.
+    ASSERT_EQ(ArchiveErr_E::None, ExtractArchive(s.File("Tour.bwm"), s.File("raw"), true, nullptr, error));
+    std::vector<rawZipEntry_S> exported;
+    for (const storedEntry_S& e : storedEntries(s.Native("Tour.bwm")))
+        exported.push_back({e.name, e.name.back() == '/' ? "" : readFile(s.Native("raw/" + e.name))});
+    const auto variant = [&](const std::string& name, const std::function<void(std::vector<rawZipEntry_S>&)>& change) {
+        std::vector<rawZipEntry_S> entries = exported;
+        change(entries);
+        writeRawZip(s.Native(name), entries);
+        return name;
+    };
+    const auto without = [](std::vector<rawZipEntry_S>& entries, const std::string& name) {
+        std::erase_if(entries, [&](const rawZipEntry_S& e) { return e.name == name; });
+    };
+    const std::string tile2 = readFile(s.Native("raw/imagegrid/map.jpg/image_2.jpg"));
+    fs::create_directories(s.Native("fast"));
+    fs::create_directories(s.Native("ref"));
+    const std::vector<std::string> archives = {
+        "Tour.bwm",
+        variant("odd.bwm",
+                [&](std::vector<rawZipEntry_S>& e) {
+                    without(e, "imagegrid/map.jpg/image_7.jpg");                   // missing: white
+                    for (rawZipEntry_S& x : e)
+                        if (x.name == "imagegrid/map.jpg/image_5.jpg") x.data = "not a picture";  // white
+                    e.push_back({"imagegrid/map.jpg/image_3.jpg", tile2});          // a later copy wins
+                    e.push_back({"imagegrid/map.jpg/image_04.jpg", tile2});         // not a tile name
+                    e.push_back({"imagegrid/notes.txt/index", "1\r\n2 1 240 10 10"});  // no image extension
+                    without(e, "imagegrid/plan.png/index");                         // no index: no image
+                }),
+        variant("ownimage.bwm",  // an image folder of its own, replaced by the rebuilt images
+                [](std::vector<rawZipEntry_S>& e) { e.push_back({"image/map.jpg", "stale"}); }),
+        variant("filegrid.bwm",  // "imagegrid" a file: removed, no image folder made
+                [](std::vector<rawZipEntry_S>& e) {
+                    std::erase_if(e, [](const rawZipEntry_S& x) { return x.name.starts_with("imagegrid/"); });
+                    e.push_back({"imagegrid", "a file"});
+                }),
+    };
+    for (const std::string& archive : archives) {
+        SCOPED_TRACE(archive);
+        ASSERT_EQ(ArchiveErr_E::None, StageArchiveImport(s.File(archive), s.File("fast/" + archive), nullptr, error))
+            << vuUtf16ToUtf8(error);
+        const std::string ref = s.Native("ref/" + archive);
+        ASSERT_EQ(ArchiveErr_E::None, ExtractArchive(s.File(archive), vuUtf8ToUtf16(ref), true, nullptr, error));
+        prjTileOptions_S oneThread;
+        oneThread.threads = 1;
+        ASSERT_TRUE(RebuildImagesFromTiles(vuUtf8ToUtf16(ref), oneThread, error)) << vuUtf16ToUtf8(error);
+        fs::remove_all(ref + "/imagegrid");
+        const std::vector<std::string> files = tree(ref);
+        EXPECT_EQ(files, tree(s.Native("fast/" + archive)));
+        for (const std::string& rel : files) {
+            if (rel.back() != '/') {
+                EXPECT_TRUE(readFile(ref + "/" + rel) == readFile(s.Native("fast/" + archive + "/" + rel))) << rel;
+            }
+        }
+    }
+    EXPECT_EQ(imgFormat_E::Jpeg, imgSniffFile(s.File("fast/ownimage.bwm/image/map.jpg")));
+    EXPECT_FALSE(fs::exists(s.Native("fast/odd.bwm/image/plan.png")));
+    EXPECT_FALSE(fs::exists(s.Native("fast/filegrid.bwm/image")));
 }
 
 TEST(ProjectArchive, FailedStagedImportLeavesNothing) {

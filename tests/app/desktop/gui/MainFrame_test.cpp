@@ -8,6 +8,8 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/aui/auibar.h>
 
 #include "app/common/logic/WindowPlacement.h"
@@ -310,6 +312,36 @@ TEST_F(MainFrameTest, ABarShownOrHiddenLeavesNoGapInItsRow) {
         SCOPED_TRACE(r.why);
         for (int id : r.toggles) command(id);
         EXPECT_NEAR(r.atStart ? start : first, editor->GetPosition().x, 3);  // the pane's border
+    }
+}
+
+// A real key press (through the X server) reaches the command of the key table: the accelerator
+// table is the catalogue's, and the command runs through the chain like a menu item.
+TEST_F(MainFrameTest, AKeyOfTheTableRunsItsCommand) {
+    // Ctrl+S is also shown in the File menu; Ctrl+P is in no menu, only in the key table.
+    struct row { int key; int id; };
+    const row rows[] = {{'S', cmdSaveProject}, {'P', cmdPrint}};
+    std::vector<int> ran;
+    for (const row& r : rows) frame->FrameCommands().Add(r.id, [&ran, id = r.id] { ran.push_back(id); });
+    frame->Raise();
+    frame->GetMainArea()->SetFocus();
+    wxUIActionSimulator sim;
+    const wxRect area = frame->GetMainArea()->GetScreenRect();
+    sim.MouseMove(area.GetLeft() + area.width / 2, area.GetTop() + area.height / 2);
+    auto wait = [&](size_t count) {
+        for (int i = 0; i < 20 && ran.size() < count; ++i) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+    };
+    wait(1);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.id);
+        const size_t before = ran.size();
+        sim.Char(r.key, wxMOD_CONTROL);
+        wait(before + 1);
+        ASSERT_EQ(before + 1, ran.size());
+        EXPECT_EQ(r.id, ran.back());
     }
 }
 
