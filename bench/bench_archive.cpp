@@ -53,7 +53,7 @@ bool setUp(PrjWorkspaceMgr_C& mgr, const programFolder_C& program, const std::st
     }
     mgr.Init(program.Folder());
     if (const PrjErr err = mgr.SetWorkspace(vuUtf8ToUtf16(workspace)); err != prjErrOk) {
-        printError(PrjErrMessage(err, vuUtf8ToUtf16(workspace)).Str());
+        printError(prjErrMessage(err, vuUtf8ToUtf16(workspace)).Str());
         return false;
     }
     return true;
@@ -73,7 +73,7 @@ int runExport(const std::vector<std::string>& args) {
     const PrjErr err = ExportPrj(mgr, vuUtf8ToUtf16(args[1]), archive, nullptr, why);
     const double seconds = timer.Seconds();
     if (err != prjErrOk) {
-        printError(why.empty() ? PrjErrMessage(err, archive).Str() : why);
+        printError(why.empty() ? prjErrMessage(err, archive).Str() : why);
         return 1;
     }
     ArchiveListing_S listing;
@@ -100,7 +100,7 @@ int runImport(const std::vector<std::string>& args) {
     const vuWString_C name = ImportPrj(mgr, archive, err, nullptr, why);
     const double seconds = timer.Seconds();
     if (err != prjErrOk) {
-        printError(why.empty() ? PrjErrMessage(err, archive).Str() : why);
+        printError(why.empty() ? prjErrMessage(err, archive).Str() : why);
         return 1;
     }
     std::printf("result: project=%s seconds=%.3f\n", vuUtf16ToUtf8(name).c_str(), seconds);

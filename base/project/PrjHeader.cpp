@@ -16,7 +16,7 @@ bool isText(const char16_t* text, std::u16string_view expected) {
 
 }  // namespace
 
-const char16_t* PrjLanguageText(int language) {
+const char16_t* prjLanguageText(int language) {
     switch (language) {
         case prjLanguageCHT: return u"CHT";
         case prjLanguageCHS: return u"CHS";
@@ -53,7 +53,7 @@ bool WritePrjHeader(const char16_t* path, int language) {
     text.Append(u"<bwPROJECT\n");
     text.Append(u"    name=\"bwuser\"\n");
     text.Append(u"    language=\"");
-    text.Append(PrjLanguageText(language));
+    text.Append(prjLanguageText(language));
     text.Append(u"\"\n");
     text.Append(u"    poi=\"bwuser.poi\"\n");
     text.Append(u"    >\n");

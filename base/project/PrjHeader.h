@@ -37,7 +37,7 @@ struct PrjHeader_S {
 PrjHeader_S ReadPrjHeader(const vuXElement_S* element);
 
 // "CHT" for 2, "CHS" for 3, "EN" for every other value (0 included).
-const char16_t* PrjLanguageText(int language);
+const char16_t* prjLanguageText(int language);
 
 // Writes the header with the language's text at path, replacing any file. True only when the
 // whole header was written; a failed write removes what it had begun.

@@ -26,7 +26,7 @@ std::string oneLine(std::u16string_view text) {
 
 }  // namespace
 
-const char* PrjAnswerName(PrjPrompts_V::answer_E answer) {
+const char* prjAnswerName(PrjPrompts_V::answer_E answer) {
     switch (answer) {
     case PrjPrompts_V::answerNo: return "No";
     case PrjPrompts_V::answerYes: return "Yes";
@@ -36,20 +36,20 @@ const char* PrjAnswerName(PrjPrompts_V::answer_E answer) {
     return "?";
 }
 
-std::string PrjDescribeQuestion(const PrjPrompts_V::question_S& question, PrjPrompts_V::answer_E answer) {
+std::string prjDescribeQuestion(const PrjPrompts_V::question_S& question, PrjPrompts_V::answer_E answer) {
     std::string out;
     if (!question.caption.empty()) out += "[" + oneLine(question.caption) + "] ";
     out += oneLine(question.text);
     out += " (";
     out += buttonsText(question.buttons);
     out += ") -> ";
-    out += PrjAnswerName(answer);
+    out += prjAnswerName(answer);
     return out;
 }
 
 PrjPrompts_V::answer_E PrjDefaultPrompts_C::Ask(const question_S& question) {
     if (log_) {
-        std::fprintf(log_, "prompt: %s\n", PrjDescribeQuestion(question, question.defaultAnswer).c_str());
+        std::fprintf(log_, "prompt: %s\n", prjDescribeQuestion(question, question.defaultAnswer).c_str());
         std::fflush(log_);
     }
     return question.defaultAnswer;

@@ -14,9 +14,9 @@
 
 // The one-line form of a question for logs: "[caption] text (Yes/No) -> No", in UTF-8, line
 // ends inside the text written as "\n".
-std::string PrjDescribeQuestion(const PrjPrompts_V::question_S& question, PrjPrompts_V::answer_E answer);
+std::string prjDescribeQuestion(const PrjPrompts_V::question_S& question, PrjPrompts_V::answer_E answer);
 // The name of an answer: "OK", "Cancel", "Yes", "No".
-const char* PrjAnswerName(PrjPrompts_V::answer_E answer);
+const char* prjAnswerName(PrjPrompts_V::answer_E answer);
 
 class PrjDefaultPrompts_C : public PrjPrompts_V {
 public:

@@ -47,7 +47,7 @@ bool hasLoneSurrogate(std::u16string_view name) {
 
 }  // namespace
 
-bool IsSafeProjectName(std::u16string_view name) {
+bool prjIsSafeName(std::u16string_view name) {
     if (name.empty() || name.front() == u'.') return false;
     for (char16_t c : name) {
         if (isRefusedChar(c)) return false;

@@ -16,4 +16,4 @@
 
 #include <string_view>
 
-bool IsSafeProjectName(std::u16string_view name);
+bool prjIsSafeName(std::u16string_view name);

@@ -3,7 +3,7 @@
 //
 //  1. Outside, a code or a bool: true, 0 (prjErrOk, ArchiveErr_E::None, ...) or a record is
 //     success; false, another code, null or -1 is failure. Enums of results are codes, and
-//     their values and the texts shown for them (PrjErrText) never change.
+//     their values and the texts shown for them (prjErrText) never change.
 //  2. The detail is one text, a std::u16string, in one of two places:
 //     a. a function takes it as an out-parameter `std::u16string& error` and sets it on every
 //        failure (callers read it only after a failure; an optional text is never a pointer);

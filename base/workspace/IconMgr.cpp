@@ -52,7 +52,7 @@ vuWString_C IconMgr::ImportIconFile(IconMgr& pool, std::u16string_view filePath)
 
 PrjErr IconMgr::RenameIconFile(IconMgr& pool, std::u16string_view oldName, std::u16string_view newName) {
     pool.lastError_.clear();
-    if (!IsSafeProjectName(newName) || FileTitleExists(pool.GetFolder(), newName))
+    if (!prjIsSafeName(newName) || FileTitleExists(pool.GetFolder(), newName))
         return pool.fail(prjErrIconName, vuFormat(u"The icon name \"%s\" is refused or taken.", newName));
     const vuWString_C oldPath = FindFile(pool.GetFolder(), oldName, false);
     if (oldPath.IsEmpty())
@@ -218,7 +218,7 @@ bool ProjectIconMgr::CopyIconToPool(IconMgr& pool, std::u16string_view name) {
 
 PrjErr ProjectIconMgr::RenameIcon(std::u16string_view oldName, std::u16string_view newName) {
     lastError_.clear();
-    if (!IsSafeProjectName(newName)) return fail(prjErrIconName, vuFormat(u"The icon name \"%s\" is refused.", newName));
+    if (!prjIsSafeName(newName)) return fail(prjErrIconName, vuFormat(u"The icon name \"%s\" is refused.", newName));
     if (findLive(newName) >= 0)
         return fail(prjErrIconExists, vuFormat(u"The project has an icon \"%s\" already.", newName));
     const vuWString_C oldPath = GetIconPath(oldName);

@@ -25,7 +25,7 @@ bool allowedInName(std::u16string_view unit) {
     std::u16string probe = u"x";
     probe += unit;
     probe += u'x';
-    return IsSafeProjectName(probe);
+    return prjIsSafeName(probe);
 }
 
 bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -57,7 +57,7 @@ std::u16string prjMapTitleFromPath(std::u16string_view sourcePath) {
     if (!safe.empty() && safe.front() == u'.') safe.front() = u'_';  // rule 2
     // Rule 4: Windows takes the part before the first dot as the device ("con.x" is CON).
     const std::u16string base = safe.substr(0, safe.find(u'.'));
-    if (!base.empty() && base.size() <= 4 && !IsSafeProjectName(base + u".jpg")) {
+    if (!base.empty() && base.size() <= 4 && !prjIsSafeName(base + u".jpg")) {
         safe.insert(safe.begin(), u'_');
         widths.insert(widths.begin(), 1);
     }

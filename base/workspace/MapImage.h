@@ -18,7 +18,7 @@ bool prjStoreMapImage(std::u16string_view source, std::u16string_view jpgPath, s
 inline constexpr size_t prjMapTitleMaxBytes = 255 - 8;
 
 // The map title for the picture at sourcePath: the file's title (no folder, no extension),
-// made a name the project store accepts (IsSafeProjectName) with any number and ".jpg" after it:
+// made a name the project store accepts (prjIsSafeName) with any number and ".jpg" after it:
 //   1. control characters, lone surrogates and / \ : * ? " < > | become "_";
 //   2. a leading "." becomes "_"; final "." and blanks are dropped;
 //   3. cut (at a whole character) to prjMapTitleMaxBytes;

@@ -34,13 +34,13 @@ static_assert(sizeof errTexts / sizeof errTexts[0] == prjErrLast + 1);
 
 }  // namespace
 
-const char16_t* PrjErrText(PrjErr code) {
+const char16_t* prjErrText(PrjErr code) {
     if (code < 1 || code > prjErrLast) return nullptr;
     return errTexts[code];
 }
 
-vuWString_C PrjErrMessage(PrjErr code, std::u16string_view name) {
-    const char16_t* text = PrjErrText(code);
+vuWString_C prjErrMessage(PrjErr code, std::u16string_view name) {
+    const char16_t* text = prjErrText(code);
     if (!text) return vuWString_C();
     return vuWString_C(vuFormat(text, name));
 }

@@ -1,6 +1,6 @@
 // PrjErr: the result code of the workspace manager, the icon pools and the document's project
 // commands. 0 is success; 1 to 22 name a failure, shown to the user with the text of
-// PrjErrText and the object's name in place of "%s". Codes 9, 13 and 15 carry no name.
+// prjErrText and the object's name in place of "%s". Codes 9, 13 and 15 carry no name.
 // Codes 1 to 21 keep the texts users have always seen; 22 is ours (ProjectLock.h). The code is
 // what callers decide on; the detailed reason travels beside it as vuError.h says.
 #pragma once
@@ -41,7 +41,7 @@ enum : PrjErr {
 // The message of code with "%s" still in it (codes 9, 13 and 15 have none); null for 0 and for
 // every code outside 1 to 22. The texts are the ones the users have always seen, spelling
 // included.
-const char16_t* PrjErrText(PrjErr code);
+const char16_t* prjErrText(PrjErr code);
 
 // The message with name put in for "%s"; empty for codes that show nothing.
-vuWString_C PrjErrMessage(PrjErr code, std::u16string_view name);
+vuWString_C prjErrMessage(PrjErr code, std::u16string_view name);

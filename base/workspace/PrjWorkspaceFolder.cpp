@@ -7,7 +7,7 @@
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 
-PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, std::u16string& why) {
+PrjErr prjPrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, std::u16string& why) {
     const vuWString_C bare = SetFinalSlash(folder, false);
     if (bare.IsEmpty() || bare.Str()[0] != u'/') {
         why = vuFormat(u"The workspace \"%s\" is not an absolute folder path.", folder);
@@ -28,7 +28,7 @@ PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace
     return prjErrOk;
 }
 
-int ListPrjFolders(std::u16string_view workspace, FileNameList& list) {
+int prjListFolders(std::u16string_view workspace, FileNameList& list) {
     list.Clear();
     if (workspace.empty()) return 0;
     FileNameList folders;
@@ -40,10 +40,10 @@ int ListPrjFolders(std::u16string_view workspace, FileNameList& list) {
     return list.GetCount();
 }
 
-vuWString_C FindPrjFolderName(std::u16string_view workspace, std::u16string_view name) {
+vuWString_C prjFindFolderName(std::u16string_view workspace, std::u16string_view name) {
     if (workspace.empty() || name.empty()) return vuWString_C();
     FileNameList folders;
-    ListPrjFolders(workspace, folders);
+    prjListFolders(workspace, folders);
     int folded = -1;
     for (int i = 0; i < folders.GetCount(); ++i) {
         const vuWString_C found = folders.GetName(i);

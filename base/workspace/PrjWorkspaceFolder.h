@@ -23,12 +23,12 @@ class FileNameList;
 // workspace receives the folder with a final "/", interrupted folder swaps in it are finished
 // or undone (RecoverFolderSwaps) and lock files nobody holds are removed; on failure it is left
 // as it was.
-PrjErr PrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, std::u16string& why);
+PrjErr prjPrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& workspace, std::u16string& why);
 
 // Resets list to the project folders of workspace (rule 2), ascending code-unit order, full
 // names. An empty workspace gives an empty list. Returns the count.
-int ListPrjFolders(std::u16string_view workspace, FileNameList& list);
+int prjListFolders(std::u16string_view workspace, FileNameList& list);
 
 // The project folder's name on disk for name (rule 3); empty when there is none or no
 // workspace.
-vuWString_C FindPrjFolderName(std::u16string_view workspace, std::u16string_view name);
+vuWString_C prjFindFolderName(std::u16string_view workspace, std::u16string_view name);

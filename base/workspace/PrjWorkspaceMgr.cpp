@@ -145,7 +145,7 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
     std::u16string ignored;  // a folder that cannot be made fails the first operation that needs it
     CreateFolderIfMissing(SetFinalSlash(programFolder_, false), ignored);  // a fresh RAVLET_PROGRAM_DIR
     CreateFolderIfMissing(SetFinalSlash(workingRoot_, false), ignored);
-    RemoveStaleWorkingFolders(workingRoot_, RemoveStaleExportFiles);
+    RemoveStaleWorkingFolders(workingRoot_, prjRemoveStaleExportFiles);
     // Invariant 9.
     if (vuFolderExists(SetFinalSlash(templateFolder_, false))) {
         RecoverFolderSwaps(templateFolder_);
@@ -156,7 +156,7 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
     lastError_.clear();  // each operation starts without an old failure text
     std::u16string why;
-    const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with invariant 9
+    const PrjErr err = prjPrepareWorkspaceFolder(folder, workspace_, why);  // with invariant 9
     return err == prjErrOk ? prjErrOk : fail(err, why);
 }
 
@@ -171,7 +171,7 @@ PrjErr PrjWorkspaceMgr_C::lockFolder(ProjectLock_C& lock, const vuWString_C& par
 // --- lookups ---------------------------------------------------------------------------------
 
 vuWString_C PrjWorkspaceMgr_C::FindPrjFolderName(std::u16string_view name) const {
-    return ::FindPrjFolderName(workspace_, name);
+    return prjFindFolderName(workspace_, name);
 }
 
 bool PrjWorkspaceMgr_C::TemplateExists(std::u16string_view name) const {
@@ -299,7 +299,7 @@ PrjErr PrjWorkspaceMgr_C::ClosePrj() {
 
 PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
     lastError_.clear();  // each operation starts without an old failure text
-    if (!IsSafeProjectName(name) || PrjExists(name)) {
+    if (!prjIsSafeName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
         return nullptr;
     }
@@ -341,7 +341,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrjFromTemplate(std::u16string_view templateNa
                                                   PrjErr& err, vuProgress_C* progress) {
     lastError_.clear();  // each operation starts without an old failure text
     vuProgressEnd_C end(progress);
-    if (!IsSafeProjectName(name) || PrjExists(name)) {
+    if (!prjIsSafeName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
         return nullptr;
     }
@@ -440,7 +440,7 @@ PrjDB_C* PrjWorkspaceMgr_C::SaveAsPrj(std::u16string_view name, PrjErr& err, vuP
         err = fail(prjErrNoProject, u"No project is open.");
         return nullptr;
     }
-    if (!IsSafeProjectName(name) || PrjExists(name)) {
+    if (!prjIsSafeName(name) || PrjExists(name)) {
         err = fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused or exists.", name));
         return nullptr;
     }
@@ -480,7 +480,7 @@ PrjErr PrjWorkspaceMgr_C::SavePrjAsTemplate(std::u16string_view name, vuProgress
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
     if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
-    if (!IsSafeProjectName(name)) return fail(prjErrPrjName, vuFormat(u"The template name \"%s\" is refused.", name));
+    if (!prjIsSafeName(name)) return fail(prjErrPrjName, vuFormat(u"The template name \"%s\" is refused.", name));
     if (const PrjErr err = FlushPrjDB(); err != prjErrOk) return err;
     std::u16string why;
     if (!CreateFolderIfMissing(SetFinalSlash(templateFolder_, false), why)) return fail(prjErrCreateFolder, why);
@@ -513,7 +513,7 @@ PrjErr PrjWorkspaceMgr_C::DeleteTemplate(std::u16string_view name) {
 PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_view newName) {
     lastError_.clear();  // each operation starts without an old failure text
     if (oldName == newName) return prjErrOk;
-    if (!IsSafeProjectName(newName)) return fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused.", newName));
+    if (!prjIsSafeName(newName)) return fail(prjErrPrjName, vuFormat(u"The project name \"%s\" is refused.", newName));
     const vuWString_C realOld = FindPrjFolderName(oldName);
     if (realOld.IsEmpty()) return fail(prjErrNoSuchPrj, oldName);
     if (PrjExists(newName)) return fail(prjErrPrjName, vuFormat(u"The project \"%s\" exists.", newName));
@@ -702,7 +702,7 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
         return nullptr;
     }
     const std::u16string file = candidate + u".jpg";
-    if (!IsSafeProjectName(file)) {
+    if (!prjIsSafeName(file)) {
         err = fail(prjErrCreateMap, vuFormat(u"The map file name \"%s\" is refused.", file));
         return nullptr;
     }

@@ -10,7 +10,7 @@
 // lists record additions (state 1) and removals (state 2) until SavePrj applies them.
 //
 // Invariants (tests name the point they check):
-//   1. Every name that becomes a folder passes IsSafeProjectName (create, save as, template,
+//   1. Every name that becomes a folder passes prjIsSafeName (create, save as, template,
 //      rename); a refused name gives 15 before anything is made, moved or deleted.
 //   2. Project names compare without case (A to Z); the folder used is the one on disk, and the
 //      open project's name is that folder's name.

@@ -98,7 +98,7 @@ bool ZipFolder(ZipWriter_C& zip, std::u16string_view folder, std::u16string_view
     return true;
 }
 
-long long CountZipFolderEntries(std::u16string_view folder, int depth, std::u16string& errorText) {
+long long prjCountZipFolderEntries(std::u16string_view folder, int depth, std::u16string& errorText) {
     const std::u16string base = withSlash(folder);
     std::vector<listedItem_S> items;
     if (!listLevel(base, items, errorText)) return -1;
@@ -107,7 +107,7 @@ long long CountZipFolderEntries(std::u16string_view folder, int depth, std::u16s
         if (isLeftOut(item, depth)) continue;
         ++count;
         if (item.isFolder) {
-            const long long inner = CountZipFolderEntries(base + item.name + u"/", depth + 1, errorText);
+            const long long inner = prjCountZipFolderEntries(base + item.name + u"/", depth + 1, errorText);
             if (inner < 0) return -1;
             count += inner;
         }
@@ -115,11 +115,11 @@ long long CountZipFolderEntries(std::u16string_view folder, int depth, std::u16s
     return count;
 }
 
-bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
+bool prjWriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
                          std::u16string& errorText) {
     vuProgressEnd_C end(progress);
     if (progress) {
-        const long long count = CountZipFolderEntries(folder, 1, errorText);
+        const long long count = prjCountZipFolderEntries(folder, 1, errorText);
         if (count < 0) return false;
         progress->SetTotal(count);
     }
@@ -132,7 +132,7 @@ bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archive
     return true;
 }
 
-bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view archivePath, vuProgress_C* progress,
+bool prjExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view archivePath, vuProgress_C* progress,
                            std::u16string& errorText) {
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(100);
@@ -146,7 +146,7 @@ bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view a
     bool written = false;
     {
         vuProgressShare_C share(progress, 40);
-        written = WriteProjectArchive(copyFolder, archivePath, share.Get(), errorText);
+        written = prjWriteProjectArchive(copyFolder, archivePath, share.Get(), errorText);
     }
     // The copy is deleted whole by the caller; a failure here changes nothing in the archive.
     std::u16string ignored;
@@ -351,7 +351,7 @@ private:
 
 }  // namespace
 
-ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_view targetFolder,
+ArchiveErr_E prjStageArchiveImport(std::u16string_view archivePath, std::u16string_view targetFolder,
                                 vuProgress_C* progress, std::u16string& errorText) {
     vuProgressEnd_C end(progress);
     if (progress) {
@@ -402,7 +402,7 @@ constexpr size_t maxRecordBytes = 64 * 1024;
 
 }  // namespace
 
-void RemoveStaleExportFiles(const vuWString_C& stagingFolder) {
+void prjRemoveStaleExportFiles(const vuWString_C& stagingFolder) {
     const std::string path = vuNativePath(JoinPath(stagingFolder, exportRecordName, false));
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return;
@@ -457,7 +457,7 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
     bool exported = false;
     {
         vuProgressShare_C share(progress, 75);
-        exported = ExportFolderAsArchive(copy, archivePath, share.Get(), text);
+        exported = prjExportFolderAsArchive(copy, archivePath, share.Get(), text);
     }
     if (!exported) {
         staging.Remove(ignored);
@@ -474,7 +474,7 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
     if (progress) progress->SetTotal(100);
     const std::u16string title(SplitFilePath(archivePath).title);
     // Invariant 5.
-    if (!IsSafeProjectName(title)) {
+    if (!prjIsSafeName(title)) {
         err = failWith(prjErrPrjName, vuFormat(u"The archive's title \"%s\" cannot be a project name.", title), errorText);
         return vuWString_C();
     }
@@ -489,7 +489,7 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
     ArchiveErr_E staged = ArchiveErr_E::None;
     {
         vuProgressShare_C share(progress, 95);
-        staged = StageArchiveImport(archivePath, SetFinalSlash(swap.NewFolder(), false), share.Get(), text);
+        staged = prjStageArchiveImport(archivePath, SetFinalSlash(swap.NewFolder(), false), share.Get(), text);
     }
     if (staged != ArchiveErr_E::None) {
         err = failWith(staged == ArchiveErr_E::Write ? prjErrCreateFile : prjErrOpenPrj, text, errorText);

@@ -32,7 +32,7 @@ bool ZipFolder(ZipWriter_C& zip, std::u16string_view folder, std::u16string_view
 
 // The number of entries ZipFolder would add, for a progress total; -1 with errorText set when a
 // folder cannot be listed.
-long long CountZipFolderEntries(std::u16string_view folder, int depth, std::u16string& errorText);
+long long prjCountZipFolderEntries(std::u16string_view folder, int depth, std::u16string& errorText);
 
 // Numbers an imported project's name takes when its title is taken: "Tour2" ... "Tour1001"
 // (NextFreeName.h).
@@ -43,15 +43,15 @@ constexpr int lastImportNumber = 1001;
 // ZipFolder from the top into a new archive at archivePath, which appears only when whole.
 // progress, when given, gets the entry count as its total. False with errorText (naming the
 // archive) on failure; an existing file at archivePath is then left as it was.
-bool WriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
+bool prjWriteProjectArchive(std::u16string_view folder, std::u16string_view archivePath, vuProgress_C* progress,
                          std::u16string& errorText);
 
 // Export's work on its private copy of a project: cuts the tile pyramids into
-// {copyFolder}/imagegrid (ExportTilePyramid), writes the archive (WriteProjectArchive) and
+// {copyFolder}/imagegrid (ExportTilePyramid), writes the archive (prjWriteProjectArchive) and
 // removes "imagegrid" again. Never run on a live project folder: the caller hands a copy.
 // progress (may be null) runs through the two steps in turn. False with errorText on failure;
 // no partial archive is left.
-bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view archivePath, vuProgress_C* progress,
+bool prjExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view archivePath, vuProgress_C* progress,
                            std::u16string& errorText);
 
 // Import's work up to the choice of the project's name: extracts the archive into targetFolder
@@ -59,7 +59,7 @@ bool ExportFolderAsArchive(std::u16string_view copyFolder, std::u16string_view a
 // (RebuildImagesFromTiles) and removes "imagegrid". On success targetFolder holds the whole
 // project, ready to be moved into place; otherwise nothing of it is left and errorText says
 // why.
-ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_view targetFolder,
+ArchiveErr_E prjStageArchiveImport(std::u16string_view archivePath, std::u16string_view targetFolder,
                                 vuProgress_C* progress, std::u16string& errorText);
 
 // --- the workspace manager's archive operations -------------------------------------------
@@ -77,14 +77,14 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
 //      takes the old one's place in one step (FolderSwap_C) and only then is the old one
 //      deleted. A project another program holds (ProjectLock_C) is not replaced: the import
 //      gets a name of its own.
-//   5. The archive's title becomes a project name only when IsSafeProjectName accepts it.
+//   5. The archive's title becomes a project name only when prjIsSafeName accepts it.
 //   6. Export records the archive's path in its staging folder before it writes anything, and
 //      holds the lock of a project that is not open while it copies it; the next start removes
-//      the temporary archive a killed export left (RemoveStaleExportFiles).
+//      the temporary archive a killed export left (prjRemoveStaleExportFiles).
 
 // The start-up clean-up's view of a stale export staging folder: removes the temporary archive
 // its export left beside the archive (invariant 6).
-void RemoveStaleExportFiles(const vuWString_C& stagingFolder);
+void prjRemoveStaleExportFiles(const vuWString_C& stagingFolder);
 
 // Exports project name of the workspace to archivePath. 0; 16 when there is no such project;
 // 22 when another program has it open;

@@ -130,7 +130,7 @@ bool IconMgrModel_C::Import() {
 void IconMgrModel_C::importFile(const vuWString_C& path) {
     IconMgr& pool = systemPool();
     const FilePathParts_S parts = SplitFilePath(path.Str());
-    if (!IsSafeProjectName(parts.title)) {
+    if (!prjIsSafeName(parts.title)) {
         prompts().ShowError(vuFormat(kIconBadFileName, path));
         return;
     }

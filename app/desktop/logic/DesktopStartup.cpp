@@ -29,6 +29,6 @@ WorkspaceChoice_S InitWorkspaceFolder(PrjWorkspaceMgr_C& mgr, std::u16string_vie
 }
 
 void ShowPrjErrorMsg(PrjPrompts_V& prompts, PrjErr code, std::u16string_view name) {
-    const vuWString_C text = PrjErrMessage(code, name);
+    const vuWString_C text = prjErrMessage(code, name);
     if (!text.IsEmpty()) prompts.ShowError(text.Str());
 }

@@ -167,7 +167,7 @@ bool CLomzoDoc::SaveAsPrj(std::u16string_view name) {
 
 bool CLomzoDoc::SavePrjAsTemplate(std::u16string_view name) {
     if (mgr_.TemplateExists(name)) {
-        const vuWString_C text = PrjErrMessage(prjErrTemplateExists, name);
+        const vuWString_C text = prjErrMessage(prjErrTemplateExists, name);
         if (prompts_.AskOkCancel(text.Str(), PrjPrompts_V::answerOk) != PrjPrompts_V::answerOk) return false;
     }
     PrjErr err;

@@ -71,6 +71,6 @@ void COptionDialog::onOk(wxCommandEvent&) {
     const HhOptions_C::choice_S choice = GetChoice();
     const PrjErr err = options_.Apply(choice, mgr);
     if (err != prjErrOk && mgr.GetPrompts())
-        mgr.GetPrompts()->ShowError(PrjErrMessage(err, SetFinalSlash(choice.workspace, false)).Str());
+        mgr.GetPrompts()->ShowError(prjErrMessage(err, SetFinalSlash(choice.workspace, false)).Str());
     EndDialog(wxID_OK);
 }

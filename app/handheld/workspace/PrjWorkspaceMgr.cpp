@@ -70,22 +70,22 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
 PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
     lastError_.clear();  // each operation starts without an old failure text
     std::u16string why;
-    const PrjErr err = PrepareWorkspaceFolder(folder, workspace_, why);  // with the swaps' recovery
+    const PrjErr err = prjPrepareWorkspaceFolder(folder, workspace_, why);  // with the swaps' recovery
     return err == prjErrOk ? prjErrOk : fail(err, why);
 }
 
 // --- projects --------------------------------------------------------------------------------
 
-int PrjWorkspaceMgr_C::ListPrjs(FileNameList& list) const { return ListPrjFolders(workspace_, list); }
+int PrjWorkspaceMgr_C::ListPrjs(FileNameList& list) const { return prjListFolders(workspace_, list); }
 
 bool PrjWorkspaceMgr_C::PrjExists(std::u16string_view name) const {
-    return !FindPrjFolderName(workspace_, name).IsEmpty();
+    return !prjFindFolderName(workspace_, name).IsEmpty();
 }
 
 PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
     ClosePrj();  // clears the failure text too
     err = prjErrOk;
-    const vuWString_C realName = FindPrjFolderName(workspace_, name);
+    const vuWString_C realName = prjFindFolderName(workspace_, name);
     if (realName.IsEmpty()) {
         err = fail(prjErrOpenPrj, workspace_.IsEmpty() ? vuWString_C(u"No workspace is set.")
                                                        : vuWString_C(vuFormat(u"There is no project \"%s\" in \"%s\".", name, workspace_)));
@@ -136,7 +136,7 @@ PrjErr PrjWorkspaceMgr_C::ClosePrj() {
 
 PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
     lastError_.clear();  // each operation starts without an old failure text
-    const vuWString_C realName = FindPrjFolderName(workspace_, name);
+    const vuWString_C realName = prjFindFolderName(workspace_, name);
     ProjectLock_C lock;
     if (!prjName_.IsEmpty() && realName == prjName_) {
         lock = std::move(lock_);  // the claim stays ours through the close
@@ -155,7 +155,7 @@ PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
 
 int PrjWorkspaceMgr_C::ListPrjMaps(std::u16string_view name, FileNameList& list) const {
     list.Clear();
-    const vuWString_C realName = FindPrjFolderName(workspace_, name);
+    const vuWString_C realName = prjFindFolderName(workspace_, name);
     if (realName.IsEmpty()) return 0;
     const vuWString_C folder = JoinPath(workspace_, realName, true);
     if (!hasPrjFiles(folder)) return 0;
@@ -204,7 +204,7 @@ vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr
     lastError_.clear();  // each operation starts without an old failure text
     err = prjErrOk;
     const std::u16string title(SplitFilePath(archivePath).title);
-    if (!IsSafeProjectName(title)) {
+    if (!prjIsSafeName(title)) {
         err = fail(prjErrPrjName, vuFormat(u"The archive's title \"%s\" cannot be a project name.", title));
         return vuWString_C();
     }
@@ -234,7 +234,7 @@ vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr
                                               PrjPrompts_V::answerYes;
         if (replace) {
             if (progress) progress->SetStep(deleteOldProjectText);
-            const vuWString_C realName = FindPrjFolderName(workspace_, title);
+            const vuWString_C realName = prjFindFolderName(workspace_, title);
             if (realName == prjName_) {
                 lock = std::move(lock_);  // the claim stays ours through the close
                 ClosePrj();

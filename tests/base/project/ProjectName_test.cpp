@@ -17,7 +17,7 @@ void PrintTo(const nameCase& c, std::ostream* os) { *os << c.why; }
 class ProjectNameCheck : public ::testing::TestWithParam<nameCase> {};
 
 TEST_P(ProjectNameCheck, AcceptsOnlyNamesThatStayInTheirFolderAndTravel) {
-    EXPECT_EQ(GetParam().ok, IsSafeProjectName(GetParam().name)) << GetParam().why;
+    EXPECT_EQ(GetParam().ok, prjIsSafeName(GetParam().name)) << GetParam().why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ProjectNameCheck, ::testing::Values(

@@ -359,8 +359,8 @@ TEST_F(CrashPointTest, ASecondProgramIsRefusedAndTheFirstSaveIsIntact) {
         EXPECT_EQ(nullptr, second.OpenPrj(u"tour", err));
         EXPECT_EQ(prjErrPrjInUse, err);
         EXPECT_EQ(u"The project 'Tour' is open in another program. Close it there, then try again.",
-                  PrjErrMessage(err, u"Tour").Str());
-        EXPECT_EQ(PrjErrMessage(err, u"Tour").Str(), second.GetLastErrorText());
+                  prjErrMessage(err, u"Tour").Str());
+        EXPECT_EQ(prjErrMessage(err, u"Tour").Str(), second.GetLastErrorText());
         EXPECT_EQ(1u, tree.children("prog/ActiveProject").size()) << "the first program's working copy only";
         EXPECT_EQ(prjErrPrjInUse, second.RenamePrj(u"Tour", u"Walk"));
         EXPECT_EQ(prjErrPrjInUse, second.DeletePrj(u"Tour"));

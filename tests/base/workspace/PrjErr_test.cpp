@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(PrjErrText, MessagesPutTheNameInAndKeepTheirWording) {
+TEST(prjErrText, MessagesPutTheNameInAndKeepTheirWording) {
     struct row { PrjErr code; const char16_t* expected; };
     const row rows[] = {
         {prjErrCopyFile, u"Failed to copy file - Tour!"},
@@ -21,19 +21,19 @@ TEST(PrjErrText, MessagesPutTheNameInAndKeepTheirWording) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.code);
-        EXPECT_EQ(vuWString_C(r.expected), PrjErrMessage(r.code, u"Tour"));
+        EXPECT_EQ(vuWString_C(r.expected), prjErrMessage(r.code, u"Tour"));
     }
 }
 
-TEST(PrjErrText, EveryFailureCodeHasATextAndNothingElseDoes) {
+TEST(prjErrText, EveryFailureCodeHasATextAndNothingElseDoes) {
     for (PrjErr code = 1; code <= prjErrLast; ++code) {
         SCOPED_TRACE(code);
-        ASSERT_NE(nullptr, PrjErrText(code));
-        EXPECT_NE(u'\0', PrjErrText(code)[0]);
+        ASSERT_NE(nullptr, prjErrText(code));
+        EXPECT_NE(u'\0', prjErrText(code)[0]);
     }
     for (PrjErr code : {0, -1, 23, 1000}) {
-        EXPECT_EQ(nullptr, PrjErrText(code));
-        EXPECT_TRUE(PrjErrMessage(code, u"x").IsEmpty());
+        EXPECT_EQ(nullptr, prjErrText(code));
+        EXPECT_TRUE(prjErrMessage(code, u"x").IsEmpty());
     }
 }
 

@@ -317,8 +317,8 @@ TEST(MapTitle, EveryTitleIsASafeFileNameWithRoomForItsNumber) {
         SCOPED_TRACE(u8(r.path));
         const std::u16string title = prjMapTitleFromPath(r.path);
         EXPECT_EQ(r.title, title);
-        EXPECT_TRUE(IsSafeProjectName(title + u"3000.jpg"));
-        EXPECT_TRUE(IsSafeProjectName(title + u".jpg"));
+        EXPECT_TRUE(prjIsSafeName(title + u"3000.jpg"));
+        EXPECT_TRUE(prjIsSafeName(title + u".jpg"));
     }
 }
 

@@ -67,7 +67,7 @@ void makeFixtureProject(const std::string& p) {
 
 bool exportFolder(const testFolder_C& s, const std::string& project, const std::string& archive, std::u16string& error,
                   vuProgress_C* progress = nullptr) {
-    return WriteProjectArchive(s.File(project) + u"/", s.File(archive), progress, error);
+    return prjWriteProjectArchive(s.File(project) + u"/", s.File(archive), progress, error);
 }
 
 TEST(ZipFolder, EntryListOfAnExportedProject) {
@@ -197,7 +197,7 @@ TEST(ProjectArchive, ExportThenStagedImportRebuildsImagesFromTiles) {
     writePicture(s.Native("copy/image/legend.bmp"), 50, 40, imgFormat_E::Bmp);
     std::u16string error;
     vuProgress_C progress;
-    ASSERT_TRUE(ExportFolderAsArchive(s.File("copy"), s.File("Tour.bwm"), &progress, error)) << vuUtf16ToUtf8(error);
+    ASSERT_TRUE(prjExportFolderAsArchive(s.File("copy"), s.File("Tour.bwm"), &progress, error)) << vuUtf16ToUtf8(error);
     EXPECT_FALSE(fs::exists(s.Native("copy/imagegrid"))) << "tiles are removed from the copy";
 
     std::set<std::string> names;
@@ -208,7 +208,7 @@ TEST(ProjectArchive, ExportThenStagedImportRebuildsImagesFromTiles) {
     EXPECT_FALSE(names.count("image/map.jpg"));
 
     fs::create_directories(s.Native("ws"));
-    ASSERT_EQ(ArchiveErr_E::None, StageArchiveImport(s.File("Tour.bwm"), s.File("ws/P"), &progress, error))
+    ASSERT_EQ(ArchiveErr_E::None, prjStageArchiveImport(s.File("Tour.bwm"), s.File("ws/P"), &progress, error))
         << vuUtf16ToUtf8(error);
     const std::string stage = s.Native("ws/P");
     EXPECT_FALSE(fs::exists(stage + "/imagegrid")) << "imagegrid removed";
@@ -231,7 +231,7 @@ TEST(ProjectArchive, StagedImportEqualsExtractingEverythingThenRebuilding) {
     writePicture(s.Native("copy/image/legend.bmp"), 50, 40, imgFormat_E::Bmp);
     writePicture(s.Native("copy/image/plan.png"), 500, 300, imgFormat_E::Png);
     std::u16string error;
-    ASSERT_TRUE(ExportFolderAsArchive(s.File("copy"), s.File("Tour.bwm"), nullptr, error)) << vuUtf16ToUtf8(error);
+    ASSERT_TRUE(prjExportFolderAsArchive(s.File("copy"), s.File("Tour.bwm"), nullptr, error)) << vuUtf16ToUtf8(error);
     // The exported entries with their bytes, in archive order, to build variants from.
     ASSERT_EQ(ArchiveErr_E::None, ExtractArchive(s.File("Tour.bwm"), s.File("raw"), true, nullptr, error));
     std::vector<rawZipEntry_S> exported;
@@ -271,7 +271,7 @@ TEST(ProjectArchive, StagedImportEqualsExtractingEverythingThenRebuilding) {
     };
     for (const std::string& archive : archives) {
         SCOPED_TRACE(archive);
-        ASSERT_EQ(ArchiveErr_E::None, StageArchiveImport(s.File(archive), s.File("fast/" + archive), nullptr, error))
+        ASSERT_EQ(ArchiveErr_E::None, prjStageArchiveImport(s.File(archive), s.File("fast/" + archive), nullptr, error))
             << vuUtf16ToUtf8(error);
         const std::string ref = s.Native("ref/" + archive);
         ASSERT_EQ(ArchiveErr_E::None, ExtractArchive(s.File(archive), vuUtf8ToUtf16(ref), true, nullptr, error));
@@ -298,18 +298,18 @@ TEST(ProjectArchive, FailedStagedImportLeavesNothing) {
     writeFile(s.Native("copy/bwuser.poi"), "db");
     writePicture(s.Native("copy/image/map.jpg"), 300, 200, imgFormat_E::Jpeg);
     std::u16string error;
-    ASSERT_TRUE(ExportFolderAsArchive(s.File("copy"), s.File("Tour.bwm"), nullptr, error)) << vuUtf16ToUtf8(error);
+    ASSERT_TRUE(prjExportFolderAsArchive(s.File("copy"), s.File("Tour.bwm"), nullptr, error)) << vuUtf16ToUtf8(error);
     writeFile(s.Native("noise.bwm"), "not an archive at all");
     fs::create_directories(s.Native("ws"));
 
-    EXPECT_EQ(ArchiveErr_E::NotArchive, StageArchiveImport(s.File("noise.bwm"), s.File("ws/P"), nullptr, error));
+    EXPECT_EQ(ArchiveErr_E::NotArchive, prjStageArchiveImport(s.File("noise.bwm"), s.File("ws/P"), nullptr, error));
     EXPECT_TRUE(fs::is_empty(s.Native("ws")));
     {
         // The rebuilt image cannot be written: the disk is full after the extraction.
         vuScopedFileFault_C fault([](vuFileOp_E, std::u16string_view path) {
             return path.find(u"/image/map.jpg") != std::u16string_view::npos;
         });
-        EXPECT_EQ(ArchiveErr_E::Write, StageArchiveImport(s.File("Tour.bwm"), s.File("ws/P"), nullptr, error));
+        EXPECT_EQ(ArchiveErr_E::Write, prjStageArchiveImport(s.File("Tour.bwm"), s.File("ws/P"), nullptr, error));
     }
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::is_empty(s.Native("ws")));
