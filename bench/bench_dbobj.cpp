@@ -119,7 +119,7 @@ int runDbCreate(const std::vector<std::string>& args) {
         reportProjectError("db-create", args[0], prj);
         return 1;
     }
-    kwnDB_S* db = prjDB->db;
+    kwnDB_S* db = prjDB->db.get();
     auto fail = [&](const char* what) {
         std::fprintf(stderr, "db-create: cannot create %s: %s\n", what, u8(db->lastError.c_str()).c_str());
         return 1;
@@ -244,7 +244,7 @@ int runDbDeleteMap(const std::vector<std::string>& args) {
         PrjDB_C prj;
         if (kwnPrjDB_S* prjDB = openProject("db-delete-map", scratch, prj)) {
             kwnObjList_S maps;
-            kwnQueryMaps(prjDB->db, &maps, 1, 0, 0);
+            kwnQueryMaps(prjDB->db.get(), &maps, 1, 0, 0);
             auto* map = static_cast<kwnMapRec_S*>(maps.GetHead());
             if (!map) {
                 std::fprintf(stderr, "db-delete-map: the project has no map but the global one\n");

@@ -121,7 +121,9 @@ public:
             errorText = msgDamaged(path_, vuFormat(u"the entry \"%s\" cannot be read", again.path));
             return ArchiveErr_E::Damaged;
         }
-        std::vector<char> buffer(kZipReadChunk);
+        // One buffer for every entry: a project has thousands of small ones.
+        std::vector<char>& buffer = buffer_;
+        if (buffer.empty()) buffer.resize(kZipReadChunk);
         uint64_t total = 0;
         while (true) {
             const int n = unzReadCurrentFile(zip_.get(), buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -198,6 +200,7 @@ private:
     unzipPtr zip_;
     std::vector<unz64_file_pos> positions_;  // where each listed entry's header lies
     std::vector<char> name_;                 // name buffer of the current entry
+    std::vector<char> buffer_;               // data of the entry being copied
 };
 
 class packedSource_C : public source_V {

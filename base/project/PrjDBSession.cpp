@@ -26,7 +26,7 @@ bool PrjDBSession_C::CreateFiles(std::u16string_view folder) {
         return false;
     }
     // A new database holds its counters from the start, so a project made here reads back whole.
-    const bool flushed = !prjDB->db || kwnDBFlushCounters(prjDB->db);
+    const bool flushed = !prjDB->db || kwnDBFlushCounters(prjDB->db.get());
     if (!flushed)
         lastError_ = vuFormat(u"Project \"%s\": the database counters could not be written. %s", folder, prjDB->db->lastError);
     maker.Close();
@@ -52,7 +52,7 @@ bool PrjDBSession_C::FlushCounters() {
     lastError_.clear();
     kwnPrjDB_S* prjDB = GetPrjDBHandle();
     if (!prjDB || !prjDB->db) return true;
-    if (kwnDBFlushCounters(prjDB->db)) return true;
+    if (kwnDBFlushCounters(prjDB->db.get())) return true;
     lastError_ = vuFormat(u"The database counters could not be written. %s", prjDB->db->lastError);
     return false;
 }

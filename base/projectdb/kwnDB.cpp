@@ -59,7 +59,7 @@ constexpr int propTypeCount = sizeof(propTypes) / sizeof(propTypes[0]);
 
 kwnDBRegistry_S* registry = nullptr;
 
-void* arenaAlloc(kwnDB_S* db, size_t bytes) { return vuChunkCarve(db->arena, bytes); }
+void* arenaAlloc(kwnDB_S* db, size_t bytes) { return vuChunkCarve(db->arena.get(), bytes); }
 
 bool isOpen(const kwnDB_S* db) { return db && db->state == 1 && db->schema; }
 
@@ -585,8 +585,8 @@ bool kwnOpenDB(kwnDB_S* db, const char16_t* path) {
     if (db->state != 0 || db->pool || db->arena) kwnResetDB(db);
     if (!registry) registry = new kwnDBRegistry_S();
     db->lastError.Empty();
-    db->pool = new vuStrPool_C(poolFirstChunkBytes);
-    db->arena = vuChunkCreate(arenaBytes);
+    db->pool = std::make_unique<vuStrPool_C>(poolFirstChunkBytes);
+    db->arena.reset(vuChunkCreate(arenaBytes));
     bool created = false;
     bool ok = path && *path;
     if (ok) {
@@ -604,7 +604,7 @@ bool kwnOpenDB(kwnDB_S* db, const char16_t* path) {
         ok = memory != nullptr;
         if (ok) {
             db->schema->sqlite = new (memory) kwnSQLite_S();
-            db->schema->sqlite->pool = db->pool;
+            db->schema->sqlite->pool = db->pool.get();
         }
     }
     bool isNew = false;
@@ -631,10 +631,10 @@ void kwnResetDB(kwnDB_S* db) {
     kwnDBUnregister(db->slot);
     closeSchema(db->schema);
     db->schema = nullptr;
-    vuChunkFree(db->arena);
-    db->arena = nullptr;
-    delete db->pool;
-    db->pool = nullptr;
+    // The schema and the connection lie in the arena; the pool goes last, as texts of both
+    // point into it.
+    db->arena.reset();
+    db->pool.reset();
     db->lastError.Empty();
     db->path = nullptr;
     db->state = 0;

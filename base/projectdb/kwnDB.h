@@ -37,9 +37,10 @@
 #include "base/projectdb/kwnRecords.h"
 #include "base/projectdb/kwnSQLite.h"
 #include "base/projectdb/kwnTable.h"
+#include "base/vusys/vuChunk.h"
+#include "base/vusys/vuStrPool.h"
 #include "base/vusys/vuWString.h"
 
-struct vuChunk_S;
 class vuStrPool_C;
 struct kwnDB_S;
 class kwnChange_C;
@@ -76,8 +77,8 @@ struct kwnDB_S {
     const char16_t* path = nullptr; // pooled file path
     vuWString_C lastError;          // text of the last failure that has one
     kwnSchema_S* schema = nullptr;  // carved from the arena
-    vuChunk_S* arena = nullptr;     // 4096 zero-filled bytes; owned
-    vuStrPool_C* pool = nullptr;    // every text of the database's records; owned
+    std::unique_ptr<vuChunk_S, vuChunkDelete_S> arena;  // 4096 zero-filled bytes
+    std::unique_ptr<vuStrPool_C> pool;                  // every text of the database's records
     kwnChange_C* change = nullptr;  // the outermost change under way; not owned
 
     kwnDB_S() = default;

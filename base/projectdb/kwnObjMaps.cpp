@@ -143,6 +143,8 @@ bool deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
 
 }  // namespace
 
+// Out of line, where the database handle's type is complete.
+kwnPrjDB_S::kwnPrjDB_S() = default;
 kwnPrjDB_S::~kwnPrjDB_S() { kwnClosePrjDB(this); }
 
 bool kwnOpenPrjDB(kwnPrjDB_S* prjDB, const char16_t* path) {
@@ -153,8 +155,8 @@ bool kwnOpenPrjDB(kwnPrjDB_S* prjDB, const char16_t* path) {
         prjDB->state = 2;
         return false;
     }
-    prjDB->db = new kwnDB_S();
-    if (!kwnOpenDB(prjDB->db, path)) {
+    prjDB->db = std::make_unique<kwnDB_S>();
+    if (!kwnOpenDB(prjDB->db.get(), path)) {
         prjDB->state = 2;
         return false;
     }
@@ -163,7 +165,7 @@ bool kwnOpenPrjDB(kwnPrjDB_S* prjDB, const char16_t* path) {
         prjDB->globalMap = global;
         kwnUpdateGlobalMapExtent(prjDB);
     } else {
-        prjDB->globalMap = kwnCreateMapRec(prjDB->db, globalMapName, nullptr, true);
+        prjDB->globalMap = kwnCreateMapRec(prjDB->db.get(), globalMapName, nullptr, true);
     }
     if (!prjDB->globalMap) {
         prjDB->state = 2;
@@ -175,16 +177,15 @@ bool kwnOpenPrjDB(kwnPrjDB_S* prjDB, const char16_t* path) {
 void kwnClosePrjDB(kwnPrjDB_S* prjDB) {
     if (!prjDB) return;
     if (prjDB->db) {
-        kwnCloseDB(prjDB->db);
-        delete prjDB->db;
-        prjDB->db = nullptr;
+        kwnCloseDB(prjDB->db.get());
+        prjDB->db.reset();
     }
     prjDB->globalMap = nullptr;
     prjDB->state = 0;
 }
 
 kwnMapRec_S* kwnFindGlobalMap(kwnPrjDB_S* prjDB) {
-    return isOpen(prjDB) ? firstGlobalMap(prjDB->db) : nullptr;
+    return isOpen(prjDB) ? firstGlobalMap(prjDB->db.get()) : nullptr;
 }
 
 void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
@@ -194,7 +195,7 @@ void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
     kwnClearMapExtent(global);
     if (!isOpen(prjDB)) return;
     kwnObjList_S maps;
-    kwnQueryMaps(prjDB->db, &maps, flagClear, flagSet, 0);
+    kwnQueryMaps(prjDB->db.get(), &maps, flagClear, flagSet, 0);
     for (kwnObjNode_S* n = maps.head; n; n = n->next) {
         widenCorners(kwnGetMapExtent(static_cast<kwnMapRec_S*>(n->rec)), global);
     }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/projectdb/kwnGeometry.h"
@@ -34,10 +35,10 @@ class vuWString_C;
 struct kwnPrjDB_S {
     vuWString_C* log = nullptr;          // the owner's log text; not owned, may be none
     int state = 0;                       // 0 closed, 1 open, 2 the open failed
-    kwnDB_S* db = nullptr;               // made by kwnOpenPrjDB (kept on failure); owned
+    std::unique_ptr<kwnDB_S> db;         // made by kwnOpenPrjDB (kept on failure)
     kwnMapRec_S* globalMap = nullptr;    // the global map's record while open; none otherwise
 
-    kwnPrjDB_S() = default;
+    kwnPrjDB_S();
     ~kwnPrjDB_S();
     kwnPrjDB_S(const kwnPrjDB_S&) = delete;
     kwnPrjDB_S& operator=(const kwnPrjDB_S&) = delete;

@@ -37,9 +37,9 @@ int kwnSearchMapObjs(kwnMapRec_S* map, kwnPrjDB_S* prjDB, const char16_t* name,
     const int32_t mapId = map ? map->id : 0;
     const kwnMapExtent_S noBox;
     int found = 0;
-    if (filter.Includes(kwnObjPOI)) found += kwnQueryPois(prjDB->db, name, rect, noBox, mapId, list);
+    if (filter.Includes(kwnObjPOI)) found += kwnQueryPois(prjDB->db.get(), name, rect, noBox, mapId, list);
     if (filter.Includes(kwnObjCP)) {
-        found += kwnQueryCalibPnts(prjDB->db, name, rect, noBox, mapId, list);
+        found += kwnQueryCalibPnts(prjDB->db.get(), name, rect, noBox, mapId, list);
     }
     return found;
 }
@@ -49,8 +49,8 @@ int kwnSearchGeoObjs(const kwnMapExtent_S& box, kwnPrjDB_S* prjDB, const char16_
     if (!isOpen(prjDB) || !list) return 0;
     const kwnPixelRect_S noRect;
     int found = 0;
-    if (filter.Includes(kwnObjPOI)) found += kwnQueryPois(prjDB->db, name, noRect, box, 0, list);
-    if (filter.Includes(kwnObjCP)) found += kwnQueryCalibPnts(prjDB->db, name, noRect, box, 0, list);
+    if (filter.Includes(kwnObjPOI)) found += kwnQueryPois(prjDB->db.get(), name, noRect, box, 0, list);
+    if (filter.Includes(kwnObjCP)) found += kwnQueryCalibPnts(prjDB->db.get(), name, noRect, box, 0, list);
     return found;
 }
 
@@ -73,7 +73,7 @@ int kwnGetPoisInRect(kwnPrjDB_S* prjDB, kwnObjList_S* list, kwnMapRec_S* map,
     if (map) {
         kwnGetMapPois(map, &pois);
     } else {
-        kwnListAllObjs(prjDB->db, kwnObjPOI, &pois);
+        kwnListAllObjs(prjDB->db.get(), kwnObjPOI, &pois);
     }
     const bool useRect = rect.IsUsed();
     int count = 0;

@@ -34,6 +34,11 @@ void vuChunkFree(vuChunk_S* chunk);
 // Frees the chunk and every chunk chained after it. Null does nothing.
 void vuChunkFreeChain(vuChunk_S* head);
 
+// Deleter of a std::unique_ptr that owns one chunk (not the ones chained after it).
+struct vuChunkDelete_S {
+    void operator()(vuChunk_S* chunk) const { vuChunkFree(chunk); }
+};
+
 // Asks the system to back the memory from p on (bytes long; a large block from malloc or
 // calloc) with large pages, so that filling it takes a few hundred page faults, not hundreds of
 // thousands. Small blocks are left alone.

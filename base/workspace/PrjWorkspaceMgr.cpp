@@ -677,7 +677,7 @@ bool PrjWorkspaceMgr_C::isMapImageNameTaken(std::u16string_view title) const {
     // A map whose file went missing still owns its file name: a new map must not take it over.
     const std::u16string file = std::u16string(title) + u".jpg";
     kwnObjList_S maps;
-    kwnQueryMaps(prjDB->db, &maps, 1, 0, 0);
+    kwnQueryMaps(prjDB->db.get(), &maps, 1, 0, 0);
     for (const kwnMapRec_S* map : kwnListRecs<kwnMapRec_S>(maps)) {
         if ((map->fName && title == map->fName) || (map->fFile && file == map->fFile)) return true;
     }
@@ -714,7 +714,7 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
 
         return nullptr;
     }
-    kwnMapRec_S* map = kwnNewMap(prjDB->db, candidate.c_str(), file.c_str());
+    kwnMapRec_S* map = kwnNewMap(prjDB->db.get(), candidate.c_str(), file.c_str());
     if (!map) {
         err = fail(prjErrCreateMap, vuFormat(u"The map \"%s\" could not be written to the database: %s", candidate,
                                              prjDB->db->lastError));

@@ -132,7 +132,7 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "cannot create the scratch project\n");
         return 1;
     }
-    kwnMapRec_S* map = kwnNewMap(prj.db, u"Bench", u"bench.jpg");
+    kwnMapRec_S* map = kwnNewMap(prj.db.get(), u"Bench", u"bench.jpg");
 
     const wxSize client = qvga ? wxSize(240, 268) : wxSize(480, 536);
     auto* top = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxDefaultSize,

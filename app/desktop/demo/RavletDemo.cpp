@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     PrjErr err = prjErrOk;
     kwnMapRec_S* map = mgr.AddMapImage(picture, err);
     if (!map) return 1;
-    kwnDB_S* db = mgr.GetPrjDBHandle()->db;
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
     kwnSetMapSize(map, {kWidth, kHeight});
     for (auto [x, y] : {std::pair{40, 40}, std::pair{760, 40}, std::pair{400, 560}})
         kwnNewCalibPnt(db, u"", map, {x, y}, geo(x, y));

@@ -334,7 +334,7 @@ void CLomzoDoc::OpenPrjMapWnds() {
     kwnMapRec_S* global = kwnFindGlobalMap(prjDB);
     if (global && global->fBeCal == 1) OpenMapWnd(global, false);
     kwnObjList_S maps;
-    kwnQueryMaps(prjDB->db, &maps, 1, 0, 0);
+    kwnQueryMaps(prjDB->db.get(), &maps, 1, 0, 0);
     DocMapView_V* first = nullptr;
     for (kwnObjNode_S* node = maps.head; node; node = node->next) {
         DocMapView_V* view = OpenMapWnd(static_cast<kwnMapRec_S*>(node->rec), false);

@@ -366,7 +366,7 @@ kwnPoiRec_S* mainMapView_C::AddPOI(kwnTypeRec_S* type, std::u16string_view name,
     kwnPrjDB_S* prj = env_->GetPrjDB();
     if (HasProjectDB() && type && !name.empty()) {
         const std::u16string text(name);
-        poi = kwnNewPoi(prj->db, text.c_str(), type, GetMapRec(), {img.x, img.y}, ll);
+        poi = kwnNewPoi(prj->db.get(), text.c_str(), type, GetMapRec(), {img.x, img.y}, ll);
     }
     selected_ = poi;
     AfterEdit();
@@ -393,7 +393,7 @@ kwnCalibPntRec_S* mainMapView_C::AddCalibPnt(mvPoint_S image, std::u16string_vie
     kwnCalibPntRec_S* point = nullptr;
     if (HasProjectDB() && GetMapRec()) {
         const std::u16string text(name);
-        point = kwnNewCalibPnt(env_->GetPrjDB()->db, text.c_str(), GetMapRec(), {image.x, image.y},
+        point = kwnNewCalibPnt(env_->GetPrjDB()->db.get(), text.c_str(), GetMapRec(), {image.x, image.y},
                                {longitude, latitude});
     }
     Calibration().AddPnt(image.x, image.y, longitude, latitude);

@@ -164,7 +164,7 @@ int PrjWorkspaceMgr_C::ListPrjMaps(std::u16string_view name, FileNameList& list)
     kwnPrjDB_S* prjDB = session->GetPrjDBHandle();
     if (prjDB && prjDB->db) {
         kwnObjList_S maps;
-        kwnQueryMaps(prjDB->db, &maps, 1, 0, 0);
+        kwnQueryMaps(prjDB->db.get(), &maps, 1, 0, 0);
         list.Reset(maps.count);
         for (kwnObjNode_S* n = maps.head; n; n = n->next) {
             const auto* map = static_cast<const kwnMapRec_S*>(n->rec);

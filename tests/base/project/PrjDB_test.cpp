@@ -253,7 +253,7 @@ TEST_F(PrjDBTest, DeletingATypeInAProjectWithADamagedIndexFailsWholeOrSucceedsWh
         PrjDB_C prj;
         kwnPrjDB_S* prjDB = prj.Open(vuUtf8ToUtf16(folder.string()).c_str());
         ASSERT_NE(nullptr, prjDB) << vuUtf16ToUtf8(prj.GetLog().Str());
-        kwnDB_S* db = prjDB->db;
+        kwnDB_S* db = prjDB->db.get();
         auto* type = static_cast<kwnTypeRec_S*>(kwnGetLiveObj(db, kwnObjTypeD, typeId));
         ASSERT_NE(nullptr, type);
         std::vector<int32_t> typeOfPoi;

@@ -84,7 +84,7 @@ public:
         template_ = PathOf("template.poi");
         kwnPrjDB_S prj;
         ASSERT_TRUE(kwnOpenPrjDB(&prj, vuUtf8ToUtf16(template_).c_str()));
-        kwnDB_S* db = prj.db;
+        kwnDB_S* db = prj.db.get();
         kwnTypeRec_S* root = kwnNewType(db, nullptr, u"Root", u"r.png");
         kwnTypeRec_S* t = kwnNewType(db, root, u"T", u"t.png");
         kwnTypeRec_S* s = kwnNewType(db, t, u"S", u"s.png");

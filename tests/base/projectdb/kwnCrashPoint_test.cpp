@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         kwnPrjDB_S prj;
         ASSERT_TRUE(kwnOpenPrjDB(&prj, vuUtf8ToUtf16(fixture_).c_str()));
-        kwnDB_S* db = prj.db;
+        kwnDB_S* db = prj.db.get();
         kwnTypeRec_S* type = kwnNewType(db, nullptr, u"Shop", u"shop.png");
         kwnFieldDefRec_S* phone = kwnAddTypeField(db, u"Phone", type, 5);
         kwnFieldDefRec_S* note = kwnAddTypeField(db, u"Note", type, 12);
@@ -70,7 +70,7 @@ protected:
             if (!kwnOpenPrjDB(childPrj, vuUtf8ToUtf16(live_).c_str())) crashPoint::ChildFailed("cannot open");
         };
         s.run = [&op] {
-            if (!op(childPrj->db)) crashPoint::ChildFailed("the operation failed");
+            if (!op(childPrj->db.get())) crashPoint::ChildFailed("the operation failed");
         };
         s.reset();
         const std::string oldState = read();

@@ -25,7 +25,7 @@ protected:
         kwnClosePrjDB(&prj_);
         ASSERT_TRUE(kwnOpenPrjDB(&prj_, path_.c_str()));
     }
-    kwnDB_S* db() { return prj_.db; }
+    kwnDB_S* db() { return prj_.db.get(); }
     std::string File() const { return PathOf("bwuser.poi"); }
 
     // The live record of an id, or none.

@@ -69,7 +69,7 @@ protected:
             PrjErr err = -1;
             mgr.CreatePrj(u"Tour", err);
             ASSERT_EQ(prjErrOk, err) << u8(mgr.GetLastErrorText());
-            kwnDB_S* db = mgr.GetPrjDBHandle()->db;
+            kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
             kwnMapRec_S* old = kwnNewMap(db, u"Old", u"Old.jpg");
             ASSERT_NE(nullptr, kwnNewPoi(db, u"Anchor", nullptr, old, {5, 6}, {10.25, 50.5}));
             doc.modified = true;
@@ -111,7 +111,7 @@ protected:
     bool openWithEdits(PrjWorkspaceMgr_C& mgr, const std::string& area) {
         PrjErr err = -1;
         if (!mgr.OpenPrj(u"Tour", err)) return false;
-        kwnDB_S* db = mgr.GetPrjDBHandle()->db;
+        kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
         const std::string work = u8(mgr.GetWorkFolder());
         fs::copy_file(g("src/new.jpg"), work + "image/New.jpg");
         FileNameList& images = mgr.GetImageList();

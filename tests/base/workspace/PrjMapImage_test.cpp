@@ -46,7 +46,7 @@ protected:
         EXPECT_TRUE(imgSaveFile(t.w("src/" + name), testPicture(w, h).View(), format, error)) << u8(error);
         return t.w("src/" + name);
     }
-    kwnDB_S* db() { return mgr.GetPrjDBHandle()->db; }
+    kwnDB_S* db() { return mgr.GetPrjDBHandle()->db.get(); }
     // "name=file" of every ordinary map, in order.
     std::vector<std::string> maps() {
         kwnObjList_S list;

@@ -591,7 +591,7 @@ protected:
     }
     int ordinaryMaps() {
         kwnObjList_S list;
-        return kwnQueryMaps(mgr.GetPrjDBHandle()->db, &list, 1, 0, 0);
+        return kwnQueryMaps(mgr.GetPrjDBHandle()->db.get(), &list, 1, 0, 0);
     }
     tempTree t;
     scriptDoc doc;
@@ -608,7 +608,7 @@ TEST_F(WorkspaceMgrDBTest, SavedMapsAreThereAfterReopening) {
     EXPECT_EQ(emptyProject, t.list("ws/Tour"));
     EXPECT_EQ(0, ordinaryMaps());
 
-    ASSERT_NE(nullptr, kwnNewMap(mgr.GetPrjDBHandle()->db, u"Harbour", u"Harbour.jpg"));
+    ASSERT_NE(nullptr, kwnNewMap(mgr.GetPrjDBHandle()->db.get(), u"Harbour", u"Harbour.jpg"));
     doc.modified = true;
     ASSERT_EQ(prjErrOk, mgr.SavePrj()) << u8(mgr.GetLastErrorText());
     EXPECT_EQ(prjErrOk, mgr.ClosePrj());
@@ -617,7 +617,7 @@ TEST_F(WorkspaceMgrDBTest, SavedMapsAreThereAfterReopening) {
     EXPECT_EQ(1, ordinaryMaps());
 
     // A map added and not saved is gone after closing.
-    kwnNewMap(mgr.GetPrjDBHandle()->db, u"Lost", u"Lost.jpg");
+    kwnNewMap(mgr.GetPrjDBHandle()->db.get(), u"Lost", u"Lost.jpg");
     mgr.ClosePrj();
     mgr.OpenPrj(u"Tour", err);
     EXPECT_EQ(1, ordinaryMaps());

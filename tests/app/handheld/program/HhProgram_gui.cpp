@@ -120,7 +120,7 @@ protected:
     // A project with one 1000 x 800 map "Harbour" (no tiles), open in the view.
     void OpenHarbour(CAreaMapWnd* view, kwnPrjDB_S& prj) {
         ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
-        kwnMapRec_S* map = kwnNewMap(prj.db, u"Harbour", u"harbour.jpg");
+        kwnMapRec_S* map = kwnNewMap(prj.db.get(), u"Harbour", u"harbour.jpg");
         kwnSetMapSize(map, {1000, 800});
         view->Model().SetProject(&prj);
         view->Model().OpenMap(map);
@@ -422,9 +422,9 @@ TEST_F(HhProgramTest, Screenshot) {
               prjCutTilePyramid(folder_.File("map.jpg"), folder_.File("grid/map.jpg"), prjTileOptions_S{}, stats, error));
     kwnPrjDB_S prj;
     ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
-    kwnMapRec_S* map = kwnNewMap(prj.db, u"Harbour", u"map.jpg");
-    kwnPoiRec_S* poi = kwnNewPoi(prj.db, u"Fish & Chips", nullptr, map, {530, 420}, {});
-    kwnNewPoi(prj.db, u"Lighthouse", nullptr, map, {470, 380}, {});
+    kwnMapRec_S* map = kwnNewMap(prj.db.get(), u"Harbour", u"map.jpg");
+    kwnPoiRec_S* poi = kwnNewPoi(prj.db.get(), u"Fish & Chips", nullptr, map, {530, 420}, {});
+    kwnNewPoi(prj.db.get(), u"Lighthouse", nullptr, map, {470, 380}, {});
     ASSERT_TRUE(map && poi);
     for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
         HhSetScreen(screen);

@@ -51,7 +51,7 @@ TEST(AreaMapEndToEnd, ExportedProjectOpensAndAGlobalMapDragIsWritten) {
         ASSERT_TRUE(imgSaveFile(root + u"harbour.jpg", picture.View(), imgFormat_E::Jpeg, why));
         kwnMapRec_S* map = mgr.AddMapImage(root + u"harbour.jpg", err);
         ASSERT_NE(nullptr, map);
-        kwnDB_S* db = mgr.GetPrjDBHandle()->db;
+        kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
         const kwnPixel_S corners[4] = {{0, 0}, {0, mapHeight}, {mapWidth, mapHeight}, {mapWidth, 0}};
         for (const kwnPixel_S& c : corners) kwnNewCalibPnt(db, u"c", map, c, harbourGeo(c.x, c.y));
         kwnSetMapExtent(map, kwnMapExtent_S::FromCorners(harbourGeo(0, 0), harbourGeo(0, mapHeight),
@@ -79,7 +79,7 @@ TEST(AreaMapEndToEnd, ExportedProjectOpensAndAGlobalMapDragIsWritten) {
         model.SetProject(prj);
 
         kwnObjList_S maps;
-        ASSERT_EQ(1, kwnQueryMaps(prj->db, &maps, 1, 0, 0));
+        ASSERT_EQ(1, kwnQueryMaps(prj->db.get(), &maps, 1, 0, 0));
         kwnMapRec_S* harbour = static_cast<kwnMapRec_S*>(maps.GetHead());
         model.OpenMap(harbour);
         EXPECT_EQ(mapWidth, model.ImageWidth()) << "the exporter's index, read by the store";
@@ -110,7 +110,7 @@ TEST(AreaMapEndToEnd, ExportedProjectOpensAndAGlobalMapDragIsWritten) {
     PrjDB_C again;
     kwnPrjDB_S* prj = again.Open(project.c_str());
     ASSERT_NE(nullptr, prj);
-    kwnPoiRec_S* poi = kwnGetLive<kwnPoiRec_S>(prj->db, kwnObjPOI, poiId);
+    kwnPoiRec_S* poi = kwnGetLive<kwnPoiRec_S>(prj->db.get(), kwnObjPOI, poiId);
     ASSERT_NE(nullptr, poi);
     const kwnLonLat_S expected{10.22, 50.0 - 391 * 0.0008};
     EXPECT_NEAR(expected.lon, poi->fRealLong, 1e-6);

@@ -331,7 +331,7 @@ TEST_F(AreaMapModel, DragOnTheOpenCalibratedMapWritesPixelAndPosition) {
 
 TEST_F(AreaMapModel, DragOnTheGlobalMapGoesBackToTheOwnMap) {
     kwnPoiRec_S* onA = Poi(a_, 200, 300);
-    kwnPoiRec_S* onB = kwnNewPoi(prj_.db, u"b", nullptr, b_, {3000, 2000}, {10.5, 49.5});
+    kwnPoiRec_S* onB = kwnNewPoi(prj_.db.get(), u"b", nullptr, b_, {3000, 2000}, {10.5, 49.5});
     model_.OpenMap(global_);
     model_.SetZoom(1.0f);
     struct row { kwnPoiRec_S* poi; amPoint_S centre; int pixelX, pixelY; double lon, lat; const char* why; };
@@ -375,7 +375,7 @@ TEST_F(AreaMapModel, ShowPoi) {
     EXPECT_EQ(global_, model_.OpenMapRec()) << "inside the global map: it stays";
     EXPECT_NEAR(200, model_.Centre().x, 1);
 
-    kwnMapRec_S* gone = kwnNewMap(prj_.db, u"C", u"c.jpg");
+    kwnMapRec_S* gone = kwnNewMap(prj_.db.get(), u"C", u"c.jpg");
     kwnPoiRec_S* orphan = Poi(gone, 5, 5);
     ASSERT_TRUE(kwnDeleteObj(gone));
     model_.OpenMap(b_);
@@ -406,7 +406,7 @@ TEST_F(AreaMapModel, ForgetsDeletedPoisAndTheClosedProject) {
     EXPECT_EQ(nullptr, Reread(id)) << "Delete POI writes at once";
 
     model_.SetProject(&prj_);
-    model_.OpenMap(kwnGetLive<kwnMapRec_S>(prj_.db, kwnObjMap, mapId));
+    model_.OpenMap(kwnGetLive<kwnMapRec_S>(prj_.db.get(), kwnObjMap, mapId));
     ASSERT_NE(nullptr, model_.OpenMapRec());
     model_.OnPrjClosed();
     EXPECT_EQ(nullptr, model_.OpenMapRec());

@@ -40,8 +40,8 @@ protected:
         ASSERT_EQ(prjTileResult_E::Done, prjCutTilePyramid(folder_.File("map.jpg"), folder_.File("grid/map.jpg"),
                                                            prjTileOptions_S{}, stats, error));
         ASSERT_TRUE(kwnOpenPrjDB(&prj_, folder_.File("bwuser.poi").c_str()));
-        map_ = kwnNewMap(prj_.db, u"Harbour", u"map.jpg");
-        poi_ = kwnNewPoi(prj_.db, u"Fish & Chips", nullptr, map_, {530, 420}, {});
+        map_ = kwnNewMap(prj_.db.get(), u"Harbour", u"map.jpg");
+        poi_ = kwnNewPoi(prj_.db.get(), u"Fish & Chips", nullptr, map_, {530, 420}, {});
         ASSERT_TRUE(map_ && poi_);
     }
     void TearDown() override {
@@ -218,7 +218,7 @@ TEST_F(MapWindow, Screenshot) {
         view->SetButtonIcons(wxBitmap(details.Scale(28, 28, wxIMAGE_QUALITY_HIGH)),
                              wxBitmap(note.Scale(28, 28, wxIMAGE_QUALITY_HIGH)));
         view->Model().ShowPOI(poi_);
-        kwnNewPoi(prj_.db, u"Lighthouse", nullptr, map_, {470, 380}, {});
+        kwnNewPoi(prj_.db.get(), u"Lighthouse", nullptr, map_, {470, 380}, {});
         Settle(view);
         const wxString name = wxString(dir) + (size.x > 400 ? "/handheld-map-view-vga.png" : "/handheld-map-view.png");
         EXPECT_TRUE(Grab(view).SaveFile(name, wxBITMAP_TYPE_PNG));

@@ -66,14 +66,14 @@ protected:
         ASSERT_TRUE(kwnOpenPrjDB(&prj_, dbPath_.c_str()));
         host_.gridRoot = folder_.Path() + u"grid/";
         CreateFolderTree();
-        a_ = kwnNewMap(prj_.db, u"A", u"a.jpg");
-        b_ = kwnNewMap(prj_.db, u"B", u"b.jpg");
+        a_ = kwnNewMap(prj_.db.get(), u"A", u"a.jpg");
+        b_ = kwnNewMap(prj_.db.get(), u"B", u"b.jpg");
         ASSERT_TRUE(a_ && b_);
         kwnSetMapSize(a_, {1000, 1000});
         kwnSetMapSize(b_, {4800, 2400});
         const kwnLonLat_S corners[4] = {{10.0, 50.0}, {10.0, 49.0}, {11.0, 49.0}, {11.0, 50.0}};
         const kwnPixel_S pixels[4] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}};
-        for (int i = 0; i < 4; ++i) ASSERT_NE(nullptr, kwnNewCalibPnt(prj_.db, u"c", a_, pixels[i], corners[i]));
+        for (int i = 0; i < 4; ++i) ASSERT_NE(nullptr, kwnNewCalibPnt(prj_.db.get(), u"c", a_, pixels[i], corners[i]));
         kwnSetMapExtent(a_, kwnMapExtent_S::FromCorners(corners[0], corners[1], corners[2], corners[3]));
         global_ = kwnFindGlobalMap(&prj_);
         ASSERT_NE(nullptr, global_);
@@ -94,14 +94,14 @@ protected:
     kwnPoiRec_S* Poi(kwnMapRec_S* map, int x, int y, const char16_t* name = u"p") {
         kwnLonLat_S ll;
         if (map == a_) ll = {10.0 + x / 1000.0, 50.0 - y / 1000.0};
-        return kwnNewPoi(prj_.db, name, nullptr, map, {x, y}, ll);
+        return kwnNewPoi(prj_.db.get(), name, nullptr, map, {x, y}, ll);
     }
     // Reopens the database: what the file holds comes back.
     kwnPoiRec_S* Reread(int32_t id) {
         model_.OnPrjClosed();
         kwnClosePrjDB(&prj_);
         EXPECT_TRUE(kwnOpenPrjDB(&prj_, dbPath_.c_str()));
-        return kwnGetLive<kwnPoiRec_S>(prj_.db, kwnObjPOI, id);
+        return kwnGetLive<kwnPoiRec_S>(prj_.db.get(), kwnObjPOI, id);
     }
 
     testFolder_C folder_{"tileview"};

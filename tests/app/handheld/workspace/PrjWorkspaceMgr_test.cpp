@@ -32,7 +32,7 @@ void makeProject(const std::string& folder, const std::vector<std::pair<std::u16
     PrjDBSession_C session;
     ASSERT_TRUE(session.CreateFiles(f)) << vuUtf16ToUtf8(session.GetLastError());
     ASSERT_TRUE(session.Open(f)) << vuUtf16ToUtf8(session.GetLastError());
-    for (const auto& [name, file] : maps) ASSERT_NE(nullptr, kwnNewMap(session.GetPrjDBHandle()->db, name.c_str(), file.c_str()));
+    for (const auto& [name, file] : maps) ASSERT_NE(nullptr, kwnNewMap(session.GetPrjDBHandle()->db.get(), name.c_str(), file.c_str()));
     session.Close();
 }
 
@@ -301,7 +301,7 @@ TEST_F(HhWorkspaceTest, OpenInPlaceWithMapsTilesAndAttachments) {
     EXPECT_EQ(u"Tour", mgr.GetPrjName().Str()) << "the open project is not touched";
 
     kwnObjList_S maps;
-    ASSERT_EQ(2, kwnQueryMaps(mgr.GetPrjDBHandle()->db, &maps, 1, 0, 0));
+    ASSERT_EQ(2, kwnQueryMaps(mgr.GetPrjDBHandle()->db.get(), &maps, 1, 0, 0));
     EXPECT_EQ(s.File("ws/Tour/imagegrid/Harbour.jpg"), mgr.GetMapGridFolder(static_cast<kwnMapRec_S*>(maps.head->rec)).Str());
     EXPECT_TRUE(mgr.GetMapGridFolder(static_cast<kwnMapRec_S*>(maps.head->next->rec)).IsEmpty()) << "no tile folder";
     EXPECT_TRUE(mgr.GetMapGridFolder(nullptr).IsEmpty());
@@ -388,7 +388,7 @@ TEST_F(HhWorkspaceTest, MapListCacheKeepsEachProjectsListUntilCleared) {
     {
         PrjDBSession_C session;
         ASSERT_TRUE(session.Open(s.File("ws/Tour/")));
-        ASSERT_NE(nullptr, kwnNewMap(session.GetPrjDBHandle()->db, u"Beach", u"Beach.jpg"));
+        ASSERT_NE(nullptr, kwnNewMap(session.GetPrjDBHandle()->db.get(), u"Beach", u"Beach.jpg"));
     }
     ASSERT_NE(nullptr, cache.Find(u"Tour"));
     EXPECT_EQ(2, cache.Find(u"Tour")->GetCount());

@@ -62,8 +62,8 @@ protected:
         dbPath = folder.Native("bwuser.poi");
         ASSERT_TRUE(kwnOpenPrjDB(&prj, vuUtf8ToUtf16(dbPath).c_str()));
         env.prj = &prj;
-        type = kwnNewType(prj.db, nullptr, u"Shop", u"shop.png");
-        map = kwnNewMap(prj.db, u"Harbour", u"Harbour.jpg");
+        type = kwnNewType(prj.db.get(), nullptr, u"Shop", u"shop.png");
+        map = kwnNewMap(prj.db.get(), u"Harbour", u"Harbour.jpg");
         // An 800 x 600 map: blue up to column 200, yellow beyond.
         imgImage_C img;
         ASSERT_TRUE(img.Create(800, 600));
