@@ -3,12 +3,10 @@
 // Manager over it with a few icons in the pool and the project.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include <wx/listctrl.h>
 
-#include "app/desktop/gui/MapViewPlug.h"
 #include "app/desktop/icons/CIconMgrDlg.h"
 #include "app/desktop/icons/IconImageList.h"
 #include "base/projectdb/kwnRecords.h"
@@ -22,20 +20,14 @@ using guitest::settle;
 using guitest::shot;
 
 TEST(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
-    const char* out = std::getenv("RAVLET_SCREENSHOT_DIR");
-    const char* demo = std::getenv("RAVLET_DEMO_DIR");
-    if (!out || !*out || !demo || !*demo) GTEST_SKIP() << "pictures only for scripts/screenshots";
-    const std::string dir(out), demoDir(demo);
+    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
+    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
+    const std::string& dir = dirs.out;
 
-    PrjDefaultPrompts_C prompts(stderr);
-    ViewOptions_S options;
-    guitest::frameEnv<> env(prompts);
-    CLomzoDoc& doc = env.doc;
-    ASSERT_NO_FATAL_FAILURE(env.open(vuUtf8ToUtf16(demoDir + "/prog"), vuUtf8ToUtf16(demoDir + "/ws"),
-                                     [&](wxWindow* mapArea) { return CreateDesktopMapViewFactory(mapArea, doc, options); }));
-    CMainFrame* frame = env.frame;
-    frame->SetSize(0, 0, 1280, 800);
-    frame->ActivateFrame();
+    guitest::screenshotEnv<> shots;
+    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
+    CLomzoDoc& doc = shots.env.doc;
+    CMainFrame* frame = shots.env.frame;
     ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
     for (DocMapView_V* v : doc.GetMapViews())
         if (v->GetMapRec() && v != doc.GetGlobalMapWnd()) frame->ActivateTreeItem(v);
@@ -62,9 +54,6 @@ TEST(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
         EXPECT_TRUE(shot(dir, "21-icon-manager"));
         icons.Hide();
     }
-
-    env.close();
-    settle();
 }
 
 }  // namespace

@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "app/desktop/gui/MapViewPlug.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "base/vusys/vuText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
@@ -31,20 +29,14 @@ void shotOfDialog(const std::string& dir, const char* name, wxDialog& dialog) {
 }
 
 TEST(FrameScreenshots, TheMainStatesOfTheProgram) {
-    const char* out = std::getenv("RAVLET_SCREENSHOT_DIR");
-    const char* demo = std::getenv("RAVLET_DEMO_DIR");
-    if (!out || !*out || !demo || !*demo) GTEST_SKIP() << "pictures only for scripts/screenshots";
-    const std::string dir(out), demoDir(demo);
+    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
+    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
+    const std::string& dir = dirs.out;
 
-    PrjDefaultPrompts_C prompts(stderr);
-    ViewOptions_S options;
-    guitest::frameEnv<watchedFrame> env(prompts);
-    CLomzoDoc& doc = env.doc;
-    ASSERT_NO_FATAL_FAILURE(env.open(vuUtf8ToUtf16(demoDir + "/prog"), vuUtf8ToUtf16(demoDir + "/ws"),
-                                     [&](wxWindow* mapArea) { return CreateDesktopMapViewFactory(mapArea, doc, options); }));
-    watchedFrame* frame = env.frame;
-    frame->SetSize(0, 0, 1280, 800);
-    frame->ActivateFrame();
+    guitest::screenshotEnv<watchedFrame> shots;
+    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
+    CLomzoDoc& doc = shots.env.doc;
+    watchedFrame* frame = shots.env.frame;
     settle();
     EXPECT_TRUE(shot(dir, "01-no-project"));
 
@@ -65,7 +57,7 @@ TEST(FrameScreenshots, TheMainStatesOfTheProgram) {
     settle();
     EXPECT_TRUE(shot(dir, "05-project-open"));
     {
-        CRenameDlg rename(frame, vuWString_C(u"Harbour Walk"), prompts);
+        CRenameDlg rename(frame, vuWString_C(u"Harbour Walk"), shots.prompts);
         shotOfDialog(dir, "06-rename", rename);
     }
     {
@@ -86,9 +78,6 @@ TEST(FrameScreenshots, TheMainStatesOfTheProgram) {
     EXPECT_TRUE(pictured);
     std::remove(archive.c_str());
     frame->watch.onUpdate = nullptr;
-
-    env.close();
-    settle();
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // the workspace manager on a program folder and a workspace, the document over it, the prompts,
 // the command object, and a main frame (of any type derived from CMainFrame), with the real map
 // views in its map area where a test asks for them. frameTest is the fixture of a scratch
-// workspace with scripted prompts; frameEnv is the wiring alone, for a test of another workspace.
+// workspace with scripted prompts; frameEnv is the wiring alone; screenshotEnv puts it on the
+// demo workspace for the pictures of scripts/screenshots.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,9 +19,11 @@
 #include <wx/utils.h>
 
 #include "app/desktop/gui/MainFrame.h"
+#include "app/desktop/gui/MapViewPlug.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "base/project/PrjPrompts.h"
+#include "base/vusys/vuText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/support/prjTestTree.h"
 #include "tests/support/scopedEnv.h"
@@ -121,5 +125,41 @@ inline bool shot(const std::string& dir, const char* name) {
     if (rc == 0) std::printf("%s\n", path.c_str());
     return rc == 0;
 }
+
+// The pictures of scripts/screenshots: the folder they go to and the demo's folder (holding
+// "prog" and "ws" as ravlet-demo made them), from the environment; empty when not run from there.
+struct screenshotDirs_S {
+    std::string out, demo;
+};
+inline screenshotDirs_S screenshotDirs() {
+    const char* out = std::getenv("RAVLET_SCREENSHOT_DIR");
+    const char* demo = std::getenv("RAVLET_DEMO_DIR");
+    if (!out || !*out || !demo || !*demo) return {};
+    return {out, demo};
+}
+
+// The frame on the demo workspace, at the size of the pictures, with the real map views and
+// the prompts writing to stderr; closed again, and the screen settled, at the end.
+template <class Frame = CMainFrame>
+class screenshotEnv {
+public:
+    ~screenshotEnv() {
+        env.close();
+        settle();
+    }
+    // Call under ASSERT_NO_FATAL_FAILURE.
+    void open(const std::string& demoDir) {
+        ASSERT_NO_FATAL_FAILURE(env.open(vuUtf8ToUtf16(demoDir + "/prog"), vuUtf8ToUtf16(demoDir + "/ws"),
+                                         [this](wxWindow* mapArea) {
+                                             return CreateDesktopMapViewFactory(mapArea, env.doc, options);
+                                         }));
+        env.frame->SetSize(0, 0, 1280, 800);
+        env.frame->ActivateFrame();
+    }
+
+    PrjDefaultPrompts_C prompts{stderr};
+    ViewOptions_S options;
+    frameEnv<Frame> env{prompts};
+};
 
 }  // namespace guitest
