@@ -11,7 +11,7 @@ bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // Longest file or folder name, in UTF-8 bytes, that Linux (and Windows) can create.
-constexpr size_t kMaxPartBytes = 255;
+constexpr size_t maxPartBytes = 255;
 
 // UTF-8 length of checked UTF-16 text (surrogates come in pairs here: two units, four bytes).
 size_t utf8Bytes(std::u16string_view text) {
@@ -73,7 +73,7 @@ bool CheckArchiveEntryName(std::u16string_view raw, ArchiveEntryName_S& out, std
             why = u"holds a \".\" part";
             return false;
         }
-        if (utf8Bytes(part) > kMaxPartBytes) {
+        if (utf8Bytes(part) > maxPartBytes) {
             why = u"a name longer than 255 bytes";
             return false;
         }
@@ -98,14 +98,14 @@ bool CheckZipEntryName(std::string_view rawBytes, ArchiveEntryName_S& out, std::
 }
 
 std::u16string PrintableEntryName(std::u16string_view raw) {
-    constexpr size_t kMaxShown = 200;
+    constexpr size_t maxShown = 200;
     std::u16string shown;
-    for (char16_t c : raw.substr(0, kMaxShown)) {
+    for (char16_t c : raw.substr(0, maxShown)) {
         if (isControl(c))
             shown += vuFormat(u"\\x%02X", static_cast<unsigned>(c));
         else
             shown += c;
     }
-    if (raw.size() > kMaxShown) shown += u"...";
+    if (raw.size() > maxShown) shown += u"...";
     return shown;
 }

@@ -24,14 +24,14 @@
 
 namespace {
 
-constexpr size_t kZipNameBytes = 65536;      // a ZIP name length is a 16-bit field
-constexpr size_t kZipReadChunk = 64 * 1024;
-constexpr unsigned kUnixHost = 3;            // "version made by" hosts whose external
-constexpr unsigned kMacHost = 19;            // attributes carry a Unix mode in the high half
-constexpr uint32_t kModeTypeMask = 0170000;
-constexpr uint32_t kModeFolder = 0040000;
-constexpr uint32_t kModeFile = 0100000;
-constexpr uint32_t kModeLink = 0120000;
+constexpr size_t zipNameBytes = 65536;      // a ZIP name length is a 16-bit field
+constexpr size_t zipReadChunk = 64 * 1024;
+constexpr unsigned unixHost = 3;            // "version made by" hosts whose external
+constexpr unsigned macHost = 19;            // attributes carry a Unix mode in the high half
+constexpr uint32_t modeTypeMask = 0170000;
+constexpr uint32_t modeFolder = 0040000;
+constexpr uint32_t modeFile = 0100000;
+constexpr uint32_t modeLink = 0120000;
 
 using sink_F = std::function<bool(const char*, size_t)>;
 
@@ -74,7 +74,7 @@ public:
 
 class zipSource_C : public source_V {
 public:
-    explicit zipSource_C(std::u16string_view path) : path_(path), name_(kZipNameBytes) {}
+    explicit zipSource_C(std::u16string_view path) : path_(path), name_(zipNameBytes) {}
 
     bool Open() {
         zip_.reset(unzOpen64(vuNativePath(path_).c_str()));
@@ -123,7 +123,7 @@ public:
         }
         // One buffer for every entry: a project has thousands of small ones.
         std::vector<char>& buffer = buffer_;
-        if (buffer.empty()) buffer.resize(kZipReadChunk);
+        if (buffer.empty()) buffer.resize(zipReadChunk);
         uint64_t total = 0;
         while (true) {
             const int n = unzReadCurrentFile(zip_.get(), buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -165,15 +165,15 @@ private:
             return ArchiveErr_E::RefusedEntry;
         }
         const unsigned host = static_cast<unsigned>(info.version >> 8) & 0xFF;
-        const uint32_t modeType = static_cast<uint32_t>(info.external_fa >> 16) & kModeTypeMask;
+        const uint32_t modeType = static_cast<uint32_t>(info.external_fa >> 16) & modeTypeMask;
         bool isFolder = name.isFolder;
-        if (host == kUnixHost || host == kMacHost) {
-            if (modeType == kModeLink) {
+        if (host == unixHost || host == macHost) {
+            if (modeType == modeLink) {
                 errorText = msgRefused(path_, shown, u"a symbolic link");
                 return ArchiveErr_E::RefusedEntry;
             }
-            if (modeType == kModeFolder) isFolder = true;
-            else if (modeType != 0 && modeType != kModeFile) {
+            if (modeType == modeFolder) isFolder = true;
+            else if (modeType != 0 && modeType != modeFile) {
                 errorText = msgRefused(path_, shown, u"a special file");
                 return ArchiveErr_E::RefusedEntry;
             }
@@ -273,7 +273,7 @@ ArchiveErr_E openSource(std::u16string_view archivePath, std::unique_ptr<source_
         errorText = msgNotArchive(path);
         return ArchiveErr_E::NotArchive;
     }
-    unsigned char head[kPackHeaderBytes];
+    unsigned char head[packHeaderBytes];
     size_t got = 0;
     int readErr = 0;
     while (got < sizeof head) {

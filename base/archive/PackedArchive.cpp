@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr size_t kTableChunkEntries = 64;  // entries read per call while loading the table
+constexpr size_t tableChunkEntries = 64;  // entries read per call while loading the table
 
 int32_t readInt32(const unsigned char* p) {
     const uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -45,7 +45,7 @@ std::u16string errnoText() { return vuUtf8ToUtf16(std::strerror(errno)); }
 }  // namespace
 
 bool HasPackMagic(const unsigned char* head, size_t headBytes) {
-    return headBytes >= kPackHeaderBytes && static_cast<uint32_t>(readInt32(head + 516)) == kPackMagic;
+    return headBytes >= packHeaderBytes && static_cast<uint32_t>(readInt32(head + 516)) == packMagic;
 }
 
 PackedArchive_C::~PackedArchive_C() {
@@ -68,35 +68,35 @@ bool PackedArchive_C::Open(std::u16string_view archivePath, std::u16string& erro
     int32_t count = 0;
     if (!ReadPackHeader(errorText, count)) return false;
     entries_.reserve(static_cast<size_t>(count));
-    std::vector<unsigned char> chunk(kTableChunkEntries * kPackEntryBytes);
-    for (size_t first = 1; first <= static_cast<size_t>(count); first += kTableChunkEntries) {
-        const size_t inChunk = std::min(kTableChunkEntries, static_cast<size_t>(count) - first + 1);
-        const int64_t offset = static_cast<int64_t>(kPackHeaderBytes) + static_cast<int64_t>(first - 1) * kPackEntryBytes;
-        if (!readAt(fd_, chunk.data(), inChunk * kPackEntryBytes, offset)) {
+    std::vector<unsigned char> chunk(tableChunkEntries * packEntryBytes);
+    for (size_t first = 1; first <= static_cast<size_t>(count); first += tableChunkEntries) {
+        const size_t inChunk = std::min(tableChunkEntries, static_cast<size_t>(count) - first + 1);
+        const int64_t offset = static_cast<int64_t>(packHeaderBytes) + static_cast<int64_t>(first - 1) * packEntryBytes;
+        if (!readAt(fd_, chunk.data(), inChunk * packEntryBytes, offset)) {
             errorText = vuFormat(u"Cannot read the archive \"%s\": %s.", path_, errnoText());
             return false;
         }
         for (size_t i = 0; i < inChunk; ++i)
-            if (!ReadPackEntry(chunk.data() + i * kPackEntryBytes, first + i, errorText)) return false;
+            if (!ReadPackEntry(chunk.data() + i * packEntryBytes, first + i, errorText)) return false;
     }
     return true;
 }
 
 bool PackedArchive_C::ReadPackHeader(std::u16string& errorText, int32_t& count) {
-    unsigned char head[kPackHeaderBytes];
-    if (fileBytes_ < static_cast<int64_t>(kPackHeaderBytes) || !readAt(fd_, head, sizeof head, 0) ||
+    unsigned char head[packHeaderBytes];
+    if (fileBytes_ < static_cast<int64_t>(packHeaderBytes) || !readAt(fd_, head, sizeof head, 0) ||
         !HasPackMagic(head, sizeof head)) {
         errorText = vuFormat(u"Cannot read the archive \"%s\": not a packed archive.", path_);
         return false;
     }
     count = readInt32(head + 512);
-    const int64_t tableEnd = static_cast<int64_t>(kPackHeaderBytes) + static_cast<int64_t>(count) * kPackEntryBytes;
+    const int64_t tableEnd = static_cast<int64_t>(packHeaderBytes) + static_cast<int64_t>(count) * packEntryBytes;
     if (count < 0 || tableEnd > fileBytes_) {
         errorText = vuFormat(u"Cannot read the archive \"%s\": it claims %d entries, but a file of %lld bytes holds "
                              u"at most %lld.",
                              path_, count, static_cast<long long>(fileBytes_),
-                             static_cast<long long>((fileBytes_ - static_cast<int64_t>(kPackHeaderBytes)) /
-                                                    static_cast<int64_t>(kPackEntryBytes)));
+                             static_cast<long long>((fileBytes_ - static_cast<int64_t>(packHeaderBytes)) /
+                                                    static_cast<int64_t>(packEntryBytes)));
         return false;
     }
     return true;
@@ -109,8 +109,8 @@ bool PackedArchive_C::ReadPackEntry(const unsigned char* raw, size_t n, std::u16
     entry.isFolder = raw[776] != 0;
     const unsigned char* pathBytes = raw + 8;
     size_t units = 0;
-    while (units < kPackPathUnits && (pathBytes[2 * units] | pathBytes[2 * units + 1]) != 0) ++units;
-    if (units == kPackPathUnits) {
+    while (units < packPathUnits && (pathBytes[2 * units] | pathBytes[2 * units + 1]) != 0) ++units;
+    if (units == packPathUnits) {
         errorText = vuFormat(u"Cannot read the archive \"%s\": the path of entry %llu has no terminating zero.", path_,
                              static_cast<unsigned long long>(n));
         return false;
@@ -134,10 +134,10 @@ bool PackedArchive_C::ReadPackEntry(const unsigned char* raw, size_t n, std::u16
 bool PackedArchive_C::ExtractPackEntry(size_t n, const std::function<bool(const char*, size_t)>& sink,
                                        std::u16string& errorText) const {
     const PackedEntry_S& entry = Entry(n);
-    char buffer[kPackChunkBytes];
+    char buffer[packChunkBytes];
     int64_t done = 0;
     while (done < entry.sizeBytes) {
-        const size_t part = static_cast<size_t>(std::min<int64_t>(kPackChunkBytes, entry.sizeBytes - done));
+        const size_t part = static_cast<size_t>(std::min<int64_t>(packChunkBytes, entry.sizeBytes - done));
         if (!readAt(fd_, buffer, part, entry.position + done)) {
             errorText = vuFormat(u"Cannot read the archive \"%s\": %s.", path_, errnoText());
             return false;

@@ -22,7 +22,7 @@
 // come before the entries inside it.
 //
 // The whole table is read and checked by Open, so nothing is extracted from a file whose table
-// is damaged anywhere; the data is then copied once per entry in chunks of kPackChunkBytes.
+// is damaged anywhere; the data is then copied once per entry in chunks of packChunkBytes.
 //
 // Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
@@ -36,13 +36,13 @@
 
 #include "base/vusys/vuFatal.h"
 
-constexpr uint32_t kPackMagic = 0x01AD8C12;
-constexpr size_t kPackHeaderBytes = 520;
-constexpr size_t kPackEntryBytes = 780;
-constexpr size_t kPackPathUnits = 384;     // 768 bytes of UTF-16LE, terminator included
-constexpr size_t kPackChunkBytes = 8092;   // the copy chunk of the format's own tools
+constexpr uint32_t packMagic = 0x01AD8C12;
+constexpr size_t packHeaderBytes = 520;
+constexpr size_t packEntryBytes = 780;
+constexpr size_t packPathUnits = 384;     // 768 bytes of UTF-16LE, terminator included
+constexpr size_t packChunkBytes = 8092;   // the copy chunk of the format's own tools
 
-// True when the first bytes of a file (at least kPackHeaderBytes of them) carry the magic.
+// True when the first bytes of a file (at least packHeaderBytes of them) carry the magic.
 bool HasPackMagic(const unsigned char* head, size_t headBytes);
 
 struct PackedEntry_S {
@@ -69,7 +69,7 @@ public:
         VU_ASSERT(n >= 1 && n <= entries_.size());
         return entries_[n - 1];
     }
-    // Passes the data of file entry n (1..Count()) to sink in chunks of at most kPackChunkBytes.
+    // Passes the data of file entry n (1..Count()) to sink in chunks of at most packChunkBytes.
     // False with errorText when the file cannot be read (it shrank since Open) or when sink
     // returns false (sink then set errorText).
     bool ExtractPackEntry(size_t n, const std::function<bool(const char*, size_t)>& sink,

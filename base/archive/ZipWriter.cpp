@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr uint32_t kMaxEntries = 65534;          // 0xFFFF in the end record means zip64
-constexpr uint64_t kMaxOffset = 0xFFFFFFFEull;   // 0xFFFFFFFF in a header means zip64
-constexpr uLong kVersionMadeBy = 20;             // 2.0, MS-DOS host
-constexpr uLong kUtf8NamesFlag = 0x0800;         // general purpose bit 11
-constexpr uLong kDosFolderAttribute = 0x10;
-constexpr size_t kCopyChunk = 64 * 1024;
+constexpr uint32_t maxEntries = 65534;          // 0xFFFF in the end record means zip64
+constexpr uint64_t maxOffset = 0xFFFFFFFEull;   // 0xFFFFFFFF in a header means zip64
+constexpr uLong versionMadeBy = 20;             // 2.0, MS-DOS host
+constexpr uLong utf8NamesFlag = 0x0800;         // general purpose bit 11
+constexpr uLong dosFolderAttribute = 0x10;
+constexpr size_t copyChunk = 64 * 1024;
 
 std::u16string errnoText(int err) { return vuUtf8ToUtf16(std::strerror(err)); }
 
@@ -197,15 +197,15 @@ bool ZipWriter_C::Create(std::u16string_view archivePath) {
 }
 
 bool ZipWriter_C::OpenEntry(const std::string& nameUtf8, uint32_t dosTime, bool isFolder) {
-    if (entries_ >= kMaxEntries)
-        return Fail(vuFormat(u"Cannot write the archive \"%s\": more than %u entries.", target_, kMaxEntries));
+    if (entries_ >= maxEntries)
+        return Fail(vuFormat(u"Cannot write the archive \"%s\": more than %u entries.", target_, maxEntries));
     zip_fileinfo info{};
     info.dosDate = dosTime;
-    info.external_fa = isFolder ? kDosFolderAttribute : 0;
+    info.external_fa = isFolder ? dosFolderAttribute : 0;
     const int rc = zipOpenNewFileInZip4_64(zip_, nameUtf8.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                            isFolder ? 0 : Z_DEFLATED, isFolder ? 0 : Z_DEFAULT_COMPRESSION,
-                                           0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
-                                           kUtf8NamesFlag, 0);
+                                           0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, versionMadeBy,
+                                           utf8NamesFlag, 0);
     if (rc != ZIP_OK || stream_->firstErrno) return FailWrite();
     return true;
 }
@@ -215,7 +215,7 @@ bool ZipWriter_C::FinishEntry() {
     ++entries_;
     const off_t at = ::lseek(stream_->fd, 0, SEEK_CUR);
     if (at < 0) return FailWrite();
-    if (static_cast<uint64_t>(at) > kMaxOffset)
+    if (static_cast<uint64_t>(at) > maxOffset)
         return Fail(vuFormat(u"Cannot write the archive \"%s\": it would exceed 4 GiB.", target_));
     return true;
 }
@@ -253,11 +253,11 @@ bool ZipWriter_C::AddFile(std::u16string_view name, std::u16string_view sourcePa
         int fd;
         ~fdClose() { ::close(fd); }
     } closer{fd};
-    if (static_cast<uint64_t>(st.st_size) > kMaxOffset)
+    if (static_cast<uint64_t>(st.st_size) > maxOffset)
         return Fail(vuFormat(u"Cannot write the archive \"%s\": \"%s\" is larger than 4 GiB.", target_, sourcePath));
     if (!OpenEntry(vuUtf16ToUtf8(checked.path), DosTimeFromUnix(st.st_mtime), false)) return false;
 
-    std::vector<char> buffer(kCopyChunk);
+    std::vector<char> buffer(copyChunk);
     while (true) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0) {

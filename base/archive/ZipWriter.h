@@ -71,7 +71,7 @@ private:
     std::u16string target_;    // path the archive gets on Close
     std::u16string temp_;      // temporary path while open
     std::u16string error_;     // last failure's text; empty when none
-    uint32_t entries_ = 0;     // entries written, 0..kMaxEntries
+    uint32_t entries_ = 0;     // entries written, 0..maxEntries
     uint64_t closedBytes_ = 0;  // bytes of the last archive closed
 };
 

@@ -14,10 +14,17 @@
 
 #include "base/vusys/vuWString.h"
 
+// The entry states above, with the values every list has always used.
+enum FileState_E : int {
+    fileInSource = 0,  // the file is in the source (saved) folder
+    fileAdded = 1,     // added since the last save; the file is in the working copy
+    fileRemoved = 2,   // removed since the last save; the file is still in the source folder
+};
+
 struct FileName_S {
     vuWString_C name;  // title or full file name
     vuWString_C ext;   // ".jpg"; empty for none
-    int state = 0;     // 0, 1 or 2 as above; owned by the caller
+    int state = fileInSource;  // a FileState_E; owned by the caller
 };
 
 class FileNameList {

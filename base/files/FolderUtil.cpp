@@ -290,13 +290,13 @@ void moveCurrentFolderOut(std::u16string_view target) {
 
 }  // namespace
 
-int GetFolderContent(std::u16string_view path) {
+FolderContent_E GetFolderContent(std::u16string_view path) {
     std::string native = vuNativePath(path);
-    if (native.empty() || native.find('\0') != std::string::npos) return 0;
+    if (native.empty() || native.find('\0') != std::string::npos) return folderContentNone;
     while (native.size() > 1 && native.back() == '/') native.pop_back();
     struct stat st;
-    if (!lstatPath(native, st)) return 0;
-    return S_ISDIR(st.st_mode) ? 1 : 2;
+    if (!lstatPath(native, st)) return folderContentNone;
+    return S_ISDIR(st.st_mode) ? folderContentFolder : folderContentOther;
 }
 
 bool WriteFileAtomically(std::u16string_view path, std::string_view bytes, std::u16string& error) {
@@ -460,6 +460,8 @@ bool SetCurrentFolder(const char16_t* path) {
     currentFolder() = path;
     return true;
 }
+
+void ResetCurrentFolder() { currentFolder() = vuWString_C(); }
 
 int GetCurrentFolder(int size, char16_t* buffer) {
     const std::u16string& text = currentFolder().Str();

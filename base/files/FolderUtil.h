@@ -68,15 +68,22 @@ inline constexpr char16_t storeTempPrefix[] = u".ravlet-";
 // pass over them: a crash's leftover is never an image, icon, attachment or project.
 bool IsStoreTempName(std::u16string_view name);
 
-// 0 when nothing is at path, 1 when it is a folder, 2 when it is anything else (a file, a
-// link, a device). The path is one literal name (rule 1).
-int GetFolderContent(std::u16string_view path);
+// What GetFolderContent finds at a path, with the values callers have always compared with.
+enum FolderContent_E : int {
+    folderContentNone = 0,    // nothing is there
+    folderContentFolder = 1,  // a folder
+    folderContentOther = 2,   // anything else: a file, a link, a device
+};
+// The path is one literal name (rule 1).
+FolderContent_E GetFolderContent(std::u16string_view path);
 
 // The program-wide current folder (there is no chdir: it is only a text). DeleteFolder and
 // MoveFolder move it up out of the item they remove, unless that lies directly in "/".
 bool SetCurrentFolder(const char16_t* path);  // false for null
 // Returns the length; copies the text with its terminator into buffer when size leaves room.
 int GetCurrentFolder(int size, char16_t* buffer);
+// Empties the current folder, as at the start of the process.
+void ResetCurrentFolder();
 
 // --- paths --------------------------------------------------------------------------------
 

@@ -196,6 +196,10 @@ wxFileConfig* RegSettingsFile(RegRoot_E root) {
     return file.config.get();
 }
 
+void RegResetSettingsFiles() {
+    for (const RegRoot_E root : {RegRoot_E::Desktop, RegRoot_E::Handheld}) settingsFile(root) = settingsFile_S();
+}
+
 bool RegSaveSettingsFile(RegRoot_E root, std::u16string& error) {
     wxFileConfig* config = RegSettingsFile(root);
     if (!config) {

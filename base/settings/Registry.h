@@ -35,6 +35,9 @@ wxFileConfig* RegSettingsFile(RegRoot_E root);
 // Writes the whole settings file (missing folders are made). False with error set when it
 // could not be written.
 bool RegSaveSettingsFile(RegRoot_E root, std::u16string& error);
+// Drops both programs' objects, as at the start of the process: the next use reads the file
+// again. Every write was saved when it was made, so nothing is lost.
+void RegResetSettingsFiles();
 
 class CRegEntry {
 public:

@@ -623,7 +623,7 @@ bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S
     vuProgressEnd_C end(options.progress);
     const vuWString_C images = JoinPath(projectFolder, u"image", true);
     const vuWString_C grid = JoinPath(projectFolder, u"imagegrid", false);
-    if (GetFolderContent(grid) != 0 && !DeleteFolder(grid, error)) return false;
+    if (GetFolderContent(grid) != folderContentNone && !DeleteFolder(grid, error)) return false;
     if (!CreateFolderIfMissing(grid, error)) return false;
     if (!vuPath_C(grid).IsFolder()) {
         error = vuFormat(u"Cannot cut tiles into \"%s\": it is not a folder.", grid);

@@ -1,5 +1,6 @@
 #include "base/workspace/IconMgr.h"
 
+#include <memory>
 #include <string>
 
 #include "base/vusys/vuPath.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-enum : int { stateSource = 0, stateAdded = 1, stateRemoved = 2 };
 
 std::u16string fileName(const vuWString_C& name, const vuWString_C& ext) { return name.Str() + ext.Str(); }
 
@@ -37,7 +37,7 @@ vuWString_C IconMgr::ImportIconFile(IconMgr& pool, std::u16string_view filePath)
         pool.fail(prjErrCopyFile, vuFormat(u"Cannot import the icon \"%s\": the path names no file.", filePath));
         return vuWString_C();
     }
-    if (GetFolderContent(target) == 1) {
+    if (GetFolderContent(target) == folderContentFolder) {
         pool.fail(prjErrCopyFile, vuFormat(u"Cannot import the icon \"%s\": \"%s\" is a folder.", filePath, target));
         return vuWString_C();
     }
@@ -58,17 +58,34 @@ PrjErr IconMgr::RenameIconFile(IconMgr& pool, std::u16string_view oldName, std::
     if (oldPath.IsEmpty())
         return pool.fail(prjErrCreateFile, vuFormat(u"There is no icon \"%s\" in \"%s\".", oldName, pool.GetFolder()));
     const vuWString_C newPath = ReplaceFileTitle(oldPath, newName);
-    if (GetFolderContent(newPath) != 0) return pool.fail(prjErrIconName, vuFormat(u"\"%s\" exists.", newPath));
+    if (GetFolderContent(newPath) != folderContentNone) return pool.fail(prjErrIconName, vuFormat(u"\"%s\" exists.", newPath));
     std::u16string why;
     return MoveFolderDurably(oldPath, newPath, why) ? prjErrOk : pool.fail(prjErrCreateFile, why);
 }
 
 // --- system pool ---------------------------------------------------------------------------
 
-SystemPoolIconMgr& SystemPoolIconMgr::GetInstance() {
-    static SystemPoolIconMgr pool;
+namespace {
+
+std::unique_ptr<SystemPoolIconMgr>& systemPoolInstance() {
+    static std::unique_ptr<SystemPoolIconMgr> pool;
     return pool;
 }
+
+std::unique_ptr<ProjectIconMgr>& projectPoolInstance() {
+    static std::unique_ptr<ProjectIconMgr> pool;
+    return pool;
+}
+
+}  // namespace
+
+SystemPoolIconMgr& SystemPoolIconMgr::GetInstance() {
+    std::unique_ptr<SystemPoolIconMgr>& pool = systemPoolInstance();
+    if (!pool) pool.reset(new SystemPoolIconMgr());  // the constructor is private
+    return *pool;
+}
+
+void SystemPoolIconMgr::ResetInstance() { systemPoolInstance().reset(); }
 
 void SystemPoolIconMgr::SetFolder(std::u16string_view programFolder) {
     folder_ = JoinPath(programFolder, u"icon", true);
@@ -92,16 +109,19 @@ vuWString_C SystemPoolIconMgr::GetIconPath(std::u16string_view name) {
 // --- project pool --------------------------------------------------------------------------
 
 ProjectIconMgr& ProjectIconMgr::GetInstance() {
-    static ProjectIconMgr pool;
-    return pool;
+    std::unique_ptr<ProjectIconMgr>& pool = projectPoolInstance();
+    if (!pool) pool.reset(new ProjectIconMgr());  // the constructor is private
+    return *pool;
 }
+
+void ProjectIconMgr::ResetInstance() { projectPoolInstance().reset(); }
 
 void ProjectIconMgr::OpenPrj(std::u16string_view workingFolder, std::u16string_view sourcePrjFolder) {
     folder_ = JoinPath(workingFolder, u"icon", true);
     sourcePrjFolder_ = sourcePrjFolder;
     sourceIconFolder_ = JoinPath(sourcePrjFolder, u"icon", true);
     ListFiles(sourceIconFolder_, changes_, false);
-    for (int i = 0; i < changes_.GetCount(); ++i) changes_.SetState(i, stateSource);
+    for (int i = 0; i < changes_.GetCount(); ++i) changes_.SetState(i, fileInSource);
     dirty_ = false;
 }
 
@@ -112,7 +132,7 @@ void ProjectIconMgr::RenamePrj(std::u16string_view newSourcePrjFolder) {
 
 int ProjectIconMgr::findLive(std::u16string_view name) const {
     for (int i = 0; i < changes_.GetCount(); ++i) {
-        if (changes_.GetState(i) != stateRemoved && changes_.GetName(i) == name) return i;
+        if (changes_.GetState(i) != fileRemoved && changes_.GetName(i) == name) return i;
     }
     return -1;
 }
@@ -127,7 +147,7 @@ void ProjectIconMgr::recordAdded(std::u16string_view name, std::u16string_view e
     } else {
         at = changes_.Add(name, ext);
     }
-    changes_.SetState(at, stateAdded);
+    changes_.SetState(at, fileAdded);
     dirty_ = true;
 }
 
@@ -135,7 +155,7 @@ PrjErr ProjectIconMgr::DeleteIcon(std::u16string_view name) {
     lastError_.clear();
     for (int i = 0; i < changes_.GetCount(); ++i) {
         if (changes_.GetName(i) == name) {
-            changes_.SetState(i, stateRemoved);
+            changes_.SetState(i, fileRemoved);
             dirty_ = true;
         }
     }
@@ -146,7 +166,7 @@ int ProjectIconMgr::ListIcons(FileNameList& list) {
     list.Clear();
     for (int i = 0; i < changes_.GetCount(); ++i) {
         const int state = changes_.GetState(i);
-        if (state == stateRemoved) continue;
+        if (state == fileRemoved) continue;
         list.SetState(list.Add(changes_.GetName(i), changes_.GetExt(i)), state);
     }
     return list.GetCount();
@@ -157,9 +177,9 @@ vuWString_C ProjectIconMgr::GetIconPath(std::u16string_view name) {
     if (i < 0) return vuWString_C();
     // The entry's own file: a name given up and taken again can leave an older picture of the
     // same title in the working copy. The path is built from the entry, never from the name.
-    const vuWString_C path = JoinPath(changes_.GetState(i) == stateSource ? sourceIconFolder_ : folder_,
+    const vuWString_C path = JoinPath(changes_.GetState(i) == fileInSource ? sourceIconFolder_ : folder_,
                                       fileName(changes_.GetName(i), changes_.GetExt(i)), false);
-    return GetFolderContent(path) == 2 ? path : vuWString_C();
+    return GetFolderContent(path) == folderContentOther ? path : vuWString_C();
 }
 
 vuWString_C ProjectIconMgr::AddIconFromPool(std::u16string_view systemName) {
@@ -245,7 +265,7 @@ PrjErr ProjectIconMgr::commitAdditionsInto(const vuWString_C& into) {
     CreateFolderIfMissing(SetFinalSlash(into, false), why);  // the copies say what failed
     // 1. Additions first: the project folder gains files before it loses any.
     for (int i = 0; i < changes_.GetCount(); ++i) {
-        if (changes_.GetState(i) != stateAdded) continue;
+        if (changes_.GetState(i) != fileAdded) continue;
         const std::u16string name = fileName(changes_.GetName(i), changes_.GetExt(i));
         if (!ReplaceFileDurably(JoinPath(folder_, name, false), JoinPath(into, name, false), why)) {
             return fail(prjErrCopyFile, why);
@@ -260,16 +280,16 @@ PrjErr ProjectIconMgr::commitRemovalsInto(const vuWString_C& into) {
     // 2. Removals: exactly the removed entry's file, unless an added icon now has that name
     //    (its file was just written there); then the pictures added icons replaced.
     for (int i = 0; i < changes_.GetCount(); ++i) {
-        if (changes_.GetState(i) != stateRemoved) continue;
+        if (changes_.GetState(i) != fileRemoved) continue;
         const vuWString_C title = changes_.GetName(i);
         if (findLive(title) >= 0) continue;
         const vuWString_C path = JoinPath(into, fileName(title, changes_.GetExt(i)), false);
-        if (GetFolderContent(path) == 2 && !DeleteFiles(path, why)) return fail(prjErrDeleteFile, why);
+        if (GetFolderContent(path) == folderContentOther && !DeleteFiles(path, why)) return fail(prjErrDeleteFile, why);
     }
     FileNameList onDisk;
     ListFiles(into, onDisk, true);
     for (int i = 0; i < changes_.GetCount(); ++i) {
-        if (changes_.GetState(i) != stateAdded) continue;
+        if (changes_.GetState(i) != fileAdded) continue;
         const std::u16string keep = fileName(changes_.GetName(i), changes_.GetExt(i));
         for (int j = 0; j < onDisk.GetCount(); ++j) {
             const vuWString_C file = onDisk.GetName(j);
@@ -287,9 +307,9 @@ PrjErr ProjectIconMgr::CopyTo(std::u16string_view iconFolder, vuProgress_C* prog
     CreateFolderIfMissing(SetFinalSlash(iconFolder, false), why);  // the copies say what failed
     for (int i = 0; i < changes_.GetCount(); ++i) {
         const int state = changes_.GetState(i);
-        if (state == stateRemoved) continue;
+        if (state == fileRemoved) continue;
         const std::u16string name = fileName(changes_.GetName(i), changes_.GetExt(i));
-        const vuWString_C& from = state == stateSource ? sourceIconFolder_ : folder_;
+        const vuWString_C& from = state == fileInSource ? sourceIconFolder_ : folder_;
         if (!CopyFiles(JoinPath(from, name, false), JoinPath(iconFolder, name, false), why))
             return fail(prjErrCopyFile, why);
         if (progress) progress->Advance();

@@ -65,7 +65,11 @@ protected:
 
 class SystemPoolIconMgr : public IconMgr {
 public:
+    // Built on first use, destroyed at exit or by ResetInstance.
     static SystemPoolIconMgr& GetInstance();
+    // Destroys the pool; the next GetInstance builds a new one (no folder). References taken
+    // before are left dangling: for a test process that must start clean.
+    static void ResetInstance();
     // Pool folder = {programFolder}icon/. Called by the workspace's start-up.
     void SetFolder(std::u16string_view programFolder);
 
@@ -79,7 +83,10 @@ private:
 
 class ProjectIconMgr : public IconMgr {
 public:
+    // Built on first use, destroyed at exit or by ResetInstance.
     static ProjectIconMgr& GetInstance();
+    // Destroys the pool with its change list, as SystemPoolIconMgr::ResetInstance.
+    static void ResetInstance();
 
     // A project was opened: lists {sourcePrjFolder}/icon/ (all state 0); the pool folder is the
     // working copy's icon folder. Clears the dirty flag.

@@ -43,12 +43,12 @@ bool makePrjFolderTree(std::u16string_view folder, std::u16string& error) {
     return true;
 }
 
-bool isPlainFile(std::u16string_view path) { return GetFolderContent(path) == 2; }
+bool isPlainFile(std::u16string_view path) { return GetFolderContent(path) == folderContentOther; }
 
 // True when a list entry other than skip, not removed, names the same file.
 bool liveEntryNames(const FileNameList& list, int skip, const std::u16string& file, bool nameIsFull) {
     for (int j = 0; j < list.GetCount(); ++j) {
-        if (j != skip && list.GetState(j) != PrjWorkspaceMgr_C::fileRemoved && entryFile(list, j, nameIsFull) == file) {
+        if (j != skip && list.GetState(j) != fileRemoved && entryFile(list, j, nameIsFull) == file) {
             return true;
         }
     }
@@ -60,7 +60,7 @@ bool liveEntryNames(const FileNameList& list, int skip, const std::u16string& fi
 bool copyAdded(const FileNameList& list, bool nameIsFull, const vuWString_C& work, const vuWString_C& into,
                std::u16string& error) {
     for (int i = 0; i < list.GetCount(); ++i) {
-        if (list.GetState(i) != PrjWorkspaceMgr_C::fileAdded) continue;
+        if (list.GetState(i) != fileAdded) continue;
         const std::u16string file = entryFile(list, i, nameIsFull);
         if (!CopyFiles(JoinPath(work, file, false), JoinPath(into, file, false), error)) return false;
     }
@@ -103,23 +103,23 @@ vuWString_C parentOf(const vuWString_C& folder) {
 // Deletes exactly the file of every removed entry from the folder being built (invariant 3).
 bool deleteRemoved(const FileNameList& list, bool nameIsFull, const vuWString_C& source, std::u16string& error) {
     for (int i = 0; i < list.GetCount(); ++i) {
-        if (list.GetState(i) != PrjWorkspaceMgr_C::fileRemoved) continue;
+        if (list.GetState(i) != fileRemoved) continue;
         const std::u16string file = entryFile(list, i, nameIsFull);
         if (liveEntryNames(list, i, file, nameIsFull)) continue;  // an addition took its place
         const vuWString_C path = JoinPath(source, file, false);
-        if (GetFolderContent(path) != 0 && !DeleteFiles(path, error)) return false;
+        if (GetFolderContent(path) != folderContentNone && !DeleteFiles(path, error)) return false;
     }
     return true;
 }
 
 void listSource(std::u16string_view folder, FileNameList& list, bool fullNames) {
     ListFiles(folder, list, fullNames);
-    for (int i = 0; i < list.GetCount(); ++i) list.SetState(i, PrjWorkspaceMgr_C::fileInSource);
+    for (int i = 0; i < list.GetCount(); ++i) list.SetState(i, fileInSource);
 }
 
 int countLive(const FileNameList& list) {
     int n = 0;
-    for (int i = 0; i < list.GetCount(); ++i) n += list.GetState(i) != PrjWorkspaceMgr_C::fileRemoved;
+    for (int i = 0; i < list.GetCount(); ++i) n += list.GetState(i) != fileRemoved;
     return n;
 }
 
@@ -608,7 +608,7 @@ vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
         return vuWString_C();
     }
     const vuWString_C path = SetFinalSlash(sourcePath, false);
-    if (path.IsEmpty() || GetFolderContent(path) != 2) {
+    if (path.IsEmpty() || GetFolderContent(path) != folderContentOther) {
         fail(prjErrCopyFile, vuFormat(u"Cannot attach \"%s\": it is not a file.", sourcePath));
         return vuWString_C();
     }
@@ -765,7 +765,19 @@ vuWString_C PrjWorkspaceMgr_C::GetMapImagePath(std::u16string_view file) const {
     return vuWString_C();
 }
 
-PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {
-    static PrjWorkspaceMgr_C manager;
+namespace {
+
+std::unique_ptr<PrjWorkspaceMgr_C>& theManager() {
+    static std::unique_ptr<PrjWorkspaceMgr_C> manager;
     return manager;
 }
+
+}  // namespace
+
+PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {
+    std::unique_ptr<PrjWorkspaceMgr_C>& manager = theManager();
+    if (!manager) manager = std::make_unique<PrjWorkspaceMgr_C>();
+    return *manager;
+}
+
+void g_ResetPrjWorkspaceMgr() { theManager().reset(); }

@@ -62,7 +62,6 @@ inline constexpr char16_t prjAttachFolderName[] = u"attachfile";
 class PrjWorkspaceMgr_C {
 public:
     // States of the image and attachment list entries.
-    enum : int { fileInSource = 0, fileAdded = 1, fileRemoved = 2 };
     // Last number of a working name ("Tour", "Tour2" ... "Tour1001").
     static constexpr int lastWorkingNumber = 1001;
     // Last number of an attached file's name ("a.txt", "a1.txt" ... "a3000.txt").
@@ -241,3 +240,6 @@ private:
 
 // The program's one manager, built on first use and destroyed at exit.
 PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr();
+// Destroys the manager, closing its project as at exit (edits not saved are lost); the next
+// g_GetPrjWorkspaceMgr builds a new one. For a test process that must start clean.
+void g_ResetPrjWorkspaceMgr();

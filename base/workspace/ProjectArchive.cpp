@@ -358,7 +358,7 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
         progress->SetTotal(100);
         progress->SetStep(u"Unpacking the archive");
     }
-    const bool existed = GetFolderContent(targetFolder) != 0;
+    const bool existed = GetFolderContent(targetFolder) != folderContentNone;
     {
         tileImportTaker_C tiles(targetFolder);
         vuProgressShare_C share(progress, 100);
@@ -366,14 +366,14 @@ ArchiveErr_E StageArchiveImport(std::u16string_view archivePath, std::u16string_
         if (err != ArchiveErr_E::None) {
             // What the extractor could not take back: the images written into the new folder.
             std::u16string ignored;  // the first failure is the one reported
-            if (!existed && GetFolderContent(targetFolder) != 0) DeleteFolder(targetFolder, ignored);
+            if (!existed && GetFolderContent(targetFolder) != folderContentNone) DeleteFolder(targetFolder, ignored);
             return err;
         }
     }
     // Only an import that fell back to the extracted tiles has them to remove; the folder is
     // then flushed again before the caller moves it into place.
     const vuWString_C grid = JoinPath(targetFolder, u"imagegrid", false);
-    if (GetFolderContent(grid) != 0) {
+    if (GetFolderContent(grid) != folderContentNone) {
         std::u16string ignored;  // nothing is left behind; the first failure is the one reported
         if (!DeleteFolder(grid, errorText) || !vuSyncFolder(targetFolder, errorText)) {
             DeleteFolder(targetFolder, ignored);
@@ -514,11 +514,11 @@ vuWString_C ImportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view archivePath, P
         }
     }
     if (name.IsEmpty()) {
-        name = NextFreeName(title, kFirstImportNumber, kLastImportNumber,
+        name = NextFreeName(title, firstImportNumber, lastImportNumber,
                             [&mgr](std::u16string_view n) { return mgr.PrjExists(n); });
         if (name.IsEmpty()) {
             err = failWith(prjErrCreateFolder, vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title,
-                                                        title, kLastImportNumber),
+                                                        title, lastImportNumber),
                            errorText);
             return vuWString_C();
         }

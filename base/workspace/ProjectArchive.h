@@ -36,8 +36,8 @@ long long CountZipFolderEntries(std::u16string_view folder, int depth, std::u16s
 
 // Numbers an imported project's name takes when its title is taken: "Tour2" ... "Tour1001"
 // (NextFreeName.h).
-constexpr int kFirstImportNumber = 2;
-constexpr int kLastImportNumber = 1001;
+constexpr int firstImportNumber = 2;
+constexpr int lastImportNumber = 1001;
 
 // The archive of a whole project folder (export's private copy, its tile pyramid already cut):
 // ZipFolder from the top into a new archive at archivePath, which appears only when whole.

@@ -137,7 +137,7 @@ inline std::vector<storedEntry_S> storedEntries(const std::string& path) {
 
 // --- the hostile-archive tables: every import (desktop and handheld) runs them ---------------
 
-constexpr uLong kUnixHost = (3u << 8) | 20u;
+constexpr uLong unixHost = (3u << 8) | 20u;
 
 // A small project's entries, in the order an export writes them.
 inline std::vector<rawZipEntry_S> projectEntries() {
@@ -166,8 +166,8 @@ inline std::vector<hostileZipCase_S> hostileZipCases() {
         {{"./a", "dot"}, "current-folder part"},
         {{"a\x01" "b", "control"}, "control character"},
         {{"Q@Q", "nul"}, "NUL inside the stored name (patched in)"},
-        {{"lnk", "../../outside", kUnixHost, 0120777u << 16}, "symbolic link entry"},
-        {{"fifo", "", kUnixHost, 0010644u << 16}, "special file (named pipe)"},
+        {{"lnk", "../../outside", unixHost, 0120777u << 16}, "symbolic link entry"},
+        {{"fifo", "", unixHost, 0010644u << 16}, "special file (named pipe)"},
         {{"icon", "a file where the folder icon/ follows"}, "file and folder of one name"},
         {{"bwuser.poi/x", "inside a file"}, "a folder path through an earlier file"},
     };

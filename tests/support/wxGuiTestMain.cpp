@@ -7,8 +7,12 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "tests/support/storeReset.h"
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // One process runs every test: each starts from a clean store.
+    testing::UnitTest::GetInstance()->listeners().Append(new storeResetListener_C);
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;

@@ -24,7 +24,7 @@ namespace handheld {
 
 namespace {
 
-bool isPlainFile(std::u16string_view path) { return GetFolderContent(path) == 2; }
+bool isPlainFile(std::u16string_view path) { return GetFolderContent(path) == folderContentOther; }
 
 // Invariant 3: both files of the project are there.
 bool hasPrjFiles(const vuWString_C& folder) {
@@ -180,7 +180,7 @@ vuWString_C PrjWorkspaceMgr_C::GetMapGridFolder(const kwnMapRec_S* map) const {
     const std::u16string_view file(map->fFile);
     for (int i = 0; i < images_.GetCount(); ++i) {
         const int state = images_.GetState(i);
-        if (state != 0 && state != 1) continue;
+        if (state != fileInSource && state != fileAdded) continue;
         if (images_.GetName(i).Str() + images_.GetExt(i).Str() != file) continue;
         const vuWString_C found = FindFile(tileFolder_, file, true);
         if (!found.IsEmpty() && vuFolderExists(found)) return found;
@@ -192,7 +192,7 @@ vuWString_C PrjWorkspaceMgr_C::GetAttachFilePath(std::u16string_view name) const
     if (attachFolder_.IsEmpty()) return vuWString_C();
     for (int i = 0; i < attachments_.GetCount(); ++i) {
         const int state = attachments_.GetState(i);
-        if ((state == 0 || state == 1) && vuWcsEqual(attachments_.GetName(i), name, true))
+        if ((state == fileInSource || state == fileAdded) && vuWcsEqual(attachments_.GetName(i), name, true))
             return JoinPath(attachFolder_, attachments_.GetName(i), false);  // the name on disk
     }
     return vuWString_C();
@@ -249,14 +249,14 @@ vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr
     if (name.IsEmpty()) {
         FileNameList taken;  // listed once: up to a thousand names are tried against it
         ListPrjs(taken);
-        name = NextFreeName(title, kFirstImportNumber, kLastImportNumber, [&taken](std::u16string_view n) {
+        name = NextFreeName(title, firstImportNumber, lastImportNumber, [&taken](std::u16string_view n) {
             for (int i = 0; i < taken.GetCount(); ++i)
                 if (vuWcsEqual(taken.GetName(i), n, true)) return true;
             return false;
         });
         if (name.IsEmpty()) {
             err = fail(prjErrCreateFolder,
-                       vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title, kLastImportNumber));
+                       vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title, lastImportNumber));
             return vuWString_C();
         }
         if (const PrjErr locked = lockPrj(lock, name, prjErrCreateFolder); locked != prjErrOk) {

@@ -56,8 +56,8 @@ TEST(ExtractArchive, ZipFromUnixOrWindowsWritersExtracts) {
     testFolder_C s;
     std::vector<rawZipEntry_S> entries = projectEntries();
     entries.push_back({"attachfile\\notes.txt", "made on Windows"});
-    entries.push_back({"imagegrid/m.jpg/index", "made by a Unix zip", kUnixHost, 0100644u << 16});
-    entries.push_back({"imagegrid/m.jpg/0", "", kUnixHost, 0040755u << 16});  // folder by mode only
+    entries.push_back({"imagegrid/m.jpg/index", "made by a Unix zip", unixHost, 0100644u << 16});
+    entries.push_back({"imagegrid/m.jpg/0", "", unixHost, 0040755u << 16});  // folder by mode only
     entries.push_back({"stored.txt", "not compressed", 20, 0, 0x58A16000, 0});
     writeRawZip(s.Native("Tour.bwm"), entries);
 

@@ -139,12 +139,7 @@ TEST_F(RegistryTest, AByteThatIsNotUtf8LosesNoOtherSetting) {
 namespace {
 
 // Makes the next access read the settings file again, as a new process would.
-void reloadSettings() {
-    const std::string path = std::getenv("XDG_CONFIG_HOME");
-    ::setenv("XDG_CONFIG_HOME", (path + "-elsewhere").c_str(), 1);
-    RegSettingsFile(RegRoot_E::Desktop);
-    ::setenv("XDG_CONFIG_HOME", path.c_str(), 1);
-}
+void reloadSettings() { RegResetSettingsFiles(); }
 
 }  // namespace
 

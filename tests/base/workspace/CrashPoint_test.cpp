@@ -115,7 +115,7 @@ protected:
         const std::string work = u8(mgr.GetWorkFolder());
         fs::copy_file(g("src/new.jpg"), work + "image/New.jpg");
         FileNameList& images = mgr.GetImageList();
-        images.SetState(images.Add(u"New", u".jpg"), PrjWorkspaceMgr_C::fileAdded);
+        images.SetState(images.Add(u"New", u".jpg"), fileAdded);
         mgr.SetImagesChanged();
         kwnMapRec_S* added = kwnNewMap(db, u"New", u"New.jpg");
         if (!added || !kwnNewPoi(db, u"Buoy", nullptr, added, {3, 4}, {1.5, 2.5})) return false;

@@ -5,6 +5,7 @@
 
 #include "base/workspace/IconMgr.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/storeReset.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ using prjtest::u8;
 class IconPoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetStoreSingletons();
         for (const char* f : {"Bus.png", "Car.bmp", "Bike.png"}) t.write(std::string("prog/icon/") + f, std::string("sys ") + f);
         for (const char* f : {"Bus.png", "Bus1.gif", "bus.jpg"}) t.write(std::string("ws/Tour/icon/") + f, std::string("prj ") + f);
         ::mkdir(t.p("act").c_str(), 0755);

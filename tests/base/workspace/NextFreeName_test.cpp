@@ -22,7 +22,7 @@ TEST(NextFreeName, TitleThenEachNumberOfTheRangeThenNone) {
         int first, last;
         const char* why;
     };
-    for (const family& f : {family{u"Tour", u"", kFirstImportNumber, kLastImportNumber, "imported project: 2 to 1001"},
+    for (const family& f : {family{u"Tour", u"", firstImportNumber, lastImportNumber, "imported project: 2 to 1001"},
                             family{u"Harbour", u"", 1, PrjWorkspaceMgr_C::lastMapNumber, "map title: 1 to 3000"},
                             family{u"notes", u".txt", 1, PrjWorkspaceMgr_C::lastAttachNumber,
                                    "attached file: number before the extension"}}) {

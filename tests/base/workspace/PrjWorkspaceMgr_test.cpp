@@ -91,14 +91,14 @@ protected:
     void addImage(const std::string& title) {
         writeWork("image/" + title + ".jpg", "new map " + title);
         FileNameList& images = mgr.GetImageList();
-        images.SetState(images.Add(u16(title), u".jpg"), PrjWorkspaceMgr_C::fileAdded);
+        images.SetState(images.Add(u16(title), u".jpg"), fileAdded);
         mgr.SetImagesChanged();
         mgr.MarkModified();
     }
     void removeImage(const std::string& title) {
         FileNameList& images = mgr.GetImageList();
         for (int i = 0; i < images.GetCount(); ++i) {
-            if (images.GetName(i) == std::u16string_view(u16(title))) images.SetState(i, PrjWorkspaceMgr_C::fileRemoved);
+            if (images.GetName(i) == std::u16string_view(u16(title))) images.SetState(i, fileRemoved);
         }
         mgr.SetImagesChanged();
         mgr.MarkModified();

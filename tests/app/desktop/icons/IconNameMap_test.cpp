@@ -10,6 +10,7 @@
 #include "base/workspace/IconMgr.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/storeReset.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ int addDefault(IconPictureList_V& list) {
 
 class IconNameMapTest : public ::testing::Test {
 protected:
-    void SetUp() override { mgr.Init(t.folder("prog")); }
+    void SetUp() override {
+        ResetStoreSingletons();
+        mgr.Init(t.folder("prog"));
+    }
     prjtest::tempTree t;
     PrjWorkspaceMgr_C mgr;
     countingList list;
