@@ -63,6 +63,21 @@ void* arenaAlloc(kwnDB_S* db, size_t bytes) { return vuChunkCarve(db->arena.get(
 
 bool isOpen(const kwnDB_S* db) { return db && db->state == 1 && db->schema; }
 
+// isOpen for a public operation: a database that is not open says so.
+bool openForOp(kwnDB_S* db) {
+    if (isOpen(db)) return true;
+    if (db) db->lastError = u"The project database is not open.";
+    return false;
+}
+
+// The failure of a record's write outside a change (a change words its own in Fail).
+void failWrite(kwnDB_S* db, const kwnRec_S* rec, const char16_t* what) {
+    if (db->change || !db->lastError.empty()) return;
+    const char16_t* table = rec ? kwnGetTypeTableName(db->schema, rec->objType) : nullptr;
+    db->lastError = vuFormat(u"Cannot %s row %d of table %s in \"%s\".", what, rec ? rec->id : 0,
+                             table ? table : u"?", db->path);
+}
+
 // A group of writes that lands whole or not at all. Inside a transaction that a caller opened
 // it becomes a savepoint, so it nests.
 class writeGroup_C {
@@ -311,7 +326,10 @@ bool createSummary(kwnDB_S* db) {
     for (int i = 1; i <= schema->typeCount; ++i) {
         const kwnCatalogEntry_S& e = schema->catalog[i];
         const std::u16string create = kwnCreateTableSql(e.kind, e.name);
-        if (create.empty() || !sqlite->Exec(create)) return false;
+        if (create.empty() || !sqlite->Exec(create)) {
+            db->lastError = vuFormat(u"Cannot create table %s in \"%s\".", e.name, db->path);
+            return false;
+        }
     }
     return group.Commit();
 }
@@ -584,7 +602,7 @@ bool kwnOpenDB(kwnDB_S* db, const char16_t* path) {
     if (!db) return false;
     if (db->state != 0 || db->pool || db->arena) kwnResetDB(db);
     if (!registry) registry = new kwnDBRegistry_S();
-    db->lastError.Empty();
+    db->lastError.clear();
     db->pool = std::make_unique<vuStrPool_C>(poolFirstChunkBytes);
     db->arena.reset(vuChunkCreate(arenaBytes));
     bool created = false;
@@ -617,8 +635,9 @@ bool kwnOpenDB(kwnDB_S* db, const char16_t* path) {
         db->state = 1;
         return true;
     }
-    vuWString_C error = db->lastError;
     const std::u16string filePath = path ? path : u"";
+    std::u16string error = db->lastError;
+    if (error.empty()) error = vuFormat(u"Cannot open the project database \"%s\".", filePath);
     kwnResetDB(db);
     if (created) removeFile(filePath.c_str());
     db->lastError = error;
@@ -635,13 +654,17 @@ void kwnResetDB(kwnDB_S* db) {
     // point into it.
     db->arena.reset();
     db->pool.reset();
-    db->lastError.Empty();
+    db->lastError.clear();
     db->path = nullptr;
     db->state = 0;
     db->slot = 0;
 }
 
 void kwnCloseDB(kwnDB_S* db) { kwnResetDB(db); }
+
+void kwnDBStartOp(kwnDB_S* db) {
+    if (db && (!db->change || db->change->Gathers())) db->lastError.clear();
+}
 
 const char16_t* kwnDBInternText(kwnDB_S* db, const char16_t* text) {
     if (!db || !db->pool || !text) return nullptr;
@@ -656,9 +679,13 @@ kwnRec_S* kwnGetObj(kwnDB_S* db, uint8_t objType, int32_t id) {
 
 kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused) {
     if (reused) *reused = false;
-    if (!isOpen(db)) return nullptr;
+    kwnDBStartOp(db);
+    if (!openForOp(db)) return nullptr;
     kwnTable_S* table = kwnGetTable(db->schema, objType);
-    if (!table) return nullptr;
+    if (!table) {
+        db->lastError = vuFormat(u"\"%s\" has no table of type %d.", db->path, int(objType));
+        return nullptr;
+    }
     if (db->change) {
         kwnRec_S* freed = table->freedCount > 0 ? table->index.Find(table->firstFreed) : nullptr;
         if (!db->change->Touch(table, freed, false)) return nullptr;
@@ -675,12 +702,14 @@ kwnRec_S* kwnNewRec(kwnDB_S* db, uint8_t objType, bool* reused) {
 }
 
 bool kwnDBSaveRec(kwnDB_S* db, kwnRec_S* rec) {
-    if (!isOpen(db)) return false;
+    kwnDBStartOp(db);
+    if (!openForOp(db)) return false;
     kwnTable_S* table = tableOfRec(db, rec);
     if (db->change && !db->change->Touch(table, rec, true)) return false;
     if (db->change && !db->change->WriteGathered()) return false;
     if (!table || rec->id > table->fileRows ||
         !writeRow(db, entryOf(db->schema, rec->objType), rec, false, rec->deleted)) {
+        failWrite(db, rec, u"write");
         if (db->change) db->change->Fail(table, rec);
         return false;
     }
@@ -740,20 +769,27 @@ bool deleteObj(kwnDB_S* db, kwnTable_S* table, kwnRec_S* rec, bool rowStillDelet
 }  // namespace
 
 bool kwnDBInsertObj(kwnDB_S* db, kwnRec_S* rec) {
-    if (!isOpen(db)) return false;
+    kwnDBStartOp(db);
+    if (!openForOp(db)) return false;
     kwnTable_S* table = tableOfRec(db, rec);
     if (db->change && (!db->change->Touch(table, rec, false) || !db->change->WriteGathered())) return false;
     const bool ok = insertObj(db, table, rec);
+    if (!ok) failWrite(db, rec, u"insert");
     if (!ok && db->change) db->change->Fail(table, rec);
     return ok;
 }
 
 bool kwnDeleteObj(kwnDB_S* db, kwnRec_S* rec, bool rowStillDeleted) {
-    if (!isOpen(db)) return false;
+    kwnDBStartOp(db);
+    if (!openForOp(db)) return false;
     kwnTable_S* table = tableOfRec(db, rec);
-    if (table && rec->deleted) return false;
+    if (table && rec->deleted) {
+        failWrite(db, rec, u"delete the deleted");
+        return false;
+    }
     if (db->change && !db->change->Touch(table, rec, true)) return false;
     const bool ok = deleteObj(db, table, rec, rowStillDeleted);
+    if (!ok) failWrite(db, rec, u"delete");
     if (!ok && db->change) db->change->Fail(table, rec);
     return ok;
 }
@@ -763,7 +799,8 @@ kwnChange_C::~kwnChange_C() {
 }
 
 bool kwnChange_C::Begin() {
-    if (open_ || !isOpen(db_)) return false;
+    kwnDBStartOp(db_);
+    if (open_ || !openForOp(db_)) return false;
     if (db_->change) {
         if (db_->change->failed_) return false;
         joined_ = true;
@@ -773,7 +810,7 @@ bool kwnChange_C::Begin() {
     kwnSQLite_S* sqlite = db_->schema->sqlite;
     nested_ = sqlite->InTransaction();
     if (!sqlite->Exec(nested_ ? u"SAVEPOINT kwnChange;" : u"BEGIN;")) {
-        db_->lastError.Format(u"Cannot start a change of \"%s\".", db_->path);
+        db_->lastError = vuFormat(u"Cannot start a change of \"%s\".", db_->path);
         return false;
     }
     // A change of many rows would otherwise spill pages to the file long before it ends; only
@@ -798,7 +835,7 @@ bool kwnChange_C::Commit() {
     }
     if (!failed_ && !db_->schema->sqlite->Exec(nested_ ? u"RELEASE kwnChange;" : u"END;")) {
         failed_ = true;
-        db_->lastError.Format(u"Cannot commit a change of \"%s\"; it was undone.", db_->path);
+        db_->lastError = vuFormat(u"Cannot commit a change of \"%s\"; it was undone.", db_->path);
     }
     if (failed_) {
         rollBack();
@@ -845,11 +882,11 @@ void kwnChange_C::Fail(const kwnTable_S* table, const kwnRec_S* rec) {
         if (db_->schema->catalog[i].table == table) name = db_->schema->catalog[i].name;
     }
     if (rec) {
-        db_->lastError.Format(u"Cannot write row %d of table %s in \"%s\"; the change was undone.", rec->id,
-                              name ? name : u"?", db_->path);
+        db_->lastError = vuFormat(u"Cannot write row %d of table %s in \"%s\"; the change was undone.", rec->id,
+                                  name ? name : u"?", db_->path);
     } else {
-        db_->lastError.Format(u"Cannot write the counters of table %s in \"%s\"; the change was undone.",
-                              name ? name : u"?", db_->path);
+        db_->lastError = vuFormat(u"Cannot write the counters of table %s in \"%s\"; the change was undone.",
+                                  name ? name : u"?", db_->path);
     }
 }
 
@@ -992,15 +1029,20 @@ bool kwnChange_C::WriteGathered() {
 
 bool kwnDBWriteCounters(kwnSchema_S* schema, uint8_t objType) {
     if (!schema || !schema->catalog) return false;
+    kwnDBStartOp(schema->owner);
     const kwnCatalogEntry_S* entry = entryOf(schema, objType);
-    if (!entry || !entry->table) return false;
+    if (!entry || !entry->table) {
+        schema->owner->lastError = vuFormat(u"\"%s\" has no table of type %d.", schema->owner->path, int(objType));
+        return false;
+    }
     if (writeCounters(schema, objType, entry->table->fileRows, entry->table->freedCount)) return true;
-    schema->owner->lastError.Format(msgSummaryRow, entry->name);
+    schema->owner->lastError = vuFormat(msgSummaryRow, entry->name);
     return false;
 }
 
 bool kwnDBWriteAllCounters(kwnSchema_S* schema) {
     if (!schema || !schema->catalog) return false;
+    kwnDBStartOp(schema->owner);
     for (int i = 0; i <= schema->typeCount; ++i) {
         const kwnCatalogEntry_S& e = schema->catalog[i];
         const int32_t objNo = e.table ? e.table->fileRows : 0;
@@ -1014,7 +1056,8 @@ bool kwnDBWriteAllCounters(kwnSchema_S* schema) {
 }
 
 bool kwnDBFlushCounters(kwnDB_S* db) {
-    if (!isOpen(db)) return false;
+    kwnDBStartOp(db);
+    if (!openForOp(db)) return false;
     kwnSQLite_S* sqlite = db->schema->sqlite;
     sqlite->Exec(u"PRAGMA synchronous = FULL;");
     const bool ok = kwnDBWriteAllCounters(db->schema);

@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/projectdb/kwnObjList.h"
@@ -75,7 +76,7 @@ struct kwnDB_S {
     uint8_t state = 0;              // 0 closed, 1 open, 2 open failed (everything released)
     uint8_t slot = 0;               // registry slot 1..253; 0 none
     const char16_t* path = nullptr; // pooled file path
-    vuWString_C lastError;          // text of the last failure that has one
+    std::u16string lastError;       // the last failure's text; empty after a success (vuError.h)
     kwnSchema_S* schema = nullptr;  // carved from the arena
     std::unique_ptr<vuChunk_S, vuChunkDelete_S> arena;  // 4096 zero-filled bytes
     std::unique_ptr<vuStrPool_C> pool;                  // every text of the database's records
@@ -108,6 +109,10 @@ kwnDB_S* kwnRecDB(const kwnRec_S* rec);
 // Opens the file at path, creating it (and every table) when it is missing, and loads every
 // table. False with state 2 and everything released on any failure.
 bool kwnOpenDB(kwnDB_S* db, const char16_t* path);
+// Starts a public operation of the database: its lastError is cleared, except while a change
+// that has failed is under way, whose failure's text stands until the change ends.
+void kwnDBStartOp(kwnDB_S* db);
+
 // Releases the handle in any state; the state becomes 0.
 void kwnCloseDB(kwnDB_S* db);
 void kwnResetDB(kwnDB_S* db);

@@ -205,7 +205,8 @@ void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
 }
 
 kwnMapRec_S* kwnNewMap(kwnDB_S* db, const char16_t* name, const char16_t* file) {
-    if (!db || !name || !file || db->state != 1) return nullptr;
+    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!name || !file) return kwnRefuse(db, u"A map needs a name and a file."), nullptr;
     kwnChange_C change(db);
     if (!change.Begin()) return nullptr;
     kwnObjList_S topLevel;
@@ -219,7 +220,7 @@ kwnMapRec_S* kwnNewMap(kwnDB_S* db, const char16_t* name, const char16_t* file) 
 
 kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* file,
                              bool global) {
-    if (!db || db->state != 1) return nullptr;
+    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
     return kwnCreateRec<kwnMapRec_S>(db, kwnObjMap, [&](kwnMapRec_S* map) {
         map->fName = name ? kwnDBInternText(db, name) : nullptr;
         map->fFile = file ? kwnDBInternText(db, file) : nullptr;
@@ -229,7 +230,8 @@ kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* 
 
 bool kwnDeleteMap(kwnMapRec_S* map, bool deleteContents) {
     kwnDB_S* db = dbOf(map);
-    if (!db || map->fMapGlobal == 1) return false;
+    if (!db) return false;
+    if (map->fMapGlobal == 1) return kwnRefuse(db, u"The global map cannot be deleted.");
     kwnChange_C change(db);
     if (!change.Begin()) return false;
     kwnVisited_C visited;
@@ -238,9 +240,11 @@ bool kwnDeleteMap(kwnMapRec_S* map, bool deleteContents) {
 
 bool kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after) {
     kwnDB_S* db = dbOf(map);
-    if (!db || map == after) return false;
+    if (!db) return false;
+    if (map == after) return kwnRefuse(db, u"A map cannot be placed after itself.");
     kwnMapRec_S* parent = kwnGetParentMap(map);
-    if (after && (dbOf(after) != db || kwnGetParentMap(after) != parent)) return false;
+    if (after && (dbOf(after) != db || kwnGetParentMap(after) != parent))
+        return kwnRefuse(db, u"A map can be placed only after another map of the same parent.");
     kwnChange_C change(db);
     if (!change.Begin()) return false;
     kwnObjList_S siblings;
@@ -319,7 +323,7 @@ bool kwnSetMapCalibration(kwnMapRec_S* map, const std::vector<kwnPoiLonLat_S>& p
     if (!db) return false;
     for (const kwnPoiLonLat_S& p : positions) {
         if (!p.poi || kwnLiveRecDB(p.poi) != db || p.poi->objType != kwnObjPOI || p.poi->fMapID != map->id)
-            return false;
+            return kwnRefuse(db, u"A position of the calibration names no POI of the map.");
     }
     kwnChange_C change(db);
     if (!change.Begin()) return false;

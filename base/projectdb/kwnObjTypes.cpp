@@ -119,7 +119,7 @@ bool deleteOneType(kwnDB_S* db, kwnTypeRec_S* type) {
 // --- POI types ---
 
 kwnTypeRec_S* kwnCreateTypeRec(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t* name, const char16_t* icon) {
-    if (!db || db->state != 1) return nullptr;
+    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
     return kwnCreateRec<kwnTypeRec_S>(db, kwnObjTypeD, [&](kwnTypeRec_S* t) {
         t->fName = kwnDBInternText(db, name);
         t->fIcon = kwnDBInternText(db, icon);
@@ -128,8 +128,9 @@ kwnTypeRec_S* kwnCreateTypeRec(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t
 }
 
 kwnTypeRec_S* kwnNewType(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t* name, const char16_t* icon) {
-    if (!db || db->state != 1 || !name || !icon) return nullptr;
-    if (parent && kwnLiveRecDB(parent) != db) return nullptr;
+    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!name || !icon) return kwnRefuse(db, u"A type needs a name and an icon."), nullptr;
+    if (parent && kwnLiveRecDB(parent) != db) return kwnRefuse(db, u"The parent type is not a type of this project."), nullptr;
     kwnChange_C change(db);
     if (!change.Begin()) return nullptr;
     kwnObjList_S siblings;
@@ -181,9 +182,11 @@ void kwnSetTypeIcon(kwnTypeRec_S* type, const char16_t* text) {
 
 bool kwnMoveType(kwnTypeRec_S* type, kwnTypeRec_S* after) {
     kwnDB_S* db = kwnLiveRecDB(type);
-    if (!db || type == after) return false;
+    if (!db) return false;
+    if (type == after) return kwnRefuse(db, u"A type cannot be placed after itself.");
     kwnTypeRec_S* parent = kwnGetParentType(type);
-    if (after && (kwnLiveRecDB(after) != db || kwnGetParentType(after) != parent)) return false;
+    if (after && (kwnLiveRecDB(after) != db || kwnGetParentType(after) != parent))
+        return kwnRefuse(db, u"A type can be placed only after another type of the same parent.");
     kwnChange_C change(db);
     if (!change.Begin()) return false;
     kwnObjList_S siblings;
@@ -221,8 +224,10 @@ kwnTypeRec_S* kwnGetPoiType(kwnPoiRec_S* poi) {
 
 kwnFieldDefRec_S* kwnCreateFieldDefRec(kwnDB_S* db, const char16_t* name, uint8_t fieldType, kwnTypeRec_S* type,
                                        kwnFieldDefRec_S* previous) {
-    if (!db || db->state != 1 || kwnLiveRecDB(type) != db) return nullptr;
-    if (previous && kwnLiveRecDB(previous) != db) return nullptr;
+    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (kwnLiveRecDB(type) != db) return kwnRefuse(db, u"The field's type is not a type of this project."), nullptr;
+    if (previous && kwnLiveRecDB(previous) != db)
+        return kwnRefuse(db, u"The field before the new one is not a field of this project."), nullptr;
     kwnChange_C change(db);
     if (!change.Begin()) return nullptr;
     // Without a previous field the new one goes first; it keeps the chain that followed.
@@ -255,7 +260,8 @@ kwnFieldDefRec_S* kwnCreateFieldDefRec(kwnDB_S* db, const char16_t* name, uint8_
 }
 
 kwnFieldDefRec_S* kwnAddTypeField(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, uint8_t fieldType) {
-    if (!db || db->state != 1 || kwnLiveRecDB(type) != db) return nullptr;
+    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (kwnLiveRecDB(type) != db) return kwnRefuse(db, u"The field's type is not a type of this project."), nullptr;
     kwnFieldDefRec_S* last = nullptr;
     kwnVisited_C visited;
     for (kwnFieldDefRec_S* f = kwnGetLive<kwnFieldDefRec_S>(db, kwnObjValD, type->fValID); f && visited.Visit(f->id);
@@ -293,10 +299,12 @@ bool kwnRemoveTypeField(kwnFieldDefRec_S* field) {
 
 bool kwnMoveTypeField(kwnFieldDefRec_S* field, kwnFieldDefRec_S* after) {
     kwnDB_S* db = kwnLiveRecDB(field);
-    if (!db || field == after) return false;
+    if (!db) return false;
+    if (field == after) return kwnRefuse(db, u"A field cannot be placed after itself.");
     kwnTypeRec_S* type = kwnGetFieldDefType(field);
-    if (!type) return false;
-    if (after && (kwnLiveRecDB(after) != db || kwnGetFieldDefType(after) != type)) return false;
+    if (!type) return kwnRefuse(db, u"The field belongs to no type.");
+    if (after && (kwnLiveRecDB(after) != db || kwnGetFieldDefType(after) != type))
+        return kwnRefuse(db, u"A field can be placed only after another field of its type.");
     kwnChange_C change(db);
     if (!change.Begin()) return false;
     recEdits_C edits(db);
@@ -358,7 +366,7 @@ int kwnGetFieldValues(kwnFieldDefRec_S* field, kwnObjList_S* list) {
 // --- Field values ---
 
 kwnValueRec_S* kwnNewValue(kwnDB_S* db, kwnRec_S* start, kwnFieldDefRec_S* field, const char16_t* text) {
-    if (!db || db->state != 1) return nullptr;
+    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
     return kwnCreateRec<kwnValueRec_S>(db, kwnObjVal, [&](kwnValueRec_S* v) {
         if (start) {
             v->fStartType = start->objType;
@@ -458,7 +466,7 @@ bool kwnDeletePoiValues(kwnPoiRec_S* poi, kwnTypeRec_S* type) {
 bool kwnChangePoiType(kwnTypeRec_S* newType, kwnPoiRec_S* poi) {
     kwnDB_S* db = kwnLiveRecDB(poi);
     if (!db) return false;
-    if (newType && kwnLiveRecDB(newType) != db) return false;
+    if (newType && kwnLiveRecDB(newType) != db) return kwnRefuse(db, u"The new type is not a type of this project.");
     kwnChange_C change(db);
     if (!change.Begin()) return false;
     if (kwnTypeRec_S* old = kwnGetPoiType(poi)) {
@@ -535,7 +543,8 @@ kwnPropRec_S* kwnFindAnnotationProp(kwnDB_S* db, kwnRec_S* object) {
 }
 
 kwnPropRec_S* kwnCreateAnnotationProp(kwnDB_S* db, kwnRec_S* object, const char16_t* text) {
-    if (!db || db->state != 1 || !object) return nullptr;
+    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!object) return kwnRefuse(db, u"A note needs the object it belongs to."), nullptr;
     return kwnCreateRec<kwnPropRec_S>(db, kwnObjPropText, [&](kwnPropRec_S* p) {
         p->fName = kwnDBInternText(db, kwnAnnotationName);
         p->fObjType = object->objType;

@@ -31,7 +31,12 @@ bool kwnSaveObj(kwnRec_S* rec) {
 
 bool kwnDeleteObj(kwnRec_S* rec) {
     kwnDB_S* db = kwnRecDB(rec);
-    return db && !rec->deleted && kwnDeleteObj(db, rec, false);
+    return db && kwnDeleteObj(db, rec, false);
+}
+
+bool kwnRefuse(kwnDB_S* db, const char16_t* why) {
+    if (db) db->lastError = why;
+    return false;
 }
 
 kwnRec_S* kwnGetLiveObj(kwnDB_S* db, uint8_t objType, int32_t id) {

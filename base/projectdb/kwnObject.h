@@ -14,7 +14,8 @@
 // An operation that writes more than one record (a delete that takes dependants along, a move
 // that renumbers, a new record linked into a chain) is one change (kwnChange_C): it stops at
 // the first write that fails, leaves memory and file as they were before it, and returns false
-// (none) with the database's lastError telling which row could not be written.
+// (none) with the database's lastError telling which row could not be written. Every public
+// function that can fail clears that text first (vuError.h).
 #pragma once
 
 #include <algorithm>
@@ -35,6 +36,11 @@ bool kwnSaveObj(kwnRec_S* rec);
 // Deletes one record of any kind through the database named by its slot (the engine's delete:
 // the row is marked deleted and its id waits for reuse). False when nothing was deleted.
 bool kwnDeleteObj(kwnRec_S* rec);
+
+// Refuses an operation for its arguments or a closed database: the database, when there is
+// one, keeps why as its last failure. Always false.
+bool kwnRefuse(kwnDB_S* db, const char16_t* why);
+constexpr const char16_t* kwnNotOpenText = u"The project database is not open.";
 
 // The live record of an id; none for id 0, a missing or a deleted record, or a closed database.
 kwnRec_S* kwnGetLiveObj(kwnDB_S* db, uint8_t objType, int32_t id);
@@ -142,6 +148,7 @@ Rec* kwnCreateRec(kwnDB_S* db, uint8_t objType, Fill fill) {
     const size_t size = kwnRecSize(kwnGetTypeKind(db->schema, objType));
     if (size < sizeof(Rec)) {
         kwnDeleteObj(db, rec, reused);
+        db->lastError = u"A record of the table is smaller than the object it would hold.";
         return nullptr;
     }
     // A reused record still holds what its delete left (a line keeps its links, a calibration
@@ -151,7 +158,10 @@ Rec* kwnCreateRec(kwnDB_S* db, uint8_t objType, Fill fill) {
     fill(typed);
     const bool written = reused ? kwnDBSaveRec(db, rec) : kwnDBInsertObj(db, rec);
     if (!written) {
+        // Giving the record back is cleanup: the failed write's text stays.
+        const std::u16string error = db->lastError;
         kwnDeleteObj(db, rec, reused);
+        db->lastError = error;
         return nullptr;
     }
     return typed;

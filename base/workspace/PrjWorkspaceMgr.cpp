@@ -742,7 +742,7 @@ PrjErr PrjWorkspaceMgr_C::RemoveMapImage(kwnMapRec_S* map) {
     if (!kwnDeleteMap(map, false)) {
         kwnPrjDB_S* prjDB = GetPrjDBHandle();
         return fail(prjErrDeleteMap, vuFormat(u"The map \"%s\" could not be deleted from the database: %s", name,
-                                              prjDB && prjDB->db ? prjDB->db->lastError : vuWString_C()));
+                                              prjDB && prjDB->db ? prjDB->db->lastError : std::u16string()));
     }
     if (!file.empty()) {
         for (int i = 0; i < images_.GetCount(); ++i) {

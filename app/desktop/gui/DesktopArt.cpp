@@ -3,8 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include <wx/image.h>
-#include <wx/mstream.h>
+#include "app/common/wxgui/wxPngBitmap.h"
 
 namespace desktopPictures {
 struct embedded_S {
@@ -17,11 +16,7 @@ const embedded_S* Find(const char* name);
 
 wxBitmap DesktopPicture(const char* fileName) {
     const desktopPictures::embedded_S* e = desktopPictures::Find(fileName);
-    if (!e) return wxBitmap();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream in(e->data, e->size);
-    wxImage image(in, wxBITMAP_TYPE_PNG);
-    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+    return e ? PngBitmap(e->data, e->size) : wxBitmap();
 }
 
 wxBitmap DesktopProgramIcon(int size) {

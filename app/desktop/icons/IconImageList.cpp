@@ -2,8 +2,7 @@
 
 #include <cstddef>
 
-#include <wx/image.h>
-#include <wx/mstream.h>
+#include "app/common/wxgui/wxPngBitmap.h"
 
 namespace iconPictures {
 struct embedded_S {
@@ -22,11 +21,7 @@ IconImageList_C::IconImageList_C(IconMgr& pool) : pool_(pool), pictures_(kEdgePx
 
 wxBitmap IconImageList_C::DefaultIcon() {
     const iconPictures::embedded_S* e = iconPictures::Find("Generic_Type.png");
-    if (!e) return wxBitmap();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream in(e->data, e->size);
-    wxImage image(in, wxBITMAP_TYPE_PNG);
-    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+    return e ? PngBitmap(e->data, e->size) : wxBitmap();
 }
 
 void IconImageList_C::Rebuild() {

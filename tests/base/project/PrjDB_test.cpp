@@ -265,7 +265,7 @@ TEST_F(PrjDBTest, DeletingATypeInAProjectWithADamagedIndexFailsWholeOrSucceedsWh
         const std::string before = fileBytes(folder / "bwuser.poi");
         if (!kwnDeleteType(type)) {
             ++failures;
-            EXPECT_NE(std::string::npos, vuUtf16ToUtf8(db->lastError.Str()).find("Cannot write row"));
+            EXPECT_NE(std::string::npos, vuUtf16ToUtf8(db->lastError).find("Cannot write row"));
             EXPECT_EQ(before, fileBytes(folder / "bwuser.poi"));
             for (int32_t id = 1; id <= pois; ++id) {
                 auto* poi = static_cast<kwnPoiRec_S*>(kwnGetLiveObj(db, kwnObjPOI, id));

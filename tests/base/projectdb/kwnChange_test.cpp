@@ -241,8 +241,9 @@ TEST_F(kwnChangeTest, EveryFailedWriteLeavesMemoryAndFileAsTheyWere) {
             EXPECT_NE(std::string::npos, u8(db->lastError.c_str()).find("Cannot write")) << u8(db->lastError.c_str());
             EXPECT_EQ(memory, memoryDump(db));
             EXPECT_EQ(file, fileDump(file_));
-            // The database goes on working: the same operation now succeeds.
+            // The database goes on working: the same operation now succeeds, with no text left.
             EXPECT_TRUE(op(*this));
+            EXPECT_TRUE(db->lastError.empty()) << u8(db->lastError.c_str());
         }
     }
 }
@@ -295,12 +296,52 @@ TEST_F(kwnChangeTest, EveryFailedDiskWriteOfSQLiteLeavesMemoryAndFileAsTheyWere)
                 EXPECT_EQ(fileAfter, fileDump(file_));
             } else {
                 ++failed;
-                EXPECT_FALSE(db->lastError.IsEmpty());
+                EXPECT_FALSE(db->lastError.empty());
                 EXPECT_EQ(memory, memoryDump(db));
                 EXPECT_EQ(file, fileDump(file_));
             }
         }
         EXPECT_GT(failed, 0);
+    }
+}
+
+// An operation refused for its arguments writes nothing and says why; the next operation that
+// succeeds leaves no text.
+TEST_F(kwnChangeTest, RefusedOperationsSayWhyUntilTheNextOne) {
+    using op_F = std::function<bool(kwnChangeTest&)>;
+    const std::vector<std::pair<const char*, op_F>> refused = {
+        {"type after itself",
+         [](kwnChangeTest& c) {
+             return kwnMoveType(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"V"), c.Named<kwnTypeRec_S>(kwnObjTypeD, u"V"));
+         }},
+        {"type after one of another parent",
+         [](kwnChangeTest& c) {
+             return kwnMoveType(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"V"), c.Named<kwnTypeRec_S>(kwnObjTypeD, u"S"));
+         }},
+        {"map after itself",
+         [](kwnChangeTest& c) {
+             return kwnMoveMap(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"), c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"));
+         }},
+        {"type without an icon", [](kwnChangeTest& c) { return kwnNewType(c.db_.get(), nullptr, u"N", nullptr) != nullptr; }},
+        {"calibration with a POI of another map",
+         [](kwnChangeTest& c) {
+             kwnObjList_S pois;
+             kwnGetMapPois(c.Named<kwnMapRec_S>(kwnObjMap, u"Cal"), &pois);
+             std::vector<kwnPoiLonLat_S> positions{{kwnListRecs<kwnPoiRec_S>(pois).front(), {1, 2}}};
+             return kwnSetMapCalibration(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"), positions, kwnMapExtent_S());
+         }},
+    };
+    for (const auto& [name, op] : refused) {
+        SCOPED_TRACE(name);
+        kwnDB_S* db = Trial();
+        const std::string memory = memoryDump(db);
+        const std::string file = fileDump(file_);
+        EXPECT_FALSE(op(*this));
+        EXPECT_FALSE(db->lastError.empty());
+        EXPECT_EQ(memory, memoryDump(db));
+        EXPECT_EQ(file, fileDump(file_));
+        EXPECT_TRUE(kwnMoveType(Named<kwnTypeRec_S>(kwnObjTypeD, u"V"), nullptr));
+        EXPECT_TRUE(db->lastError.empty()) << u8(db->lastError.c_str());
     }
 }
 
@@ -345,7 +386,7 @@ TEST(kwnChangeFixture, DeleteTypeInAFileWithADamagedIndex) {
         ASSERT_NE(nullptr, type);
         if (!kwnDeleteType(type)) {
             ++failures;
-            EXPECT_FALSE(db.lastError.IsEmpty());
+            EXPECT_FALSE(db.lastError.empty());
             EXPECT_EQ(memory, memoryDump(&db));
             EXPECT_EQ(file, fileDump(path));
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -753,7 +754,7 @@ TEST_F(kwnDBTest, AFailedCreationRemovesTheHalfMadeFile) {
     } cases[] = {
         {u"INSERT INTO BW_KWNLib", "insert data to summary table failed."},
         {u"CREATE TABLE BW_KWNLib", "insert data to summary table failed."},
-        {u"CREATE TABLE Map", ""},
+        {u"CREATE TABLE Map", "Cannot create table Map in \""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -761,7 +762,7 @@ TEST_F(kwnDBTest, AFailedCreationRemovesTheHalfMadeFile) {
         kwnDB_S db;
         EXPECT_FALSE(kwnOpenDB(&db, path_.c_str()));
         EXPECT_EQ(2, db.state);
-        EXPECT_EQ(std::string(c.message), vuUtf16ToUtf8(db.lastError.Str()));
+        EXPECT_EQ(0u, vuUtf16ToUtf8(db.lastError).rfind(c.message, 0)) << vuUtf16ToUtf8(db.lastError);
         EXPECT_FALSE(std::filesystem::exists(file_));
         EXPECT_FALSE(std::filesystem::exists(file_ + "-journal"));
     }
@@ -773,10 +774,68 @@ TEST_F(kwnDBTest, CounterFailuresSetTheirTexts) {
     ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
     kwnScopedStatementFault_C fault(failing(u"UPDATE BW_KWNLib"));
     EXPECT_FALSE(kwnDeleteObj(&db, kwnGetObj(&db, kwnObjPOI, 1), false));
-    EXPECT_EQ("update row data(POI) to summary table failed.", vuUtf16ToUtf8(db.lastError.Str()));
+    EXPECT_EQ("update row data(POI) to summary table failed.", vuUtf16ToUtf8(db.lastError));
     EXPECT_EQ(1, kwnGetObj(&db, kwnObjPOI, 1)->deleted) << "memory keeps the delete";
     EXPECT_FALSE(kwnDBFlushCounters(&db));
-    EXPECT_EQ("update data to summary table failed.", vuUtf16ToUtf8(db.lastError.Str()));
+    EXPECT_EQ("update data to summary table failed.", vuUtf16ToUtf8(db.lastError));
+}
+
+// A failure leaves its text, and the next operation that succeeds leaves none: an old
+// failure's text never passes for a later one's.
+TEST_F(kwnDBTest, AFailureTextLastsUntilTheNextOperation) {
+    using op_F = std::function<bool(kwnDB_S&)>;
+    const op_F savePoi = [](kwnDB_S& db) { return kwnDBSaveRec(&db, kwnGetObj(&db, kwnObjPOI, 1)); };
+    const op_F insertPoi = [](kwnDB_S& db) {
+        bool reused = true;
+        kwnRec_S* rec = kwnNewRec(&db, kwnObjPOI, &reused);
+        return rec && !reused && kwnDBInsertObj(&db, rec);
+    };
+    const op_F deletePoi = [](kwnDB_S& db) { return kwnDeleteObj(&db, kwnGetObj(&db, kwnObjPOI, 2), false); };
+    const op_F flush = [](kwnDB_S& db) { return kwnDBFlushCounters(&db); };
+    const op_F change = [savePoi](kwnDB_S& db) {
+        kwnChange_C c(&db);
+        return c.Begin() && savePoi(db) && c.Commit();
+    };
+    const struct {
+        const char* what;
+        const char16_t* failing;  // statements that fail during op
+        op_F op;
+        op_F next;
+        const char* text;  // how the failure's text starts
+    } cases[] = {
+        {"the row's UPDATE", u"UPDATE POI", savePoi, savePoi, "Cannot write row 1 of table POI"},
+        {"a new row's INSERT", u"INSERT INTO POI", insertPoi, savePoi, "Cannot insert row 4 of table POI"},
+        {"the counters of a delete", u"UPDATE BW_KWNLib", deletePoi, savePoi, "update row data(POI)"},
+        {"the counters of a new row", u"UPDATE BW_KWNLib", insertPoi, flush, "update row data(POI)"},
+        {"the counters at a save", u"UPDATE BW_KWNLib", flush, change, "update data to summary"},
+        {"a change's start", u"BEGIN", change, savePoi, "Cannot start a change"},
+        {"a change's write", u"UPDATE POI", change, flush, "Cannot write row 1 of table POI"},
+        {"a change's commit", u"END", change, change, "Cannot commit a change"},
+        {"deleting a deleted record", u"(none)", deletePoi, savePoi, "Cannot delete the deleted row 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file_);
+        kwnDB_S db;
+        ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+        for (int i = 0; i < 3; ++i) ASSERT_NE(nullptr, Create<kwnPoiRec_S>(db, kwnObjPOI, [](kwnPoiRec_S*) {}));
+        if (std::u16string_view(c.failing) == u"(none)") {
+            ASSERT_TRUE(deletePoi(db));
+        }
+        {
+            kwnScopedStatementFault_C fault(failing(c.failing));
+            EXPECT_FALSE(c.op(db));
+        }
+        EXPECT_EQ(0u, vuUtf16ToUtf8(db.lastError).rfind(c.text, 0)) << vuUtf16ToUtf8(db.lastError);
+        EXPECT_TRUE(c.next(db));
+        EXPECT_EQ("", vuUtf16ToUtf8(db.lastError));
+    }
+    // A closed database says so, and its next open starts without that text.
+    kwnDB_S db;
+    EXPECT_FALSE(kwnDBFlushCounters(&db));
+    EXPECT_FALSE(db.lastError.empty());
+    ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+    EXPECT_EQ("", vuUtf16ToUtf8(db.lastError));
 }
 
 TEST_F(kwnDBTest, RegistryHandsOutSlotsOneTo253AndAFullOneFailsTheOpen) {

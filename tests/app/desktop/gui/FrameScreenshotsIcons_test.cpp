@@ -3,63 +3,31 @@
 // Manager over it with a few icons in the pool and the project.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include <wx/app.h>
 #include <wx/listctrl.h>
-#include <wx/utils.h>
 
-#include "app/desktop/gui/MainFrame.h"
-#include "app/desktop/gui/MapViewPlug.h"
 #include "app/desktop/icons/CIconMgrDlg.h"
 #include "app/desktop/icons/IconImageList.h"
-#include "app/desktop/logic/LomzoDoc.h"
-#include "app/desktop/logic/PrjCmdObj.h"
-#include "base/project/PrjPrompts.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuText.h"
 #include "base/workspace/IconMgr.h"
-#include "base/workspace/PrjWorkspaceMgr.h"
+#include "tests/app/desktop/gui/frameTestEnv.h"
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(25);
-    }
-}
-
-bool shot(const std::string& dir, const char* name) {
-    const std::string path = dir + "/desktop-" + name + ".png";
-    const long rc =
-        wxExecute(wxString::FromUTF8("import -window root \"" + path + "\""), wxEXEC_SYNC | wxEXEC_NODISABLE);
-    if (rc == 0) std::printf("%s\n", path.c_str());
-    return rc == 0;
-}
+using guitest::settle;
+using guitest::shot;
 
 TEST(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
-    const char* out = std::getenv("RAVLET_SCREENSHOT_DIR");
-    const char* demo = std::getenv("RAVLET_DEMO_DIR");
-    if (!out || !*out || !demo || !*demo) GTEST_SKIP() << "pictures only for scripts/screenshots";
-    const std::string dir(out), demoDir(demo);
+    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
+    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
+    const std::string& dir = dirs.out;
 
-    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
-    PrjDefaultPrompts_C prompts(stderr);
-    CLomzoDoc doc(mgr, prompts);
-    mgr.Init(vuUtf8ToUtf16(demoDir + "/prog"));
-    ASSERT_EQ(prjErrOk, mgr.SetWorkspace(vuUtf8ToUtf16(demoDir + "/ws")));
-    mgr.SetDocument(&doc);
-    mgr.SetPrompts(&prompts);
-    prjCmdObj_C::SetDocument(&doc);
-    ViewOptions_S options;
-    auto* frame = new CMainFrame(&doc);
-    std::unique_ptr<MapViewFactory_V> views = CreateDesktopMapViewFactory(frame->GetMainArea(), doc, options);
-    doc.SetMapViewFactory(views.get());
-    frame->SetSize(0, 0, 1280, 800);
-    frame->ActivateFrame();
+    guitest::screenshotEnv<> shots;
+    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
+    CLomzoDoc& doc = shots.env.doc;
+    CMainFrame* frame = shots.env.frame;
     ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
     for (DocMapView_V* v : doc.GetMapViews())
         if (v->GetMapRec() && v != doc.GetGlobalMapWnd()) frame->ActivateTreeItem(v);
@@ -86,17 +54,6 @@ TEST(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
         EXPECT_TRUE(shot(dir, "21-icon-manager"));
         icons.Hide();
     }
-
-    prjCmdObj_C::CloseLog();
-    prjCmdObj_C::SetDocument(nullptr);
-    doc.CloseAllMapWnds();
-    mgr.ClosePrj();
-    doc.SetMapViewFactory(nullptr);
-    views.reset();
-    mgr.SetDocument(nullptr);
-    mgr.SetPrompts(nullptr);
-    frame->Destroy();
-    settle();
 }
 
 }  // namespace

@@ -7,40 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include <wx/app.h>
-#include <wx/utils.h>
-
-#include "app/desktop/gui/MainFrame.h"
-#include "tests/app/desktop/gui/watchedFrame.h"
-#include "app/desktop/gui/MapViewPlug.h"
 #include "app/desktop/gui/ProjectDlgs.h"
-#include "app/desktop/logic/LomzoDoc.h"
-#include "app/desktop/logic/PrjCmdObj.h"
-#include "base/project/PrjPrompts.h"
 #include "base/vusys/vuText.h"
-#include "base/workspace/PrjWorkspaceMgr.h"
+#include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/app/desktop/gui/watchedFrame.h"
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(25);
-    }
-}
-
-bool shot(const std::string& dir, const char* name) {
-    const std::string path = dir + "/desktop-" + name + ".png";
-    // NODISABLE: a synchronous run otherwise disables every window, and the picture may catch
-    // them greyed out.
-    const long rc =
-        wxExecute(wxString::FromUTF8("import -window root \"" + path + "\""), wxEXEC_SYNC | wxEXEC_NODISABLE);
-    if (rc == 0) std::printf("%s\n", path.c_str());
-    return rc == 0;
-}
+using guitest::settle;
+using guitest::shot;
 
 // A dialog shown without its modal loop, pictured, and closed again.
 void shotOfDialog(const std::string& dir, const char* name, wxDialog& dialog) {
@@ -52,25 +29,14 @@ void shotOfDialog(const std::string& dir, const char* name, wxDialog& dialog) {
 }
 
 TEST(FrameScreenshots, TheMainStatesOfTheProgram) {
-    const char* out = std::getenv("RAVLET_SCREENSHOT_DIR");
-    const char* demo = std::getenv("RAVLET_DEMO_DIR");
-    if (!out || !*out || !demo || !*demo) GTEST_SKIP() << "pictures only for scripts/screenshots";
-    const std::string dir(out), demoDir(demo);
+    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
+    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
+    const std::string& dir = dirs.out;
 
-    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
-    PrjDefaultPrompts_C prompts(stderr);
-    CLomzoDoc doc(mgr, prompts);
-    mgr.Init(vuUtf8ToUtf16(demoDir + "/prog"));
-    ASSERT_EQ(prjErrOk, mgr.SetWorkspace(vuUtf8ToUtf16(demoDir + "/ws")));
-    mgr.SetDocument(&doc);
-    mgr.SetPrompts(&prompts);
-    prjCmdObj_C::SetDocument(&doc);
-    ViewOptions_S options;
-    auto* frame = new watchedFrame(&doc);
-    std::unique_ptr<MapViewFactory_V> views = CreateDesktopMapViewFactory(frame->GetMainArea(), doc, options);
-    doc.SetMapViewFactory(views.get());
-    frame->SetSize(0, 0, 1280, 800);
-    frame->ActivateFrame();
+    guitest::screenshotEnv<watchedFrame> shots;
+    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
+    CLomzoDoc& doc = shots.env.doc;
+    watchedFrame* frame = shots.env.frame;
     settle();
     EXPECT_TRUE(shot(dir, "01-no-project"));
 
@@ -91,7 +57,7 @@ TEST(FrameScreenshots, TheMainStatesOfTheProgram) {
     settle();
     EXPECT_TRUE(shot(dir, "05-project-open"));
     {
-        CRenameDlg rename(frame, vuWString_C(u"Harbour Walk"), prompts);
+        CRenameDlg rename(frame, vuWString_C(u"Harbour Walk"), shots.prompts);
         shotOfDialog(dir, "06-rename", rename);
     }
     {
@@ -112,17 +78,6 @@ TEST(FrameScreenshots, TheMainStatesOfTheProgram) {
     EXPECT_TRUE(pictured);
     std::remove(archive.c_str());
     frame->watch.onUpdate = nullptr;
-
-    prjCmdObj_C::CloseLog();
-    prjCmdObj_C::SetDocument(nullptr);
-    doc.CloseAllMapWnds();
-    mgr.ClosePrj();
-    doc.SetMapViewFactory(nullptr);
-    views.reset();
-    mgr.SetDocument(nullptr);
-    mgr.SetPrompts(nullptr);
-    frame->Destroy();
-    settle();
 }
 
 }  // namespace

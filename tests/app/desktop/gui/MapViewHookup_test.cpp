@@ -5,59 +5,26 @@
 #include <wx/app.h>
 #include <wx/slider.h>
 
-#include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/MapViewPlug.h"
 #include "app/desktop/gui/StatusBar.h"
-#include "app/desktop/logic/LomzoDoc.h"
-#include "app/desktop/logic/PrjCmdObj.h"
 #include "app/desktop/mapview/mapViewFactory.h"
 #include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
-#include "base/workspace/PrjWorkspaceMgr.h"
+#include "tests/app/desktop/gui/frameTestEnv.h"
 #include "tests/base/imaging/imgTestPictures.h"
-#include "tests/support/prjTestTree.h"
-#include "tests/support/scopedEnv.h"
 
 namespace {
 
 using prjtest::u8;
 
-class MapViewHookupTest : public ::testing::Test {
+class MapViewHookupTest : public guitest::frameTest<> {
 protected:
-    void SetUp() override {
-        mgr.Init(t.folder("prog"));
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(t.w("ws")));
-        mgr.SetDocument(&doc);
-        mgr.SetPrompts(&prompts);
-        prjCmdObj_C::SetDocument(&doc);
-        frame = new CMainFrame(&doc);
-        views = CreateDesktopMapViewFactory(frame->GetMainArea(), doc, options);
-        doc.SetMapViewFactory(views.get());
-        frame->Show();
-        wxYield();
-    }
-    void TearDown() override {
-        prjCmdObj_C::CloseLog();
-        prjCmdObj_C::SetDocument(nullptr);
-        doc.CloseAllMapWnds();
-        mgr.ClosePrj();
-        doc.SetMapViewFactory(nullptr);
-        views.reset();
-        mgr.SetDocument(nullptr);
-        mgr.SetPrompts(nullptr);
-        frame->Destroy();
-        wxYield();
+    std::unique_ptr<MapViewFactory_V> makeMapViews(wxWindow* mapArea) override {
+        return CreateDesktopMapViewFactory(mapArea, doc, options);
     }
 
-    prjtest::tempTree t;
-    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
-    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
-    prjtest::scriptPrompts prompts;
-    CLomzoDoc doc{mgr, prompts};
     ViewOptions_S options;
-    CMainFrame* frame = nullptr;
-    std::unique_ptr<MapViewFactory_V> views;
 };
 
 TEST_F(MapViewHookupTest, AnOpenedProjectShowsItsMapInAMapViewWindow) {

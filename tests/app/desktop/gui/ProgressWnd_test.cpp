@@ -10,18 +10,13 @@
 #include <wx/app.h>
 #include <wx/progdlg.h>
 
-#include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/ProjectDlgs.h"
-#include "tests/app/desktop/gui/watchedFrame.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
-#include "app/desktop/logic/LomzoDoc.h"
-#include "app/desktop/logic/PrjCmdObj.h"
 #include "base/imaging/imgCodec.h"
 #include "base/settings/vuWxText.h"
-#include "base/workspace/PrjWorkspaceMgr.h"
+#include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/app/desktop/gui/watchedFrame.h"
 #include "tests/base/imaging/imgTestPictures.h"
-#include "tests/support/prjTestTree.h"
-#include "tests/support/scopedEnv.h"
 
 namespace {
 
@@ -35,39 +30,13 @@ bool anyProgressDialog() {
     return false;
 }
 
-class ProgressWndTest : public ::testing::Test {
+class ProgressWndTest : public guitest::frameTest<watchedFrame> {
 protected:
-    void SetUp() override {
-        mgr.Init(t.folder("prog"));
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(t.w("ws")));
-        mgr.SetDocument(&doc);
-        mgr.SetPrompts(&prompts);
-        prjCmdObj_C::SetDocument(&doc);
-        frame = new watchedFrame(&doc);
-        frame->Show();
-        wxYield();
-    }
-    void TearDown() override {
-        prjCmdObj_C::CloseLog();
-        prjCmdObj_C::SetDocument(nullptr);
-        mgr.ClosePrj();
-        mgr.SetDocument(nullptr);
-        mgr.SetPrompts(nullptr);
-        frame->Destroy();
-        wxYield();
-    }
     void exportCommand(const std::string& path) {
         prompts.files.push_back({vuWString_C(t.w(path))});
         wxCommandEvent event(wxEVT_MENU, cmdExportProject);
         frame->ProcessWindowEvent(event);
     }
-
-    prjtest::tempTree t;
-    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
-    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
-    prjtest::scriptPrompts prompts;
-    CLomzoDoc doc{mgr, prompts};
-    watchedFrame* frame = nullptr;
 };
 
 TEST_F(ProgressWndTest, ExportAndImportShowTheWindowUntilTheirEnd) {

@@ -9,15 +9,10 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-#include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
-#include "app/desktop/logic/LomzoDoc.h"
-#include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/vuWxText.h"
-#include "base/workspace/PrjWorkspaceMgr.h"
-#include "tests/support/prjTestTree.h"
-#include "tests/support/scopedEnv.h"
+#include "tests/app/desktop/gui/frameTestEnv.h"
 
 namespace {
 
@@ -37,35 +32,9 @@ std::vector<std::string> listed(wxListBox* list) {
     return out;
 }
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public guitest::frameTest<> {
 protected:
-    void SetUp() override {
-        mgr.Init(t.folder("prog"));
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(t.w("ws")));
-        mgr.SetDocument(&doc);
-        mgr.SetPrompts(&prompts);
-        prjCmdObj_C::SetDocument(&doc);
-        frame = new CMainFrame(&doc);
-        frame->Show();
-        wxYield();
-    }
-    void TearDown() override {
-        prjCmdObj_C::CloseLog();
-        prjCmdObj_C::SetDocument(nullptr);
-        mgr.ClosePrj();
-        mgr.SetDocument(nullptr);
-        mgr.SetPrompts(nullptr);
-        frame->Destroy();
-        wxYield();
-    }
     prjCmdObj_C& cmd() { return *g_GetPrjCmdObj(); }
-
-    prjtest::tempTree t;
-    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
-    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
-    prjtest::scriptPrompts prompts;
-    CLomzoDoc doc{mgr, prompts};
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(GuiTest, FrameShowsTheMenusAndTheDocumentsTitle) {
