@@ -3,19 +3,15 @@
 #include <cstddef>
 #include <string>
 
+#include "app/common/logic/EmbeddedFile.h"
 #include "app/common/wxgui/wxPngBitmap.h"
 
 namespace desktopPictures {
-struct embedded_S {
-    const char* name;
-    const unsigned char* data;
-    std::size_t size;
-};
-const embedded_S* Find(const char* name);
+const ravletEmbedded_S* Find(const char* name);
 }  // namespace desktopPictures
 
 wxBitmap DesktopPicture(const char* fileName) {
-    const desktopPictures::embedded_S* e = desktopPictures::Find(fileName);
+    const ravletEmbedded_S* e = desktopPictures::Find(fileName);
     return e ? PngBitmap(e->data, e->size) : wxBitmap();
 }
 

@@ -2,15 +2,11 @@
 
 #include <cstddef>
 
+#include "app/common/logic/EmbeddedFile.h"
 #include "app/common/wxgui/wxPngBitmap.h"
 
 namespace iconPictures {
-struct embedded_S {
-    const char* name;
-    const unsigned char* data;
-    std::size_t size;
-};
-const embedded_S* Find(const char* name);
+const ravletEmbedded_S* Find(const char* name);
 }  // namespace iconPictures
 
 namespace {
@@ -20,7 +16,7 @@ constexpr int kEdgePx = 16;
 IconImageList_C::IconImageList_C(IconMgr& pool) : pool_(pool), pictures_(kEdgePx, *wxWHITE) {}
 
 wxBitmap IconImageList_C::DefaultIcon() {
-    const iconPictures::embedded_S* e = iconPictures::Find("Generic_Type.png");
+    const ravletEmbedded_S* e = iconPictures::Find("Generic_Type.png");
     return e ? PngBitmap(e->data, e->size) : wxBitmap();
 }
 
