@@ -24,11 +24,13 @@ test: build
 # The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer. The crash-point
 # sweeps (hundreds of killed children each) run in the normal build only: they test what is on
 # disk after a kill, which the sanitizers do not see, and take minutes under them.
+# The store asks for memory it may not get and goes on without it, so an allocation too large
+# returns null under the sanitizer as it does under libc.
 test-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVLET_SANITIZE=ON \
 	    -DRAVLET_HEADLESS_ONLY=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
-	@cd $(BUILD_ASAN) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	@cd $(BUILD_ASAN) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) -L headless -E '^CrashPointTest\.'
 

@@ -343,8 +343,9 @@ private:
     bool gridIsFolder_ = false;
     std::vector<int> owner_;  // per entry: pyramid number, or notTaken / dropped
     std::vector<int> tile_;   // per entry: the tile number it brings, 0 none
-    std::vector<pyramid_S> pyramids_;
+    // The pool outlives the pyramids: a pyramid's rebuild waits on the pool's work as it goes.
     std::unique_ptr<vuWorkPool_C> pool_;  // made with the first image
+    std::vector<pyramid_S> pyramids_;
     std::vector<uint8_t> tileBytes_;      // the tile entry being read
     bool tooLarge_ = false;
 };
