@@ -1,27 +1,11 @@
 #include "base/imaging/imgImage.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
 
-namespace {
-
-// Pictures this large ask for huge pages: a map image of 200 MB is otherwise touched in
-// 50,000 page faults, which several threads filling it at once contend for.
-constexpr size_t hugePageBytes = size_t(2) << 20;
-constexpr size_t hugePageFrom = size_t(16) << 20;
-
-void adviseHugePages(uint8_t* pixels, size_t size) {
-    if (size < hugePageFrom) return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(pixels) + hugePageBytes - 1) & ~(hugePageBytes - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(pixels) + size) & ~(hugePageBytes - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint only
-}
-
-}  // namespace
+#include "base/vusys/vuChunk.h"
 
 bool imgSizeAllowed(int64_t width, int64_t height, int64_t maxPixels) {
     return width >= 1 && height >= 1 && width <= imgMaxSide && height <= imgMaxSide &&
@@ -34,7 +18,9 @@ bool imgImage_C::Create(int width, int height) {
     // Not value-initialised: every caller writes all pixels, and zeroing 200 MB costs time.
     pixels_.reset(static_cast<uint8_t*>(std::malloc(size_t(width) * 3 * size_t(height))));
     if (!pixels_) return false;
-    adviseHugePages(pixels_.get(), size_t(width) * 3 * size_t(height));
+    // A map image of 200 MB is otherwise touched in 50,000 page faults, which the threads
+    // filling it contend for.
+    vuAdviseLargePages(pixels_.get(), size_t(width) * 3 * size_t(height));
     width_ = width;
     height_ = height;
     return true;

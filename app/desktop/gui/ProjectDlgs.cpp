@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "app/common/logic/WindowPlacement.h"
+#include "app/common/wxgui/wxDialogEnd.h"
 #include "app/common/wxgui/wxPlacement.h"
 #include "app/desktop/gui/DesktopArt.h"
 #include "app/desktop/gui/MainFrame.h"
@@ -37,12 +38,7 @@ int CResizableDlg::ShowModal() {
 }
 
 void CResizableDlg::Finish(int code) {
-    if (IsModal()) {
-        EndModal(code);
-    } else {
-        SetReturnCode(code);
-        Hide();
-    }
+    wxEndDialogWith(*this, code);
 }
 
 void CResizableDlg::LayOut(wxSizer* content, wxSizer* buttons, bool) {

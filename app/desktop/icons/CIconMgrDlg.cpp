@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "app/common/logic/WindowPlacement.h"
+#include "app/common/wxgui/wxDialogEnd.h"
 #include "app/common/wxgui/wxPlacement.h"
 #include "app/desktop/icons/IconImageList.h"
 #include "app/desktop/logic/DocMapView.h"
@@ -142,12 +143,7 @@ bool CIconMgrDlg::RunImportFirst() {
 }
 
 void CIconMgrDlg::Finish(int code) {
-    if (IsModal()) {
-        EndModal(code);
-    } else {
-        SetReturnCode(code);
-        Hide();
-    }
+    wxEndDialogWith(*this, code);
 }
 
 void CIconMgrDlg::FillLists() {

@@ -46,6 +46,16 @@ void CLomzoDoc::enterNoProject() {
     frame_->ResetProjectTree(u"");
 }
 
+// After Save As or Rename: the old views close before the new ones open under the project's new
+// name, which the title and the tree's root take.
+void CLomzoDoc::showUnderNewName(bool modified) {
+    CloseAllMapWnds();
+    setPathName(mgr_.GetPrjName().Str());
+    OpenPrjMapWnds();
+    SetModifiedFlag(modified);
+    frame_->SetProjectTreeRootText(pathName_.Str());
+}
+
 void CLomzoDoc::setPathName(std::u16string_view name) {
     pathName_ = vuWString_C(name);
     SetModifiedFlag(modified_);  // the title follows the name
@@ -156,12 +166,8 @@ bool CLomzoDoc::SaveAsPrj(std::u16string_view name) {
         return false;
     }
     // The old project's views closed with it (PrjClosed) before these open.
-    CloseAllMapWnds();
     modified_ = false;
-    setPathName(mgr_.GetPrjName().Str());
-    OpenPrjMapWnds();
-    SetModifiedFlag(false);
-    frame_->SetProjectTreeRootText(pathName_.Str());
+    showUnderNewName(false);
     return true;
 }
 
@@ -196,12 +202,7 @@ bool CLomzoDoc::RenamePrj(std::u16string_view oldName, std::u16string_view newNa
     }
     if (isOpen) {
         // The unsaved edits stay with the renamed project: its mark is kept.
-        const bool wasModified = modified_;
-        CloseAllMapWnds();
-        setPathName(mgr_.GetPrjName().Str());
-        OpenPrjMapWnds();
-        SetModifiedFlag(wasModified);
-        frame_->SetProjectTreeRootText(pathName_.Str());
+        showUnderNewName(modified_);
     }
     return true;
 }

@@ -148,6 +148,7 @@ private:
     void DeleteContents();
     void enterNoProject();
     void setPathName(std::u16string_view name);
+    void showUnderNewName(bool modified);
     void showError(PrjErr code, std::u16string_view name);
     void zoomChanged();
 

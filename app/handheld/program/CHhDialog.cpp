@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 
+#include "app/common/wxgui/wxDialogEnd.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/HhLook.h"
 
@@ -33,12 +34,7 @@ CIconButton* CHhDialog::AddIconButton(wxWindowID id, const char* picture, const 
 bool CHhDialog::IsLargeLayout() const { return GetClientSize().x > 400; }
 
 void CHhDialog::EndDialog(int code) {
-    if (IsModal()) {
-        EndModal(code);
-    } else {
-        SetReturnCode(code);
-        Hide();
-    }
+    wxEndDialogWith(*this, code);
 }
 
 void CHhDialog::PaintDialogBackground(wxPaintEvent&) {
