@@ -20,7 +20,6 @@ public:
     int AddBitmap(const wxBitmap& bitmap);
 
     wxImageList& List() { return list_; }
-    int EdgePx() const { return edge_; }
 
 private:
     int addImage(wxImage image);

@@ -215,9 +215,8 @@ void CPrjMgrDlg::Refill() {
 }
 
 void CPrjMgrDlg::updateButtons() {
-    const bool selected = model_.GetSelection() >= 0;
-    for (int id : {idOpen, idRename, idDelete, idExport}) Button(id)->Enable(selected);
-    Button(idImport)->Enable(true);
+    for (int id : {idOpen, idRename, idDelete, idExport}) Button(id)->Enable(model_.CanOpen());
+    Button(idImport)->Enable(model_.CanImport());
 }
 
 void CPrjMgrDlg::onOpen() {

@@ -31,7 +31,6 @@ public:
     void SetSliderTip(const wxString& text);
 
     wxButton* ZoomButton() const { return zoomButton_; }
-    wxButton* ZoomMenuButton() const { return zoomMenuButton_; }
     wxAuiToolBar* ZoomTools() const { return zoomTools_; }
     wxSlider* ZoomSlider() const { return slider_; }
     // The zoom button's menu: zoom in and out, then the fixed zooms from 400 % to 10 %.

@@ -27,7 +27,6 @@ public:
     int GetDefaultIndex() const { return names_.GetDefaultIndex(); }
 
     wxImageList& GetImageList() { return pictures_.List(); }
-    IconMgr& GetPool() const { return pool_; }
 
     // The default icon at 16 x 16.
     static wxBitmap DefaultIcon();
