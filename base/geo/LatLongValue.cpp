@@ -236,3 +236,22 @@ void LatLongValue_C::ParseText(std::u16string_view format) {
     if (magnitude > 180.0) magnitude = 180.0;
     degrees_ = magnitude * sign;
 }
+
+std::u16string LatLongDegreeText(double degrees, int kind) {
+    LatLongValue_C value(degrees, kind, u"%c");
+    std::u16string text(value.GetText().Str());
+    text += u'\u00B0';
+    return text;
+}
+
+bool ParseLatLongDegrees(std::u16string_view text, int kind, double& degrees) {
+    if (text.empty()) return false;
+    LatLongValue_C value;
+    value.Parse(kind, text, {});
+    if (value.GetKind() == LatLongValue_C::KindInvalid) return false;
+    // The parser allows 180 degrees for both kinds; no latitude lies beyond a pole.
+    if (kind == LatLongValue_C::KindLatitude && !(value.GetDegrees() >= -90.0 && value.GetDegrees() <= 90.0))
+        return false;
+    degrees = value.GetDegrees();
+    return true;
+}

@@ -27,6 +27,7 @@
 // Numbers are printed and read with "." as the decimal point whatever the process locale.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/vusys/vuWString.h"
@@ -82,3 +83,12 @@ private:
     vuWString_C text_;      // display text, or the text last parsed
     double degrees_ = 0.0;  // signed: east and north positive; within [-180, 180]
 };
+
+// The text the desktop's lists, dialogs and property rows show for a longitude (kind 1) or a
+// latitude (kind 2): signed degrees ("%c") followed by the degree sign U+00B0. The free parser
+// (Parse with an empty format) reads it back.
+std::u16string LatLongDegreeText(double degrees, int kind);
+// Reads such a text (or any the free parser accepts) as kind 1 or 2. False, degrees untouched,
+// when the text is empty, does not parse, or is a latitude beyond a pole: a caller never takes
+// such a text as 0.
+bool ParseLatLongDegrees(std::u16string_view text, int kind, double& degrees);

@@ -356,16 +356,7 @@ void AreaMapWnd_V::ZoomToImageRect(const mvRect_S& r) {
 
 void AreaMapWnd_V::ClampScroll(mvPoint_S* s) const {
     if (!HasImage()) return;
-    const float f = zoomFactor();
-    const mvRect_S r = visible_.Offset(s->x, s->y);
-    const int w = static_cast<int>((r.right - r.left) * f);
-    const int h = static_cast<int>((r.bottom - r.top) * f);
-    const int x0 = (r.left + r.right) / 2 - w / 2, x1 = x0 + w;
-    const int y0 = (r.top + r.bottom) / 2 - h / 2, y1 = y0 + h;
-    if (s->x < 0 && x0 < -(w / 2)) s->x = 0;
-    if (s->x > 0 && x1 > imageW_ + w / 2) s->x = 0;
-    if (s->y < 0 && y0 < -(h / 2)) s->y = 0;
-    if (s->y > 0 && y1 > imageH_ + h / 2) s->y = 0;
+    mvClampScrollStep(visible_, zoomFactor(), imageW_, imageH_, s);
 }
 
 void AreaMapWnd_V::ScrollBy() {

@@ -49,3 +49,15 @@ void PrintTo(const mvRect_S& r, std::ostream* os) {
     *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
 }
 void PrintTo(const mvSize_S& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+
+void mvClampScrollStep(const mvRect_S& visible, float f, int imageWidth, int imageHeight, mvPoint_S* s) {
+    const mvRect_S r = visible.Offset(s->x, s->y);
+    const int w = static_cast<int>((r.right - r.left) * f);
+    const int h = static_cast<int>((r.bottom - r.top) * f);
+    const int x0 = (r.left + r.right) / 2 - w / 2, x1 = x0 + w;
+    const int y0 = (r.top + r.bottom) / 2 - h / 2, y1 = y0 + h;
+    if (s->x < 0 && x0 < -(w / 2)) s->x = 0;
+    if (s->x > 0 && x1 > imageWidth + w / 2) s->x = 0;
+    if (s->y < 0 && y0 < -(h / 2)) s->y = 0;
+    if (s->y > 0 && y1 > imageHeight + h / 2) s->y = 0;
+}

@@ -55,6 +55,12 @@ mvPoint_S MapRectToRect(mvPoint_S point, const mvRect_S& from, const mvRect_S& t
 // The reverse: a point of rectangle to mapped back onto rectangle from.
 mvPoint_S RectToMapRect(mvPoint_S point, const mvRect_S& to, const mvRect_S& from);
 
+// The scroll clamp of the map views and the overview: a step of the visible rectangle (client
+// size, centred in image pixels) seen with factor f (image pixels per client pixel) is dropped
+// along an axis where the shown area would leave the imageWidth x imageHeight image by more
+// than half its own size.
+void mvClampScrollStep(const mvRect_S& visible, float f, int imageWidth, int imageHeight, mvPoint_S* step);
+
 void PrintTo(const mvPoint_S& p, std::ostream* os);
 void PrintTo(const mvRect_S& r, std::ostream* os);
 void PrintTo(const mvSize_S& s, std::ostream* os);

@@ -1,0 +1,164 @@
+#include "app/desktop/dialogs/calibration/CalibPntModel.h"
+
+#include <climits>
+
+#include "app/desktop/mapview/kwnObjHdl.h"
+#include "app/desktop/mapview/mainMapView.h"
+#include "app/desktop/mapview/mapViewEnv.h"
+#include "base/geo/LatLongValue.h"
+#include "base/project/PrjDocument.h"
+#include "base/projectdb/kwnDB.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnObject.h"
+#include "base/projectdb/kwnSearch.h"
+#include "base/vusys/vuWString.h"
+
+namespace {
+
+int nameCounter = 0;  // the run's dialogs so far
+
+// A decimal integer with an optional sign and blanks around it; false for anything else.
+bool readDecimal(std::u16string_view text, int& out) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    long long v = 0;
+    const size_t digits = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+        v = v * 10 + (text[i++] - u'0');
+        if (v > INT_MAX) return false;
+    }
+    if (i == digits) return false;
+    while (i < text.size() && text[i] == u' ') ++i;
+    if (i != text.size()) return false;
+    out = static_cast<int>(negative ? -v : v);
+    return true;
+}
+
+std::u16string failureText(kwnCalibPntRec_S* point) {
+    kwnDB_S* db = kwnLiveRecDB(point);
+    std::u16string text = u"The calibration point could not be saved.";
+    if (db && !db->lastError.empty()) text += u"\n" + db->lastError;
+    return text;
+}
+
+// The commit after every applied change.
+void commit(mainMapView_C& view) {
+    if (PrjDocument_V* doc = view.Env().GetDocument()) {
+        doc->SetModifiedFlag(true);
+        doc->UpdateAllViews(0);
+    }
+    view.RecalcPOILatLong();
+}
+
+}  // namespace
+
+std::u16string NextCalibPntName() { return vuFormat(u"CalibPoint_%d", ++nameCounter); }
+
+std::u16string CheckCalibInput(std::u16string_view longitudeText, std::u16string_view latitudeText,
+                               calibPntInput_S& input) {
+    if (longitudeText.empty() || latitudeText.empty()) return kCalibEmptyText;
+    calibPntInput_S read;
+    if (!ParseLatLongDegrees(longitudeText, LatLongValue_C::KindLongitude, read.longitude) ||
+        !ParseLatLongDegrees(latitudeText, LatLongValue_C::KindLatitude, read.latitude))
+        return kCalibFormatText;
+    input = read;
+    return {};
+}
+
+std::vector<calibRefRow_S> CalibRefRows(kwnPrjDB_S* prj) {
+    std::vector<calibRefRow_S> rows;
+    if (!prj || prj->state != 1) return rows;
+    kwnObjFilter_S filter;
+    filter.Set(kwnObjPOI, true);
+    filter.Set(kwnObjCP, true);
+    kwnObjList_S found;
+    kwnSearchGeoObjs(kwnMapExtent_S(), prj, nullptr, filter, &found);
+    rows.reserve(static_cast<size_t>(found.count));
+    for (const kwnObjNode_S* n = found.head; n; n = n->next) {
+        auto h = kwnCreateObjHdl(n->rec);
+        if (!h) continue;
+        kwnMapRec_S* map = h->GetMap();
+        const kwnLonLat_S ll = h->GetLatLong();
+        rows.push_back({n->rec, map && map->fName ? std::u16string(map->fName) : std::u16string(), h->GetName(),
+                        LatLongDegreeText(ll.lat, LatLongValue_C::KindLatitude),
+                        LatLongDegreeText(ll.lon, LatLongValue_C::KindLongitude)});
+    }
+    return rows;
+}
+
+calibPntInput_S CalibRefCoordinates(kwnRec_S* rec) {
+    const kwnLonLat_S ll = rec ? kwnGetObjLatLong(rec) : kwnLonLat_S{};
+    return {ll.lon, ll.lat};
+}
+
+calibValueDef_S CalibPntValueDef(objPropKind_E kind) {
+    switch (kind) {
+        case propCalibName: return {u"Name", u"Specifies the name of calibration point."};
+        case propCalibLocX: return {u"X", u"Specifies the location in X-axis direction."};
+        case propCalibLocY: return {u"Y", u"Specifies the location in Y-axis direction."};
+        case propCalibLongitude: return {u"Longitude", u"Specifies the longitude location."};
+        case propCalibLatitude: return {u"Latitude", u"Specifies the latitude location."};
+        default: break;
+    }
+    return {u"", u""};
+}
+
+std::u16string CalibPntValueText(objPropKind_E kind, kwnCalibPntRec_S* point) {
+    if (!point) return {};
+    const kwnPixel_S px = kwnGetCalibPntPixel(point);
+    const kwnLonLat_S ll = kwnGetObjLatLong(point);
+    switch (kind) {
+        case propCalibName: return point->fName ? std::u16string(point->fName) : std::u16string();
+        case propCalibLocX: return vuFormat(u"%d", px.x);
+        case propCalibLocY: return vuFormat(u"%d", px.y);
+        case propCalibLongitude: return LatLongDegreeText(ll.lon, LatLongValue_C::KindLongitude);
+        case propCalibLatitude: return LatLongDegreeText(ll.lat, LatLongValue_C::KindLatitude);
+        default: break;
+    }
+    return {};
+}
+
+std::u16string ApplyCalibPntValue(mainMapView_C& view, objPropKind_E kind, kwnCalibPntRec_S* point,
+                                  std::u16string_view text) {
+    if (!point || !kwnLiveRecDB(point)) return {};
+    const kwnPixel_S px = kwnGetCalibPntPixel(point);
+    const kwnLonLat_S ll = kwnGetObjLatLong(point);
+    kwnPixel_S newPx = px;
+    kwnLonLat_S newLl = ll;
+    switch (kind) {
+        case propCalibName: {
+            const std::u16string name(text);
+            if (point->fName && name == point->fName) return {};
+            kwnSetObjName(point, name.c_str());
+            commit(view);
+            return {};
+        }
+        case propCalibLocX:
+        case propCalibLocY: {
+            int v = 0;
+            if (!readDecimal(text, v)) return vuFormat(u"'%s' is not a whole number of pixels.", text);
+            (kind == propCalibLocX ? newPx.x : newPx.y) = v;
+            if (newPx.x == px.x && newPx.y == px.y) return {};
+            break;
+        }
+        case propCalibLongitude:
+        case propCalibLatitude: {
+            double deg = 0.0;
+            const int llKind = kind == propCalibLongitude ? LatLongValue_C::KindLongitude : LatLongValue_C::KindLatitude;
+            if (!ParseLatLongDegrees(text, llKind, deg)) return kCalibFormatText;
+            (kind == propCalibLongitude ? newLl.lon : newLl.lat) = deg;
+            if (newLl.lon == ll.lon && newLl.lat == ll.lat) return {};
+            break;
+        }
+        default: return {};
+    }
+    // The record first: when it cannot be written, the table keeps the stored point.
+    if (!kwnSetCalibPntPos(newPx, point, newLl)) return failureText(point);
+    view.Calibration().RemovePnt(px.x, px.y);
+    view.Calibration().AddPnt(newPx.x, newPx.y, newLl.lon, newLl.lat);
+    commit(view);
+    return {};
+}

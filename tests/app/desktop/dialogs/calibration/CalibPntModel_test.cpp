@@ -1,0 +1,106 @@
+#include "app/desktop/dialogs/calibration/CalibPntModel.h"
+
+#include <gtest/gtest.h>
+
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "tests/app/desktop/mapview/mainMapTestEnv.h"
+
+namespace {
+
+using mvtest::mapViewProject;
+
+TEST(CalibPntName, EachDialogProposesTheNextNumberOfTheRun) {
+    const std::u16string a = NextCalibPntName(), b = NextCalibPntName(), c = NextCalibPntName();
+    ASSERT_EQ(0u, a.find(u"CalibPoint_"));
+    const int n = std::stoi(std::string(a.begin() + 11, a.end()));
+    EXPECT_EQ(vuFormat(u"CalibPoint_%d", n + 1), b);
+    EXPECT_EQ(vuFormat(u"CalibPoint_%d", n + 2), c);
+}
+
+TEST(CalibInput, RefusesWhatIsNotACoordinateAndNeverTakesItAsZero) {
+    struct row { const char16_t* lon; const char16_t* lat; const char16_t* message; double wantLon, wantLat; const char* why; };
+    const row cases[] = {
+        {u"10.5\u00B0", u"-49.25\u00B0", u"", 10.5, -49.25, "the list's and Browse's degree texts"},
+        {u"E10 30", u"N49 15", u"", 10.5, 49.25, "hemisphere, degrees and minutes"},
+        {u"W10", u"S1", u"", -10.0, -1.0, "west and south are negative"},
+        {u"", u"49", kCalibEmptyText, 0, 0, "empty longitude"},
+        {u"10", u"", kCalibEmptyText, 0, 0, "empty latitude"},
+        {u"abc", u"49", kCalibFormatText, 0, 0, "letters only: not 0 degrees"},
+        {u"10", u"N", kCalibFormatText, 0, 0, "a hemisphere without a number"},
+        {u"181", u"49", kCalibFormatText, 0, 0, "beyond 180 degrees"},
+        {u"10", u"95", kCalibFormatText, 0, 0, "a latitude beyond the pole"},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.why);
+        calibPntInput_S in{7.0, 7.0};
+        EXPECT_EQ(std::u16string(c.message), CheckCalibInput(c.lon, c.lat, in));
+        if (*c.message) {
+            EXPECT_EQ(7.0, in.longitude) << "a refused input is left as it was";
+        } else {
+            EXPECT_DOUBLE_EQ(c.wantLon, in.longitude);
+            EXPECT_DOUBLE_EQ(c.wantLat, in.latitude);
+        }
+    }
+}
+
+class CalibPntModelTest : public mapViewProject {};
+
+TEST_F(CalibPntModelTest, ReferenceRowsListEveryPoiAndCalibrationPointAndReadBack) {
+    Calibrate(*view);
+    Poi(u"Mill", mapB, 5, 5, {10.25, 49.75});
+    const std::vector<calibRefRow_S> rows = CalibRefRows(&prj_);
+    ASSERT_EQ(3u, rows.size()) << "POIs of all maps first, then the calibration points";
+    EXPECT_EQ(u"B", rows[0].mapName);
+    EXPECT_EQ(u"Mill", rows[0].name);
+    EXPECT_EQ(u"NW", rows[1].name);
+    EXPECT_EQ(u"A", rows[1].mapName);
+    calibPntInput_S in;
+    ASSERT_EQ(u"", CheckCalibInput(rows[0].longitude, rows[0].latitude, in)) << "Browse's texts read back";
+    EXPECT_DOUBLE_EQ(10.25, in.longitude);
+    EXPECT_DOUBLE_EQ(49.75, in.latitude);
+    EXPECT_TRUE(CalibRefRows(nullptr).empty());
+}
+
+TEST_F(CalibPntModelTest, PropertyValuesMoveThePointRecomputeThePoisAndRefuseBadText) {
+    Calibrate(*view);  // NW (0,0) 10E 50N; SE (1000,1000) 11E 49N
+    kwnPoiRec_S* poi = Poi(u"Mid", mapA, 500, 500);
+    view->RecalcPOILatLong();
+    ASSERT_NEAR(10.5, poi->fRealLong, 1e-9);
+    kwnObjList_S list;
+    kwnGetMapCalibPnts(mapA, &list);
+    auto* se = kwnListRecs<kwnCalibPntRec_S>(list)[1];
+    env.doc.modified = false;
+
+    EXPECT_EQ(u"1000", CalibPntValueText(propCalibLocX, se));
+    EXPECT_EQ(u"11.000000\u00B0", CalibPntValueText(propCalibLongitude, se));
+
+    // X moves the point in the table and in the file; the POI's longitude follows.
+    EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibLocX, se, u"500"));
+    EXPECT_EQ(500, kwnGetCalibPntPixel(se).x);
+    EXPECT_TRUE(env.doc.modified);
+    EXPECT_GT(poi->fRealLong, 10.8) << "the POI's stored longitude follows the moved point";
+    EXPECT_NEAR(view->ImageToLatLong({500, 500}).lon, poi->fRealLong, 1e-9) << "the table has the new pixel";
+
+    struct bad { objPropKind_E kind; const char16_t* text; const char* why; };
+    const bad cases[] = {
+        {propCalibLongitude, u"east", "not a coordinate: never 0"},
+        {propCalibLatitude, u"", "empty"},
+        {propCalibLocY, u"12px", "not a whole number"},
+    };
+    for (const bad& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_NE(u"", ApplyCalibPntValue(*view, c.kind, se, c.text));
+        EXPECT_DOUBLE_EQ(11.0, se->fLongitude);
+        EXPECT_EQ(1000, kwnGetCalibPntPixel(se).y);
+    }
+    EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibLongitude, se, u"12\u00B0"));
+    EXPECT_DOUBLE_EQ(12.0, se->fLongitude);
+    EXPECT_GT(poi->fRealLong, 11.4);
+    EXPECT_NEAR(view->ImageToLatLong({500, 500}).lon, poi->fRealLong, 1e-9);
+    EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibName, se, u"South-east"));
+    EXPECT_EQ(std::u16string(u"South-east"), se->fName);
+    EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibName, nullptr, u"x")) << "no record: nothing";
+}
+
+}  // namespace
