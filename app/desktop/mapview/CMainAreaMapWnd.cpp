@@ -320,9 +320,7 @@ void CMainAreaMapWnd::paintGlobal(wxDC& dc, const wxRect& dirty) {
         if (cached.raster != raster->Id() || cached.size != box.GetSize() || !cached.bitmap.IsOk() ||
             cached.bitmap.GetSize() != want) {
             // Source: the smallest level still at least as large as the box, cut to the part shown.
-            int k = raster->LevelCount() - 1;
-            while (k > 0 && (raster->Level(k).Width() < box.width || raster->Level(k).Height() < box.height)) --k;
-            const imgImage_C& level = raster->Level(k);
+            const imgImage_C& level = raster->Level(raster->LevelForSize(box.width, box.height));
             const double sx = double(level.Width()) / box.width, sy = double(level.Height()) / box.height;
             const int x0 = int((part.x - box.x) * sx), y0 = int((part.y - box.y) * sy);
             const int x1 = std::max(x0 + 1, int((part.GetRight() + 1 - box.x) * sx));

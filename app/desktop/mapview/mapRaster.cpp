@@ -220,3 +220,16 @@ mapTileCache_C& mapTileCache_C::Shared() {
     static mapTileCache_C cache;
     return cache;
 }
+
+int mapRaster_C::LevelForSize(int width, int height) const {
+    int k = LevelCount() - 1;
+    while (k > 0 && (Level(k).Width() < width || Level(k).Height() < height)) --k;
+    return k;
+}
+
+bool mapFitPicture(const mapRaster_C& raster, int width, int height, imgImage_C& out) {
+    if (width < 1 || height < 1) return false;
+    const imgImageView_S src = raster.Level(raster.LevelForSize(width, height)).View();
+    return (width <= src.width && height <= src.height) ? imgShrink(src, width, height, out)
+                                                        : mapScaleBilinear(src, width, height, out);
+}

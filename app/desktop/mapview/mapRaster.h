@@ -53,6 +53,9 @@ public:
 
     // Rule 2.
     int LevelForZoom(int zoom) const;
+    // The smallest level still at least width x height (level 0 when none is): the source of a
+    // picture of the whole image at that size.
+    int LevelForSize(int width, int height) const;
 
 private:
     mapRaster_C() = default;
@@ -88,6 +91,9 @@ std::vector<mapTileDraw_S> mapVisibleTiles(const mapRaster_C& raster, int zoom, 
                                            const mvRect_S& dirty);
 // The pixels of one display tile at its zoomed size (rule 4). False when memory runs out.
 bool mapRenderTile(const mapRaster_C& raster, const mapTileDraw_S& tile, imgImage_C& out);
+// The whole image at width x height from the level that suits it: shrunk by area average, or
+// enlarged bilinearly when even level 0 is smaller. False when memory runs out.
+bool mapFitPicture(const mapRaster_C& raster, int width, int height, imgImage_C& out);
 // Scales a view to width x height by bilinear interpolation (pixel centres aligned); any
 // sizes from 1 up.
 bool mapScaleBilinear(const imgImageView_S& source, int width, int height, imgImage_C& out);

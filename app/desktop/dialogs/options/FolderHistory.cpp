@@ -1,13 +1,12 @@
 #include "app/desktop/dialogs/options/FolderHistory.h"
 
-#include <sys/stat.h>
-
 #include <wx/fileconf.h>
 
 #include "base/project/PrjDocument.h"
 #include "base/settings/Registry.h"
 #include "base/settings/vuWxText.h"
 #include "base/vusys/vuWString.h"
+#include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 #include "base/workspace/PrjErr.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
@@ -31,11 +30,6 @@ std::u16string_view trimmed(std::u16string_view t) {
     return t;
 }
 
-bool isFolder(std::u16string_view path) {
-    if (path.empty()) return false;
-    struct stat st {};
-    return ::stat(vuUtf16ToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The config path of a value of the section, as CRegistry spells keys.
 wxString configPath(std::u16string_view section, std::u16string_view name) {
@@ -138,7 +132,7 @@ void folderHistory_C::Write() {
 // ---------------------------------------------------------------- checks
 
 std::u16string CheckPickerFolder(std::u16string_view text) {
-    if (isFolder(text)) return {};
+    if (vuFolderExists(text)) return {};
     return vuFormat(u"The folder '%s' isn't accessible.", text);
 }
 
@@ -150,7 +144,7 @@ std::u16string WorkspaceFolderText(std::u16string_view folder) {
 
 optionsResult_E ApplyWorkspaceFolder(optionsApply_S& apply, std::u16string_view folder, std::u16string& message) {
     message.clear();
-    if (!isFolder(folder)) {
+    if (!vuFolderExists(folder)) {
         message = vuFormat(u"The workspace  location folder '%s' isn't accessible.", folder);
         return optionsRefused;
     }

@@ -1,0 +1,165 @@
+#include "app/desktop/panes/overview/OverviewWnd.h"
+
+#include <cstring>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+#include "app/desktop/mapview/AreaMapWnd.h"
+#include "app/desktop/mapview/mapRaster.h"
+
+namespace {
+
+wxRect toWx(const mvRect_S& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+
+}  // namespace
+
+OverviewWnd_C::OverviewWnd_C(wxWindow* parent)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SIMPLE | wxCLIP_CHILDREN) {
+    SetName("OverviewWnd_C");
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &OverviewWnd_C::onPaint, this);
+    Bind(wxEVT_SIZE, &OverviewWnd_C::onSize, this);
+    Bind(wxEVT_LEFT_DOWN, &OverviewWnd_C::onLeftDown, this);
+    Bind(wxEVT_MOTION, &OverviewWnd_C::onMotion, this);
+    Bind(wxEVT_LEFT_UP, &OverviewWnd_C::onLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &OverviewWnd_C::onCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &OverviewWnd_C::onKeyDown, this);
+    Bind(wxEVT_IDLE, &OverviewWnd_C::onIdle, this);
+}
+
+void OverviewWnd_C::ResetOverview() {
+    model_.Reset();
+    raster_.reset();
+    picture_ = wxBitmap();
+    const wxSize size = GetClientSize();
+    model_.OnSize(size.x, size.y);
+    Refresh();
+}
+
+void OverviewWnd_C::FollowMapWnd(AreaMapWnd_V* view) {
+    if (!view) {
+        ResetOverview();
+        return;
+    }
+    const wxSize size = GetClientSize();
+    model_.OnSize(size.x, size.y);
+    model_.Follow(view);
+    raster_ = view->Raster();
+    Refresh();
+}
+
+void OverviewWnd_C::SetMarker(const mvRect_S& imageRect) {
+    if (model_.SetMarker(imageRect)) Refresh();
+}
+
+void OverviewWnd_C::renderPicture() {
+    const wxSize size = GetClientSize();
+    picture_ = wxBitmap();
+    if (size.x < 1 || size.y < 1) return;
+    picture_.Create(size);
+    wxMemoryDC mem(picture_);
+    mem.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
+    mem.Clear();
+    if (!model_.HasPicture()) return;
+    AreaMapWnd_V* view = model_.Followed();
+    const wxRect place = toWx(model_.ImageRectToClient({0, 0, view->ImageWidth(), view->ImageHeight()})).Intersect(
+        wxRect(wxPoint(0, 0), size));
+    if (place.IsEmpty()) return;
+    if (!raster_) {
+        // The global map has no picture of its own: its area is shown plain.
+        mem.SetBrush(*wxWHITE_BRUSH);
+        mem.SetPen(*wxLIGHT_GREY_PEN);
+        mem.DrawRectangle(place);
+        return;
+    }
+    imgImage_C fitted;
+    if (!mapFitPicture(*raster_, place.width, place.height, fitted)) return;
+    wxImage image(fitted.Width(), fitted.Height(), false);
+    std::memcpy(image.GetData(), fitted.Pixels(), fitted.SizeBytes());
+    mem.DrawBitmap(wxBitmap(image), place.x, place.y, false);
+}
+
+void OverviewWnd_C::PaintInto(wxDC& dc) {
+    if (model_.NeedsRefresh() || !picture_.IsOk() || picture_.GetSize() != GetClientSize()) {
+        renderPicture();
+        model_.Refreshed();
+    }
+    if (picture_.IsOk()) dc.DrawBitmap(picture_, 0, 0, false);
+    const mvRect_S marker = model_.MarkerClientRect();
+    if (marker.IsEmpty()) return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(wxColour(255, 255, 255), 3));
+    dc.DrawRectangle(toWx(marker).Inflate(1));
+    dc.SetPen(wxPen(wxColour(220, 30, 30), 2));
+    dc.DrawRectangle(toWx(marker));
+}
+
+void OverviewWnd_C::onPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    PaintInto(dc);
+}
+
+void OverviewWnd_C::onSize(wxSizeEvent& event) {
+    event.Skip();
+    const wxSize size = GetClientSize();
+    model_.OnSize(size.x, size.y);
+    Refresh(false);
+}
+
+void OverviewWnd_C::onLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    model_.LeftDown({event.GetX(), event.GetY()});
+    if (model_.WantsCapture() && !HasCapture()) CaptureMouse();
+    updateCursor();
+}
+
+void OverviewWnd_C::onMotion(wxMouseEvent& event) {
+    event.Skip();
+    if (model_.MouseMove({event.GetX(), event.GetY()}, HasCapture())) Refresh(false);
+    updateCursor();
+}
+
+void OverviewWnd_C::onLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    const bool captured = HasCapture();
+    if (captured) ReleaseMouse();
+    if (model_.LeftUp({event.GetX(), event.GetY()}, captured)) Refresh(false);
+    updateCursor();
+}
+
+void OverviewWnd_C::onCaptureLost(wxMouseCaptureLostEvent&) { model_.LeftUp({}, false); }
+
+void OverviewWnd_C::onKeyDown(wxKeyEvent& event) {
+    int dx = 0, dy = 0;
+    switch (event.GetKeyCode()) {
+        case WXK_LEFT: dx = -1; break;
+        case WXK_RIGHT: dx = 1; break;
+        case WXK_UP: dy = -1; break;
+        case WXK_DOWN: dy = 1; break;
+        default: break;
+    }
+    if ((dx || dy) && model_.ScrollKey(dx, dy)) {
+        // The picture follows the overview's own scroll.
+        model_.OnSize(GetClientSize().x, GetClientSize().y);
+        Refresh(false);
+    }
+    event.Skip();
+}
+
+void OverviewWnd_C::onIdle(wxIdleEvent& event) {
+    event.Skip();
+    AreaMapWnd_V* view = model_.Followed();
+    if (!view || model_.State() == stateDragging) return;
+    if (view->HasImage()) SetMarker(view->ShownArea());
+}
+
+void OverviewWnd_C::updateCursor() {
+    switch (model_.Cursor()) {
+        case cursorOverMarker: SetCursor(wxCursor(wxCURSOR_HAND)); break;
+        case cursorDragging: SetCursor(wxCursor(wxCURSOR_SIZING)); break;
+        case cursorOutside: SetCursor(wxCursor(wxCURSOR_CROSS)); break;
+        case cursorArrow: SetCursor(wxCursor(wxCURSOR_ARROW)); break;
+    }
+}

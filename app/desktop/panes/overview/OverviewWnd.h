@@ -1,0 +1,49 @@
+// The Overview pane's window: the followed map view's whole image fitted into the pane, drawn
+// once into a cached picture from the image's small levels, with the marker over the part the
+// view shows. overviewModel_C holds the geometry and the mouse states.
+//
+// The marker follows the view: it is taken when the view is followed (so the first paint shows
+// it) and again whenever the view's shown area has changed, checked when the program is idle
+// (a comparison of two rectangles), never while the user drags the marker.
+#pragma once
+
+#include <memory>
+
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+#include "app/desktop/panes/overview/OverviewModel.h"
+
+class mapRaster_C;
+
+class OverviewWnd_C : public wxWindow {
+public:
+    explicit OverviewWnd_C(wxWindow* parent);
+
+    // No view followed: only the pane's background.
+    void ResetOverview();
+    // The view whose image the overview shows (none: ResetOverview).
+    void FollowMapWnd(AreaMapWnd_V* view);
+    // The view painted: its shown area is the marker.
+    void SetMarker(const mvRect_S& imageRect);
+
+    overviewModel_C& Model() { return model_; }
+    // Paints into any DC of the client size (the paint handler, screenshots, tests).
+    void PaintInto(wxDC& dc);
+
+private:
+    void onPaint(wxPaintEvent&);
+    void onSize(wxSizeEvent&);
+    void onLeftDown(wxMouseEvent&);
+    void onMotion(wxMouseEvent&);
+    void onLeftUp(wxMouseEvent&);
+    void onCaptureLost(wxMouseCaptureLostEvent&);
+    void onKeyDown(wxKeyEvent&);
+    void onIdle(wxIdleEvent&);
+    void updateCursor();
+    void renderPicture();
+
+    overviewModel_C model_;
+    std::shared_ptr<mapRaster_C> raster_;  // the followed image's levels
+    wxBitmap picture_;                    // the fitted image, client size
+};
