@@ -26,8 +26,6 @@ CObjListWnd::CObjListWnd(wxWindow* parent, objListModel_C& model, wxWindowID id)
     Bind(wxEVT_LIST_COL_CLICK, &CObjListWnd::onColumnClick, this);
 }
 
-CObjListWnd::~CObjListWnd() { SaveColumnState(); }
-
 void CObjListWnd::LoadLayout(objListModel_C& model) {
     CRegistry reg;
     if (!reg.Open(stateKey)) return;
@@ -112,6 +110,12 @@ CSearchFilterDlg::CSearchFilterDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     list_->Bind(wxEVT_LIST_ITEM_FOCUSED, &CSearchFilterDlg::onRowFocused, this);
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, &CSearchFilterDlg::onRowFocused, this);
     CObjListWnd::LoadLayout(model_);
+}
+
+CSearchFilterDlg::~CSearchFilterDlg() {
+    // The list reads the model, which goes before the window's children do.
+    list_->SaveColumnState();
+    DestroyChildren();
 }
 
 std::u16string CSearchFilterDlg::GetSearchFilterText() const { return vuFromWxString(search_->GetValue()); }

@@ -18,7 +18,6 @@ class mainMapView_C;
 class CObjListWnd : public wxListCtrl {
 public:
     CObjListWnd(wxWindow* parent, objListModel_C& model, wxWindowID id = wxID_ANY);
-    ~CObjListWnd() override;
 
     // Shows the model's rows and columns (after a fill); the saved layout applies.
     void ShowModel();
@@ -42,6 +41,8 @@ private:
 class CSearchFilterDlg : public wxPanel {
 public:
     explicit CSearchFilterDlg(wxWindow* parent);
+    // Saves the column layout, as the list goes.
+    ~CSearchFilterDlg() override;
 
     // Binds the pane to the view and fills the list for the search text.
     void Fill(mainMapView_C* view, std::u16string_view text);

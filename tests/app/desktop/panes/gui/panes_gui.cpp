@@ -1,0 +1,332 @@
+// The Object List, Project Tree and Overview panes and the calibration and Options dialogs on a
+// real project database beside a real map view window, driven through window events.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dirctrl.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <deque>
+
+#include "app/desktop/dialogs/calibration/CCalibrationDlg.h"
+#include "app/desktop/dialogs/options/COptionsDlg.h"
+#include "app/desktop/logic/DocMapView.h"
+#include "app/desktop/mapview/CMainAreaMapWnd.h"
+#include "app/desktop/panes/overview/OverviewWnd.h"
+#include "app/desktop/panes/poilist/CObjListWnd.h"
+#include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
+#include "base/imaging/imgCodec.h"
+#include "base/settings/Registry.h"
+#include "base/settings/vuWxText.h"
+#include "tests/app/desktop/mapview/mainMapTestEnv.h"
+#include "tests/support/testFolder.h"
+
+namespace {
+
+using mvtest::testEnv;
+
+void press(wxWindow* owner, int id) {
+    wxWindow* button = owner->FindWindow(id);
+    ASSERT_TRUE(button);
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(button);
+    button->ProcessWindowEvent(e);
+}
+
+// The surroundings of the view: the Calibration Point dialog is the real one, filled with the
+// scripted coordinate texts and confirmed with its OK button; the panes are told what the
+// program tells them.
+class paneEnv : public testEnv {
+public:
+    std::u16string GetMapImagePath(const kwnMapRec_S*) override { return imagePath; }
+    bool RunCalibPntDialog(AreaMapWnd_V*, mvPoint_S image, mapCalibPntInput_S& in) override {
+        if (calibTexts.empty()) return false;
+        auto* dlg = new CCalibrationDlg(parent, image, prompts, prj);
+        dlg->Show();
+        dlg->LongitudeEdit()->SetValue(vuToWxString(calibTexts.front().first));
+        dlg->LatitudeEdit()->SetValue(vuToWxString(calibTexts.front().second));
+        calibTexts.pop_front();
+        names.push_back(vuFromWxString(dlg->NameEdit()->GetValue()));
+        press(dlg, wxID_OK);
+        const bool ok = dlg->GetReturnCode() == wxID_OK;
+        if (ok) in = {dlg->GetImagePoint(), dlg->GetPointName(), dlg->GetLongitude(), dlg->GetLatitude()};
+        dlg->Destroy();
+        return ok;
+    }
+    void RefillPOIList(AreaMapWnd_V*) override {
+        if (list) list->Refill();
+    }
+    void SetMapCalibratedMark(kwnMapRec_S* map, bool on) override {
+        if (tree) tree->SetCalibrated(map, on);
+    }
+
+    std::u16string imagePath;
+    wxWindow* parent = nullptr;
+    std::deque<std::pair<std::u16string, std::u16string>> calibTexts;  // longitude, latitude
+    std::vector<std::u16string> names;
+    CSearchFilterDlg* list = nullptr;
+    CPrjTreeCtrlDlg* tree = nullptr;
+};
+
+// The tree's program side, recorded.
+class treeHost : public prjTreeHost_V {
+public:
+    bool HasProject() override { return true; }
+    void ActivateView(DocMapView_V* v) override { activated.push_back(v); }
+    void MarkModified() override { ++modified; }
+    bool RenameProject(std::u16string_view, std::u16string_view n) override {
+        renamed.emplace_back(n);
+        return renameWorks;
+    }
+    void InsertMap() override {}
+    bool CanRemoveMap(DocMapView_V*) override { return true; }
+    void RemoveMap(DocMapView_V*) override {}
+    std::vector<DocMapView_V*> activated;
+    std::vector<std::u16string> renamed;
+    int modified = 0;
+    bool renameWorks = true;
+};
+
+class Panes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The column layout and the history go to a settings file of the test's own.
+        setenv("XDG_CONFIG_HOME", folder.Native().c_str(), 1);
+        RegResetSettingsFiles();
+        const std::string dbPath = folder.Native("bwuser.poi");
+        ASSERT_TRUE(kwnOpenPrjDB(&prj, vuUtf8ToUtf16(dbPath).c_str()));
+        env.prj = &prj;
+        type = kwnNewType(prj.db.get(), nullptr, u"Shop", u"shop.png");
+        map = kwnNewMap(prj.db.get(), u"Harbour", u"Harbour.jpg");
+        imgImage_C img;
+        ASSERT_TRUE(img.Create(800, 600));
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) img.SetPixel(x, y, x < 200 ? imgRgb_S{0, 0, 255} : imgRgb_S{255, 255, 0});
+        env.imagePath = folder.File("Harbour.jpg");
+        std::u16string error;
+        ASSERT_TRUE(imgSaveFile(env.imagePath, img.View(), imgFormat_E::Jpeg, error));
+
+        frame = new wxFrame(nullptr, wxID_ANY, "panes", wxDefaultPosition, wxSize(1000, 700));
+        env.parent = frame;
+        wnd = new CMainAreaMapWnd(frame, &env);
+        list = new CSearchFilterDlg(frame);
+        tree = new CPrjTreeCtrlDlg(frame);
+        overview = new OverviewWnd_C(frame);
+        env.list = list;
+        env.tree = tree;
+        tree->SetHost(&host);
+        auto* side = new wxBoxSizer(wxVERTICAL);
+        side->Add(tree, wxSizerFlags(1).Expand());
+        side->Add(overview, wxSizerFlags(1).Expand());
+        auto* top = new wxBoxSizer(wxHORIZONTAL);
+        top->Add(side, wxSizerFlags().Expand());
+        top->Add(wnd, wxSizerFlags(1).Expand());
+        auto* all = new wxBoxSizer(wxVERTICAL);
+        all->Add(top, wxSizerFlags(2).Expand());
+        all->Add(list, wxSizerFlags(1).Expand());
+        side->SetMinSize(wxSize(220, -1));
+        frame->SetSizer(all);
+        frame->Show();
+        frame->Layout();
+        for (int i = 0; i < 5; ++i) wxYield();
+        mainMapView_C& v = wnd->View();
+        v.ResetView();
+        const wxSize cs = wnd->GetClientSize();
+        v.OnSize(cs.x, cs.y);
+        v.SetMapRec(map);
+        ASSERT_TRUE(v.LoadMapImage(env.imagePath));
+        v.SetVisibleRect(mvCenteredRect(cs.x / 2, cs.y / 2, cs.x, cs.y));
+        view.SetMapRec(map);
+        tree->ResetTree(u"Tour");
+        tree->AddItem(&view, u"Harbour", false, false);
+    }
+    void TearDown() override {
+        frame->Destroy();
+        wxYield();
+        kwnClosePrjDB(&prj);
+    }
+    void mouse(wxWindow* w, wxEventType type, int x, int y) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(x, y));
+        e.SetEventObject(w);
+        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
+        w->ProcessWindowEvent(e);
+    }
+    void click(wxWindow* w, int x, int y) {
+        mouse(w, wxEVT_MOTION, x, y);
+        mouse(w, wxEVT_LEFT_DOWN, x, y);
+        mouse(w, wxEVT_LEFT_UP, x, y);
+    }
+    void command(int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(wnd);
+        wnd->ProcessWindowEvent(e);
+    }
+    // A view of the document kind for the tree's items, over the window's map.
+    class treeView : public DocMapView_V {
+    public:
+        kwnMapRec_S* GetMapRec() const override { return map; }
+        void SetMapRec(kwnMapRec_S* m) override { map = m; }
+        void ResetView() override {}
+        bool HasImage() const override { return true; }
+        bool LoadMapImage(std::u16string_view) override { return true; }
+        void CreateGlobalImage() override {}
+        void BuildGlobalCalibration() override {}
+        int GetCalibPointCount() const override { return 0; }
+        int GetZoom() const override { return 100; }
+        void SetZoom(int) override {}
+        void ZoomIn() override {}
+        void ZoomOut() override {}
+        void ZoomToFit() override {}
+        void ZoomInWrap() override {}
+        void OnUpdate(int) override {}
+        kwnMapRec_S* map = nullptr;
+    };
+
+    testFolder_C folder{"panes"};
+    kwnPrjDB_S prj;
+    paneEnv env;
+    treeHost host;
+    treeView view;
+    kwnTypeRec_S* type = nullptr;
+    kwnMapRec_S* map = nullptr;
+    wxFrame* frame = nullptr;
+    CMainAreaMapWnd* wnd = nullptr;
+    CSearchFilterDlg* list = nullptr;
+    CPrjTreeCtrlDlg* tree = nullptr;
+    OverviewWnd_C* overview = nullptr;
+};
+
+TEST_F(Panes, ThreeCalibrationPointsThroughTheDialogCalibrateTheMap) {
+    mainMapView_C& v = wnd->View();
+    v.AddPOI(type, u"Harbour master", {200, 150});
+    ASSERT_EQ(0, map->fBeCal);
+    const wxPoint at[] = {{10, 10}, {390, 290}, {390, 10}};
+    env.calibTexts = {{u"abc", u"50"}, {u"10\u00B0", u"50\u00B0"}, {u"E10 48", u"N49 24"}, {u"10.8", u"50"}};
+    // The first text is refused: the dialog stays open and nothing is added.
+    command(cmdMapAddCalibPnt);
+    click(wnd, at[0].x, at[0].y);
+    ASSERT_FALSE(env.prompts.shown.empty());
+    EXPECT_EQ(kCalibFormatText, env.prompts.shown.back());
+    kwnObjList_S points;
+    EXPECT_EQ(0, kwnGetMapCalibPnts(map, &points));
+    for (int i = 0; i < 3; ++i) {
+        command(cmdMapAddCalibPnt);
+        click(wnd, at[i].x, at[i].y);
+    }
+    EXPECT_EQ(3, kwnGetMapCalibPnts(map, &points));
+    EXPECT_EQ(1, map->fBeCal);
+    EXPECT_EQ(treeImageCalibrated, tree->Tree()->GetItemImage(tree->Tree()->ItemOf(0))) << "the tree's picture changes";
+    ASSERT_EQ(4u, env.names.size());
+    EXPECT_EQ(0u, env.names[0].find(u"CalibPoint_"));
+    kwnObjList_S pois;
+    kwnGetMapPois(map, &pois);
+    auto* poi = static_cast<kwnPoiRec_S*>(pois.GetHead());
+    EXPECT_GT(poi->fRealLong, 10.0);
+    EXPECT_LT(poi->fRealLong, 10.8);
+    EXPECT_GT(poi->fRealLati, 49.4);
+    EXPECT_LT(poi->fRealLati, 50.0);
+}
+
+TEST_F(Panes, ListFindsAPoiByPartOfItsNameAndSelectingItShowsItOnTheMap) {
+    mainMapView_C& v = wnd->View();
+    v.AddPOI(type, u"Harbour master", {60, 80});
+    v.AddPOI(type, u"Lighthouse", {260, 120});
+    kwnPoiRec_S* far = kwnNewPoi(prj.db.get(), u"Far mill", type, map, {780, 580}, {});
+    list->Fill(&v, u"");
+    EXPECT_EQ(3, list->List()->GetItemCount());
+    list->SearchEdit()->SetValue("mill");  // each change refills
+    ASSERT_EQ(1, list->List()->GetItemCount());
+    EXPECT_EQ("Far mill", list->List()->GetItemText(0, 1));
+    list->SearchEdit()->SetValue("");
+    list->SearchEdit()->SetValue("ar");
+    ASSERT_EQ(2, list->List()->GetItemCount());
+
+    list->SearchEdit()->SetValue("Far");
+    wxListEvent e(wxEVT_LIST_ITEM_SELECTED, list->List()->GetId());
+    e.m_itemIndex = 0;
+    e.SetEventObject(list->List());
+    list->List()->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    list->List()->ProcessWindowEvent(e);
+    EXPECT_EQ(far, v.GetSelObj());
+    EXPECT_TRUE(v.GetVisibleRect().Contains({780, 580}) || v.ShownArea().Contains({780, 580}))
+        << "the view scrolled to it";
+    EXPECT_EQ(far, list->List()->GetSelectedObj());
+}
+
+TEST_F(Panes, OverviewShowsTheMarkerAndRecentresTheView) {
+    mainMapView_C& v = wnd->View();
+    overview->FollowMapWnd(&v);
+    EXPECT_FALSE(overview->Model().MarkerClientRect().IsEmpty()) << "from the first paint";
+    const wxSize size = overview->GetClientSize();
+    // A click beside the marker, near the image's bottom-right corner.
+    const mvRect_S picture = overview->Model().ImageRectToClient({0, 0, 800, 600});
+    click(overview, picture.right - 3, picture.bottom - 3);
+    const mvRect_S shown = v.GetVisibleRect();
+    EXPECT_GT(shown.CenterX(), 700);
+    EXPECT_GT(shown.CenterY(), 500);
+    wxIdleEvent idle;
+    overview->ProcessWindowEvent(idle);
+    EXPECT_EQ(v.ShownArea(), overview->Model().Marker()) << "the marker follows the view";
+    EXPECT_GT(size.x, 0);
+}
+
+TEST_F(Panes, TreeMovesAndLabelEditsReachTheProgram) {
+    auto second = std::make_unique<treeView>();
+    kwnMapRec_S* mill = kwnNewMap(prj.db.get(), u"Mill", u"Mill.jpg");
+    second->SetMapRec(mill);
+    tree->AddItem(second.get(), u"Mill", false, false);
+    // Selecting the second map's item opens its view.
+    tree->Tree()->SelectItem(tree->Tree()->ItemOf(1));
+    ASSERT_FALSE(host.activated.empty());
+    EXPECT_EQ(second.get(), host.activated.back());
+    wxCommandEvent up(wxEVT_MENU, cmdTreeMoveMapUp);
+    tree->ProcessWindowEvent(up);
+    EXPECT_EQ(u"Mill", tree->Model().Items()[0].text);
+    EXPECT_EQ("Mill", tree->Tree()->GetItemText(tree->Tree()->ItemOf(0)));
+    EXPECT_EQ(1, host.modified);
+
+    // The root's rename runs after the edit has ended, and its failure reopens the edit.
+    const wxTreeItemId root = tree->Tree()->GetRootItem();
+    wxTreeEvent end(wxEVT_TREE_END_LABEL_EDIT, tree->Tree(), root);
+    end.SetLabel("Walk");
+    tree->Tree()->ProcessWindowEvent(end);
+    EXPECT_TRUE(host.renamed.empty()) << "not inside the tree's own handler";
+    wxYield();
+    ASSERT_EQ(1u, host.renamed.size());
+    EXPECT_EQ(u"Walk", host.renamed[0]);
+}
+
+TEST_F(Panes, OptionsAndFolderPicker) {
+    memoryHistoryStore_C store;
+    const std::u16string a = folder.Path() + u"a", b = folder.Path() + u"b";
+    std::filesystem::create_directories(folder.Native("a"));
+    std::filesystem::create_directories(folder.Native("b"));
+    store.values = {{u"Folder0000", a}, {u"Folder0001", b}};
+    mvtest::scriptedPrompts& prompts = env.prompts;
+    auto* picker = new CXFolderDialog(frame, folder.Path(), prompts, store);
+    picker->Show();
+    ASSERT_EQ(2u, picker->FolderBox()->GetCount());
+    picker->FolderBox()->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, picker->FolderBox()->GetId());
+    chosen.SetInt(1);
+    chosen.SetEventObject(picker->FolderBox());
+    picker->FolderBox()->ProcessWindowEvent(chosen);
+    EXPECT_EQ(b, picker->GetChosenFolder()) << "a history entry changes the picker into it";
+    picker->FolderBox()->SetValue("/no/such/folder");
+    press(picker, wxID_OK);
+    EXPECT_EQ(u"The folder '/no/such/folder' isn't accessible.", prompts.shown.back());
+    picker->FolderBox()->SetValue(vuToWxString(b));
+    press(picker, wxID_OK);
+    EXPECT_EQ(wxID_OK, picker->GetReturnCode());
+    EXPECT_EQ(b, store.values[u"Folder0000"]) << "accepted first";
+    EXPECT_EQ(a, store.values[u"Folder0001"]);
+    picker->Destroy();
+}
+
+}  // namespace
