@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,10 @@ private:
 
 #define RAVLET_BENCH_COMMAND(ident, name, usage, fn) \
     static const bool ident##_registered = benchRegister(benchCommand_S{name, usage, fn})
+
+class PrjDB_C;
+struct kwnPrjDB_S;
+// Opens the existing project in dir as opening a project does; none, with the error on standard
+// error under the subcommand's name, when there is no project there or it cannot be opened.
+kwnPrjDB_S* benchOpenProject(const char* command, const std::string& dir, PrjDB_C& prj);
+void benchReportProjectError(const char* command, const std::string& dir, const PrjDB_C& prj);

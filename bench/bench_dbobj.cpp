@@ -52,29 +52,6 @@ long parseCount(const std::string& text, long max) {
 std::string u8(const char16_t* text) { return text ? vuUtf16ToUtf8(text) : std::string(); }
 
 // The log of a failed create or open, as one line.
-void reportProjectError(const char* command, const std::string& dir, const PrjDB_C& prj) {
-    std::string log = u8(prj.GetLog().c_str());
-    for (char& c : log) {
-        if (c == '\n') c = ' ';
-    }
-    std::fprintf(stderr, "%s: cannot %s the project in \"%s\" (error %d)%s%s\n", command,
-                 command[3] == 'c' ? "create" : "open", dir.c_str(), prj.GetErrorCode(),
-                 log.empty() ? "" : ": ", log.c_str());
-}
-
-kwnPrjDB_S* openProject(const char* command, const std::string& dir, PrjDB_C& prj) {
-    const std::u16string folder = vuUtf8ToUtf16(dir);
-    // Opening creates a missing database; a measurement wants an existing project.
-    const vuWString_C header = JoinPath(folder, u"bwuser.bwx", false);
-    if (!vuFileExists(header.Str())) {
-        std::fprintf(stderr, "%s: no project header \"%s\"\n", command, u8(header.c_str()).c_str());
-        return nullptr;
-    }
-    kwnPrjDB_S* db = prj.Open(folder.c_str());
-    if (!db) reportProjectError(command, dir, prj);
-    return db;
-}
-
 int runDbCreate(const std::vector<std::string>& args) {
     const char* usage = "usage: ravlet-bench db-create DIR --pois N [--types T] [--fields F] [--batch B]\n";
     if (args.empty()) {
@@ -116,7 +93,7 @@ int runDbCreate(const std::vector<std::string>& args) {
     PrjDB_C prj;
     kwnPrjDB_S* prjDB = prj.Create(folder.c_str());
     if (!prjDB) {
-        reportProjectError("db-create", args[0], prj);
+        benchReportProjectError("db-create", args[0], prj);
         return 1;
     }
     kwnDB_S* db = prjDB->db.get();
@@ -183,7 +160,7 @@ int runDbOpen(const std::vector<std::string>& args) {
     }
     PrjDB_C prj;
     const benchTimer_C timer;
-    kwnPrjDB_S* prjDB = openProject("db-open", args[0], prj);
+    kwnPrjDB_S* prjDB = benchOpenProject("db-open", args[0], prj);
     const double seconds = timer.Seconds();
     if (!prjDB) return 1;
     long objects = 0;
@@ -205,7 +182,7 @@ int runDbSearch(const std::vector<std::string>& args) {
         return 2;
     }
     PrjDB_C prj;
-    kwnPrjDB_S* prjDB = openProject("db-search", args[0], prj);
+    kwnPrjDB_S* prjDB = benchOpenProject("db-search", args[0], prj);
     if (!prjDB) return 1;
     const std::u16string text = vuUtf8ToUtf16(args[1]);
     kwnObjFilter_S filter;
@@ -242,7 +219,7 @@ int runDbDeleteMap(const std::vector<std::string>& args) {
     int rc = 1;
     {
         PrjDB_C prj;
-        if (kwnPrjDB_S* prjDB = openProject("db-delete-map", scratch, prj)) {
+        if (kwnPrjDB_S* prjDB = benchOpenProject("db-delete-map", scratch, prj)) {
             kwnObjList_S maps;
             kwnQueryMaps(prjDB->db.get(), &maps, 1, 0, 0);
             auto* map = static_cast<kwnMapRec_S*>(maps.GetHead());
@@ -269,6 +246,29 @@ int runDbDeleteMap(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+void benchReportProjectError(const char* command, const std::string& dir, const PrjDB_C& prj) {
+    std::string log = u8(prj.GetLog().c_str());
+    for (char& c : log) {
+        if (c == '\n') c = ' ';
+    }
+    std::fprintf(stderr, "%s: cannot %s the project in \"%s\" (error %d)%s%s\n", command,
+                 command[3] == 'c' ? "create" : "open", dir.c_str(), prj.GetErrorCode(),
+                 log.empty() ? "" : ": ", log.c_str());
+}
+
+kwnPrjDB_S* benchOpenProject(const char* command, const std::string& dir, PrjDB_C& prj) {
+    const std::u16string folder = vuUtf8ToUtf16(dir);
+    // Opening creates a missing database; a measurement wants an existing project.
+    const vuWString_C header = JoinPath(folder, u"bwuser.bwx", false);
+    if (!vuFileExists(header.Str())) {
+        std::fprintf(stderr, "%s: no project header \"%s\"\n", command, u8(header.c_str()).c_str());
+        return nullptr;
+    }
+    kwnPrjDB_S* db = prj.Open(folder.c_str());
+    if (!db) benchReportProjectError(command, dir, prj);
+    return db;
+}
 
 RAVLET_BENCH_COMMAND(dbCreate, "db-create", "DIR --pois N [--types T] [--fields F] [--batch B]", runDbCreate);
 RAVLET_BENCH_COMMAND(dbOpen, "db-open", "DIR", runDbOpen);

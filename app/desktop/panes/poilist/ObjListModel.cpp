@@ -12,6 +12,7 @@
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnObject.h"
 #include "base/projectdb/kwnSearch.h"
+#include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
 
 namespace {
@@ -104,14 +105,27 @@ bool ParseObjListLayout(std::u16string_view text, objListLayout_S& out) {
 }
 
 void objListModel_C::Empty() {
+    hasBase_ = false;
+    base_.clear();
+    base_.shrink_to_fit();
     rows_.clear();
     rows_.shrink_to_fit();
     columns_.clear();
 }
 
 void objListModel_C::Fill(mainMapView_C* view, std::u16string_view text) {
-    view_ = view;
+    const std::u16string previous = std::move(text_);
+    const fillKey_S key = keyOf(view);
     text_ = std::u16string(text);
+    // The same text again is a refill after an edit: it always searches.
+    if (hasBase_ && view == view_ && key == key_ && text_ != previous && narrows(baseText_, text_)) {
+        narrowRows();
+        return;
+    }
+    view_ = view;
+    key_ = key;
+    hasBase_ = false;
+    base_.clear();
     rows_.clear();
     columns_.clear();
     if (!view_ || !view_->HasProject()) return;
@@ -128,13 +142,59 @@ void objListModel_C::Fill(mainMapView_C* view, std::u16string_view text) {
     } else {
         kwnSearchMapObjs(view_->GetMapRec(), prj, name, kwnPixelRect_S(), filter, &found);
     }
-    if (found.count == 0) return;
-    rows_.reserve(static_cast<size_t>(found.count));
+    base_.reserve(static_cast<size_t>(found.count));
     for (const kwnObjNode_S* n = found.head; n; n = n->next)
-        if (view_->IsObjShown(n->rec)) rows_.push_back(n->rec);
+        if (view_->IsObjShown(n->rec)) base_.push_back(n->rec);
+    hasBase_ = true;
+    baseText_ = text_;
+    rows_ = base_;
+    setColumns();
+}
+
+void objListModel_C::setColumns() {
+    columns_.clear();
+    if (rows_.empty()) return;
     if (calibrated_ || !view_->GetMapRec()) columns_.push_back(colMap);
     for (objListCol_E c : {colType, colName, colX, colY, colLatitude, colLongitude}) columns_.push_back(c);
     if (layout_.sortColumn >= 0) sortRows();
+}
+
+objListModel_C::fillKey_S objListModel_C::keyOf(mainMapView_C* view) {
+    fillKey_S k;
+    if (!view) return k;
+    k.prj = view->Env().GetPrjDB();
+    k.map = view->GetMapRec();
+    k.calibrated = view->IsCalibrated();
+    k.showCalibPoint = view->Env().ViewOptions().showCalibPoint;
+    k.showExternalPOI = view->Env().ViewOptions().showExternalPOI;
+    return k;
+}
+
+bool objListModel_C::narrows(std::u16string_view before, std::u16string_view after) {
+    // Names holding the longer text hold the shorter one: the rows can only become fewer. The
+    // search's "%" and "_" match more than themselves, so such texts are always searched.
+    const auto wild = [](std::u16string_view t) { return t.find_first_of(u"%_") != std::u16string_view::npos; };
+    return after != before && after.find(before) != std::u16string_view::npos && !wild(before) && !wild(after);
+}
+
+void objListModel_C::narrowRows() {
+    // The search's rule for names: the text anywhere in the name, A-Z matching a-z.
+    const std::u16string_view part(text_);
+    const auto contains = [part](const char16_t* name) {
+        if (!name) return false;
+        const std::u16string_view n(name);
+        if (part.size() > n.size()) return false;
+        for (size_t i = 0; i + part.size() <= n.size(); ++i) {
+            size_t j = 0;
+            while (j < part.size() && vuAsciiLower(n[i + j]) == vuAsciiLower(part[j])) ++j;
+            if (j == part.size()) return true;
+        }
+        return false;
+    };
+    rows_.clear();
+    for (kwnRec_S* rec : base_)
+        if (contains(kwnGetObjName(rec))) rows_.push_back(rec);
+    setColumns();
 }
 
 long objListModel_C::FindRow(const kwnRec_S* rec) const {

@@ -13,7 +13,14 @@
 //      Latitude and longitude cells are filled only on a calibrated map.
 //   4. A sort orders the rows by one column's text (numbers by value for X and Y), stable, so
 //      equal cells keep the search's order; it is kept across fills, as the column layout is.
-//   5. The column layout (order, widths, sort) is one text, saved when the list is emptied and
+//   5. The rows of the last search are kept with its text. A fill for another text that holds
+//      that one (neither holding the search's wildcards "%" or "_") takes those rows in memory
+//      with the search's own rule for names instead of searching again, when nothing the fill
+//      depends on changed (view, project, map, calibration, the two view options). So after the
+//      first fill every keystroke, typed or deleted, is answered from memory. A fill for the
+//      same text again (the refill after an edit) and every other fill search. The rows are the
+//      same as a search's; a test compares the two.
+//   6. The column layout (order, widths, sort) is one text, saved when the list is emptied and
 //      loaded after each fill; a hostile text is ignored as a whole.
 #pragma once
 
@@ -82,7 +89,7 @@ public:
     int SortColumn() const { return layout_.sortColumn; }
     bool SortAscending() const { return layout_.ascending; }
 
-    // Rule 5: the layout to save (the window stores its columns' order and widths into it
+    // Rule 6: the layout to save (the window stores its columns' order and widths into it
     // before emptying), and the one to apply after a fill: the present columns in the saved
     // order, then those not named with the widths of the table. Setting it sorts the rows.
     objListLayout_S& Layout() { return layout_; }
@@ -90,11 +97,26 @@ public:
     std::vector<objListColState_S> DisplayColumns() const;
 
 private:
+    // What a fill depends on besides the text.
+    struct fillKey_S {
+        const void* prj = nullptr;
+        const void* map = nullptr;
+        bool calibrated = false, showCalibPoint = false, showExternalPOI = false;
+        friend bool operator==(const fillKey_S&, const fillKey_S&) = default;
+    };
+    static fillKey_S keyOf(mainMapView_C* view);
+    static bool narrows(std::u16string_view before, std::u16string_view after);
+    void narrowRows();
+    void setColumns();
     void sortRows();
 
     mainMapView_C* view_ = nullptr;
     std::u16string text_;
     bool calibrated_ = false;
+    fillKey_S key_;
+    bool hasBase_ = false;              // base_ is the result of a search for baseText_
+    std::u16string baseText_;
+    std::vector<kwnRec_S*> base_;       // the shown objects found, in the search's order
     std::vector<kwnRec_S*> rows_;
     std::vector<objListCol_E> columns_;
     objListLayout_S layout_;

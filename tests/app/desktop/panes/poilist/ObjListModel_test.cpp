@@ -108,6 +108,40 @@ TEST_F(ObjListModelTest, NoProjectOrNoViewLeavesTheListEmpty) {
     EXPECT_EQ(nullptr, list.RowRec(0));
 }
 
+// Typing narrows the last rows in memory; every step must give what a fresh search gives.
+TEST_F(ObjListModelTest, NarrowingWhileTypingGivesTheSearchsRows) {
+    const char16_t* names[] = {u"Harbour Cafe", u"harbour master", u"HARBOUR_1", u"Harb%our", u"Mill", u"Old Harbour",
+                               u"Arbour"};
+    for (size_t i = 0; i < std::size(names); ++i) Poi(names[i], mapA, int(i), int(i));
+    Poi(u"Harbour on B", mapB, 1, 1);
+    env.ViewOptions().showCalibPoint = true;
+    view->AddCalibPnt({5, 5}, u"harbour point", 10.0, 50.0);
+    const char16_t* typed[] = {u"", u"h", u"ha", u"har", u"harb", u"harbour", u"harbour ", u"harbour m", u"harbour",
+                               u"_", u"arb", u"arbo", u"%", u"Harb%", u"zzz", u"zzzz"};
+    objListModel_C fresh;
+    for (const char16_t* t : typed) {
+        SCOPED_TRACE(std::string(t, t + std::char_traits<char16_t>::length(t)).c_str());
+        list.Fill(view.get(), t);
+        fresh.Empty();
+        fresh.Fill(view.get(), t);
+        std::vector<kwnRec_S*> a, b;
+        for (size_t r = 0; r < list.RowCount(); ++r) a.push_back(list.RowRec(r));
+        for (size_t r = 0; r < fresh.RowCount(); ++r) b.push_back(fresh.RowRec(r));
+        EXPECT_EQ(b, a);
+        EXPECT_EQ(fresh.Columns(), list.Columns());
+    }
+    // A POI added between two keystrokes comes with the refill that the edit makes (same text).
+    list.Fill(view.get(), u"mi");
+    Poi(u"Windmill", mapA, 9, 9);
+    list.Fill(view.get(), u"mi");
+    EXPECT_EQ(2u, list.RowCount());
+    // An option changed between keystrokes makes the next one search again.
+    list.Fill(view.get(), u"h");
+    env.ViewOptions().showCalibPoint = false;
+    list.Fill(view.get(), u"ha");
+    for (size_t r = 0; r < list.RowCount(); ++r) EXPECT_NE(kwnObjCP, list.RowRec(r)->objType) << "hidden points left";
+}
+
 TEST(ObjListLayout, RoundTripsAndRefusesHostileText) {
     objListLayout_S l;
     l.sortColumn = colName;
