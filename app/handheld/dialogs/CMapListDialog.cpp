@@ -25,6 +25,7 @@ CMapListDialog::CMapListDialog(wxWindow* parent, std::u16string_view mapToSelect
       timer_(this, MapListModel_C::fillTimerId) {
     tree_ = new wxTreeCtrl(this, idTree, wxDefaultPosition, wxDefaultSize,
                            wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
+    tree_->SetFont(GetFont());
     tree_->AddRoot("");
     const wxSize buttonSize = IsLargeLayout() ? wxSize(65, 90) : wxSize(35, 52);
     cancel_ = AddIconButton(wxID_CANCEL, "cancel", "", buttonSize);

@@ -31,6 +31,7 @@ CNameListDialog::CNameListDialog(wxWindow* parent, kwnPrjDB_S* prjDB, poiDialog_
     : CHhDialog(parent, "Search"), model_(prjDB), showNote_(std::move(showNote)), showDetails_(std::move(showDetails)) {
     edit_ = new wxTextCtrl(this, idName, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     list_ = new nameRows_C(this, model_);
+    list_->SetFont(GetFont());
     const wxSize buttonSize = IsLargeLayout() ? wxSize(67, 90) : wxSize(37, 52);
     cancel_ = AddIconButton(wxID_CANCEL, "cancel", "", buttonSize);
     map_ = AddIconButton(wxID_OK, "ok", "", buttonSize);
