@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include "app/handheld/program/CIconButton.h"
+#include "app/handheld/program/HhLook.h"
 #include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/settings/vuWxText.h"
@@ -25,7 +26,7 @@ CMapListDialog::CMapListDialog(wxWindow* parent, std::u16string_view mapToSelect
       timer_(this, MapListModel_C::fillTimerId) {
     tree_ = new wxTreeCtrl(this, idTree, wxDefaultPosition, wxDefaultSize,
                            wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
-    tree_->SetFont(GetFont());
+    tree_->SetFont(HhFont(8));
     tree_->AddRoot("");
     const wxSize buttonSize = IsLargeLayout() ? wxSize(65, 90) : wxSize(35, 52);
     cancel_ = AddIconButton(wxID_CANCEL, "cancel", "", buttonSize);
