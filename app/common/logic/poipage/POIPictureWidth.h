@@ -1,6 +1,7 @@
-// The width of the pictures a page shows, learnt by decoding each picture once: a page is built
-// again every time it is shown, and decoding its pictures every time would cost more than the
-// rest of the page. An entry is used again only while the file keeps its size and change time.
+// The width of the pictures a page shows. PNG, GIF, BMP and JPEG files (the formats the web
+// engine shows) are read from their headers; other files are decoded. A page is built again
+// every time it is shown, so widths are kept: an entry is used again only while the file keeps
+// its size and change time.
 #pragma once
 
 #include <cstdint>
