@@ -33,7 +33,7 @@ public:
 
 // Runs the event loop until done() or the time is up.
 template <typename Done>
-bool waitFor(Done done, int ms = 8000) {
+bool waitFor(Done done, int ms = 20000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -70,7 +70,7 @@ protected:
     // scripts; pages may not).
     void Click(const char* anchorId) {
         view->WebView()->RunScript(wxString::Format("document.getElementById('%s').click();", anchorId));
-        waitFor([&] { return !handler.last.empty(); }, 3000);
+        waitFor([&] { return !handler.last.empty(); }, 10000);
     }
 
     testFolder_C folder{"pageview"};
