@@ -82,6 +82,7 @@ bool CLomzoApp::OnInit() {
     systemIcons_->Rebuild();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { showIconManager(false); }, cmdIconManager);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { showIconManager(true); }, cmdImportIcons);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { doc_->Panes().Dialogs().ShowOptions(); }, cmdOptions);
 
     if (workspace.openOptions) {
         wxCommandEvent options(wxEVT_MENU, cmdOptions);

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/desktop/mapview/objPropertyStore.h"
+#include "app/desktop/panes/properties/objPropertyStore.h"
 
 class mainMapView_C;
 struct kwnCalibPntRec_S;

@@ -8,6 +8,7 @@
 
 #include "app/desktop/mapview/AreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
+#include "app/desktop/mapview/mapViewFactory.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ wxRect toWx(const mvRect_S& r) { return {r.left, r.top, r.Width(), r.Height()}; 
 
 }  // namespace
 
-OverviewWnd_C::OverviewWnd_C(wxWindow* parent)
+OverviewWnd_C::OverviewWnd_C(wxWindow* parent, const paneHost_S&)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SIMPLE | wxCLIP_CHILDREN) {
-    SetName("OverviewWnd_C");
+    SetName(FramePaneDef(paneOverview).name);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &OverviewWnd_C::onPaint, this);
     Bind(wxEVT_SIZE, &OverviewWnd_C::onSize, this);
@@ -48,6 +49,11 @@ void OverviewWnd_C::FollowMapWnd(AreaMapWnd_V* view) {
     model_.Follow(view);
     raster_ = view->Raster();
     Refresh();
+}
+
+void OverviewWnd_C::FollowMapView(DocMapView_V* view) {
+    auto* shown = dynamic_cast<docMapView_C*>(view);
+    FollowMapWnd(shown ? &shown->View() : nullptr);
 }
 
 void OverviewWnd_C::SetMarker(const mvRect_S& imageRect) {

@@ -12,13 +12,19 @@
 #include <wx/bitmap.h>
 #include <wx/window.h>
 
+#include "app/desktop/logic/DocPanes.h"
 #include "app/desktop/panes/overview/OverviewModel.h"
+#include "app/desktop/panes/overview/OverviewPane.h"
 
 class mapRaster_C;
 
-class OverviewWnd_C : public wxWindow {
+class OverviewWnd_C : public wxWindow, public OverviewPane_V {
 public:
-    explicit OverviewWnd_C(wxWindow* parent);
+    OverviewWnd_C(wxWindow* parent, const paneHost_S& host = {});
+
+    // OverviewPane_V
+    void Clear() override { ResetOverview(); }
+    void FollowMapView(DocMapView_V* view) override;
 
     // No view followed: only the pane's background.
     void ResetOverview();

@@ -11,6 +11,8 @@
 #include "app/desktop/gui/CommandUi.h"
 #include "app/desktop/gui/DesktopArt.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/LomzoDoc.h"
+#include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/vuWxText.h"
 
 namespace {
@@ -38,6 +40,30 @@ wxImageList* buildImages() {
     }
     return images;
 }
+
+// The program around the pane: the document's map commands and the recorded project rename.
+class docTreeHost_C : public prjTreeHost_V {
+public:
+    explicit docTreeHost_C(CLomzoDoc& doc) : doc_(doc) {}
+    bool HasProject() override { return doc_.HasProject(); }
+    void ActivateView(DocMapView_V* view) override {
+        if (view) doc_.ActivateMapWnd(view);
+    }
+    void MarkModified() override { doc_.SetModifiedFlag(true); }
+    bool RenameProject(std::u16string_view oldName, std::u16string_view newName) override {
+        prjCmdObj_C* recorder = g_GetPrjCmdObj();
+        return recorder ? recorder->RenamePrj(oldName, newName) : doc_.RenamePrj(oldName, newName);
+    }
+    void InsertMap() override { doc_.InsertMap(); }
+    bool CanRemoveMap(DocMapView_V* view) override {
+        return view && doc_.GetActiveMapWnd() && doc_.GetActiveMapWnd() != doc_.GetGlobalMapWnd() &&
+               view != doc_.GetGlobalMapWnd();
+    }
+    void RemoveMap(DocMapView_V* view) override { doc_.RemoveMap(view); }
+
+private:
+    CLomzoDoc& doc_;
+};
 
 }  // namespace
 
@@ -90,8 +116,12 @@ int CProjectTreeCtrl::IndexOf(const wxTreeItemId& item) const {
 
 // ---------------------------------------------------------------- the pane
 
-CPrjTreeCtrlDlg::CPrjTreeCtrlDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
-    SetName("CPrjTreeCtrlDlg");
+CPrjTreeCtrlDlg::CPrjTreeCtrlDlg(wxWindow* parent, const paneHost_S& host) : wxPanel(parent, wxID_ANY) {
+    SetName(FramePaneDef(paneProjectTree).name);
+    if (host.doc) {
+        docHost_ = std::make_unique<docTreeHost_C>(*host.doc);
+        host_ = docHost_.get();
+    }
     bar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     bar_->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
     AddDesktopTools(bar_, paneTools);
@@ -112,6 +142,11 @@ CPrjTreeCtrlDlg::CPrjTreeCtrlDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
         Bind(wxEVT_UPDATE_UI, &CPrjTreeCtrlDlg::onUpdateCommand, this, id);
     }
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { tree_->SetFocus(); });
+}
+
+CPrjTreeCtrlDlg::~CPrjTreeCtrlDlg() {
+    // A rename waiting for its turn must not reach a pane that is gone.
+    host_ = nullptr;
 }
 
 void CPrjTreeCtrlDlg::ResetTree(std::u16string_view rootText) {

@@ -6,16 +6,19 @@
 // project, which rebuilds the tree, runs after the label edit has ended.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
+#include "app/desktop/logic/DocPanes.h"
 #include "app/desktop/panes/projecttree/PrjTreeModel.h"
+#include "app/desktop/panes/projecttree/ProjectTreePane.h"
 
 class wxToolBar;
 
-// What the pane needs of the program around it.
+// What the pane needs of the program around it; the document's unless a test sets its own.
 class prjTreeHost_V {
 public:
     virtual ~prjTreeHost_V() = default;
@@ -46,10 +49,21 @@ private:
     prjTreeModel_C& model_;
 };
 
-class CPrjTreeCtrlDlg : public wxPanel {
+class CPrjTreeCtrlDlg : public wxPanel, public ProjectTreePane_V {
 public:
-    explicit CPrjTreeCtrlDlg(wxWindow* parent);
+    CPrjTreeCtrlDlg(wxWindow* parent, const paneHost_S& host = {});
+    ~CPrjTreeCtrlDlg() override;
     void SetHost(prjTreeHost_V* host) { host_ = host; }
+
+    // ProjectTreePane_V
+    void ResetProjectTree(std::u16string_view rootText) override { ResetTree(rootText); }
+    void SetProjectTreeRootText(std::u16string_view rootText) override { SetRootText(rootText); }
+    void AddProjectTreeItem(DocMapView_V* view, std::u16string_view text, bool calibrated, bool global) override {
+        AddItem(view, text, calibrated, global);
+    }
+    void RemoveProjectTreeItem(DocMapView_V* view) override { RemoveItem(view); }
+    void SelectProjectTreeItem(DocMapView_V* view) override { SelectItem(view); }
+    void SetMapCalibratedMark(kwnMapRec_S* map, bool calibrated) override { SetCalibrated(map, calibrated); }
 
     // What the document tells the tree.
     void ResetTree(std::u16string_view rootText);
@@ -59,6 +73,12 @@ public:
     void RemoveItem(DocMapView_V* view);
     void SelectItem(DocMapView_V* view);
     void SetCalibrated(const kwnMapRec_S* map, bool calibrated);
+
+    // The user chose the item of view (null: the root or an item without a view, which changes
+    // nothing): the document shows the view.
+    void ActivateTreeItem(DocMapView_V* view) {
+        if (view && host_) host_->ActivateView(view);
+    }
 
     // The pane's commands (tool bar and context menu).
     void OnMoveMapUp();
@@ -79,6 +99,7 @@ private:
     bool hasProject() const { return host_ && host_->HasProject(); }
 
     prjTreeModel_C model_;
+    std::unique_ptr<prjTreeHost_V> docHost_;  // over the document the frame gives
     prjTreeHost_V* host_ = nullptr;
     wxToolBar* bar_ = nullptr;
     CProjectTreeCtrl* tree_ = nullptr;

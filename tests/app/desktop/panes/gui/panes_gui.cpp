@@ -18,7 +18,7 @@
 #include "app/desktop/logic/DocMapView.h"
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/panes/overview/OverviewWnd.h"
-#include "app/desktop/panes/poilist/CObjListWnd.h"
+#include "app/desktop/panes/poilist/CSearchFilterDlg.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
 #include "base/settings/Registry.h"
@@ -39,38 +39,38 @@ void press(wxWindow* owner, int id) {
 }
 
 // The surroundings of the view: the Calibration Point dialog is the real one, filled with the
-// scripted coordinate texts and confirmed with its OK button; the panes are told what the
-// program tells them.
+// scripted coordinate texts and confirmed with its OK button; the panes are the real ones.
 class paneEnv : public testEnv {
 public:
+    paneEnv() { own.SetDialogs(&dialogs); }
     std::u16string GetMapImagePath(const kwnMapRec_S*) override { return imagePath; }
-    bool RunCalibPntDialog(AreaMapWnd_V*, mvPoint_S image, mapCalibPntInput_S& in) override {
-        if (calibTexts.empty()) return false;
-        auto* dlg = new CCalibrationDlg(parent, image, prompts, prj);
-        dlg->Show();
-        dlg->LongitudeEdit()->SetValue(vuToWxString(calibTexts.front().first));
-        dlg->LatitudeEdit()->SetValue(vuToWxString(calibTexts.front().second));
-        calibTexts.pop_front();
-        names.push_back(vuFromWxString(dlg->NameEdit()->GetValue()));
-        press(dlg, wxID_OK);
-        const bool ok = dlg->GetReturnCode() == wxID_OK;
-        if (ok) in = {dlg->GetImagePoint(), dlg->GetPointName(), dlg->GetLongitude(), dlg->GetLatitude()};
-        dlg->Destroy();
-        return ok;
-    }
-    void RefillPOIList(AreaMapWnd_V*) override {
-        if (list) list->Refill();
-    }
-    void SetMapCalibratedMark(kwnMapRec_S* map, bool on) override {
-        if (tree) tree->SetCalibrated(map, on);
-    }
+    DocPanes_C& Panes() override { return own; }
+
+    struct calibDialogs : DesktopDialogs_V {
+        explicit calibDialogs(paneEnv& e) : env(e) {}
+        bool RunCalibPntDialog(AreaMapWnd_V*, mapCalibPntInput_S& in) override {
+            if (env.calibTexts.empty()) return false;
+            auto* dlg = new CCalibrationDlg(env.parent, in.pixel, env.prompts, env.prj);
+            dlg->Show();
+            dlg->LongitudeEdit()->SetValue(vuToWxString(env.calibTexts.front().first));
+            dlg->LatitudeEdit()->SetValue(vuToWxString(env.calibTexts.front().second));
+            env.calibTexts.pop_front();
+            env.names.push_back(vuFromWxString(dlg->NameEdit()->GetValue()));
+            press(dlg, wxID_OK);
+            const bool ok = dlg->GetReturnCode() == wxID_OK;
+            if (ok) in = {dlg->GetImagePoint(), dlg->GetPointName(), dlg->GetLongitude(), dlg->GetLatitude()};
+            dlg->Destroy();
+            return ok;
+        }
+        paneEnv& env;
+    };
 
     std::u16string imagePath;
     wxWindow* parent = nullptr;
     std::deque<std::pair<std::u16string, std::u16string>> calibTexts;  // longitude, latitude
     std::vector<std::u16string> names;
-    CSearchFilterDlg* list = nullptr;
-    CPrjTreeCtrlDlg* tree = nullptr;
+    DocPanes_C own;
+    calibDialogs dialogs{*this};
 };
 
 // The tree's program side, recorded.
@@ -114,11 +114,11 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "panes", wxDefaultPosition, wxSize(1000, 700));
         env.parent = frame;
         wnd = new CMainAreaMapWnd(frame, &env);
-        list = new CSearchFilterDlg(frame);
+        list = new CSearchFilterDlg(frame, paneHost_S{});
         tree = new CPrjTreeCtrlDlg(frame);
         overview = new OverviewWnd_C(frame);
-        env.list = list;
-        env.tree = tree;
+        env.own.SetPoiList(list);
+        env.own.SetProjectTree(tree);
         tree->SetHost(&host);
         auto* side = new wxBoxSizer(wxVERTICAL);
         side->Add(tree, wxSizerFlags(1).Expand());
@@ -146,6 +146,7 @@ protected:
         tree->AddItem(&view, u"Harbour", false, false);
     }
     void TearDown() override {
+        env.own.Reset();
         frame->Destroy();
         wxYield();
         kwnClosePrjDB(&prj);

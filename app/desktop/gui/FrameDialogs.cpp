@@ -1,0 +1,35 @@
+#include "app/desktop/gui/FrameDialogs.h"
+
+#include "app/desktop/dialogs/calibration/CCalibrationDlg.h"
+#include "app/desktop/dialogs/options/COptionsDlg.h"
+#include "app/desktop/gui/ProjectDlgs.h"
+#include "app/desktop/logic/DesktopSettings.h"
+#include "app/desktop/logic/LomzoDoc.h"
+#include "app/desktop/mapview/mapViewEnv.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+
+void frameDialogs_C::ShowNewProject() { CNameDlg(parent_, CNameDlg::NewProject, doc_).ShowModal(); }
+
+void frameDialogs_C::ShowProjectManager() { CPrjMgrDlg(parent_, doc_).ShowModal(); }
+
+void frameDialogs_C::ShowSaveAs() { CNameDlg(parent_, CNameDlg::SaveAs, doc_).ShowModal(); }
+
+void frameDialogs_C::ShowSaveAsTemplate() { CNameDlg(parent_, CNameDlg::SaveAsTemplate, doc_).ShowModal(); }
+
+void frameDialogs_C::ShowImportProject() { RunImportProjectManager(parent_, doc_); }
+
+void frameDialogs_C::ShowOptions() {
+    settingsHistoryStore_C history(folderHistory_C::section);
+    optionsApply_S apply{doc_.Manager(), [this] { return doc_.SaveModified(); },
+                         [](std::u16string_view folder) { return SetWorkspaceLocation(folder); }};
+    COptionsDlg(parent_, std::move(apply), doc_.Prompts(), history).ShowModal();
+}
+
+bool frameDialogs_C::RunCalibPntDialog(AreaMapWnd_V*, mapCalibPntInput_S& input) {
+    CCalibrationDlg dlg(parent_, input.pixel, doc_.Prompts(), doc_.Manager().GetPrjDBHandle());
+    if (dlg.ShowModal() != wxID_OK) return false;
+    input.name = dlg.GetPointName();
+    input.longitude = dlg.GetLongitude();
+    input.latitude = dlg.GetLatitude();
+    return true;
+}
