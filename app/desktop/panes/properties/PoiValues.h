@@ -23,6 +23,8 @@ public:
     using extra_F = std::unique_ptr<propValue_V> (*)(const objProp_S& prop);
     propStoreFiller_C(class propStore_C& store, PrjWorkspaceMgr_C* mgr, extra_F extra = nullptr)
         : store_(store), mgr_(mgr), extra_(extra) {}
+    // The open project's manager for the next rows.
+    void SetWorkspace(PrjWorkspaceMgr_C* mgr) { mgr_ = mgr; }
     void RemoveAll() override;
     void SetName(std::u16string_view name) override;
     int AddCategory(int parent, std::u16string_view name, std::u16string_view description) override;
