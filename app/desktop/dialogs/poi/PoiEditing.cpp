@@ -14,6 +14,11 @@ poiEditing_C::poiEditing_C(wxWindow* parent, hooks_S hooks)
 
 poiEditing_C::~poiEditing_C() = default;
 
+void poiEditing_C::LoadPropertyStore() {
+    pane_.Load();
+    if (bringIntoView) bringIntoView();
+}
+
 int poiEditing_C::showModal(poiDialog_C& dialog) { return modal_ ? modal_(dialog) : dialog.ShowModal(); }
 
 std::vector<std::u16string> poiEditing_C::GetProjectIconNames() {

@@ -12,11 +12,12 @@
 #include "app/desktop/dialogs/poi/PoiDialogs.h"
 #include "app/desktop/mapview/mapGeometry.h"
 #include "app/desktop/panes/properties/PoiValues.h"
+#include "app/desktop/panes/properties/PropertiesPane.h"
 
 class mainMapView_C;
 class objPropertyStore_V;
 
-class poiEditing_C : public typeTreeEnv_V {
+class poiEditing_C : public typeTreeEnv_V, public PropertiesPane_V {
 public:
     struct hooks_S {
         std::function<PrjDocument_V*()> document;
@@ -42,15 +43,17 @@ public:
     void SetModal(modal_F modal) { modal_ = std::move(modal); }
     void SetParent(wxWindow* parent) { parent_ = parent; }
 
-    // ---- for the map views
-    objPropertyStore_V* GetPropertyStore() {
+    // ---- for the map views (PropertiesPane_V)
+    objPropertyStore_V* GetPropertyStore() override {
         filler_.SetWorkspace(GetWorkspace());
         return &filler_;
     }
-    void LoadPropertyStore() { pane_.Load(); }
+    void LoadPropertyStore() override;
     // Add POI at a client point of the view: on OK the type is selected in the POI Type pane and
     // the view adds the POI. True on OK.
     bool RunAddPOIDialog(mainMapView_C* view, mvPoint_S client);
+    // Brings the Properties pane into view after a load; none: nothing.
+    std::function<void()> bringIntoView;
 
     // ---- typeTreeEnv_V
     PrjDocument_V* GetDocument() override { return call(hooks_.document); }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/desktop/mapview/objPropertyStore.h"
+#include "app/desktop/panes/properties/objPropertyStore.h"
 #include "app/desktop/panes/properties/PropValue.h"
 
 class PrjWorkspaceMgr_C;

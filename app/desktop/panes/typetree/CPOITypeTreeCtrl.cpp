@@ -118,7 +118,7 @@ void CPOITypeTreeCtrl::onEndLabel(wxTreeEvent& e) {
 
 // ---------------------------------------------------------------- the pane
 
-CPOITypeTreeCtrlDlg::CPOITypeTreeCtrlDlg(wxWindow* parent, typeTreeEnv_V& env, wxImageList* images,
+typeTreePaneWnd_C::typeTreePaneWnd_C(wxWindow* parent, typeTreeEnv_V& env, wxImageList* images,
                                          CPOITypeTreeCtrl::iconIndex_F icons, toolPictures_F toolPictures)
     : wxPanel(parent, wxID_ANY), model_(env) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -157,7 +157,7 @@ CPOITypeTreeCtrlDlg::CPOITypeTreeCtrlDlg(wxWindow* parent, typeTreeEnv_V& env, w
     });
 }
 
-bool CPOITypeTreeCtrlDlg::IsCommandEnabled(int id) const {
+bool typeTreePaneWnd_C::IsCommandEnabled(int id) const {
     switch (id) {
         case typeCmdAddType:
         case typeCmdProperties: return model_.HasProject();
@@ -168,7 +168,7 @@ bool CPOITypeTreeCtrlDlg::IsCommandEnabled(int id) const {
     }
 }
 
-void CPOITypeTreeCtrlDlg::DoCommand(int id) {
+void typeTreePaneWnd_C::DoCommand(int id) {
     if (!IsCommandEnabled(id)) return;
     switch (id) {
         case typeCmdAddType:
@@ -182,7 +182,7 @@ void CPOITypeTreeCtrlDlg::DoCommand(int id) {
     }
 }
 
-wxMenu* CPOITypeTreeCtrlDlg::BuildContextMenu(const wxPoint& treePoint) {
+wxMenu* typeTreePaneWnd_C::BuildContextMenu(const wxPoint& treePoint) {
     int flags = 0;
     const wxTreeItemId hit = tree_->HitTest(treePoint, flags);
     if (hit.IsOk()) {

@@ -56,10 +56,10 @@ private:
     bool rebuilding_ = false;
 };
 
-class CPOITypeTreeCtrlDlg : public wxPanel {
+class typeTreePaneWnd_C : public wxPanel {
 public:
     using toolPictures_F = std::function<wxBitmap(const char* fileName)>;
-    CPOITypeTreeCtrlDlg(wxWindow* parent, typeTreeEnv_V& env, wxImageList* images = nullptr,
+    typeTreePaneWnd_C(wxWindow* parent, typeTreeEnv_V& env, wxImageList* images = nullptr,
                         CPOITypeTreeCtrl::iconIndex_F icons = {}, toolPictures_F toolPictures = {});
 
     typeTreeModel_C& Model() { return model_; }

@@ -22,7 +22,7 @@
 #include "app/desktop/dialogs/poi/PoiEditing.h"
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapViewEnv.h"
-#include "app/desktop/panes/properties/CPropGridDlg.h"
+#include "app/desktop/panes/properties/PropGridWnd.h"
 #include "app/desktop/panes/typetree/CPOITypeTreeCtrl.h"
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgImage.h"
@@ -55,20 +55,27 @@ void settle() {
 }
 
 // The map view's surroundings: the pane and the dialogs through the program's joint.
-struct viewEnv : mapViewEnv_V {
+struct viewEnv : mapViewEnv_V, DesktopDialogs_V, PoiListPane_V, PoiPagesPane_V {
     kwnPrjDB_S* GetPrjDB() override { return editing ? editing->GetPrjDB() : nullptr; }
     PrjDocument_V* GetDocument() override { return editing ? editing->GetDocument() : nullptr; }
     PrjPrompts_V* GetPrompts() override { return editing ? editing->GetPrompts() : nullptr; }
     std::u16string GetMapImagePath(const kwnMapRec_S*) override { return image; }
-    objPropertyStore_V* GetPropertyStore() override { return editing->GetPropertyStore(); }
-    void LoadPropertyStore() override { editing->LoadPropertyStore(); }
+    DocPanes_C& Panes() override { return panes; }
+    void Connect(poiEditing_C* e) {
+        editing = e;
+        panes.SetProperties(e);
+        panes.SetDialogs(this);
+        panes.SetPoiList(this);
+        panes.SetPages(this);
+    }
     void RefillPOIList(AreaMapWnd_V*) override { ++listRefills; }
-    bool RunAddPOIDialog(AreaMapWnd_V* view, mvPoint_S p) override {
+    bool RunAddPOIDialog(AreaMapWnd_V* view, const mvPoint_S& p) override {
         return editing->RunAddPOIDialog(static_cast<mainMapView_C*>(view), p);
     }
     void ShowPOITip(AreaMapWnd_V*, kwnRec_S* poi, const mvRect_S&) override { tips.push_back(poi); }
     void UpdatePOIInfoPane(kwnRec_S* poi) override { infoPages.push_back(poi); }
     poiEditing_C* editing = nullptr;
+    DocPanes_C panes;
     std::u16string image;
     int listRefills = 0;
     std::vector<kwnRec_S*> tips, infoPages;
@@ -96,14 +103,14 @@ protected:
         hooks.activeView = [this] { return map ? &map->View() : nullptr; };
         hooks.iconNames = [] { return std::vector<std::u16string>{u"place.png", u"cafe.png"}; };
         editing = std::make_unique<poiEditing_C>(frame, hooks);
-        views.editing = editing.get();
+        views.Connect(editing.get());
         editing->SetModal([this](poiDialog_C& dlg) { return script ? script(dlg) : wxID_CANCEL; });
 
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        types = new CPOITypeTreeCtrlDlg(frame, *editing);
+        types = new typeTreePaneWnd_C(frame, *editing);
         editing->SetTypeTree(&types->Model());
         map = new CMainAreaMapWnd(frame, &views);
-        grid = new CPropGridDlg(frame, editing->Pane(), *editing);
+        grid = new propGridWnd_C(frame, editing->Pane(), *editing);
         sizer->Add(types, wxSizerFlags().Expand());
         sizer->Add(map, wxSizerFlags(1).Expand());
         sizer->Add(grid, wxSizerFlags().Expand());
@@ -167,9 +174,9 @@ protected:
     wxFrame* frame = nullptr;
     std::unique_ptr<poiEditing_C> editing;
     viewEnv views;
-    CPOITypeTreeCtrlDlg* types = nullptr;
+    typeTreePaneWnd_C* types = nullptr;
     CMainAreaMapWnd* map = nullptr;
-    CPropGridDlg* grid = nullptr;
+    propGridWnd_C* grid = nullptr;
     std::function<int(poiDialog_C&)> script;
     std::string dbFile;
 };
