@@ -83,11 +83,8 @@ bool HhApp_C::OnInit() {
     SetAppName("ravlet-handheld");
     const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
     const vuWString_C exeFolder = vuFromWxString(exe.GetPath(wxPATH_GET_SEPARATOR));
-    wxFileName shareDir = wxFileName::DirName(exe.GetPath(wxPATH_GET_SEPARATOR) + "../share/ravlet/");
-    shareDir.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    const vuWString_C share = vuFromWxString(shareDir.GetPath(wxPATH_GET_SEPARATOR));
-    programFolder_ = ResolveProgramFolder(exeFolder, share);
-    resourceBase_ = vuFolderExists(JoinPath(exeFolder, u"Res", false)) ? exeFolder : share;
+    resourceBase_ = ShareFolderOf(exeFolder);  // a build tree is laid out as an install
+    programFolder_ = ResolveProgramFolder(resourceBase_);
     HhSetPictureFolder(JoinPath(resourceBase_, u"Res", true));
     HhSetScreen(screen_);
 
