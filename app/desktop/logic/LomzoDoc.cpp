@@ -113,8 +113,10 @@ bool CLomzoDoc::NewPrj(std::u16string_view name, std::u16string_view templateNam
     DeleteContents();
     modified_ = false;
     setPathName(mgr_.GetPrjName().Str());
-    frame_->ResetProjectTree(pathName_.Str());
+    // A project made from a template may hold maps: they show now, as when it is next opened.
+    OpenPrjMapWnds();
     UpdateAllViews(0);
+    SetModifiedFlag(false);  // the views marked it while opening
     return true;
 }
 

@@ -127,6 +127,27 @@ TEST_F(docTest, OpenShowsTheMapsInOrderAndIsNotModified) {
     for (const auto& v : views.views) EXPECT_EQ(v.get(), doc.FindMapView(v->GetMapRec()));
 }
 
+// A new project made from a template with maps shows them at once, as when it is opened.
+TEST_F(docTest, ANewProjectFromATemplateShowsItsMaps) {
+    makeProjectWithMaps(u"Tour", {"A", "B"});
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    ASSERT_TRUE(doc.SavePrjAsTemplate(u"Base"));
+    ASSERT_TRUE(doc.NewPrj(u"FromBase", u"Base"));
+    EXPECT_EQ(u"FromBase", doc.GetTitle().Str());
+    EXPECT_EQ(u"FromBase", frame.root);
+    EXPECT_EQ((titles{u"A", u"B"}), views.Titles());
+    EXPECT_EQ((titles{u"A", u"B"}), frame.items);
+    ASSERT_NE(nullptr, doc.GetActiveMapWnd());
+    EXPECT_EQ(views.views[0].get(), views.shown);
+    EXPECT_TRUE(doc.GetActiveMapWnd()->HasImage());
+    EXPECT_FALSE(doc.IsModified());
+    // A plain new project has no map to show.
+    ASSERT_TRUE(doc.NewPrj(u"Plain", u""));
+    EXPECT_TRUE(views.views.empty());
+    EXPECT_EQ(nullptr, doc.GetActiveMapWnd());
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST_F(docTest, RenamingTheOpenProjectKeepsItsMarkAndItsEdits) {
     makeProjectWithMaps(u"Old", {"A"});
     ASSERT_TRUE(doc.OpenPrj(u"Old"));
