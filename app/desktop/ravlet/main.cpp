@@ -8,8 +8,8 @@
 
 #include "app/common/logic/ProgramOptions.h"
 #include "app/desktop/gui/LomzoApp.h"
-#include "app/desktop/gui/MapViewPlug.h"
 #include "app/desktop/logic/StartupArgs.h"
+#include "app/desktop/mapview/DesktopMapViews.h"
 #include "base/vusys/vuText.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CLomzoApp);
