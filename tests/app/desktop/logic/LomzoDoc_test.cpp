@@ -134,9 +134,9 @@ TEST_F(docTest, ANewProjectFromATemplateShowsItsMaps) {
     ASSERT_TRUE(doc.SavePrjAsTemplate(u"Base"));
     ASSERT_TRUE(doc.NewPrj(u"FromBase", u"Base"));
     EXPECT_EQ(u"FromBase", doc.GetTitle().Str());
-    EXPECT_EQ(u"FromBase", frame.root);
+    EXPECT_EQ(u"FromBase", tree.root);
     EXPECT_EQ((titles{u"A", u"B"}), views.Titles());
-    EXPECT_EQ((titles{u"A", u"B"}), frame.items);
+    EXPECT_EQ((titles{u"A", u"B"}), tree.items);
     ASSERT_NE(nullptr, doc.GetActiveMapWnd());
     EXPECT_EQ(views.views[0].get(), views.shown);
     EXPECT_TRUE(doc.GetActiveMapWnd()->HasImage());
