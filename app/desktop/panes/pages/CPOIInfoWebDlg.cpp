@@ -68,7 +68,7 @@ void CPOIInfoWebDlg::OnUpdate(int) {
     kwnDB_S* db = env_->ProjectDB();
     auto* poi = db ? kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, shownPoiId_) : nullptr;
     if (poi) {
-        showPoi(poi, nullptr, nullptr);
+        showPoi(poi, nullptr);
     } else {
         Clear();
     }
@@ -76,7 +76,7 @@ void CPOIInfoWebDlg::OnUpdate(int) {
 
 void CPOIInfoWebDlg::UpdatePOIInfoPane(kwnRec_S* poi) {
     if (!poi || poi->objType != kwnObjPOI) return;
-    showPoi(static_cast<kwnPoiRec_S*>(poi), nullptr, nullptr);
+    showPoi(static_cast<kwnPoiRec_S*>(poi), nullptr);
 }
 
 void CPOIInfoWebDlg::ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const mvRect_S& anchor) {
@@ -85,11 +85,13 @@ void CPOIInfoWebDlg::ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const mvRect_
         return;
     }
     const mvPoint_S corner = view->ClientToScreen({anchor.left, anchor.top});
-    const poiTipRect_S screen{corner.x, corner.y, corner.x + anchor.Width(), corner.y + anchor.Height()};
-    showPoi(static_cast<kwnPoiRec_S*>(poi), &screen, nullptr);
+    ShowTipAt(static_cast<kwnPoiRec_S*>(poi),
+              {corner.x, corner.y, corner.x + anchor.Width(), corner.y + anchor.Height()});
 }
 
-void CPOIInfoWebDlg::showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor, wxWindow*) {
+void CPOIInfoWebDlg::ShowTipAt(kwnPoiRec_S* poi, const poiTipRect_S& anchor) { showPoi(poi, &anchor); }
+
+void CPOIInfoWebDlg::showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor) {
     PrjWorkspaceMgr_C& mgr = env_->Manager();
     const poiPageFile_S file = WritePoiPageFile(*env_, poi, mgr.GetWorkFolder().Str());
     if (!file.error.empty() && host_.doc) host_.doc->Prompts().ShowError(file.error);

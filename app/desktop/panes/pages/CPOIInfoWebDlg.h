@@ -26,6 +26,9 @@ public:
     void Clear() override;
     void OnUpdate(int hint) override;
 
+    // The tip shows the POI's page, pointing at anchor (screen coordinates); the pane shows it
+    // too.
+    void ShowTipAt(kwnPoiRec_S* poi, const poiTipRect_S& anchor);
     // The pane goes to the URL (links clicked in the tip).
     void Navigate(std::u16string_view url);
     // Back and forward off, the pane empty.
@@ -38,7 +41,7 @@ public:
 
 private:
     // Writes the POI's page file; the pane goes there, and the tip too when tipAnchor is given.
-    void showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor, wxWindow* owner);
+    void showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor);
 
     paneHost_S host_;
     std::unique_ptr<DesktopPageEnv_C> env_;
