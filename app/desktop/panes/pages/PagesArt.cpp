@@ -1,7 +1,7 @@
 #include "app/desktop/panes/pages/PagesArt.h"
 
 #include <string>
-#include <vector>
+#include <wx/vector.h>
 
 #include <wx/image.h>
 #include <wx/imagpng.h>
@@ -27,7 +27,7 @@ wxBitmap load(const std::string& file) {
 }  // namespace
 
 wxBitmapBundle PagesToolPicture(const char* name) {
-    std::vector<wxBitmap> sizes;
+    wxVector<wxBitmap> sizes;
     for (const char* size : {"-16.png", "-32.png"}) {
         const wxBitmap b = load(std::string(name) + size);
         if (b.IsOk()) sizes.push_back(b);
