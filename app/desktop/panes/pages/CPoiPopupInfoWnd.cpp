@@ -1,6 +1,7 @@
 #include "app/desktop/panes/pages/CPoiPopupInfoWnd.h"
 
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/display.h>
 #include <wx/region.h>
 #include <wx/settings.h>
@@ -21,7 +22,7 @@ wxRegion balloonRegion(const poiTipLayout_S& t) {
 }  // namespace
 
 CPoiPopupInfoWnd::CPoiPopupInfoWnd(wxWindow* owner, DesktopPageLinks_C::actions_S links)
-    : wxPopupWindow(owner, wxBORDER_NONE), links_(std::move(links)), router_(links_) {
+    : wxPopupWindow(owner, wxBORDER_NONE | wxFRAME_SHAPED), links_(std::move(links)), router_(links_) {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
     view_ = new wxPageView_C(this, router_);
     Bind(wxEVT_PAINT, &CPoiPopupInfoWnd::onPaint, this);
