@@ -4,11 +4,15 @@
 #include <wx/frame.h>
 #include <wx/display.h>
 #include <wx/region.h>
-#include <wx/settings.h>
 
 #include "app/common/wxgui/wxPageView.h"
 
 namespace {
+
+// The balloon's colours: a light paper with a grey edge, whatever the theme's tooltip colours
+// (dark in some themes, which would frame the white page in black).
+const wxColour balloonFill(255, 253, 240);
+const wxColour balloonEdge(120, 120, 120);
 
 wxRegion balloonRegion(const poiTipLayout_S& t) {
     const wxRect body(t.body.left, t.body.top, t.body.Width(), t.body.Height());
@@ -23,7 +27,7 @@ wxRegion balloonRegion(const poiTipLayout_S& t) {
 
 CPoiPopupInfoWnd::CPoiPopupInfoWnd(wxWindow* owner, DesktopPageLinks_C::actions_S links)
     : wxPopupWindow(owner, wxBORDER_NONE | wxFRAME_SHAPED), links_(std::move(links)), router_(links_) {
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+    SetBackgroundColour(balloonFill);
     view_ = new wxPageView_C(this, router_);
     Bind(wxEVT_PAINT, &CPoiPopupInfoWnd::onPaint, this);
 }
@@ -58,8 +62,8 @@ void CPoiPopupInfoWnd::HideTip() {
 
 void CPoiPopupInfoWnd::onPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK)));
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW), 1));
+    dc.SetBrush(wxBrush(balloonFill));
+    dc.SetPen(wxPen(balloonEdge, 1));
     const poiTipLayout_S& t = layout_;
     dc.DrawRoundedRectangle(t.body.left, t.body.top, t.body.Width(), t.body.Height(), 10);
     wxPoint tail[3];

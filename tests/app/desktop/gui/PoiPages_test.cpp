@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include <wx/textctrl.h>
 
@@ -83,11 +84,15 @@ TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
     ASSERT_NE(nullptr, pane);
     frame->BringPaneIntoView(panePOIInfo);
 
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(view->View().SelectObj(poi));
     CPoiPopupInfoWnd* tip = pane->Tip();
     EXPECT_TRUE(tip->IsShown());
-    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }));
     ASSERT_TRUE(waitFor([&] { return endsWith(tip->PageView()->LastLoadedUrl(), u".htm"); }));
+    const auto shownMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    std::printf("tip page shown %lld ms after the selection\n", static_cast<long long>(shownMs));
+    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }));
     EXPECT_EQ(pane->PageView()->LastLoadedUrl(), tip->PageView()->LastLoadedUrl()) << "one page file for both";
     EXPECT_TRUE(u8(pane->PageView()->LastLoadedUrl()).find(u8(FileUrl(mgr.GetWorkFolder().Str()))) == 0)
         << "the page file lies in the working copy";
@@ -110,6 +115,18 @@ TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
     view->View().HidePOIInfoTip();
     EXPECT_FALSE(tip->IsShown());
     EXPECT_FALSE(tip->IsShownOnScreen());
+
+    // Shown again, the engine warm: the time a user waits after resting on a POI.
+    for (int i = 0; i < 3; ++i) {
+        const std::u16string before = tip->PageView()->LastLoadedUrl();
+        const auto again = std::chrono::steady_clock::now();
+        view->View().ShowPOIInfoTip(0);
+        ASSERT_TRUE(waitFor([&] { return tip->PageView()->LastLoadedUrl() != before; }));
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - again).count();
+        std::printf("tip page shown again in %lld ms\n", static_cast<long long>(ms));
+        view->View().HidePOIInfoTip();
+    }
     EXPECT_EQ(poi->id, pane->ShownPoiId()) << "the pane keeps the page";
 
     ASSERT_EQ(prjErrOk, mgr.ClosePrj());
