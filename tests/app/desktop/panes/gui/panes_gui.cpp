@@ -186,6 +186,8 @@ protected:
         void ZoomToFit() override {}
         void ZoomInWrap() override {}
         void OnUpdate(int) override {}
+        DocViewPlace_S GetPlace() const override { return {}; }
+        void SetPlace(const DocViewPlace_S&) override {}
         kwnMapRec_S* map = nullptr;
     };
 

@@ -30,6 +30,8 @@ public:
     void ZoomToFit() override {}
     void ZoomInWrap() override {}
     void OnUpdate(int) override {}
+    DocViewPlace_S GetPlace() const override { return {}; }
+    void SetPlace(const DocViewPlace_S&) override {}
 
 private:
     kwnMapRec_S* map_;
