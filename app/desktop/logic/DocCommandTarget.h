@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "app/desktop/logic/CommandRouter.h"
+#include "app/common/logic/CommandRouter.h"
 
 class CLomzoDoc;
 

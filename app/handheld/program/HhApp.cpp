@@ -95,6 +95,14 @@ bool HhApp_C::OnInit() {
     handheld::ProjectIconPictures().SetImageList(icons_.get());
 
     frame_ = new CMainFrame(screen_, HhOptions_C::GetInstance(), dialogs_);
+    // Nothing reaches the frame once it is gone (a raise from a second start, a late call).
+    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) {
+            frame_ = nullptr;
+            if (prompts_) prompts_->SetParent(nullptr);
+        }
+        event.Skip();
+    });
     frame_->Show();
     SetTopWindow(frame_);
     prompts_ = std::make_unique<wxPrompts_C>(u"Ravlet");
@@ -113,6 +121,7 @@ bool HhApp_C::OnInit() {
 }
 
 void HhApp_C::startUp() {
+    if (!frame_) return;  // closed before the start-up ran
     handheld::PrjWorkspaceMgr_C& mgr = handheld::g_GetPrjWorkspaceMgr();
     HhOptions_C& options = HhOptions_C::GetInstance();
     HhRunStartup(programFolder_, options, mgr, dialogs_);
