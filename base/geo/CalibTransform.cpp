@@ -9,6 +9,14 @@ namespace {
 constexpr double pi = 3.141592653589793;
 // Two-point rotations inside (-3, 3) degrees are taken as scanning noise, not a turned map.
 constexpr double noRotationBand = 0.05235987755982988;
+
+// A pair's rotation is a difference of two angles, each in [-pi, pi]: the same turn can come out
+// a full turn apart depending on the order of the points. Reduced to (-pi, pi], the band and the
+// mean see one value for one turn.
+double reducedAngle(double d) {
+    d = std::remainder(d, 2 * pi);
+    return d <= -pi ? d + 2 * pi : d;
+}
 // A triple whose points lie on one line within this share of their spread (the sine of the
 // angle at the base point) is left out of the mean: its affine map would divide by (almost)
 // nothing. Rounding of decimal degrees stays far below it, real triangles far above.
@@ -84,7 +92,7 @@ bool CalibTransform_C::SolveTwoPoint() {
     for (const CalibPnt_S& p : points_) latSum += p.latitude;
     const double cm = std::cos(latSum / static_cast<double>(n) * pi / 180.0);
 
-    double scaleSum = 0.0, rotationSum = 0.0;
+    double scaleSum = 0.0, lastTurn = 0.0, sinSum = 0.0, cosSum = 0.0;
     int pairs = 0;
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i + 1; j < n; ++j) {
@@ -100,14 +108,18 @@ bool CalibTransform_C::SolveTwoPoint() {
             const double gy = b.latitude - a.latitude;
             if ((dx == 0 && dy == 0) || (gx == 0 && gy == 0)) continue;
             scaleSum += (gx * gx + gy * gy) / (dx * dx + dy * dy);
-            rotationSum += std::atan2(gy, gx) - std::atan2(up, dx);
+            lastTurn = reducedAngle(std::atan2(gy, gx) - std::atan2(up, dx));
+            sinSum += std::sin(lastTurn);
+            cosSum += std::cos(lastTurn);
             ++pairs;
         }
     }
     if (pairs == 0) return false;
 
     const double s2 = scaleSum / pairs;
-    double t = rotationSum / pairs;
+    // Angles average as unit vectors: the mean of +179 and -179 degrees is 180, not 0. One pair
+    // keeps its own angle exactly.
+    double t = pairs == 1 ? lastTurn : reducedAngle(std::atan2(sinSum, cosSum));
     if (-noRotationBand < t && t < noRotationBand) t = 0.0;
     const double k = std::sqrt(s2);
 

@@ -56,9 +56,10 @@ bool seedFromShare(std::u16string_view shareFolder, const vuWString_C& target) {
     return ok;
 }
 
-// One line "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"" of user-dirs.dirs.
-std::u16string documentsDirFromLine(const std::string& line, const std::u16string& home) {
-    const std::string key = "XDG_DOCUMENTS_DIR=";
+// One line "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"" of user-dirs.dirs, for the key given
+// ("XDG_DOCUMENTS_DIR").
+std::u16string userDirFromLine(const std::string& line, std::string_view name, const std::u16string& home) {
+    const std::string key = std::string(name) + "=";
     size_t at = line.find_first_not_of(" \t");
     if (at == std::string::npos || line.compare(at, key.size(), key) != 0) return {};
     std::string value = line.substr(at + key.size());
@@ -91,7 +92,8 @@ vuWString_C XdgDataHome() {
     return JoinPath(JoinPath(home, u".local", true), u"share", true);
 }
 
-vuWString_C XdgDocumentsFolder() {
+// The folder user-dirs.dirs names under key; empty when none or the home folder itself.
+static vuWString_C xdgUserFolder(std::string_view key) {
     const vuWString_C home = HomeFolder();
     std::u16string config = envText("XDG_CONFIG_HOME");
     if (config.empty() || config.front() != u'/') {
@@ -103,12 +105,21 @@ vuWString_C XdgDocumentsFolder() {
     std::u16string found;
     char line[4096];
     while (std::fgets(line, sizeof line, f)) {
-        const std::u16string value = documentsDirFromLine(line, home.Str());
+        const std::u16string value = userDirFromLine(line, key, home.Str());
         if (!value.empty()) found = value;
     }
     std::fclose(f);
     if (found.empty() || withSlash(found) == home) return vuWString_C();
     return withSlash(found);
+}
+
+vuWString_C XdgDocumentsFolder() { return xdgUserFolder("XDG_DOCUMENTS_DIR"); }
+
+vuWString_C XdgDownloadFolder() {
+    const vuWString_C named = xdgUserFolder("XDG_DOWNLOAD_DIR");
+    if (!named.IsEmpty()) return named;
+    const vuWString_C home = HomeFolder();
+    return home.IsEmpty() ? vuWString_C() : JoinPath(home, u"Downloads", true);
 }
 
 vuWString_C ResolveProgramFolder(std::u16string_view exeFolder, std::u16string_view shareFolder) {

@@ -31,6 +31,8 @@ vuWString_C XdgDataHome();
 // XDG_DOCUMENTS_DIR of $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/..." or an absolute path);
 // empty when it is not set or names the home folder itself.
 vuWString_C XdgDocumentsFolder();
+// XDG_DOWNLOAD_DIR of user-dirs.dirs as above; the home folder + "Downloads/" when it is not set.
+vuWString_C XdgDownloadFolder();
 
 vuWString_C DesktopDefaultWorkspace();
 

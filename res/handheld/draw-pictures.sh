@@ -35,6 +35,11 @@ draw details -fill '#E8F8E8' -stroke '#2E7D32' -strokewidth 5 -draw 'circle 32,3
 draw note -fill '#FFF6C8' -stroke "$ink" -strokewidth 4 -draw 'rectangle 10,6 46,58' \
     -strokewidth 3 -draw 'line 17,20 39,20' -draw 'line 17,30 39,30' -draw 'line 17,40 31,40' \
     -fill '#F9A825' -stroke "$ink" -strokewidth 2 -draw 'polygon 52,18 60,26 38,52 28,56 32,46'
+# The project manager's Delete and Import buttons.
+draw delete -fill '#E6E6E6' -stroke "$ink" -strokewidth 4 -draw 'polygon 16,18 48,18 44,58 20,58' \
+    -draw 'line 10,14 54,14' -draw 'rectangle 26,6 38,12' -strokewidth 3 -draw 'line 27,26 28,50' -draw 'line 37,26 36,50'
+draw import -fill '#7FB8E6' -stroke "$ink" -strokewidth 4 -draw 'roundrectangle 8,36 56,58 4,4' \
+    -fill '#2E7D32' -stroke none -draw 'rectangle 27,4 37,28' -draw 'polygon 16,24 48,24 32,42'
 draw generic_type -fill '#F9A825' -stroke "$ink" -strokewidth 4 \
     -draw 'path "M 32,60 C 32,60 10,34 10,24 A 22,22 0 1 1 54,24 C 54,34 32,60 32,60 Z"' \
     -fill white -draw 'circle 32,24 32,15'

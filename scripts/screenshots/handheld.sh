@@ -2,7 +2,9 @@
 # Pictures of the handheld program into the folder given (default build/screenshots), at QVGA
 # (240 x 320) and VGA (480 x 640): the real program just started on an empty workspace
 # (handheld-program-*), the empty frame with its command bar, the frame with a map open and the
-# Details and Take Note buttons over it, and the Options dialog. The windows are built by the
+# Details and Take Note buttons over it, the Options dialog, and the import, map list, search,
+# project manager and about dialogs (handheld-<dialog>-qvga|vga, from the dialogs' GUI test
+# program). The windows are built by the
 # handheld's GUI test program, which writes the pictures when RAVLET_SCREENSHOT_DIR is set; then
 # the map view alone (handheld-map-view.sh).
 # Build first: make build.
@@ -18,6 +20,9 @@ export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
 RAVLET_SCREENSHOT_DIR="$out" timeout 180 xvfb-run -a "$build/bin/handheld_program_gui_tests" \
     --gtest_filter='HhProgramTest.FrameIsTheDeviceScreenAtQvgaAndVga:HhProgramTest.OptionsDialogOffersTheCandidates:HhProgramTest.Screenshot' \
     >"$tmp/log" || { cat "$tmp/log" >&2; exit 1; }
+[ -x "$build/bin/handheld_dialogs_gui_tests" ] || { echo "screenshots: run 'make build' first" >&2; exit 1; }
+RAVLET_SCREENSHOT_DIR="$out" timeout 180 xvfb-run -a "$build/bin/handheld_dialogs_gui_tests" >"$tmp/log" 2>&1 ||
+    { cat "$tmp/log" >&2; exit 1; }
 bash "$root/scripts/screenshots/handheld-map-view.sh" "$out" >/dev/null
 
 # The real program, read from the screen of its own Xvfb (no window manager: the frame lies at

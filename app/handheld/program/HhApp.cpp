@@ -9,19 +9,23 @@
 #include <stdio.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/common/wxgui/wxIconPictureList.h"
 #include "app/common/wxgui/wxPrompts.h"
+#include "app/handheld/dialogs/HhDialogFactory.h"
 #include "app/handheld/program/CMainFrame.h"
-#include "app/handheld/program/HhDialogs.h"
+#include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/program/HhInstance.h"
 #include "app/handheld/program/HhLook.h"
 #include "app/handheld/ui/HhOptions.h"
@@ -51,15 +55,46 @@ private:
     std::unique_ptr<HhInstance_C> instance_;
     std::unique_ptr<wxIconPictureList_C> icons_;
     std::unique_ptr<wxPrompts_C> prompts_;  // every question and message of the program
-    HhDialogs_C dialogs_;
+    HhDialogFactory_C dialogs_;
     vuWString_C programFolder_;
     vuWString_C resourceBase_;  // the folder holding "Res/"
     CMainFrame* frame_ = nullptr;
 };
 
+bool g_terminating = false;  // SIGTERM came: no further dialog opens
+
+// Ends the program from its main loop, also while a modal dialog runs: the dialogs end first
+// (as Cancel), then the main loop once control is back there.
 void onTerminate(int) {
-    if (wxTheApp) wxTheApp->ExitMainLoop();
+    if (!wxTheApp) return;
+    g_terminating = true;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
 }
+
+// The start-up's dialogs, with the "ready" line before the first of them (test runs wait for
+// it while the dialog is on screen); none once the program is ending.
+class readyThenDialogs_C : public HhStartupDialogs_V {
+public:
+    readyThenDialogs_C(HhStartupDialogs_V& dialogs, std::function<void()> ready) : dialogs_(dialogs), ready_(std::move(ready)) {}
+    ~readyThenDialogs_C() { tellReady(); }
+    void ShowImport() override {
+        tellReady();
+        if (!g_terminating) dialogs_.ShowImport();
+    }
+    void ShowMapList() override {
+        tellReady();
+        if (!g_terminating) dialogs_.ShowMapList();
+    }
+
+private:
+    void tellReady() {
+        if (ready_) std::exchange(ready_, nullptr)();
+    }
+    HhStartupDialogs_V& dialogs_;
+    std::function<void()> ready_;
+};
 
 bool HhApp_C::OnInit() {
     setvbuf(stdout, nullptr, _IOLBF, 0);  // test runs read the lines as they come
@@ -95,10 +130,13 @@ bool HhApp_C::OnInit() {
     handheld::ProjectIconPictures().SetImageList(icons_.get());
 
     frame_ = new CMainFrame(screen_, HhOptions_C::GetInstance(), dialogs_);
+    // The dialogs open over the frame; what they choose shows in its map view.
+    dialogs_.Attach(frame_, frame_->GetMapView());
     // Nothing reaches the frame once it is gone (a raise from a second start, a late call).
     frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == frame_) {
             frame_ = nullptr;
+            dialogs_.Detach();
             if (prompts_) prompts_->SetParent(nullptr);
         }
         event.Skip();
@@ -124,17 +162,20 @@ void HhApp_C::startUp() {
     if (!frame_) return;  // closed before the start-up ran
     handheld::PrjWorkspaceMgr_C& mgr = handheld::g_GetPrjWorkspaceMgr();
     HhOptions_C& options = HhOptions_C::GetInstance();
-    HhRunStartup(programFolder_, options, mgr, dialogs_);
-    // The default picture of icons lies beside the other pictures.
-    handheld::ProjectIconPictures().SetProgramFolder(resourceBase_);
-    FileNameList projects;
-    const wxSize client = frame_->GetClientSize();
-    const std::string pictures = HhPicture("ok").IsOk() ? vuUtf16ToUtf8(JoinPath(resourceBase_, u"Res", true)) : "missing";
-    printf("ravlet-handheld: ready %dx%d, workspace %s, %d projects, pictures %s\n", client.x, client.y,
-           vuUtf16ToUtf8(mgr.GetWorkspace()).c_str(), mgr.ListPrjs(projects), pictures.c_str());
+    readyThenDialogs_C dialogs(dialogs_, [this, &mgr] {
+        // The default picture of icons lies beside the other pictures.
+        handheld::ProjectIconPictures().SetProgramFolder(resourceBase_);
+        FileNameList projects;
+        const wxSize client = frame_->GetClientSize();
+        const std::string pictures = HhPicture("ok").IsOk() ? vuUtf16ToUtf8(JoinPath(resourceBase_, u"Res", true)) : "missing";
+        printf("ravlet-handheld: ready %dx%d, workspace %s, %d projects, pictures %s\n", client.x, client.y,
+               vuUtf16ToUtf8(mgr.GetWorkspace()).c_str(), mgr.ListPrjs(projects), pictures.c_str());
+    });
+    HhRunStartup(programFolder_, options, mgr, dialogs);
 }
 
 int HhApp_C::OnExit() {
+    dialogs_.Detach();  // the map view went with the frame
     handheld::g_GetPrjWorkspaceMgr().ClosePrj();
     handheld::g_GetPrjWorkspaceMgr().SetPrompts(nullptr);
     handheld::ProjectIconPictures().SetImageList(nullptr);

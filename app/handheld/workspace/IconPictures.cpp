@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kBuckets = 256;
 }
 
-IconPictures_C::IconPictures_C(IconMgr& pool) : pool_(pool), byName_(std::make_unique<StrHashMap_C>(kBuckets)) {}
+IconPictures_C::IconPictures_C(IconMgr& (*pool)()) : pool_(pool), byName_(std::make_unique<StrHashMap_C>(kBuckets)) {}
 
 IconPictures_C::~IconPictures_C() = default;
 
@@ -30,11 +30,11 @@ void IconPictures_C::Clear() {
 void IconPictures_C::OpenPrj() {
     Clear();
     FileNameList icons;
-    pool_.ListIcons(icons);
+    pool_().ListIcons(icons);
     for (int i = 0; i < icons.GetCount(); ++i) {
         const vuWString_C name = icons.GetName(i);
         auto entry = std::make_unique<entry_S>();
-        entry->path = pool_.GetIconPath(name);
+        entry->path = pool_().GetIconPath(name);
         byName_->Set(name, entry.get());  // a later entry of the same name wins
         entries_.push_back(std::move(entry));
     }
@@ -68,12 +68,12 @@ int IconPictures_C::GetIconBitmap(std::u16string_view name) {
 }
 
 IconPictures_C& ProjectIconPictures() {
-    static IconPictures_C pictures(ProjectIconMgr::GetInstance());
+    static IconPictures_C pictures([]() -> IconMgr& { return ProjectIconMgr::GetInstance(); });
     return pictures;
 }
 
 IconPictures_C& SystemIconPictures() {
-    static IconPictures_C pictures(SystemPoolIconMgr::GetInstance());
+    static IconPictures_C pictures([]() -> IconMgr& { return SystemPoolIconMgr::GetInstance(); });
     return pictures;
 }
 

@@ -26,7 +26,8 @@ inline constexpr char16_t defaultIconRelPath[] = u"Res/Generic_Type.png";
 
 class IconPictures_C {
 public:
-    explicit IconPictures_C(IconMgr& pool);
+    // pool: the pool's instance, asked for at each use (a pool may be made again, as tests do).
+    explicit IconPictures_C(IconMgr& (*pool)());
     ~IconPictures_C();
     IconPictures_C(const IconPictures_C&) = delete;
     IconPictures_C& operator=(const IconPictures_C&) = delete;
@@ -61,7 +62,7 @@ private:
     };
     entry_S* load(std::u16string_view name);
 
-    IconMgr& pool_;
+    IconMgr& (*pool_)();
     IconPictureList_V* list_ = nullptr;
     vuWString_C programFolder_;
     std::unique_ptr<StrHashMap_C> byName_;          // name -> entry_S* (owned by entries_)

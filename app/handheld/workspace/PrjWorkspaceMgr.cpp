@@ -122,6 +122,7 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
 
 PrjErr PrjWorkspaceMgr_C::ClosePrj() {
     lastError_.clear();  // each operation starts without an old failure text
+    if (session_ && document_) document_->PrjClosed();
     if (session_) session_->Close();
     session_.reset();
     lock_.Release();

@@ -60,6 +60,9 @@ public:
     // interrupted folder swaps and lock files nobody holds (PrjWorkspaceFolder.h).
     PrjErr SetWorkspace(std::u16string_view folder);
     void SetPrompts(PrjPrompts_V* prompts) { prompts_ = prompts; }
+    // Told first whenever the open project closes (its records are about to go): on ClosePrj,
+    // and so before OpenPrj, DeletePrj of the open project and an import that replaces it.
+    void SetDocument(PrjDocument_V* document) { document_ = document; }
     PrjPrompts_V* GetPrompts() const { return prompts_; }
     // Makes the project database objects (PrjDBSession_C unless replaced, as tests do).
     void SetPrjDBSessionFactory(PrjDBSessionFactory_F factory) { factory_ = std::move(factory); }
@@ -82,7 +85,8 @@ public:
     // it; 22 when another program has it open (invariant 2). The open object, or null (also
     // from a test session).
     PrjDB_C* OpenPrj(std::u16string_view name, PrjErr& err);
-    // Closes the database and forgets the project; deletes no file. Always 0.
+    // Tells the document (SetDocument), then closes the database and forgets the project;
+    // deletes no file. Always 0.
     PrjErr ClosePrj();
     // Closes the project first when it is the open one: 16 when there is no such project, 22
     // when another program has it open, 7 when the folder cannot be deleted.
@@ -143,6 +147,7 @@ private:
     FileNameList images_;        // see GetImageList
     FileNameList attachments_;   // see GetAttachList
     PrjPrompts_V* prompts_ = nullptr;  // set at start-up; not owned
+    PrjDocument_V* document_ = nullptr;  // set at start-up; not owned
     PrjDBSessionFactory_F factory_;
     mutable std::u16string lastError_;
 };

@@ -328,4 +328,44 @@ TEST(CalibTransform, GeoDistanceKm) {
     }
 }
 
+// A pair's turn is reduced to (-pi, pi] before the 3-degree band and the mean: the same two
+// points in either order are one calibration, and points on one pixel line that are entered
+// going east, then west average to the map's real turn.
+TEST(CalibTransform, ThePairsTurnDoesNotDependOnTheOrderOfThePoints) {
+    const CalibPnt_S a{0, 500, 120.0, 23.0}, b{1000, 500, 121.0, 23.01};
+    CalibTransform_C ab, ba;
+    add(ab, a);
+    add(ab, b);
+    add(ba, b);
+    add(ba, a);
+    ASSERT_TRUE(ab.Solve());
+    ASSERT_TRUE(ba.Solve());
+    EXPECT_EQ(0.0, ab.GetRotation()) << "a turn of about 0.6 degrees lies inside the band";
+    EXPECT_EQ(0.0, ba.GetRotation()) << "the same turn seen from the other point";
+    const CalibGeo_S g1 = ab.PixelToGeo(700, 900), g2 = ba.PixelToGeo(700, 900);
+    EXPECT_NEAR(g1.latitude, g2.latitude, 0.02);
+    EXPECT_NEAR(g1.longitude, g2.longitude, 0.02);
+}
+
+TEST(CalibTransform, PointsOnOneLineEnteredBothWaysAverageToTheirTurn) {
+    // Thirty degrees of turn, one degree per thousand pixels; pixels on one row, so no triple
+    // is usable and the pairs decide. The third point lies back to the west of the second.
+    const double turn = 30.0 * 3.141592653589793 / 180.0;
+    const double cm = std::cos(23.0 * 3.141592653589793 / 180.0);
+    auto at = [&](int x) {
+        const double d = x / 1000.0;
+        return CalibPnt_S{x, 500, 120.0 + d * std::cos(turn) / cm, 23.0 + d * std::sin(turn)};
+    };
+    CalibTransform_C t;
+    add(t, at(0));
+    add(t, at(1000));
+    add(t, at(500));
+    ASSERT_TRUE(t.Solve());
+    EXPECT_NEAR(turn, t.GetRotation(), 1e-3);
+    const CalibPnt_S east = at(2000);
+    const CalibPixel_S p = t.GeoToPixel(east.longitude, east.latitude);
+    EXPECT_NEAR(2000, p.x, 5);
+    EXPECT_NEAR(500, p.y, 5);
+}
+
 }  // namespace

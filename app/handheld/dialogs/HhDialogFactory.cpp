@@ -1,0 +1,90 @@
+#include "app/handheld/dialogs/HhDialogFactory.h"
+
+#include "app/handheld/dialogs/CAboutDlg.h"
+#include "app/handheld/dialogs/CImportDialog.h"
+#include "app/handheld/dialogs/CMapListDialog.h"
+#include "app/handheld/dialogs/CNameListDialog.h"
+#include "app/handheld/dialogs/ProjMgrDlg.h"
+#include "app/handheld/tileview/CAreaMapWnd.h"
+#include "app/handheld/workspace/PrjWorkspaceMgr.h"
+
+namespace {
+
+handheld::PrjWorkspaceMgr_C& mgr() { return handheld::g_GetPrjWorkspaceMgr(); }
+
+}  // namespace
+
+void HhDialogFactory_C::Attach(wxWindow* frame, CAreaMapWnd* view) {
+    frame_ = frame;
+    view_ = view;
+    mgr().SetDocument(this);
+}
+
+void HhDialogFactory_C::Detach() {
+    if (frame_ || view_) mgr().SetDocument(nullptr);
+    frame_ = nullptr;
+    view_ = nullptr;
+}
+
+int HhDialogFactory_C::RunDialog(wxDialog& dialog) { return dialog.ShowModal(); }
+
+void HhDialogFactory_C::ShowImport() { runImport(); }
+
+vuWString_C HhDialogFactory_C::runImport() {
+    CImportDialog dialog(frame_);
+    RunDialog(dialog);
+    return dialog.GetImported();
+}
+
+void HhDialogFactory_C::ShowMapList() {
+    const vuWString_C openMap = view_ ? view_->Model().MapName() : vuWString_C();
+    CMapListDialog dialog(frame_, openMap.Str(), opener());
+    RunDialog(dialog);
+}
+
+void HhDialogFactory_C::ShowProjectManager() {
+    // Shown again after an import that produced no project, with the list read again.
+    vuWString_C select = mgr().GetPrjName();
+    for (;;) {
+        ProjMgrDlg dialog(frame_, select.Str(), opener(), [this] { return runImport(); });
+        RunDialog(dialog);
+        if (!dialog.IsShowAgain()) break;
+        if (!dialog.GetHandedBack().IsEmpty()) select = dialog.GetHandedBack();
+    }
+}
+
+void HhDialogFactory_C::ShowSearch() {
+    CNameListDialog dialog(
+        frame_, mgr().GetPrjDBHandle(), [this](kwnPoiRec_S* poi) { TakeNote(poi); },
+        [this](kwnPoiRec_S* poi) { ShowPoiPage(poi, amPageView); });
+    if (RunDialog(dialog) != wxID_OK || !dialog.GetChosen() || !view_) return;
+    syncProject();
+    view_->Model().ShowPOI(dialog.GetChosen());
+    view_->Redraw();
+}
+
+void HhDialogFactory_C::ShowAbout() {
+    CAboutDlg dialog(frame_);
+    RunDialog(dialog);
+}
+
+void HhDialogFactory_C::syncProject() {
+    if (view_) view_->Model().SetProject(mgr().GetPrjDBHandle());
+}
+
+void HhDialogFactory_C::openMap(kwnMapRec_S* map) {
+    if (!view_) return;
+    syncProject();
+    view_->Model().OpenMap(map);
+    view_->Redraw();
+}
+
+void HhDialogFactory_C::UpdateAllViews(int) {
+    if (view_) view_->Model().OnUpdateAllViews();
+}
+
+void HhDialogFactory_C::PrjClosed() {
+    if (!view_) return;
+    view_->Model().OnPrjClosed();
+    view_->Redraw();
+}

@@ -1,0 +1,379 @@
+// The handheld's dialogs under Xvfb, opened through the program's dialog factory over a real
+// frame and workspace. Each dialog is shown without a modal loop of its own and driven by a
+// script through its buttons. RAVLET_SCREENSHOT_DIR set: the dialogs' pictures are written there.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "app/handheld/dialogs/CAboutDlg.h"
+#include "app/handheld/dialogs/CImportDialog.h"
+#include "app/handheld/dialogs/CMapListDialog.h"
+#include "app/handheld/dialogs/CNameListDialog.h"
+#include "app/handheld/dialogs/HhDialogFactory.h"
+#include "app/handheld/dialogs/ProjMgrDlg.h"
+#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/program/CMainFrame.h"
+#include "app/handheld/program/HhLook.h"
+#include "app/handheld/tileview/CAreaMapWnd.h"
+#include "app/handheld/ui/HhOptions.h"
+#include "app/handheld/workspace/PrjMapLists.h"
+#include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/imaging/imgCodec.h"
+#include "base/project/PrjPrompts.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnObject.h"
+#include "base/projectdb/kwnRecords.h"
+#include "base/vusys/vuText.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+#include "base/workspace/ProjectArchive.h"
+#include "tests/support/scopedEnv.h"
+#include "tests/support/testFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) wxYield();
+}
+
+void settlePaint() {
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(20);
+    }
+}
+
+void screenshot(wxWindow* window, const std::string& name) {
+    const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
+    if (!dir) return;
+    window->Refresh();
+    window->Update();
+    settlePaint();
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+}
+
+void click(wxWindow* dialog, int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(nullptr, button) << "no control " << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+// The factory with a script per dialog instead of modal loops; records what was shown.
+struct scriptedFactory : HhDialogFactory_C {
+    std::deque<std::function<void(wxDialog&)>> scripts;
+    std::vector<std::string> shown;  // dialog titles
+    std::function<void(kwnPoiRec_S*)> onNote;
+
+    int RunDialog(wxDialog& dialog) override {
+        dialog.Show();
+        settle();
+        shown.push_back(dialog.GetTitle().utf8_string());
+        if (!scripts.empty()) {
+            auto script = std::move(scripts.front());
+            scripts.pop_front();
+            script(dialog);
+        }
+        settle();
+        return dialog.GetReturnCode();
+    }
+    void TakeNote(kwnPoiRec_S* poi) override {
+        shown.push_back("note");
+        if (onNote) onNote(poi);
+    }
+};
+
+template <typename D>
+D& as(wxDialog& dialog) {
+    D* d = dynamic_cast<D*>(&dialog);
+    EXPECT_NE(nullptr, d);
+    return *d;
+}
+
+// The rows a search list shows.
+std::vector<std::string> rows(const CNameListDialog& search) {
+    std::vector<std::string> out;
+    for (long i = 0; i < search.List()->GetItemCount(); ++i) out.push_back(search.List()->GetItemText(i).utf8_string());
+    return out;
+}
+
+// The model item of a project ("Tour") or one of its maps ("Tour", "Harbour").
+int itemOf(const CMapListDialog& list, std::u16string_view prj, std::u16string_view map = u"") {
+    for (int i = 0; i < list.Model().GetItemCount(); ++i)
+        if (list.Model().GetItem(i).prj == prj && list.Model().GetItem(i).map == map) return i;
+    ADD_FAILURE() << "no such item";
+    return 0;
+}
+
+class HhDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+        HhSetPictureFolder(vuUtf8ToUtf16(RAVLET_SOURCE_DIR "/res/handheld/"));
+        fs::create_directories(folder_.Native("card/maps/2026"));
+        fs::create_directories(folder_.Native("home"));
+        fs::create_directories(folder_.Native("ws"));
+        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        mgr.Init(folder_.File("prog") + u"/");
+        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(folder_.File("ws")));
+        mgr.SetPrompts(&prompts_);
+        handheld::g_PrjMapLists().Clear();
+    }
+    void TearDown() override {
+        if (frame_) {
+            factory_.Detach();
+            frame_->Destroy();
+            settle();
+        }
+        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        mgr.ClosePrj();
+        mgr.SetPrompts(nullptr);
+        handheld::g_PrjMapLists().Clear();
+    }
+    // The desktop side: project "Tour" with a 600 x 500 map "Harbour" and three POIs, exported.
+    void ExportTour(const std::string& archive) {
+        fs::create_directories(folder_.Native("desk"));
+        const std::u16string root = folder_.File("desk") + u"/";
+        PrjScriptedPrompts_C quiet;
+        PrjWorkspaceMgr_C desk;
+        desk.Init(root + u"prog/");
+        ASSERT_EQ(prjErrOk, desk.SetWorkspace(root + u"ws/"));
+        desk.SetPrompts(&quiet);
+        PrjErr err = -1;
+        desk.CreatePrj(u"Tour", err);
+        ASSERT_EQ(prjErrOk, err);
+        imgImage_C picture;
+        ASSERT_TRUE(picture.Create(600, 500));
+        picture.Fill({30, 120, 200});
+        std::u16string why;
+        ASSERT_TRUE(imgSaveFile(root + u"Harbour.jpg", picture.View(), imgFormat_E::Jpeg, why));
+        kwnMapRec_S* map = desk.AddMapImage(root + u"Harbour.jpg", err);
+        ASSERT_NE(nullptr, map);
+        kwnDB_S* db = desk.GetPrjDBHandle()->db.get();
+        for (const char16_t* name : {u"Pier", u"Lighthouse", u"Fish & Chips"})
+            ASSERT_NE(nullptr, kwnNewPoi(db, name, nullptr, map, {300, 250}, {}));
+        ASSERT_EQ(prjErrOk, ExportPrj(desk, u"Tour", vuUtf8ToUtf16(archive), nullptr, why)) << vuUtf16ToUtf8(why);
+    }
+    void MakeFrame(const HhScreen_S& screen) {
+        HhSetScreen(screen);
+        frame_ = new CMainFrame(screen, HhOptions_C::GetInstance(), factory_);
+        view_ = dynamic_cast<CAreaMapWnd*>(frame_->GetMapView());
+        ASSERT_NE(nullptr, view_);
+        factory_.Attach(frame_, view_);
+        frame_->Show();
+        settle();
+    }
+
+    testFolder_C folder_{"hhdlg"};
+    scopedEnv cards_{"RAVLET_STORAGE_CARDS", folder_.Native("card").c_str()};
+    scopedEnv home_{"HOME", folder_.Native("home").c_str()};
+    PrjScriptedPrompts_C prompts_;
+    scriptedFactory factory_;
+    CMainFrame* frame_ = nullptr;
+    CAreaMapWnd* view_ = nullptr;
+};
+
+// From the desktop's archive to a POI on the map, at QVGA: the import dialog finds the archive
+// on the card and imports it, the map list opens its map, the search finds a POI by name and
+// the map shows it selected. A note taken from the search that deletes the POI refills the list.
+TEST_F(HhDialogsTest, DesktopArchiveToAPoiOnTheMapAtQvga) {
+    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.Native("card/maps/2026/Tour.bwm")));
+    ASSERT_NO_FATAL_FAILURE(MakeFrame(HhQvgaScreen()));
+    const std::string archive = folder_.Native("card/maps/2026/Tour.bwm");
+
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& import = as<CImportDialog>(d);
+        import.Scan();
+        ASSERT_EQ(1u, import.List()->GetCount());
+        EXPECT_EQ(archive, import.List()->GetString(0).utf8_string());
+        EXPECT_EQ(0, import.List()->GetSelection()) << "the first archive is selected";
+        EXPECT_FALSE(import.Progress()->IsShown());
+        screenshot(&d, "handheld-import-qvga");
+        click(&d, wxID_OK);
+        EXPECT_EQ(100, import.Progress()->GetValue());
+    });
+    factory_.ShowImport();
+    EXPECT_TRUE(fs::exists(folder_.Native("ws/Tour/imagegrid/Harbour.jpg/index")));
+
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& list = as<CMapListDialog>(d);
+        for (int i = 0; i < 20 && list.IsFilling(); ++i) settlePaint();
+        EXPECT_FALSE(list.IsFilling());
+        ASSERT_EQ(2, list.Model().GetItemCount());
+        EXPECT_EQ(u"Harbour", list.Model().GetItem(1).map.Str());
+        list.Tree()->SelectItem(list.ItemOf(1));
+        screenshot(&d, "handheld-map-list-qvga");
+        click(&d, wxID_OK);
+    });
+    factory_.ShowMapList();
+    EXPECT_EQ(u"Tour", handheld::g_GetPrjWorkspaceMgr().GetPrjName().Str());
+    EXPECT_EQ(u"Harbour", view_->Model().MapName().Str());
+    EXPECT_EQ(600, view_->Model().ImageWidth()) << "the tiles' index was read";
+
+    factory_.onNote = [](kwnPoiRec_S* poi) { ASSERT_TRUE(kwnDeleteObj(poi)); };
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& search = as<CNameListDialog>(d);
+        EXPECT_EQ((std::vector<std::string>{"Fish & Chips", "Lighthouse", "Pier"}), rows(search));
+        screenshot(&d, "handheld-search-qvga");
+        search.NameEdit()->SetValue("h");
+        ASSERT_EQ((std::vector<std::string>{"Fish & Chips", "Lighthouse"}), rows(search)) << "every keystroke refills";
+        search.List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        click(&d, CNameListDialog::idNote);
+        EXPECT_EQ((std::vector<std::string>{"Lighthouse"}), rows(search)) << "the POI deleted under the note is gone";
+        search.NameEdit()->SetValue("pie");
+        ASSERT_EQ((std::vector<std::string>{"Pier"}), rows(search));
+        search.List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        click(&d, wxID_OK);
+    });
+    factory_.ShowSearch();
+    ASSERT_NE(nullptr, view_->Model().Selected());
+    EXPECT_EQ(u"Pier", std::u16string(view_->Model().Selected()->fName));
+    EXPECT_EQ((std::vector<std::string>{"Import", "Map List", "Search", "note"}), factory_.shown);
+}
+
+// The project manager: Delete asks and removes the open project (the view lets go of it
+// first); an import that brings nothing shows a fresh manager; a second map list comes from
+// the cache at once.
+TEST_F(HhDialogsTest, ProjectManagerDeleteImportAndTheCachedMapList) {
+    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.Native("card/Tour.bwm")));
+    ASSERT_NO_FATAL_FAILURE(MakeFrame(HhQvgaScreen()));
+    PrjErr err = -1;
+    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    ASSERT_FALSE(mgr.ImportPrj(folder_.File("card/Tour.bwm"), err).IsEmpty());
+    fs::copy(folder_.Native("ws/Tour"), folder_.Native("ws/Walk"), fs::copy_options::recursive);
+
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& list = as<CMapListDialog>(d);
+        while (list.IsFilling()) settlePaint();
+        list.Tree()->SelectItem(list.ItemOf(itemOf(list, u"Tour", u"Harbour")));
+        click(&d, wxID_OK);
+    });
+    factory_.ShowMapList();
+    ASSERT_EQ(u"Tour", mgr.GetPrjName().Str());
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& list = as<CMapListDialog>(d);
+        EXPECT_FALSE(list.IsFilling()) << "the second opening reads no database";
+        EXPECT_EQ(4, list.Model().GetItemCount());
+        click(&d, wxID_CANCEL);
+    });
+    factory_.ShowMapList();
+
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& manager = as<ProjMgrDlg>(d);
+        ASSERT_EQ(2u, manager.List()->GetCount());
+        EXPECT_EQ(0, manager.List()->GetSelection()) << "the open project is selected";
+        screenshot(&d, "handheld-project-manager-qvga");
+        prompts_.answers = {PrjPrompts_V::answerYes};
+        click(&d, ProjMgrDlg::idDelete);
+        EXPECT_EQ(1u, manager.List()->GetCount());
+        EXPECT_FALSE(mgr.IsPrjOpen());
+        EXPECT_EQ(nullptr, view_->Model().OpenMapRec()) << "the view let go of the deleted project";
+        click(&d, ProjMgrDlg::idImport);  // the import dialog's script cancels
+    });
+    factory_.scripts.push_back([&](wxDialog& d) { click(&d, wxID_CANCEL); });
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& manager = as<ProjMgrDlg>(d);
+        EXPECT_EQ(1u, manager.List()->GetCount()) << "a fresh manager";
+        manager.List()->SetSelection(0);
+        click(&d, wxID_OK);
+    });
+    factory_.ShowProjectManager();
+    EXPECT_EQ((std::vector<std::string>{"Map List", "Map List", "Project Manager", "Import", "Project Manager"}),
+              factory_.shown);
+    EXPECT_FALSE(fs::exists(folder_.Native("ws/Tour")));
+    EXPECT_EQ((std::vector<std::u16string>{u"Are you sure you want to delete project Tour?"}), prompts_.Questions());
+    EXPECT_EQ(u"Walk", mgr.GetPrjName().Str());
+    EXPECT_EQ(u"Harbour", view_->Model().MapName().Str()) << "Open shows the first map";
+}
+
+// Every dialog at QVGA and VGA for the screenshots; the About box closes on a tap.
+TEST_F(HhDialogsTest, EveryDialogAtQvgaAndVga) {
+    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.Native("card/Tour.bwm")));
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        const std::string size = screen.IsHighRes() ? "vga" : "qvga";
+        MakeFrame(screen);
+        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        if (!mgr.PrjExists(u"Tour")) {
+            PrjErr err = -1;
+            ASSERT_FALSE(mgr.ImportPrj(folder_.File("card/Tour.bwm"), err).IsEmpty());
+        }
+        PrjErr err = -1;
+        ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
+
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& about = as<CAboutDlg>(d);
+            ASSERT_EQ(5u, about.Texts().size());
+            EXPECT_EQ("Ravlet For PocketPC          ", about.Texts()[0]->GetLabel().utf8_string());
+            EXPECT_LT(about.WebLink()->GetRect().GetBottom(), about.Texts()[0]->GetRect().GetTop()) << "portrait: icon above";
+            screenshot(&d, "handheld-about-" + size);
+            wxMouseEvent up(wxEVT_LEFT_UP);
+            up.SetEventObject(&d);
+            d.ProcessWindowEvent(up);
+            EXPECT_FALSE(d.IsShown()) << "a tap closes it";
+        });
+        factory_.ShowAbout();
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& import = as<CImportDialog>(d);
+            import.Scan();
+            if (screen.IsHighRes()) screenshot(&d, "handheld-import-vga");
+            // A failed import keeps the bar and the status line on screen.
+            import.List()->SetSelection(wxNOT_FOUND);
+            click(&d, wxID_OK);
+            EXPECT_TRUE(import.Progress()->IsShown());
+            EXPECT_EQ(u"Can not import ", prompts_.Messages().back());
+            screenshot(&d, "handheld-import-failed-" + size);
+            click(&d, wxID_CANCEL);
+        });
+        factory_.ShowImport();
+        factory_.scripts.push_back([&](wxDialog& d) {
+            if (screen.IsHighRes()) screenshot(&d, "handheld-project-manager-vga");
+            click(&d, wxID_CANCEL);
+        });
+        factory_.ShowProjectManager();
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& list = as<CMapListDialog>(d);
+            while (list.IsFilling()) settlePaint();
+            if (screen.IsHighRes()) screenshot(&d, "handheld-map-list-vga");
+            click(&d, wxID_CANCEL);
+        });
+        factory_.ShowMapList();
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& search = as<CNameListDialog>(d);
+            search.NameEdit()->SetValue("i");
+            EXPECT_EQ(3, search.List()->GetItemCount());
+            if (screen.IsHighRes()) screenshot(&d, "handheld-search-vga");
+            click(&d, wxID_CANCEL);
+            EXPECT_EQ(nullptr, search.GetChosen());
+        });
+        factory_.ShowSearch();
+        EXPECT_EQ(nullptr, view_->Model().Selected()) << "Cancel shows nothing";
+        factory_.Detach();
+        frame_->Destroy();
+        frame_ = nullptr;
+        settle();
+    }
+}
+
+}  // namespace
