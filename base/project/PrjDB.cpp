@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/vusys/vuStrPool.h"
 #include "base/vuxml/vuXParser.h"
@@ -29,6 +30,8 @@ void PrjDB_C::freeDatabase() {
 }
 
 void PrjDB_C::fail() {
+    // The database's own text outlives it: it names what was wrong with the file.
+    if (database_ && database_->db) databaseError_ = database_->db->lastError;
     freeDatabase();
     delete pool_;
     pool_ = nullptr;
@@ -39,6 +42,7 @@ void PrjDB_C::fail() {
 
 void PrjDB_C::Close() {
     log_.Empty();
+    databaseError_.clear();
     state_ = 0;
     language_ = 0;
     errorCode_ = 0;
@@ -69,6 +73,7 @@ bool PrjDB_C::WriteHeaderFile() {
 
 kwnPrjDB_S* PrjDB_C::Create(const char16_t* folder) {
     if (state_ == 1) Close();
+    databaseError_.clear();
     const bool headerWritten = pool_ && SetFolder(folder) && WriteHeaderFile();
     language_ = prjLanguageEN;
     if (!headerWritten) {
@@ -93,6 +98,7 @@ kwnPrjDB_S* PrjDB_C::Create(const char16_t* folder) {
 
 kwnPrjDB_S* PrjDB_C::Open(const char16_t* folder) {
     if (state_ == 1) Close();
+    databaseError_.clear();
     int code = 0;
     if (!pool_ || !SetFolder(folder)) {
         log_ = u"Error: init project failed. \n";

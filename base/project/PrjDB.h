@@ -19,6 +19,8 @@
 //          "Error: failed to create DB. \n" (Create), "Error: failed to generate DB. \n" (Open)
 #pragma once
 
+#include <string>
+
 #include "base/vusys/vuWString.h"
 
 struct kwnPrjDB_S;
@@ -59,6 +61,9 @@ public:
     const char16_t* GetHeaderPath() const { return headerPath_; }
     const char16_t* GetDatabasePath() const { return databasePath_; }
     const vuWString_C& GetLog() const { return log_; }
+    // Why the database could not be created or opened (the database's own text, naming the
+    // file and what was wrong); empty after any other outcome.
+    const std::u16string& GetDatabaseError() const { return databaseError_; }
 
 private:
     void freeDatabase();
@@ -72,4 +77,5 @@ private:
     const char16_t* headerPath_ = nullptr; // pooled: folder + "bwuser.bwx"
     const char16_t* databasePath_ = nullptr;  // pooled: folder + "bwuser.poi"
     vuWString_C log_;                      // every step's line; the database points at it
+    std::u16string databaseError_;         // set by a failed database create or open
 };

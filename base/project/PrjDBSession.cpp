@@ -7,7 +7,9 @@
 namespace {
 
 std::u16string describeFailure(const PrjDB_C& db, std::u16string_view folder) {
-    return vuFormat(u"Project \"%s\": error %d. %s", folder, db.GetErrorCode(), db.GetLog());
+    std::u16string text = vuFormat(u"Project \"%s\": error %d. %s", folder, db.GetErrorCode(), db.GetLog());
+    if (!db.GetDatabaseError().empty()) text += db.GetDatabaseError();
+    return text;
 }
 
 }  // namespace

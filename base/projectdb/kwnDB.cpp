@@ -7,15 +7,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/projectdb/kwnColumns.h"
 #include "base/vusys/vuChunk.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuStrPool.h"
+#include "base/vusys/vuText.h"
 
 namespace {
 
@@ -389,6 +392,66 @@ bool upgradeTo11(kwnSQLite_S* sqlite) {
     return true;
 }
 
+// The columns of a table as the engine reads them (by position, "SELECT *") must begin with
+// the format's columns in order; a file of a newer version may add columns after them. Names
+// compare as SQLite compares them, A to Z without case. A table that lacks one, or holds
+// another in its place, refuses the open with a text that names the table and the column:
+// rows would otherwise load into the wrong fields, and statements that name the column would
+// fail in the middle of later changes.
+bool checkColumns(kwnDB_S* db, const char16_t* table, const char16_t* const* expected, int count) {
+    kwnSQLite_S* sqlite = db->schema->sqlite;
+    bool ok = sqlite->Prepare(u"SELECT name FROM pragma_table_info(?) ORDER BY cid;") && sqlite->BindText(1, table);
+    std::u16string found;  // the column that stands where one was expected; empty: none
+    int matched = 0;
+    bool hasRow = ok;
+    while (ok && matched < count) {
+        ok = sqlite->Step(&hasRow);
+        if (!ok || !hasRow) break;
+        const char16_t* name = sqlite->ColumnText(1);
+        if (!name || !vuWcsEqual(std::u16string_view(name), std::u16string_view(expected[matched]), true)) {
+            found = name ? name : u"";
+            break;
+        }
+        ++matched;
+    }
+    sqlite->Finalize();
+    if (!ok) {
+        db->lastError = vuFormat(u"Cannot read the columns of table %s in \"%s\".", table, db->path);
+        return false;
+    }
+    if (matched == count) return true;
+    if (matched == 0 && found.empty()) {
+        db->lastError = vuFormat(u"The project database \"%s\" has no table %s.", db->path, table);
+    } else if (found.empty()) {
+        db->lastError = vuFormat(u"The project database \"%s\": table %s has no column %s.", db->path, table,
+                                 expected[matched]);
+    } else {
+        db->lastError = vuFormat(u"The project database \"%s\": table %s has no column %s (column %d is %s).",
+                                 db->path, table, expected[matched], matched + 1, found);
+    }
+    return false;
+}
+
+bool checkSummaryColumns(kwnDB_S* db) {
+    static const char16_t* const columns[] = {u"fUserType", u"fDBType", u"fObjNo", u"fObjFreeNo", u"fTypeName"};
+    return checkColumns(db, summaryTable, columns, int(std::size(columns)));
+}
+
+// Every object table of the catalog against its kind's column table.
+bool checkObjectColumns(kwnDB_S* db) {
+    const kwnSchema_S* schema = db->schema;
+    std::vector<const char16_t*> columns;
+    for (int i = 1; i <= schema->typeCount; ++i) {
+        const kwnCatalogEntry_S& e = schema->catalog[i];
+        const kwnKindColumns_S* layout = kwnKindColumns(e.kind);
+        if (!layout) return false;
+        columns.assign({u"fID", u"fZero"});
+        for (int c = 0; c < layout->count; ++c) columns.push_back(layout->columns[c].name);
+        if (!checkColumns(db, e.name, columns.data(), int(columns.size()))) return false;
+    }
+    return true;
+}
+
 // Steps the summary's rows 1..n and checks them against the catalog, taking the counters.
 bool checkSummaryRows(kwnDB_S* db) {
     kwnSchema_S* schema = db->schema;
@@ -417,6 +480,7 @@ bool checkSummaryRows(kwnDB_S* db) {
 
 bool readSummary(kwnDB_S* db) {
     kwnSQLite_S* sqlite = db->schema->sqlite;
+    if (!checkSummaryColumns(db)) return false;
     if (!sqlite->Prepare(u"SELECT * FROM BW_KWNLib")) return false;
     bool hasRow = false;
     if (!sqlite->Step(&hasRow) || !hasRow) {
@@ -432,7 +496,7 @@ bool readSummary(kwnDB_S* db) {
     if (version >= kwnSchemaVersion) {
         const bool ok = checkSummaryRows(db);
         sqlite->Finalize();
-        return ok;
+        return ok && checkObjectColumns(db);
     }
     sqlite->Finalize();
     writeGroup_C group(sqlite);
@@ -446,7 +510,7 @@ bool readSummary(kwnDB_S* db) {
     }
     const bool ok = checkSummaryRows(db);
     sqlite->Finalize();
-    return ok && group.Commit();
+    return ok && checkObjectColumns(db) && group.Commit();
 }
 
 // maxRows bounds the rows the summary may promise (its counts come from the file).
@@ -666,6 +730,17 @@ void kwnDBStartOp(kwnDB_S* db) {
     if (db && (!db->change || db->change->Gathers())) db->lastError.clear();
 }
 
+void kwnDBQueryFailed(kwnDB_S* db, uint8_t objType) {
+    if (!isOpen(db)) return;
+    const char16_t* table = kwnGetTypeTableName(db->schema, objType);
+    if (db->change) {
+        db->change->FailWith(vuFormat(u"Cannot read table %s in \"%s\"; the change was undone.",
+                                      table ? table : u"?", db->path));
+    } else {
+        db->lastError = vuFormat(u"Cannot read table %s in \"%s\".", table ? table : u"?", db->path);
+    }
+}
+
 const char16_t* kwnDBInternText(kwnDB_S* db, const char16_t* text) {
     if (!db || !db->pool || !text) return nullptr;
     return db->pool->Intern(text);
@@ -876,18 +951,23 @@ bool kwnChange_C::Touch(kwnTable_S* table, kwnRec_S* rec, bool reload) {
 
 void kwnChange_C::Fail(const kwnTable_S* table, const kwnRec_S* rec) {
     if (failed_) return;
-    failed_ = true;
     const char16_t* name = nullptr;
     for (int i = 1; i <= db_->schema->typeCount; ++i) {
         if (db_->schema->catalog[i].table == table) name = db_->schema->catalog[i].name;
     }
     if (rec) {
-        db_->lastError = vuFormat(u"Cannot write row %d of table %s in \"%s\"; the change was undone.", rec->id,
-                                  name ? name : u"?", db_->path);
+        FailWith(vuFormat(u"Cannot write row %d of table %s in \"%s\"; the change was undone.", rec->id,
+                          name ? name : u"?", db_->path));
     } else {
-        db_->lastError = vuFormat(u"Cannot write the counters of table %s in \"%s\"; the change was undone.",
-                                  name ? name : u"?", db_->path);
+        FailWith(vuFormat(u"Cannot write the counters of table %s in \"%s\"; the change was undone.",
+                          name ? name : u"?", db_->path));
     }
+}
+
+void kwnChange_C::FailWith(std::u16string text) {
+    if (failed_) return;
+    failed_ = true;
+    db_->lastError = std::move(text);
 }
 
 void kwnChange_C::rollBack() {

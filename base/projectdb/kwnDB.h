@@ -12,8 +12,9 @@
 //   PropText: exactly the rows fID 1..fObjNo, inserted in ascending order.
 // Refused at open: a version 1 to 8 or below 0, a missing version row, a summary row that does
 // not name catalog entry k (type id, kind, table name), a negative fObjNo or fObjFreeNo, a
-// table whose rows are not 1..fObjNo in order. Versions 9 and 10 are upgraded to 11 in place;
-// 11 and above open as they are.
+// table whose rows are not 1..fObjNo in order, a table (the summary included) whose columns do
+// not begin with the format's columns in their order (the text names the table and the
+// column). Versions 9 and 10 are upgraded to 11 in place; 11 and above open as they are.
 //
 // Invariants of the writes (tests name them):
 //   1. The file always opens again: a table's fObjNo never counts an id that has no row. A new
@@ -26,6 +27,8 @@
 //   5. Every value is a bound parameter; SQL texts hold only fixed names.
 //   6. An operation that writes many records runs as one kwnChange_C: after a failed write it
 //      writes nothing more, and memory and file are as they were before it.
+//   7. A statement that cannot be compiled or run inside a change, a query included, fails the
+//      change as a failed write does: an empty answer is never taken for "nothing to do".
 #pragma once
 
 #include <cstddef>
@@ -113,6 +116,11 @@ bool kwnOpenDB(kwnDB_S* db, const char16_t* path);
 // that has failed is under way, whose failure's text stands until the change ends.
 void kwnDBStartOp(kwnDB_S* db);
 
+// A query of a table could not be compiled or run to its end, so its answer is no answer. Inside
+// a change the change fails with a text that names the table, and is undone when it ends;
+// outside one the text becomes the database's last error.
+void kwnDBQueryFailed(kwnDB_S* db, uint8_t objType);
+
 // Releases the handle in any state; the state becomes 0.
 void kwnCloseDB(kwnDB_S* db);
 void kwnResetDB(kwnDB_S* db);
@@ -178,6 +186,9 @@ public:
     bool Touch(kwnTable_S* table, kwnRec_S* rec, bool reload);
     // Engine side: the write of a record (none: of the table's counters) failed.
     void Fail(const kwnTable_S* table, const kwnRec_S* rec);
+    // Engine side: the change failed for the reason the text gives (the first failure's text
+    // stands).
+    void FailWith(std::u16string text);
 
     // Engine side: true while the change gathers the marks of deleted rows and the counters,
     // to write them by runs of ids and once per table before it commits.

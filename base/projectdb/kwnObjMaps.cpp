@@ -161,7 +161,16 @@ bool kwnOpenPrjDB(kwnPrjDB_S* prjDB, const char16_t* path) {
         return false;
     }
     prjDB->state = 1;
-    if (kwnMapRec_S* global = kwnFindGlobalMap(prjDB)) {
+    kwnDB_S* db = prjDB->db.get();
+    kwnDBStartOp(db);
+    kwnMapRec_S* found = kwnFindGlobalMap(prjDB);
+    if (!found && !db->lastError.empty()) {
+        // The query failed: a project whose global map cannot be looked for must not get a
+        // second one.
+        prjDB->state = 2;
+        return false;
+    }
+    if (kwnMapRec_S* global = found) {
         prjDB->globalMap = global;
         kwnUpdateGlobalMapExtent(prjDB);
     } else {
@@ -191,11 +200,18 @@ kwnMapRec_S* kwnFindGlobalMap(kwnPrjDB_S* prjDB) {
 void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
     if (!prjDB || !prjDB->globalMap) return;
     kwnMapRec_S* global = prjDB->globalMap;
+    if (!isOpen(prjDB)) {
+        kwnClearMapExtent(global);
+        return;
+    }
+    kwnDB_S* db = prjDB->db.get();
+    kwnObjList_S maps;
+    kwnDBStartOp(db);
+    kwnQueryMaps(db, &maps, flagClear, flagSet, 0);
+    // A query that failed gives no maps to cover: the stored box stays as it is.
+    if (!db->lastError.empty()) return;
     const mapBox_S before = boxOf(global);
     kwnClearMapExtent(global);
-    if (!isOpen(prjDB)) return;
-    kwnObjList_S maps;
-    kwnQueryMaps(prjDB->db.get(), &maps, flagClear, flagSet, 0);
     for (kwnObjNode_S* n = maps.head; n; n = n->next) {
         widenCorners(kwnGetMapExtent(static_cast<kwnMapRec_S*>(n->rec)), global);
     }

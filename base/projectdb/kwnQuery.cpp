@@ -40,11 +40,15 @@ int runIdQuery(kwnSchema_S* schema, kwnObjList_S* list, uint8_t objType, const s
     kwnTable_S* table = kwnGetTable(schema, objType);
     if (!table) return 0;
     kwnSQLite_S* sqlite = schema->sqlite;
-    if (!sqlite->Prepare(sql)) return 0;
+    if (!sqlite->Prepare(sql)) {
+        kwnDBQueryFailed(schema->owner, objType);
+        return 0;
+    }
     bindAll(sqlite, params);
     int count = 0;
     bool hasRow = true;
-    while (sqlite->Step(&hasRow) && hasRow) {
+    bool stepped = true;
+    while ((stepped = sqlite->Step(&hasRow)) && hasRow) {
         kwnRec_S* rec = table->FindRec(sqlite->ColumnInt(1));
         // A row can read live while memory holds its record deleted, when the write that
         // marked it failed; memory is what the program works on.
@@ -53,6 +57,7 @@ int runIdQuery(kwnSchema_S* schema, kwnObjList_S* list, uint8_t objType, const s
         ++count;
     }
     sqlite->Finalize();
+    if (!stepped) kwnDBQueryFailed(schema->owner, objType);
     return count;
 }
 

@@ -17,6 +17,11 @@ kwnStatementFault_F& statementFault() {
     return handler;
 }
 
+kwnStatementFault_F& prepareFault() {
+    static kwnStatementFault_F handler;
+    return handler;
+}
+
 bool faultInjected(sqlite3_stmt* statement) {
     const kwnStatementFault_F& handler = statementFault();
     if (!handler) return false;
@@ -27,6 +32,8 @@ bool faultInjected(sqlite3_stmt* statement) {
 }  // namespace
 
 void kwnSetStatementFault(kwnStatementFault_F handler) { statementFault() = std::move(handler); }
+
+void kwnSetPrepareFault(kwnStatementFault_F handler) { prepareFault() = std::move(handler); }
 
 bool kwnSQLite_S::Open(const char16_t* filePath, bool* isNew) {
     if (path && !Close()) return false;
@@ -98,6 +105,10 @@ bool kwnSQLite_S::Prepare(std::u16string_view sql) {
     if (phase == 2) Finalize();
     if (phase == 1 || state != 1) return false;
     releaseStatement();  // left behind by a failed step
+    if (prepareFault() && prepareFault()(sql)) {
+        phase = 0;
+        return false;
+    }
     phase = 1;
     const std::u16string key(sql);
     auto found = cache.find(key);

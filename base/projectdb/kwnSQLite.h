@@ -100,18 +100,22 @@ private:
     void releaseStatement();
 };
 
-// Test seam: a handler that makes chosen statements fail. Step asks it before running a
-// statement (with the statement's SQL text); true makes the step fail as an SQLite error would.
-// Not thread-safe; tests only.
+// Test seams: handlers that make chosen statements fail, each asked with the statement's SQL
+// text. The step handler is asked before a statement runs; true makes the step fail as an
+// SQLite error would. The prepare handler is asked before a statement is compiled or taken from
+// the cache; true makes Prepare fail as a compile error would. Not thread-safe; tests only.
 using kwnStatementFault_F = std::function<bool(std::u16string_view sql)>;
 void kwnSetStatementFault(kwnStatementFault_F handler);
+void kwnSetPrepareFault(kwnStatementFault_F handler);
 
-class kwnScopedStatementFault_C {
+// Installs a handler of one seam for its lifetime.
+template <void (*Set)(kwnStatementFault_F)>
+class kwnScopedFault_T {
 public:
-    explicit kwnScopedStatementFault_C(kwnStatementFault_F handler) {
-        kwnSetStatementFault(std::move(handler));
-    }
-    ~kwnScopedStatementFault_C() { kwnSetStatementFault({}); }
-    kwnScopedStatementFault_C(const kwnScopedStatementFault_C&) = delete;
-    kwnScopedStatementFault_C& operator=(const kwnScopedStatementFault_C&) = delete;
+    explicit kwnScopedFault_T(kwnStatementFault_F handler) { Set(std::move(handler)); }
+    ~kwnScopedFault_T() { Set({}); }
+    kwnScopedFault_T(const kwnScopedFault_T&) = delete;
+    kwnScopedFault_T& operator=(const kwnScopedFault_T&) = delete;
 };
+using kwnScopedStatementFault_C = kwnScopedFault_T<kwnSetStatementFault>;
+using kwnScopedPrepareFault_C = kwnScopedFault_T<kwnSetPrepareFault>;

@@ -4,12 +4,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/project/PrjDBSession.h"
 #include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjTypes.h"
@@ -281,4 +283,27 @@ TEST_F(PrjDBTest, DeletingATypeInAProjectWithADamagedIndexFailsWholeOrSucceedsWh
         }
     }
     EXPECT_GT(failures, 0) << "the damaged index makes a POI's write fail";
+}
+
+// A project whose POI table names its column fTypeID with one character changed (SQLite's own
+// integrity check passes it) is refused at open, with a text that names the table and the
+// column, and both files and the folder are left exactly as they were.
+TEST_F(PrjDBTest, AProjectWhoseTableLacksAColumnIsRefusedAndLeftAsItWas) {
+    const fs::path folder = dir_ / "renamed";
+    fs::copy(fs::path(RAVLET_TEST_DATA_DIR) / "projectdb" / "renamed-column.project", folder, fs::copy_options::recursive);
+    for (const auto& f : fs::directory_iterator(folder)) fs::permissions(f.path(), fs::perms::owner_write, fs::perm_options::add);
+    const std::string header = fileBytes(folder / "bwuser.bwx");
+    const std::string database = fileBytes(folder / "bwuser.poi");
+
+    PrjDBSession_C session;
+    EXPECT_FALSE(session.Open(vuUtf8ToUtf16(folder.string())));
+    const std::string text = vuUtf16ToUtf8(session.GetLastError());
+    EXPECT_NE(std::string::npos, text.find("table POI has no column fTypeID")) << text;
+
+    EXPECT_EQ(header, fileBytes(folder / "bwuser.bwx"));
+    EXPECT_EQ(database, fileBytes(folder / "bwuser.poi"));
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(folder)) names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"bwuser.bwx", "bwuser.poi"}), names) << "no journal or other file left";
 }

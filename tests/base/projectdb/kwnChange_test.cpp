@@ -76,6 +76,22 @@ private:
     kwnScopedStatementFault_C fault_;
 };
 
+// Counts the statements compiled while it lives and fails the failAt-th one (0: none). Page
+// cache settings are left out: they change nothing the file or memory hold.
+class prepareFault_C {
+public:
+    explicit prepareFault_C(int failAt)
+        : fault_([this, failAt](std::u16string_view sql) {
+              if (sql.rfind(u"PRAGMA", 0) == 0) return false;
+              return ++prepares_ == failAt;
+          }) {}
+    int Prepares() const { return prepares_; }
+
+private:
+    int prepares_ = 0;
+    kwnScopedPrepareFault_C fault_;
+};
+
 class kwnChangeTest : public dbScratch_C {
 public:
     // A project with a type tree that carries fields, values with captions, a line with
@@ -302,6 +318,58 @@ TEST_F(kwnChangeTest, EveryFailedDiskWriteOfSQLiteLeavesMemoryAndFileAsTheyWere)
             }
         }
         EXPECT_GT(failed, 0);
+    }
+}
+
+// Each operation runs once with every statement it compiles, queries included, failing to
+// compile in turn: the change fails whole with a text, and memory and file equal what they
+// were. A query that cannot run is no empty answer: a type's POIs are not left on it, a map's
+// POIs are not deleted for want of the global map.
+TEST_F(kwnChangeTest, EveryFailedPrepareFailsTheChangeWhole) {
+    using op_F = std::function<bool(kwnChangeTest&)>;
+    const std::vector<std::pair<const char*, op_F>> ops = {
+        {"delete type", [](kwnChangeTest& c) { return kwnDeleteType(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"T")); }},
+        {"delete root type",
+         [](kwnChangeTest& c) { return kwnDeleteType(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"Root")); }},
+        {"delete calibrated map, its POIs moved to the global map",
+         [](kwnChangeTest& c) { return kwnDeleteMap(c.Named<kwnMapRec_S>(kwnObjMap, u"Cal"), false); }},
+        {"delete map with contents",
+         [](kwnChangeTest& c) { return kwnDeleteMap(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"), true); }},
+        {"move a POI to another type",
+         [](kwnChangeTest& c) {
+             return kwnChangePoiType(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"U"), c.Named<kwnPoiRec_S>(kwnObjPOI, u"S"));
+         }},
+        {"move a POI up its type chain",
+         [](kwnChangeTest& c) {
+             return kwnChangePoiType(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"Root"), c.Named<kwnPoiRec_S>(kwnObjPOI, u"S"));
+         }},
+    };
+    for (const auto& [name, op] : ops) {
+        SCOPED_TRACE(name);
+        int prepares = 0;
+        {
+            Trial();
+            prepareFault_C count(0);
+            EXPECT_TRUE(op(*this));
+            prepares = count.Prepares();
+        }
+        EXPECT_GE(prepares, 3) << "queries, writes and the transaction";
+        for (int failAt = 1; failAt <= prepares; ++failAt) {
+            SCOPED_TRACE("statement " + std::to_string(failAt) + " of " + std::to_string(prepares) + " fails to compile");
+            kwnDB_S* db = Trial();
+            const std::string memory = memoryDump(db);
+            const std::string file = fileDump(file_);
+            bool ok = true;
+            {
+                prepareFault_C fault(failAt);
+                ok = op(*this);
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_NE(std::string::npos, u8(db->lastError.c_str()).find("Cannot ")) << u8(db->lastError.c_str());
+            EXPECT_EQ(memory, memoryDump(db));
+            EXPECT_EQ(file, fileDump(file_));
+            EXPECT_TRUE(op(*this)) << "the database goes on working";
+        }
     }
 }
 

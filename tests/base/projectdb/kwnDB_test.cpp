@@ -571,6 +571,62 @@ TEST_F(kwnDBTest, BrokenFilesAreRefusedAndLeftAsTheyWere) {
     }
 }
 
+// Tables whose columns, read by position as the engine reads them, are not the format's are
+// refused at open with a text that names the table and the missing column; the file is not
+// changed, an upgrade that ran before the check included. Columns a newer version appends, and
+// names that differ only in case (SQLite takes them as the same), are accepted.
+TEST_F(kwnDBTest, TablesWithoutTheFormatsColumnsAreRefusedByName) {
+    const struct {
+        int version;         // 11: a file made by the engine; 9 or 10: an old file to upgrade
+        const char* change;  // SQL that damages the schema
+        const char* named;   // "table column" the text must name; null: the file opens
+        const char* why;
+    } cases[] = {
+        {11, "ALTER TABLE POI RENAME COLUMN fTypeID TO fTypID", "POI fTypeID", "a renamed column"},
+        {11, "ALTER TABLE Map DROP COLUMN fMapRBLati", "Map fMapRBLati", "the last column is missing"},
+        {11, "ALTER TABLE BW_KWNLib RENAME COLUMN fObjNo TO fObjNum", "BW_KWNLib fObjNo", "a column of the summary"},
+        {11,
+         "DROP TABLE Val; CREATE TABLE Val (fID INT PRIMARY KEY, fZero INT, fStartID INT, fStartType INT, "
+         "fEndType INT, fEndID INT, fValue TEXT)",
+         "Val fStartType", "two columns swapped"},
+        {11, "DROP TABLE PropText", "PropText", "a missing table"},
+        {10, "ALTER TABLE POI RENAME COLUMN fTypeID TO fTypID", "POI fTypeID", "found after an upgrade ran"},
+        {11, "ALTER TABLE POI RENAME COLUMN fTypeID TO FTYPEID", nullptr, "the same name in capitals"},
+        {11, "ALTER TABLE CP ADD fExtra INT", nullptr, "a column appended by a newer version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(file_);
+        if (c.version == 11) {
+            kwnDB_S db;
+            ASSERT_TRUE(kwnOpenDB(&db, path_.c_str()));
+        } else {
+            writeOldFile(file_, c.version, c.version);
+        }
+        {
+            rawDB_C raw(file_);
+            raw.Exec(c.change);
+        }
+        const std::string before = fileBytes(file_);
+        kwnDB_S db;
+        const bool opened = kwnOpenDB(&db, path_.c_str());
+        if (!c.named) {
+            EXPECT_TRUE(opened) << u8(db.lastError.c_str());
+            continue;
+        }
+        EXPECT_FALSE(opened);
+        const std::string text = u8(db.lastError.c_str());
+        const std::string named = c.named;
+        const size_t blank = named.find(' ');
+        EXPECT_NE(std::string::npos, text.find("table " + named.substr(0, blank))) << text;
+        if (blank != std::string::npos) {
+            EXPECT_NE(std::string::npos, text.find("column " + named.substr(blank + 1))) << text;
+        }
+        EXPECT_EQ(before, fileBytes(file_));
+        EXPECT_FALSE(std::filesystem::exists(file_ + "-journal"));
+    }
+}
+
 TEST_F(kwnDBTest, RowsBeyondTheCountAreNotRead) {
     {
         kwnDB_S db;
