@@ -17,6 +17,7 @@
 #include "app/common/wxgui/wxPlacement.h"
 #include "app/desktop/gui/CommandUi.h"
 #include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/gui/FrameDialogs.h"
 #include "app/desktop/gui/FramePanes.h"
 #include "app/desktop/gui/ProgressWnd.h"
 #include "app/desktop/gui/ProjectDlgs.h"
@@ -120,7 +121,12 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CMainFrame::onDropFiles, this);
-    if (doc_) doc_->SetFrame(this);
+    if (doc_) {
+        doc_->SetFrame(this);
+        ConnectFramePanes(panes_, doc_->Panes());
+        doc_->Panes().SetStatus(statusBar_);
+        doc_->Panes().SetDialogs(dialogs_.get());
+    }
 }
 
 CMainFrame::~CMainFrame() {
@@ -131,6 +137,7 @@ CMainFrame::~CMainFrame() {
         doc_->CloseAllMapWnds();
         doc_->SetMapViewFactory(nullptr);
         doc_->SetFrame(nullptr);
+        doc_->Panes().Reset();
     }
     aui_.UnInit();
     while (busy_ > 0) EndBusy();
@@ -171,8 +178,7 @@ void CMainFrame::createBars() {
     dock(themeBar_, kThemeSwitchBarName, "UI Theme Switch Bar", 2);
     aui_.GetPane(themeBar_).Hide();
 
-    statusBar_ = new CMyStatusBar(this);
-    statusBar_->SetSliderHandler([this](int pos) { onZoomSlider(pos); });
+    statusBar_ = new CMyStatusBar(this, doc_);
     statusBar_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showBarsMenu(statusBar_); });
     SetStatusBar(statusBar_);
     SetStatusBarPane(CMyStatusBar::fieldHelp);
@@ -202,16 +208,17 @@ void CMainFrame::showToolHelp(wxAuiToolBar* bar) {
 }
 
 void CMainFrame::createPanes() {
+    const paneHost_S host{doc_, [this](framePane_E pane) { BringPaneIntoView(pane); }};
     for (const framePaneDef_S& d : FramePaneTable()) {
         if (d.group != groupNone) continue;
-        panes_[d.pane] = CreateFramePane(d.pane, this);
+        panes_[d.pane] = CreateFramePane(d.pane, this, host);
     }
     for (const frameGroupDef_S& g : FrameGroupTable()) {
         auto* book = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
         book->SetName(g.name);
         for (framePane_E p : {g.first, g.second}) {
-            panes_[p] = CreateFramePane(p, book);
+            panes_[p] = CreateFramePane(p, book, host);
             book->AddPage(panes_[p], vuToWxString(FramePaneDef(p).title));
         }
         book->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this, group = g.group](wxAuiNotebookEvent& event) {
@@ -297,7 +304,8 @@ void CMainFrame::SaveLayout() {
     for (const frameGroupDef_S& g : FrameGroupTable()) {
         wxAuiNotebook* book = groups_[g.group];
         for (size_t i = 0; i < book->GetPageCount(); ++i)
-            if (auto* pane = dynamic_cast<framePane_C*>(book->GetPage(i))) tabs[g.group].push_back(pane->Pane());
+            if (const std::optional<framePane_E> pane = FramePaneOfWindow(panes_, book->GetPage(i)))
+                tabs[g.group].push_back(*pane);
     }
     CRegistry reg(CRegistry::modeCreate);
     if (reg.Open(kFrameProfileKey)) {
@@ -485,55 +493,17 @@ void CMainFrame::SetZoomLabel(int zoom) { statusBar_->SetZoomLabel(vuToWxString(
 
 void CMainFrame::SetZoomSliderPos(int zoom) { statusBar_->SetSliderPos(SliderPosOfZoom(zoom)); }
 
-void CMainFrame::UpdateZoomControls() { UpdateZoomControls(doc_ ? doc_->GetActiveMapWnd() : nullptr); }
-
-void CMainFrame::UpdateZoomControls(DocMapView_V* view) {
-    const int zoom = view ? view->GetZoom() : 100;
-    SetZoomLabel(zoom);
-    SetZoomSliderPos(zoom);
-}
-
-void CMainFrame::OnViewZoomChanged(int zoom) {
-    SetZoomLabel(zoom);
-    SetZoomSliderPos(zoom);
-}
-
-void CMainFrame::SetLocationText(std::u16string_view text) { statusBar_->SetLocationText(vuToWxString(text)); }
-
-void CMainFrame::onZoomSlider(int pos) {
-    if (!doc_ || !doc_->CanZoom()) {
-        // Nothing to zoom: the thumb goes back to the zoom the button shows.
-        UpdateZoomControls();
-        return;
-    }
-    const int zoom = ZoomOfSliderPos(pos);
-    statusBar_->SetSliderTip(vuToWxString(ZoomLabelText(zoom)));
-    SetZoomLabel(zoom);
-    doc_->GetActiveMapWnd()->SetZoom(zoom);
-}
-
 void CMainFrame::LoadPropertyStore(objPropertyStore_V* /*store*/) {
-    // The Properties pane's grid shows the store once the pane has one; until then it is empty.
-    ShowPropertyPane();
+    if (auto* pane = dynamic_cast<PropertiesPane_V*>(panes_[paneProperties])) pane->LoadPropertyStore();
 }
 
-void CMainFrame::ShowPropertyPane() {
-    if (!IsPaneShown(paneProperties) ||
-        groups_[groupProperties]->GetSelection() != groups_[groupProperties]->GetPageIndex(panes_[paneProperties]))
-        ShowPane(paneProperties, true);
-}
+void CMainFrame::ShowPropertyPane() { BringPaneIntoView(paneProperties); }
 
-void CMainFrame::ClearPanes() {
-    LoadPropertyStore(nullptr);
-    SetZoomLabel(100);
-    SetZoomSliderPos(100);
-}
-
-void CMainFrame::ActivateTreeItem(DocMapView_V* view) {
-    if (!view || !doc_) return;
-    doc_->ActivateMapWnd(view);
-    aui_.Update();
-    UpdateZoomControls(doc_->GetActiveMapWnd());
+void CMainFrame::BringPaneIntoView(framePane_E pane) {
+    const framePaneDef_S& d = FramePaneDef(pane);
+    if (!IsPaneShown(pane) ||
+        (d.group != groupNone && groups_[d.group]->GetSelection() != groups_[d.group]->GetPageIndex(panes_[pane])))
+        ShowPane(pane, true);
 }
 
 CMainFrame* GetMainFrame() { return g_mainFrame; }
@@ -577,13 +547,8 @@ void CMainFrame::setUpCommands() {
     router_.SetSource(CommandRouter_C::slotView,
                       [this]() -> cmdTarget_V* { return doc_ ? doc_->GetActiveMapWnd() : nullptr; });
     if (doc_) {
-        docCommandDialogs_S dialogs;
-        dialogs.newProject = [this] { CNameDlg(this, CNameDlg::NewProject, *doc_).ShowModal(); };
-        dialogs.projectManager = [this] { CPrjMgrDlg(this, *doc_).ShowModal(); };
-        dialogs.saveAs = [this] { CNameDlg(this, CNameDlg::SaveAs, *doc_).ShowModal(); };
-        dialogs.saveAsTemplate = [this] { CNameDlg(this, CNameDlg::SaveAsTemplate, *doc_).ShowModal(); };
-        dialogs.importProject = [this] { RunImportProjectManager(this, *doc_); };
-        docCommands_ = std::make_unique<DocCommandTarget_C>(*doc_, std::move(dialogs));
+        dialogs_ = std::make_unique<frameDialogs_C>(this, *doc_);
+        docCommands_ = std::make_unique<DocCommandTarget_C>(*doc_);
         router_.SetTarget(CommandRouter_C::slotDocument, docCommands_.get());
     }
     router_.SetTarget(CommandRouter_C::slotFrame, &frameCommands_);
@@ -610,7 +575,7 @@ void CMainFrame::setUpCommands() {
     appCommands_.Add(cmdAppAbout, [this] { CAboutDlg(this).ShowModal(); });
     appCommands_.Add(cmdRegressionMenu, [this] { showRegressionMenu(); });
     if (doc_) {
-        appCommands_.Add(cmdProjectManager, [this] { CPrjMgrDlg(this, *doc_).ShowModal(); });
+        appCommands_.Add(cmdProjectManager, [this] { dialogs_->ShowProjectManager(); });
         // The hidden command window's test commands.
         appCommands_.AddRange(cmdTest1, cmdTest10, [this](int id) {
             doc_->Prompts().ShowMessage(vuFormat(u"CRegressionCmd::OnTestCmd%d", id - cmdTest1 + 1));

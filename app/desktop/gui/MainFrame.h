@@ -1,9 +1,11 @@
 // CMainFrame: the desktop program's main window. A docking frame (wxAuiManager): the menu bar,
 // the main and map-editor tool bars, the theme switcher bar, the map area in the middle in
 // which the map views sit, the seven panes (two of them pairs of tabs), and the status bar with
-// the location text and the zoom controls. It shows the document's title, hands its commands
-// to the document and the application, and is the frame the document talks to
-// (LomzoDocFrame_V).
+// the location text and the zoom controls. It places the panes and the bars; what a pane does
+// is its own window's (app/desktop/panes/*), which the frame gives to the document as its
+// panes (DocPanes_C), together with the dialog factory (FrameDialogs.h). It shows the
+// document's title, the busy cursor and the progress window (DocFrame_V), and hands its
+// commands to the document and the application.
 //
 // Layout and placement: the first layout comes from FrameLayout.h's tables. The frame's layout
 // (docking, tabs, shown bars) is read from the settings file when the frame is made and replaces
@@ -25,6 +27,7 @@
 
 class CMyStatusBar;
 class CProgressWnd;
+class DesktopDialogs_V;
 class objPropertyStore_V;
 class prjCmdObj_C;
 class wxAuiNotebook;
@@ -33,7 +36,7 @@ class wxChoice;
 class wxMenu;
 class wxMenuBar;
 
-class CMainFrame : public wxFrame, public LomzoDocFrame_V {
+class CMainFrame : public wxFrame, public DocFrame_V {
 public:
     // doc may be null (a frame without a program around it, as in some tests).
     explicit CMainFrame(CLomzoDoc* doc);
@@ -52,14 +55,10 @@ public:
     // Writes the layout and the window's placement to the settings file.
     void SaveLayout();
 
-    // LomzoDocFrame_V
+    // DocFrame_V
     void OnTitleChanged(std::u16string_view title) override;
     void BeginBusy() override;
     void EndBusy() override;
-    void ClearPanes() override;
-    void UpdateZoomControls(DocMapView_V* view) override;
-    void OnViewZoomChanged(int zoom) override;
-    void SetLocationText(std::u16string_view text) override;
     DocProgress_V* GetProgressWindow() override;
 
     // The archives dropped on the window: each "*.bwm" is imported as at start-up (the
@@ -75,19 +74,14 @@ public:
     cmdHandlerTable_C& FrameCommands() { return frameCommands_; }
     cmdHandlerTable_C& AppCommands() { return appCommands_; }
 
-    // --- what other windows ask of the frame ---------------------------------------------------
+    // --- what other windows ask of the frame (each passed on to its pane) -----------------------
     // The zoom button's text: "125%".
     void SetZoomLabel(int zoom);
     // The slider at the zoom's position; zooms outside 10..460 % show at the nearest end.
     void SetZoomSliderPos(int zoom);
-    // The label and slider follow the shown map view ("100%" without one).
-    void UpdateZoomControls();
-    // The Properties pane shows the store (none: empty) and is brought into view.
+    // The Properties pane shows its store as filled and is brought into view.
     void LoadPropertyStore(objPropertyStore_V* store);
     void ShowPropertyPane();
-    // The project tree's selection changed to the item of view (null: the root or an item
-    // without a view, which changes nothing): the view is shown and the zoom controls follow.
-    void ActivateTreeItem(DocMapView_V* view);
 
     // --- panes and bars --------------------------------------------------------------------------
     wxAuiManager& GetAuiManager() { return aui_; }
@@ -97,6 +91,8 @@ public:
     // A pane is shown when its docking pane is, and for a tab when it is in its group.
     bool IsPaneShown(framePane_E pane);
     void ShowPane(framePane_E pane, bool show);
+    // The pane is shown and, in a group, its tab selected.
+    void BringPaneIntoView(framePane_E pane);
     // The bars by their View command (cmdViewMenuBar ... cmdViewThemeSwitchBar).
     bool IsBarShown(int cmd);
     void ShowBar(int cmd, bool show);
@@ -106,11 +102,9 @@ public:
     int GetTheme() const { return theme_; }
     void SetTheme(int index);
 
-protected:
-    // The menu bar of the project commands; the frame's later panes and bars build on it.
-    virtual wxMenuBar* CreateMenus();
-
 private:
+    // The menu bar of every command, with the theme menu filled (made once, by the constructor).
+    wxMenuBar* CreateMenus();
     void createBars();
     void createPanes();
     void loadLayout();
@@ -120,7 +114,6 @@ private:
     void packToolbarRow(const wxAuiPaneInfo& changed);
     void showToolHelp(wxAuiToolBar* bar);
     void showBarsMenu(wxWindow* where);
-    void onZoomSlider(int pos);
 
     void setUpCommands();
     void onCommand(wxCommandEvent& event);
@@ -151,6 +144,7 @@ private:
     std::unique_ptr<cmdTarget_V> docCommands_;
     std::unique_ptr<cmdTarget_V> appTarget_;
     std::unique_ptr<CProgressWnd> progress_;  // made on first use
+    std::unique_ptr<DesktopDialogs_V> dialogs_;
 };
 
 // The program's main frame (the first CMainFrame made); null before it exists and after it is

@@ -11,12 +11,15 @@
 #include "app/desktop/gui/CommandUi.h"
 #include "app/desktop/logic/DesktopCommands.h"
 #include "app/desktop/logic/FrameLayout.h"
+#include "app/desktop/logic/LomzoDoc.h"
+#include "base/settings/vuWxText.h"
 
 namespace {
 const char kLocationInitial[] = "    Location Info     ";
 }
 
-CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {
+CMyStatusBar::CMyStatusBar(wxWindow* parent, CLomzoDoc* doc)
+    : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE), doc_(doc) {
     SetName("CMyStatusBar");
 
     zoomButton_ = new wxButton(this, cmdZoomButton, "100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
@@ -45,9 +48,8 @@ CMyStatusBar::CMyStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxS
     slider_->SetName("ZoomSlider");
     slider_->SetPageSize(kZoomSliderPage);
     slider_->SetToolTip("Zoom");
-    slider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent& event) {
-        if (onSlider_) onSlider_(event.GetInt());
-    });
+    // While dragged, or moved by keys, clicks and the wheel.
+    slider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent& event) { onSlider(event.GetInt()); });
 
     // At least 25 pixels, and tall enough for the slider and the button (GTK squeezes neither).
     SetMinHeight(std::max({FromDIP(25), slider_->GetBestSize().y, zoomButton_->GetBestSize().y}) + 2);
@@ -69,6 +71,25 @@ wxString CMyStatusBar::GetZoomLabel() const { return zoomButton_->GetLabel(); }
 void CMyStatusBar::SetSliderPos(int pos) { slider_->SetValue(pos); }
 int CMyStatusBar::GetSliderPos() const { return slider_->GetValue(); }
 void CMyStatusBar::SetSliderTip(const wxString& text) { slider_->SetToolTip(text); }
+
+void CMyStatusBar::SetLocationText(std::u16string_view text) { SetLocationText(vuToWxString(text)); }
+
+void CMyStatusBar::ShowZoom(int zoom) {
+    SetZoomLabel(vuToWxString(ZoomLabelText(zoom)));
+    SetSliderPos(SliderPosOfZoom(zoom));
+}
+
+void CMyStatusBar::onSlider(int pos) {
+    if (!doc_ || !doc_->CanZoom()) {
+        // Nothing to zoom: the thumb goes back to the zoom the button shows.
+        ShowZoom(doc_ && doc_->GetActiveMapWnd() ? doc_->GetActiveMapWnd()->GetZoom() : 100);
+        return;
+    }
+    const int zoom = ZoomOfSliderPos(pos);
+    SetSliderTip(vuToWxString(ZoomLabelText(zoom)));
+    SetZoomLabel(vuToWxString(ZoomLabelText(zoom)));
+    doc_->GetActiveMapWnd()->SetZoom(zoom);
+}
 
 void CMyStatusBar::ShowZoomMenu() {
     std::unique_ptr<wxMenu> menu(BuildDesktopMenu(DesktopZoomMenu()));

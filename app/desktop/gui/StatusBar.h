@@ -1,26 +1,31 @@
 // The main frame's status bar: the help text, the location text of the map view, the zoom
 // button ("100%", a face that sends its command and an arrow that opens the zoom menu), the
 // zoom tool bar (100 %, fit, area zoom) and the zoom slider (0..180, see FrameLayout.h). Its
-// controls send their commands to the frame like menu items; the slider's moves reach the
-// frame through the callback.
+// controls send their commands to the frame like menu items; the slider zooms the document's
+// shown map view. The document and the map views reach it as their StatusPane_V.
 #pragma once
 
-#include <functional>
-
 #include <wx/statusbr.h>
+
+#include "app/desktop/panes/status/StatusPane.h"
 
 class wxButton;
 class wxSlider;
 class wxAuiToolBar;
+class CLomzoDoc;
 
-class CMyStatusBar : public wxStatusBar {
+class CMyStatusBar : public wxStatusBar, public StatusPane_V {
 public:
     enum field_E { fieldHelp, fieldLocation, fieldZoomButton, fieldZoomTools, fieldZoomSlider, fieldCount };
 
-    explicit CMyStatusBar(wxWindow* parent);
+    // doc: the document whose shown view the slider zooms; may be null (nothing to zoom).
+    CMyStatusBar(wxWindow* parent, CLomzoDoc* doc);
 
-    // The slider moved to a position (while dragged, or by keys, clicks and the wheel).
-    void SetSliderHandler(std::function<void(int pos)> handler) { onSlider_ = std::move(handler); }
+    // StatusPane_V
+    void SetLocationText(std::u16string_view text) override;
+    // The label "125%", and the slider at the zoom's position (zooms outside 10..460 % at the
+    // nearest end).
+    void ShowZoom(int zoom) override;
 
     void SetLocationText(const wxString& text) { SetStatusText(text, fieldLocation); }
     wxString GetLocationText() const { return GetStatusText(fieldLocation); }
@@ -40,10 +45,11 @@ private:
     void placeControls();
     int zoomArrowWidth() const { return FromDIP(18); }
     void onSize(wxSizeEvent& event);
+    void onSlider(int pos);
 
     wxButton* zoomButton_ = nullptr;
     wxButton* zoomMenuButton_ = nullptr;
     wxAuiToolBar* zoomTools_ = nullptr;
     wxSlider* slider_ = nullptr;
-    std::function<void(int)> onSlider_;
+    CLomzoDoc* doc_;
 };

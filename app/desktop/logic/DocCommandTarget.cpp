@@ -1,15 +1,9 @@
 #include "app/desktop/logic/DocCommandTarget.h"
 
-#include <utility>
-
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/logic/LomzoDoc.h"
 
 namespace {
-
-void run(const std::function<void()>& hook) {
-    if (hook) hook();
-}
 
 bool isZoomCommand(int id) {
     return CLomzoDoc::ZoomOfCommand(id) != 0 || id == cmdZoom100Tool || id == cmdZoomFit || id == cmdZoomIn ||
@@ -18,23 +12,22 @@ bool isZoomCommand(int id) {
 
 }  // namespace
 
-DocCommandTarget_C::DocCommandTarget_C(CLomzoDoc& doc, docCommandDialogs_S dialogs)
-    : doc_(doc), dialogs_(std::move(dialogs)) {}
+DocCommandTarget_C::DocCommandTarget_C(CLomzoDoc& doc) : doc_(doc) {}
 
 bool DocCommandTarget_C::OnCommand(int id) {
     const bool project = doc_.HasProject();
     switch (id) {
-    case cmdNewProject: run(dialogs_.newProject); return true;
-    case cmdOpenProject: run(dialogs_.projectManager); return true;
-    case cmdImportProject: run(dialogs_.importProject); return true;
+    case cmdNewProject: doc_.Dialogs().ShowNewProject(); return true;
+    case cmdOpenProject: doc_.Dialogs().ShowProjectManager(); return true;
+    case cmdImportProject: doc_.Dialogs().ShowImportProject(); return true;
     case cmdSaveProject:
         if (project) doc_.OnSaveCommand();
         return true;
     case cmdSaveProjectAs:
-        if (project) run(dialogs_.saveAs);
+        if (project) doc_.Dialogs().ShowSaveAs();
         return true;
     case cmdSaveAsTemplate:
-        if (project) run(dialogs_.saveAsTemplate);
+        if (project) doc_.Dialogs().ShowSaveAsTemplate();
         return true;
     case cmdExportProject: doc_.OnExportCommand(); return true;
     case cmdInsertMap:

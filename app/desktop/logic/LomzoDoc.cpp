@@ -12,9 +12,9 @@
 #include "base/workspace/ProjectArchive.h"
 
 struct CLomzoDoc::busy_S {
-    explicit busy_S(LomzoDocFrame_V* frame) : frame_(frame) { frame_->BeginBusy(); }
+    explicit busy_S(DocFrame_V* frame) : frame_(frame) { frame_->BeginBusy(); }
     ~busy_S() { frame_->EndBusy(); }
-    LomzoDocFrame_V* frame_;
+    DocFrame_V* frame_;
 };
 
 CLomzoDoc::CLomzoDoc(PrjWorkspaceMgr_C& mgr, PrjPrompts_V& prompts) : mgr_(mgr), prompts_(prompts) {}
@@ -32,7 +32,7 @@ void CLomzoDoc::SetModifiedFlag(bool modified) {
 
 void CLomzoDoc::UpdateAllViews(int hint) {
     for (DocMapView_V* view : views_) view->OnUpdate(hint);
-    frame_->OnUpdateAllViews(hint);
+    panes_.OnUpdate(hint);
 }
 
 void CLomzoDoc::PrjClosed() { enterNoProject(); }
@@ -43,7 +43,7 @@ void CLomzoDoc::enterNoProject() {
     modified_ = false;
     title_ = vuWString_C(u"Untitled");
     frame_->OnTitleChanged(title_.Str());
-    frame_->ResetProjectTree(u"");
+    panes_.ProjectTree().ResetProjectTree(u"");
 }
 
 // After Save As or Rename: the old views close before the new ones open under the project's new
@@ -53,7 +53,7 @@ void CLomzoDoc::showUnderNewName(bool modified) {
     setPathName(mgr_.GetPrjName().Str());
     OpenPrjMapWnds();
     SetModifiedFlag(modified);
-    frame_->SetProjectTreeRootText(pathName_.Str());
+    panes_.ProjectTree().SetProjectTreeRootText(pathName_.Str());
 }
 
 void CLomzoDoc::setPathName(std::u16string_view name) {
@@ -65,7 +65,7 @@ void CLomzoDoc::showError(PrjErr code, std::u16string_view name) { ShowPrjErrorM
 
 void CLomzoDoc::DeleteContents() {
     CloseAllMapWnds();
-    frame_->ClearPanes();
+    panes_.Clear();
 }
 
 // --- the save question -------------------------------------------------------------------------
@@ -113,7 +113,7 @@ bool CLomzoDoc::NewPrj(std::u16string_view name, std::u16string_view templateNam
     DeleteContents();
     modified_ = false;
     setPathName(mgr_.GetPrjName().Str());
-    frame_->ResetProjectTree(pathName_.Str());
+    panes_.ProjectTree().ResetProjectTree(pathName_.Str());
     UpdateAllViews(0);
     return true;
 }
@@ -302,12 +302,12 @@ DocMapView_V* CLomzoDoc::OpenMapWnd(kwnMapRec_S* map, bool activate) {
     view->ResetView();
     view->SetMapRec(map);
     SetModifiedFlag(true);
-    frame_->AddProjectTreeItem(view, title.Str(), map->fBeCal == 1, global);
+    panes_.ProjectTree().AddProjectTreeItem(view, title.Str(), map->fBeCal == 1, global);
     if (activate) {
         if (global) view->CreateGlobalImage();
         else view->LoadMapImage(mgr_.GetMapImagePath(map->fFile ? map->fFile : u"").Str());
         zoomChanged();
-        frame_->SelectProjectTreeItem(view);
+        panes_.ProjectTree().SelectProjectTreeItem(view);
     }
     return view;
 }
@@ -329,7 +329,7 @@ void CLomzoDoc::ActivateMapWnd(DocMapView_V* view) {
 }
 
 void CLomzoDoc::OpenPrjMapWnds() {
-    frame_->ResetProjectTree(title_.Str());
+    panes_.ProjectTree().ResetProjectTree(title_.Str());
     kwnPrjDB_S* prjDB = mgr_.GetPrjDBHandle();
     if (!prjDB || !prjDB->db) return;
     kwnMapRec_S* global = kwnFindGlobalMap(prjDB);
@@ -344,10 +344,10 @@ void CLomzoDoc::OpenPrjMapWnds() {
     // The root's first child is selected and shown (the global map when it has a view).
     DocMapView_V* show = globalView_ ? globalView_ : first;
     if (maps.count > 0 && show) {
-        frame_->SelectProjectTreeItem(show);
+        panes_.ProjectTree().SelectProjectTreeItem(show);
         ActivateMapWnd(show);
     } else {
-        frame_->SelectProjectTreeItem(nullptr);
+        panes_.ProjectTree().SelectProjectTreeItem(nullptr);
         active_ = nullptr;
         if (factory_) factory_->ShowMapView(nullptr);
         zoomChanged();
@@ -402,7 +402,7 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     // The view lets go of the record before the map is deleted.
     mapViewTable_.erase(map);
     views_.erase(at);
-    frame_->RemoveProjectTreeItem(view);
+    panes_.ProjectTree().RemoveProjectTreeItem(view);
     view->ResetView();
     const PrjErr err = mgr_.RemoveMapImage(map);
     if (factory_) factory_->DestroyMapView(view);
@@ -411,10 +411,10 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     if (calibrated && globalView_) globalView_->BuildGlobalCalibration();
     UpdateAllViews(0);
     if (next) {
-        frame_->SelectProjectTreeItem(next);
+        panes_.ProjectTree().SelectProjectTreeItem(next);
         ActivateMapWnd(next);
     } else {
-        frame_->SelectProjectTreeItem(nullptr);
+        panes_.ProjectTree().SelectProjectTreeItem(nullptr);
         if (factory_) factory_->ShowMapView(nullptr);
         zoomChanged();
     }
@@ -439,7 +439,7 @@ int CLomzoDoc::ZoomOfCommand(int id) {
     }
 }
 
-void CLomzoDoc::zoomChanged() { frame_->UpdateZoomControls(active_); }
+void CLomzoDoc::zoomChanged() { panes_.Status().ShowZoom(active_ ? active_->GetZoom() : 100); }
 
 bool CLomzoDoc::OnZoomCommand(int id) {
     if (const int zoom = ZoomOfCommand(id); zoom != 0 || id == cmdZoom100Tool) {

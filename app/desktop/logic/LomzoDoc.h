@@ -4,8 +4,8 @@
 // need of it: the title and the modified mark, the project operations that the recorded
 // commands call (prjCmdObj_C), the save question, the Save command, map insertion and removal,
 // the zoom commands, and the table from map record to map view. It talks to windows only
-// through the prompts interface, the frame interface below and the map-view factory, so tests
-// drive it without a display.
+// through the prompts interface, the frame's and the panes' interfaces (DocFrame.h,
+// DocPanes.h) and the map-view factory, so tests drive it without a display.
 //
 // States: no project (title "Untitled", no map views), project open, project open and modified
 // (title + "*"). Whenever the manager closes the open project (open, new, save as, delete, an
@@ -18,47 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop/logic/DocFrame.h"
 #include "app/desktop/logic/DocMapView.h"
-#include "app/desktop/logic/DocProgress.h"
+#include "app/desktop/logic/DocPanes.h"
 #include "base/project/PrjDocument.h"
 #include "base/vusys/vuWString.h"
 #include "base/workspace/PrjErr.h"
 
 class PrjWorkspaceMgr_C;
 struct kwnMapRec_S;
-
-// What the document asks of the main frame and its panes. Every hook does nothing by default.
-class LomzoDocFrame_V {
-public:
-    virtual ~LomzoDocFrame_V() = default;
-    // The document's title changed ("Untitled", the project name, with "*" when modified).
-    virtual void OnTitleChanged(std::u16string_view /*title*/) {}
-    // The project tree shows only its root with this text (empty: no project).
-    virtual void ResetProjectTree(std::u16string_view /*rootText*/) {}
-    virtual void SetProjectTreeRootText(std::u16string_view /*rootText*/) {}
-    // An item for a map view under the root: first (the global map) or last.
-    virtual void AddProjectTreeItem(DocMapView_V* /*view*/, std::u16string_view /*text*/, bool /*calibrated*/,
-                                    bool /*global*/) {}
-    virtual void RemoveProjectTreeItem(DocMapView_V* /*view*/) {}
-    // The item of view is selected (null: the root).
-    virtual void SelectProjectTreeItem(DocMapView_V* /*view*/) {}
-    // The panes show nothing of a project: Properties and POI list empty, POI information
-    // reset, zoom controls at "100%".
-    virtual void ClearPanes() {}
-    // The zoom label and slider follow the view (null: no view, "100%").
-    virtual void UpdateZoomControls(DocMapView_V* /*view*/) {}
-    // The shown map view's zoom changed by itself (wheel, fit, area zoom).
-    virtual void OnViewZoomChanged(int /*zoom*/) {}
-    // The status bar's location text (the map view's pointer position).
-    virtual void SetLocationText(std::u16string_view /*text*/) {}
-    // The panes show the project again (an edit elsewhere); hint as UpdateAllViews.
-    virtual void OnUpdateAllViews(int /*hint*/) {}
-    // Long work begins and ends (the busy cursor).
-    virtual void BeginBusy() {}
-    virtual void EndBusy() {}
-    // The window that shows how far an export or import has come; none: they show nothing.
-    virtual DocProgress_V* GetProgressWindow() { return nullptr; }
-};
 
 class CLomzoDoc : public PrjDocument_V {
 public:
@@ -67,9 +35,12 @@ public:
     CLomzoDoc(const CLomzoDoc&) = delete;
     CLomzoDoc& operator=(const CLomzoDoc&) = delete;
 
-    void SetFrame(LomzoDocFrame_V* frame) { frame_ = frame ? frame : &noFrame_; }
+    void SetFrame(DocFrame_V* frame) { frame_ = frame ? frame : &noFrame_; }
     // The frame's hooks; a frame that does nothing when none is set.
-    LomzoDocFrame_V& Frame() const { return *frame_; }
+    DocFrame_V& Frame() const { return *frame_; }
+    // The panes and the dialog factory; each does nothing until the frame sets its own.
+    DocPanes_C& Panes() { return panes_; }
+    DesktopDialogs_V& Dialogs() const { return panes_.Dialogs(); }
     void SetMapViewFactory(MapViewFactory_V* factory) { factory_ = factory; }
     PrjPrompts_V& Prompts() { return prompts_; }
     PrjWorkspaceMgr_C& Manager() { return mgr_; }
@@ -155,8 +126,9 @@ private:
     struct busy_S;
     PrjWorkspaceMgr_C& mgr_;
     PrjPrompts_V& prompts_;
-    LomzoDocFrame_V noFrame_;
-    LomzoDocFrame_V* frame_ = &noFrame_;
+    DocFrame_V noFrame_;
+    DocFrame_V* frame_ = &noFrame_;
+    DocPanes_C panes_;
     MapViewFactory_V* factory_ = nullptr;
     bool modified_ = false;
     vuWString_C title_ = vuWString_C(u"Untitled");

@@ -1,9 +1,10 @@
 // The map views inside the desktop program: the views' environment answers from the document
-// (open project, prompts, map image files) and the application's view options.
+// (open project, prompts, map image files, its panes and dialogs) and the application's view
+// options.
 #include <memory>
 
-#include "app/desktop/gui/MapViewPlug.h"
 #include "app/desktop/logic/LomzoDoc.h"
+#include "app/desktop/mapview/DesktopMapViews.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/mapview/mapViewFactory.h"
 #include "base/project/PrjPrompts.h"
@@ -25,8 +26,7 @@ public:
         if (!map || !map->fFile) return {};
         return std::u16string(doc_.Manager().GetMapImagePath(map->fFile).Str());
     }
-    void OnZoomChanged(AreaMapWnd_V* /*view*/, int zoom) override { doc_.Frame().OnViewZoomChanged(zoom); }
-    void SetLocationText(std::u16string_view text) override { doc_.Frame().SetLocationText(text); }
+    DocPanes_C& Panes() override { return doc_.Panes(); }
     std::vector<AreaMapWnd_V*> GetMapViews() override {
         return factory_ ? factory_->Models() : std::vector<AreaMapWnd_V*>{};
     }

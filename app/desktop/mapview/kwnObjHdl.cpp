@@ -4,7 +4,7 @@
 
 #include "app/desktop/mapview/mainMapView.h"
 #include "app/desktop/mapview/mapViewEnv.h"
-#include "app/desktop/mapview/objPropertyStore.h"
+#include "app/desktop/panes/properties/objPropertyStore.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/desktop/mapview/mapViewEnv.h"
-#include "app/desktop/mapview/objPropertyStore.h"
+#include "app/desktop/panes/properties/objPropertyStore.h"
 #include "base/geo/LatLongValue.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnObjMaps.h"
@@ -38,7 +38,7 @@ void mainMapView_C::ResetView() {
     locationText_.clear();
 }
 
-void mainMapView_C::OnZoomChanged() { env_->OnZoomChanged(this, GetZoom()); }
+void mainMapView_C::OnZoomChanged() { env_->Panes().Status().ShowZoom(GetZoom()); }
 
 // ---------------------------------------------------------------- questions and marks
 
@@ -54,7 +54,7 @@ void mainMapView_C::markModified() {
 void mainMapView_C::AfterEdit() {
     Repaint(false);
     ShowSelObjProperties();
-    env_->RefillPOIList(this);
+    env_->Panes().PoiList().RefillPOIList(this);
     markModified();
 }
 
@@ -266,17 +266,17 @@ void mainMapView_C::ScrollSelIntoView() {
 }
 
 bool mainMapView_C::ShowSelObjProperties() {
-    objPropertyStore_V* store = env_->GetPropertyStore();
+    objPropertyStore_V* store = env_->Panes().Properties().GetPropertyStore();
     if (!selected_) {
         if (store) {
             store->RemoveAll();
-            env_->LoadPropertyStore();
+            env_->Panes().Properties().LoadPropertyStore();
         }
         return false;
     }
     if (store) {
         if (auto h = kwnCreateObjHdl(selected_)) h->FillPropertyStore(*this, *store);
-        env_->LoadPropertyStore();
+        env_->Panes().Properties().LoadPropertyStore();
     }
     return true;
 }
@@ -292,21 +292,21 @@ void mainMapView_C::ShowPOIInfoTip(int) {
     tipPoi_ = selected_;
     if (env_->ViewOptions().showPOIInfoTip) {
         tipShown_ = true;
-        env_->ShowPOITip(this, selected_, {p.x - hitBox, p.y - hitBox, p.x + hitBox, p.y + hitBox});
+        env_->Panes().Pages().ShowPOITip(this, selected_, {p.x - hitBox, p.y - hitBox, p.x + hitBox, p.y + hitBox});
     } else {
-        env_->UpdatePOIInfoPane(selected_);
+        env_->Panes().Pages().UpdatePOIInfoPane(selected_);
     }
 }
 
 void mainMapView_C::HidePOIInfoTip() {
-    if (tipShown_) env_->ShowPOITip(this, nullptr, {});
+    if (tipShown_) env_->Panes().Pages().ShowPOITip(this, nullptr, {});
     tipShown_ = false;
 }
 
 void mainMapView_C::RefreshPOIInfoTip() {
     if (!selected_ || selected_->objType != kwnObjPOI) return;
     if (!tipShown_) {
-        env_->UpdatePOIInfoPane(selected_);
+        env_->Panes().Pages().UpdatePOIInfoPane(selected_);
         return;
     }
     HidePOIInfoTip();
@@ -329,17 +329,17 @@ void mainMapView_C::ShowLocationText(mvPoint_S p) {
     std::u16string text = LocationText(p);
     if (text == locationText_) return;
     locationText_ = std::move(text);
-    env_->SetLocationText(locationText_);
+    env_->Panes().Status().SetLocationText(locationText_);
 }
 
 // ---------------------------------------------------------------- click action and moves
 
 bool mainMapView_C::OnClickAction(mvPoint_S p) {
-    if (clickAction_ == 1) return env_->RunAddPOIDialog(this, p);
+    if (clickAction_ == 1) return env_->Panes().Dialogs().RunAddPOIDialog(this, p);
     if (clickAction_ == 2) {
         mapCalibPntInput_S in;
         in.pixel = ClientToImage(p);
-        if (!env_->RunCalibPntDialog(this, in.pixel, in)) return false;
+        if (!env_->Panes().Dialogs().RunCalibPntDialog(this, in)) return false;
         AddCalibPnt(in.pixel, in.name, in.longitude, in.latitude);
         return true;
     }
@@ -419,7 +419,7 @@ void mainMapView_C::DeleteCalibPnt(kwnCalibPntRec_S* point) {
     if (Calibration().GetCount() < 2) {
         // The POIs keep their last longitudes and latitudes.
         if (GetMapRec() && kwnLiveRecDB(GetMapRec())) kwnSetMapExtent(GetMapRec(), kwnMapExtent_S());
-        env_->SetMapCalibratedMark(GetMapRec(), false);
+        env_->Panes().ProjectTree().SetMapCalibratedMark(GetMapRec(), false);
     } else {
         RecalcPOILatLong();
     }
@@ -451,7 +451,7 @@ bool mainMapView_C::RecalcPOILatLong() {
     for (size_t i = 0; i < pois.size(); ++i) positions.push_back({pois[i], fresh[i]});
     // All or nothing: when a write fails, memory and file keep the previous calibration.
     if (!kwnSetMapCalibration(map, positions, extent)) return false;
-    env_->SetMapCalibratedMark(map, true);
+    env_->Panes().ProjectTree().SetMapCalibratedMark(map, true);
     if (GlobalMapWnd) {
         GlobalMapWnd->BuildGlobalCalibration();
     } else if (kwnPrjDB_S* prj = env_->GetPrjDB(); prj && prj->globalMap) {
@@ -481,7 +481,7 @@ void mainMapView_C::OnContextMenu(mvPoint_S client) {
 void mainMapView_C::OnAddCalibPntHere() {
     mapCalibPntInput_S in;
     in.pixel = ClientToImage(contextPoint_);
-    if (!env_->RunCalibPntDialog(this, in.pixel, in)) return;
+    if (!env_->Panes().Dialogs().RunCalibPntDialog(this, in)) return;
     env_->ViewOptions().showCalibPoint = true;
     AddCalibPnt(in.pixel, in.name, in.longitude, in.latitude);
 }
@@ -498,7 +498,7 @@ bool mainMapView_C::DoCommand(int id) {
         case cmdMapScrollRight: ScrollStep(scrollRight); return true;
         case cmdMapScrollUp: ScrollStep(scrollUp); return true;
         case cmdAddNewPOI: ToggleAddPOI(); return true;
-        case cmdMapAddPOIHere: env_->RunAddPOIDialog(this, contextPoint_); return true;
+        case cmdMapAddPOIHere: env_->Panes().Dialogs().RunAddPOIDialog(this, contextPoint_); return true;
         case cmdMapRemovePOI:
         case cmdRemovePOI: OnRemovePOI(); return true;
         case cmdMapProperties: return true;
@@ -507,7 +507,7 @@ bool mainMapView_C::DoCommand(int id) {
         case cmdMapDeleteCalibPntCtx: OnDeleteCalibPnt(); return true;
         case cmdMapShowCalibPnt:
             o.showCalibPoint = !o.showCalibPoint;
-            if (IsCalibrated()) env_->RefillPOIList(this);
+            if (IsCalibrated()) env_->Panes().PoiList().RefillPOIList(this);
             Repaint(true);
             return true;
         case cmdMapAddCalibPntHere: OnAddCalibPntHere(); return true;

@@ -3,7 +3,7 @@
 #include <wx/app.h>
 
 #include "app/desktop/gui/LomzoApp.h"
-#include "app/desktop/gui/MapViewPlug.h"
+#include "app/desktop/mapview/DesktopMapViews.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CLomzoApp);
 

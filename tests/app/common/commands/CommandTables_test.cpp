@@ -103,12 +103,15 @@ TEST_F(handheldChain, EveryCatalogueCommandReachesTheViewOrTheApplicationAsItsTa
 using desktopChain = dtest::docTest;
 
 TEST_F(desktopChain, DocumentCommandsOfTheCatalogueStopAtTheDocument) {
-    std::vector<std::string> opened;
-    docCommandDialogs_S dialogs;
-    dialogs.newProject = [&] { opened.push_back("new"); };
-    dialogs.projectManager = [&] { opened.push_back("manager"); };
-    dialogs.importProject = [&] { opened.push_back("import"); };
-    DocCommandTarget_C docTarget(doc, dialogs);
+    struct recordingDialogs : DesktopDialogs_V {
+        std::vector<std::string> opened;
+        void ShowNewProject() override { opened.push_back("new"); }
+        void ShowProjectManager() override { opened.push_back("manager"); }
+        void ShowImportProject() override { opened.push_back("import"); }
+    } dialogs;
+    const std::vector<std::string>& opened = dialogs.opened;
+    doc.Panes().SetDialogs(&dialogs);
+    DocCommandTarget_C docTarget(doc);
     recordingTarget docRecorder(docTarget);
     sinkTarget later;
     CommandRouter_C router;

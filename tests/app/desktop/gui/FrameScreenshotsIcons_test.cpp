@@ -12,6 +12,7 @@
 #include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuText.h"
 #include "base/workspace/IconMgr.h"
+#include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
 
 namespace {
@@ -29,8 +30,9 @@ TEST(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
     CLomzoDoc& doc = shots.env.doc;
     CMainFrame* frame = shots.env.frame;
     ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
+    auto* tree = static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree));
     for (DocMapView_V* v : doc.GetMapViews())
-        if (v->GetMapRec() && v != doc.GetGlobalMapWnd()) frame->ActivateTreeItem(v);
+        if (v->GetMapRec() && v != doc.GetGlobalMapWnd()) tree->ActivateTreeItem(v);
     frame->ShowBar(cmdViewThemeSwitchBar, true);
     const int theme = frame->GetTheme();
     frame->SetTheme(int(FrameThemes().size()) - 1);

@@ -118,10 +118,14 @@ TEST_F(MainFrameTest, FirstStartPlacesEveryPaneAndTheTabGroups) {
         EXPECT_TRUE(info.best_size.IsFullySpecified());
         // Each content is the window of its own class.
         EXPECT_EQ(FramePaneDef(r.pane).name, frame->GetPane(r.pane)->GetName());
-        EXPECT_EQ(r.pane, dynamic_cast<framePane_C*>(frame->GetPane(r.pane))->Pane());
     }
     EXPECT_NE(nullptr, dynamic_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree)));
+    EXPECT_NE(nullptr, dynamic_cast<CPOITypeTreeCtrlDlg*>(frame->GetPane(panePOIType)));
+    EXPECT_NE(nullptr, dynamic_cast<CPropGridDlg*>(frame->GetPane(paneProperties)));
+    EXPECT_NE(nullptr, dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo)));
     EXPECT_NE(nullptr, dynamic_cast<OverviewWnd_C*>(frame->GetPane(paneOverview)));
+    EXPECT_NE(nullptr, dynamic_cast<CSearchFilterDlg*>(frame->GetPane(panePOIList)));
+    EXPECT_NE(nullptr, dynamic_cast<CExplorerDlg*>(frame->GetPane(paneBrowser)));
     expectFirstPanesAndTabs();
 
     // The POI Type takes two thirds of the left edge, the Overview a third of the right.
@@ -372,7 +376,14 @@ TEST_F(MainFrameTest, ClearPanesResetsTheZoomControlsAndShowsTheEmptyProperties)
     command(cmdViewProperties);
     ASSERT_FALSE(frame->IsPaneShown(paneProperties));
 
-    frame->ClearPanes();
+    // The frame's windows as a document's panes (this frame has no document), emptied as the
+    // document empties them.
+    DocPanes_C panes;
+    framePaneWindows_T windows{};
+    for (const framePaneDef_S& d : FramePaneTable()) windows[d.pane] = frame->GetPane(d.pane);
+    ConnectFramePanes(windows, panes);
+    panes.SetStatus(frame->GetZoomStatusBar());
+    panes.Clear();
     settle();
     EXPECT_EQ("100%", frame->GetZoomStatusBar()->GetZoomLabel());
     EXPECT_EQ(90, frame->GetZoomStatusBar()->GetSliderPos());

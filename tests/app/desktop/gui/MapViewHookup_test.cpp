@@ -5,9 +5,10 @@
 #include <wx/app.h>
 #include <wx/slider.h>
 
-#include "app/desktop/gui/MapViewPlug.h"
+#include "app/desktop/mapview/DesktopMapViews.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/mapview/mapViewFactory.h"
+#include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
@@ -94,10 +95,11 @@ TEST_F(MapViewHookupTest, TheZoomSliderAndTheShownViewFollowEachOther) {
 
     // The project tree's root changes nothing; a map's item shows that map's view.
     view->SetZoom(150);
-    frame->ActivateTreeItem(nullptr);
+    auto* tree = static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree));
+    tree->ActivateTreeItem(nullptr);
     EXPECT_EQ(view, doc.GetActiveMapWnd());
     EXPECT_EQ("150%", status->GetZoomLabel());
-    frame->ActivateTreeItem(cove);
+    tree->ActivateTreeItem(cove);
     EXPECT_EQ(cove, doc.GetActiveMapWnd());
     EXPECT_EQ(ZoomLabelText(cove->GetZoom()), vuFromWxString(status->GetZoomLabel()));
     EXPECT_EQ(SliderPosOfZoom(cove->GetZoom()), status->GetSliderPos());

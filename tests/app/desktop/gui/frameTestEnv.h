@@ -19,7 +19,7 @@
 #include <wx/utils.h>
 
 #include "app/desktop/gui/MainFrame.h"
-#include "app/desktop/gui/MapViewPlug.h"
+#include "app/desktop/mapview/DesktopMapViews.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "base/project/PrjPrompts.h"

@@ -28,7 +28,7 @@ void expectStates(DocCommandTarget_C& target, std::initializer_list<stateRow> ro
 }
 
 TEST_F(docTest, CommandStatesFollowTheProjectAndTheShownMap) {
-    DocCommandTarget_C target(doc, {});
+    DocCommandTarget_C target(doc);
     expectStates(target, {
         {cmdNewProject, true, true, false, "New: always"},
         {cmdOpenProject, true, true, false, "Open: always"},
@@ -73,14 +73,17 @@ TEST_F(docTest, CommandStatesFollowTheProjectAndTheShownMap) {
 }
 
 TEST_F(docTest, CommandsRunTheDocumentAndItsDialogs) {
-    std::vector<std::string> opened;
-    docCommandDialogs_S dialogs;
-    dialogs.newProject = [&] { opened.push_back("new"); };
-    dialogs.projectManager = [&] { opened.push_back("manager"); };
-    dialogs.saveAs = [&] { opened.push_back("save as"); };
-    dialogs.saveAsTemplate = [&] { opened.push_back("template"); };
-    dialogs.importProject = [&] { opened.push_back("import"); };
-    DocCommandTarget_C target(doc, dialogs);
+    struct recordingDialogs : DesktopDialogs_V {
+        std::vector<std::string> opened;
+        void ShowNewProject() override { opened.push_back("new"); }
+        void ShowProjectManager() override { opened.push_back("manager"); }
+        void ShowSaveAs() override { opened.push_back("save as"); }
+        void ShowSaveAsTemplate() override { opened.push_back("template"); }
+        void ShowImportProject() override { opened.push_back("import"); }
+    } dialogs;
+    const std::vector<std::string>& opened = dialogs.opened;
+    doc.Panes().SetDialogs(&dialogs);
+    DocCommandTarget_C target(doc);
 
     for (int id : {cmdNewProject, cmdOpenProject, cmdImportProject, cmdSaveProjectAs, cmdSaveAsTemplate})
         EXPECT_TRUE(target.OnCommand(id));
@@ -102,6 +105,11 @@ TEST_F(docTest, CommandsRunTheDocumentAndItsDialogs) {
 
     EXPECT_FALSE(target.OnCommand(cmdAppAbout));
     EXPECT_TRUE(target.OnCommand(cmdAddNewPOI)) << "the view's command: nothing to do without it";
+
+    // Saved as and as a template, with the project open now.
+    for (int id : {cmdSaveProjectAs, cmdSaveAsTemplate}) EXPECT_TRUE(target.OnCommand(id));
+    EXPECT_EQ((std::vector<std::string>{"new", "manager", "import", "save as", "template"}), opened);
+    doc.Panes().SetDialogs(nullptr);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(docTest, TitleFollowsTheProjectAndTheMark) {
     EXPECT_EQ(u"Untitled", doc.GetTitle().Str()) << "no project: whatever the flag";
     ASSERT_TRUE(doc.NewPrj(u"Harbour", u""));
     EXPECT_EQ(u"Harbour", frame.title);
-    EXPECT_EQ(u"Harbour", frame.root);
+    EXPECT_EQ(u"Harbour", tree.root);
     EXPECT_FALSE(doc.IsModified());
     doc.SetModifiedFlag(true);
     EXPECT_EQ(u"Harbour*", frame.title);
@@ -107,7 +107,7 @@ TEST_F(docTest, AFailureAfterTheProjectClosedLeavesNoProject) {
     EXPECT_EQ((strings{"Save changes to Alpha?", }), prompts.asked);
     EXPECT_EQ(strings{"Failed to open project - Broken."}, prompts.shown);
     EXPECT_EQ(u"Untitled", doc.GetTitle().Str());
-    EXPECT_EQ(u"", frame.root);
+    EXPECT_EQ(u"", tree.root);
     EXPECT_TRUE(views.views.empty()) << "no view of the closed project is left";
     EXPECT_EQ(nullptr, doc.GetActiveMapWnd());
     EXPECT_FALSE(doc.HasProject());
@@ -118,7 +118,7 @@ TEST_F(docTest, OpenShowsTheMapsInOrderAndIsNotModified) {
     views.log.lines.clear();
     ASSERT_TRUE(doc.OpenPrj(u"Tour"));
     EXPECT_EQ((titles{u"A", u"B"}), views.Titles());
-    EXPECT_EQ((titles{u"A", u"B"}), frame.items) << "an uncalibrated global map has no item";
+    EXPECT_EQ((titles{u"A", u"B"}), tree.items) << "an uncalibrated global map has no item";
     EXPECT_EQ(views.views[0].get(), doc.GetActiveMapWnd());
     EXPECT_EQ(views.views[0].get(), views.shown);
     EXPECT_TRUE(doc.GetActiveMapWnd()->HasImage()) << "the first map's picture loads when it is shown";
@@ -135,7 +135,7 @@ TEST_F(docTest, RenamingTheOpenProjectKeepsItsMarkAndItsEdits) {
     views.log.lines.clear();
     ASSERT_TRUE(doc.RenamePrj(u"Old", u"New"));
     EXPECT_EQ(u"New*", doc.GetTitle().Str());
-    EXPECT_EQ(u"New", frame.root);
+    EXPECT_EQ(u"New", tree.root);
     EXPECT_EQ((titles{u"A", u"B"}), views.Titles());
     EXPECT_EQ((strings{"show -", "destroy A", "destroy B", "create A", "show A", "create B", "show B", "load A",
                        "show A"}),
@@ -175,7 +175,7 @@ TEST_F(docTest, DeletingTheOpenProjectAsksAndLeavesNoProject) {
     EXPECT_FALSE(t.exists("ws/Tour"));
     EXPECT_EQ(u"Untitled", doc.GetTitle().Str());
     EXPECT_TRUE(views.views.empty());
-    EXPECT_GT(frame.clears, 0);
+    EXPECT_GT(list.clears, 0);
 }
 
 TEST_F(docTest, AnImportThatReplacesTheOpenProjectLeavesNoProject) {
@@ -235,7 +235,7 @@ TEST_F(docTest, InsertAndRemoveMaps) {
     EXPECT_TRUE(doc.RemoveMap(a));
     EXPECT_EQ(nullptr, doc.GetActiveMapWnd());
     EXPECT_EQ(nullptr, views.shown) << "the empty map area";
-    EXPECT_EQ(titles{}, frame.items);
+    EXPECT_EQ(titles{}, tree.items);
 }
 
 TEST_F(docTest, ZoomCommandsGoToTheActiveView) {

@@ -1,5 +1,6 @@
 // A real workspace in a scratch folder with the desktop document over it, and scripted
-// surroundings: prompts, a frame that records its calls, a map-view factory of plain views.
+// surroundings: prompts, a frame and panes that record their calls, a map-view factory of plain
+// views.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -127,11 +128,21 @@ struct recordingProgress : DocProgress_V {
     }
 };
 
-struct recordingFrame : LomzoDocFrame_V {
-    std::u16string title, root;
-    int clears = 0, busy = 0, updates = 0;
-    std::vector<std::u16string> items;  // tree items under the root
+// The frame: its title, the busy cursor and the progress window.
+struct recordingFrame : DocFrame_V {
+    std::u16string title;
+    int busy = 0;
     void OnTitleChanged(std::u16string_view t) override { title = t; }
+    void BeginBusy() override { ++busy; }
+    void EndBusy() override { --busy; }
+    DocProgress_V* GetProgressWindow() override { return &progress; }
+    recordingProgress progress;
+};
+
+// The project tree: the root's text and the items under it.
+struct recordingTree : ProjectTreePane_V {
+    std::u16string root;
+    std::vector<std::u16string> items;
     void ResetProjectTree(std::u16string_view r) override {
         root = r;
         items.clear();
@@ -146,12 +157,13 @@ struct recordingFrame : LomzoDocFrame_V {
         const std::u16string t = static_cast<plainView*>(v)->Title();
         std::erase(items, t);
     }
-    void ClearPanes() override { ++clears; }
-    void OnUpdateAllViews(int) override { ++updates; }
-    void BeginBusy() override { ++busy; }
-    void EndBusy() override { --busy; }
-    DocProgress_V* GetProgressWindow() override { return &progress; }
-    recordingProgress progress;
+};
+
+// The POI list: how often it was emptied and shown again.
+struct recordingList : PoiListPane_V {
+    int clears = 0, updates = 0;
+    void Clear() override { ++clears; }
+    void OnUpdate(int) override { ++updates; }
 };
 
 class docTest : public ::testing::Test {
@@ -162,6 +174,8 @@ protected:
         mgr.SetDocument(&doc);
         mgr.SetPrompts(&prompts);
         doc.SetFrame(&frame);
+        doc.Panes().SetProjectTree(&tree);
+        doc.Panes().SetPoiList(&list);
         doc.SetMapViewFactory(&views);
         frame.progress.boxes = &prompts.shown;
     }
@@ -170,6 +184,7 @@ protected:
         EXPECT_FALSE(frame.progress.IsOpen()) << "every progress window closes";
         mgr.ClosePrj();
         doc.SetMapViewFactory(nullptr);
+        doc.Panes().Reset();
         mgr.SetDocument(nullptr);
     }
     // A picture at src/{name}; its path.
@@ -194,6 +209,8 @@ protected:
     prjtest::scriptPrompts prompts;
     CLomzoDoc doc{mgr, prompts};
     recordingFrame frame;
+    recordingTree tree;
+    recordingList list;
     plainFactory views;
 };
 

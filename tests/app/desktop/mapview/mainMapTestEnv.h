@@ -10,7 +10,7 @@
 
 #include "app/desktop/mapview/mainMapView.h"
 #include "app/desktop/mapview/mapViewEnv.h"
-#include "app/desktop/mapview/objPropertyStore.h"
+#include "app/desktop/panes/properties/objPropertyStore.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
@@ -73,28 +73,22 @@ public:
     std::vector<row> rows;
 };
 
+// The view's surroundings: the project, the document's mark, the prompts, and the panes and
+// dialogs it talks to, each recording what it was told.
 class testEnv : public mapViewEnv_V {
 public:
+    testEnv() {
+        panes.SetProperties(&properties);
+        panes.SetStatus(&status);
+        panes.SetPoiList(&list);
+        panes.SetProjectTree(&tree);
+        panes.SetDialogs(&dialogs);
+    }
     kwnPrjDB_S* GetPrjDB() override { return prj; }
     PrjDocument_V* GetDocument() override { return &doc; }
     PrjPrompts_V* GetPrompts() override { return &prompts; }
-    objPropertyStore_V* GetPropertyStore() override { return &store; }
-    void SetLocationText(std::u16string_view t) override { location.emplace_back(t); }
-    void RefillPOIList(AreaMapWnd_V*) override { ++refills; }
-    void SetMapCalibratedMark(kwnMapRec_S*, bool on) override { marks.push_back(on); }
+    DocPanes_C& Panes() override { return panes; }
     void OpenGlobalMapView() override { ++globalOpened; }
-    // The Add POI dialog answers OK with a POI "Shop_1" of addType.
-    bool RunAddPOIDialog(AreaMapWnd_V* view, mvPoint_S p) override {
-        if (!addType) return false;
-        return static_cast<mainMapView_C*>(view)->AddPOI(addType, u"Shop_1", p) != nullptr;
-    }
-    bool RunCalibPntDialog(AreaMapWnd_V*, mvPoint_S image, mapCalibPntInput_S& in) override {
-        if (calibInputs.empty()) return false;
-        in = calibInputs.front();
-        in.pixel = image;
-        calibInputs.pop_front();
-        return true;
-    }
 
     kwnPrjDB_S* prj = nullptr;
     kwnTypeRec_S* addType = nullptr;
@@ -105,6 +99,52 @@ public:
     std::vector<bool> marks;
     std::deque<mapCalibPntInput_S> calibInputs;
     int refills = 0, globalOpened = 0;
+
+private:
+    struct propertiesPane : PropertiesPane_V {
+        explicit propertiesPane(testEnv& e) : env(e) {}
+        objPropertyStore_V* GetPropertyStore() override { return &env.store; }
+        testEnv& env;
+    };
+    struct statusPane : StatusPane_V {
+        explicit statusPane(testEnv& e) : env(e) {}
+        void SetLocationText(std::u16string_view t) override { env.location.emplace_back(t); }
+        testEnv& env;
+    };
+    struct listPane : PoiListPane_V {
+        explicit listPane(testEnv& e) : env(e) {}
+        void RefillPOIList(AreaMapWnd_V*) override { ++env.refills; }
+        testEnv& env;
+    };
+    struct treePane : ProjectTreePane_V {
+        explicit treePane(testEnv& e) : env(e) {}
+        void SetMapCalibratedMark(kwnMapRec_S*, bool on) override { env.marks.push_back(on); }
+        testEnv& env;
+    };
+    struct dialogFactory : DesktopDialogs_V {
+        explicit dialogFactory(testEnv& e) : env(e) {}
+        // The Add POI dialog answers OK with a POI "Shop_1" of addType.
+        bool RunAddPOIDialog(AreaMapWnd_V* view, const mvPoint_S& p) override {
+            if (!env.addType) return false;
+            return static_cast<mainMapView_C*>(view)->AddPOI(env.addType, u"Shop_1", p) != nullptr;
+        }
+        // The Calibration Point dialog answers OK with the next scripted values.
+        bool RunCalibPntDialog(AreaMapWnd_V*, mapCalibPntInput_S& in) override {
+            if (env.calibInputs.empty()) return false;
+            const mvPoint_S image = in.pixel;
+            in = env.calibInputs.front();
+            in.pixel = image;
+            env.calibInputs.pop_front();
+            return true;
+        }
+        testEnv& env;
+    };
+    propertiesPane properties{*this};
+    statusPane status{*this};
+    listPane list{*this};
+    treePane tree{*this};
+    dialogFactory dialogs{*this};
+    DocPanes_C panes;
 };
 
 class editorView : public mainMapView_C {

@@ -1,0 +1,68 @@
+// wxPageView_C: the one web view of every page the programs show (the POI Information pane, the
+// POI tip, the browser pane, the handheld's page), in a panel that it fills.
+//
+// Rules:
+//   1. The web view is made once, with the panel, in two steps (wxWebView::New, then Create),
+//      and scripts are switched off in the engine's settings before the first page.
+//   2. The program's own loads (Go, ShowHtml) pass unchecked; the view knows them by their URL.
+//      Back, Forward and Reload pass too: they go only to URLs this view has already shown.
+//   3. Every other navigation (a click, a new-window request) goes to the link router first and
+//      reaches the engine only when the router lets it: the program's own link schemes never
+//      do. A new-window request never opens a window: when allowed it goes to this view.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include <wx/panel.h>
+#include <wx/webview.h>
+
+class POILinkRouter_C;
+
+class wxPageView_C : public wxPanel {
+public:
+    wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID id = wxID_ANY);
+
+    // False when the web view could not be made (the panel stays empty).
+    bool HasWebView() const { return web_ != nullptr; }
+    wxWebView* WebView() const { return web_; }
+
+    // Goes to a URL the program chose (a page file, "about:blank", an address typed by the user).
+    void Go(std::u16string_view url);
+    // Shows the page text with file:///{folder} as its base, so that its style sheet and
+    // pictures load (folder absolute, ending with "/").
+    void ShowHtml(std::u16string_view html, std::u16string_view folder);
+
+    bool CanGoBack() const { return web_ && web_->CanGoBack(); }
+    bool CanGoForward() const { return web_ && web_->CanGoForward(); }
+    void GoBack();
+    void GoForward();
+    void Reload();
+    void Stop();
+    // The URL of the page shown.
+    std::u16string CurrentUrl() const;
+
+    // Called after every navigation that the engine reports done or failed: update buttons and
+    // the address shown.
+    std::function<void()> onStateChanged;
+
+    // The URL of the last page the engine finished loading.
+    const std::u16string& LastLoadedUrl() const { return lastLoaded_; }
+    // Navigations the router refused (for tests and status texts).
+    int RefusedCount() const { return refused_; }
+
+private:
+    void onNavigating(wxWebViewEvent& event);
+    void onNewWindow(wxWebViewEvent& event);
+    void onNavigated(wxWebViewEvent& event);
+    void ownLoad(const wxString& url);
+
+    POILinkRouter_C& router_;
+    wxWebView* web_ = nullptr;
+    std::unordered_set<std::u16string> ownPending_;  // the program's loads not yet begun
+    std::unordered_set<std::u16string> shown_;  // URLs this view went to: history moves pass
+    int refused_ = 0;
+    std::u16string lastLoaded_;
+};

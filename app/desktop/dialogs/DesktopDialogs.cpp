@@ -1,0 +1,3 @@
+#include "app/desktop/dialogs/DesktopDialogs.h"
+
+DesktopDialogs_V::~DesktopDialogs_V() = default;

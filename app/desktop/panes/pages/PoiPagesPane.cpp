@@ -1,0 +1,3 @@
+#include "app/desktop/panes/pages/PoiPagesPane.h"
+
+PoiPagesPane_V::~PoiPagesPane_V() = default;

@@ -1,0 +1,3 @@
+#include "app/desktop/panes/poilist/PoiListPane.h"
+
+PoiListPane_V::~PoiListPane_V() = default;

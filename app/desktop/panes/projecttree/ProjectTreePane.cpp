@@ -1,0 +1,3 @@
+#include "app/desktop/panes/projecttree/ProjectTreePane.h"
+
+ProjectTreePane_V::~ProjectTreePane_V() = default;

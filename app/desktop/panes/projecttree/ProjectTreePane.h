@@ -1,0 +1,30 @@
+// The Project Tree pane as the program's logic sees it: the project's name as the root and one
+// item a map view under it, the global map's first.
+//
+// Called by the document (CLomzoDoc: the root and the items as views open and close) and by the
+// map views (the calibrated mark). Implemented by the pane's window (CPrjTreeCtrlDlg); the
+// document keeps a pane that does nothing until the frame gives it the window (DocPanes_C).
+#pragma once
+
+#include <string_view>
+
+class DocMapView_V;
+struct kwnMapRec_S;
+
+class ProjectTreePane_V {
+public:
+    virtual ~ProjectTreePane_V();
+    // Only the root, with this text (empty: no project).
+    virtual void ResetProjectTree(std::u16string_view /*rootText*/) {}
+    virtual void SetProjectTreeRootText(std::u16string_view /*rootText*/) {}
+    // An item for a map view under the root: first (the global map) or last.
+    virtual void AddProjectTreeItem(DocMapView_V* /*view*/, std::u16string_view /*text*/, bool /*calibrated*/,
+                                    bool /*global*/) {}
+    virtual void RemoveProjectTreeItem(DocMapView_V* /*view*/) {}
+    // The item of view is selected (null: the root).
+    virtual void SelectProjectTreeItem(DocMapView_V* /*view*/) {}
+    // The map's item shows it as calibrated (image 4) or not (image 3).
+    virtual void SetMapCalibratedMark(kwnMapRec_S* /*map*/, bool /*calibrated*/) {}
+    // The tree shows the project again (an edit elsewhere); hint as the document's UpdateAllViews.
+    virtual void OnUpdate(int /*hint*/) {}
+};

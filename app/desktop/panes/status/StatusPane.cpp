@@ -1,0 +1,3 @@
+#include "app/desktop/panes/status/StatusPane.h"
+
+StatusPane_V::~StatusPane_V() = default;

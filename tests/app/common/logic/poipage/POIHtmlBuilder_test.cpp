@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/common/logic/poipage/POIFieldTypes.h"
+#include "app/common/logic/poipage/POIHtmlBuilder.h"
+#include "tests/app/common/logic/poipage/poiPageFixture.h"
+#include "tests/support/u8.h"
+
+namespace {
+
+const std::u16string head =
+    u"<html>\n<head>\n<title>POI Info</title>\n"
+    u"<link rel=\"stylesheet\" href=\"file:///opt/rv/POI_Info.css\" type=\"text/css\">\n</head>\n";
+const std::u16string table = u"<table width=100% border=0 cellspacing=6 cellpadding=0>\n";
+const std::u16string row = u"<tr><td><SPAN class=BodyText>";
+const std::u16string end = u"</span></td></tr>";
+
+std::u16string id(const kwnRec_S* rec) { return vuUtf8ToUtf16(std::to_string(rec->id)); }
+
+// Rows one per line, so that a failure shows which row differs.
+std::string rows(const std::u16string& page) {
+    std::string out = u8(page);
+    for (size_t at = 0; (at = out.find("<tr>", at)) != std::string::npos; at += 5) out.insert(at, "\n");
+    return out;
+}
+
+std::u16string build(fakePageEnv_C& env, kwnPoiRec_S* poi, int mode = 0,
+                     POIPageVariant_E variant = POIPageVariant_E::Desktop) {
+    std::u16string page = u"old text";
+    POIHtmlBuilder_C(env, poi, variant).Build(page, mode);
+    return page;
+}
+
+// Every field type, on a calibrated map: the position row first, the root type's fields before
+// the POI type's own, the note after everything.
+TEST_F(poiPageTest, GoldenPageWithEveryFieldType) {
+    kwnTypeRec_S* place = kwnNewType(db(), nullptr, u"Place", u"pin");
+    kwnTypeRec_S* cafe = kwnNewType(db(), place, u"Cafe", u"cup");
+    kwnFieldDefRec_S* note = Field(place, u"_Note", poiFieldText);
+    kwnFieldDefRec_S* phone = Field(place, u"Phone", poiFieldTelephone);
+    kwnPoiRec_S* poi = Poi(u"Blue Cup", cafe, calibrated);
+    const struct { const char16_t* name; uint8_t code; const char16_t* value; } fields[] = {
+        {u"Owner", poiFieldString, u"Ann"},      {u"Seats", poiFieldNumber, u""},
+        {u"Open", poiFieldCheckbox, u"1"},       {u"Shut", poiFieldCheckbox, u"true"},
+        {u"Street", poiFieldAddress, nullptr},   {u"Hours", poiFieldTime, u"8-18"},
+        {u"Since", poiFieldDate, u"2019-04-01"}, {u"Price", poiFieldCurrency, u"3.50"},
+        {u"Stars", poiFieldRating, u"Good"},     {u"Cost", poiFieldPriceRating, u"0"},
+        {u"Web", poiFieldURL, u"  www.example.org"}, {u"Ftp", poiFieldURL, u"FTP://x"},
+        {u"Menu", poiFieldFile, u"menu card.pdf"},   {u"Song", poiFieldFile, u"tune.mp3"},
+        {u"Loud", poiFieldFile, u"TUNE.MP3"},    {u"About", poiFieldText, u"Cosy\n\nquiet"},
+        {u"Line", poiFieldText, u"one line\n"},  {u"Photo", poiFieldImage, u"front.jpg"},
+        {u"Old", 13, u"x"},                      {u"Odd", 99, u"y"},
+    };
+    kwnValueRec_S* photo = nullptr;
+    for (const auto& f : fields) {
+        kwnFieldDefRec_S* def = Field(cafe, f.name, f.code);
+        if (f.value) {
+            kwnValueRec_S* v = Value(poi, def, f.value);
+            if (f.code == poiFieldImage) photo = v;
+        }
+    }
+    Value(poi, note, u"Ask for\nthe window seat");
+    Value(poi, phone, u"+1 555 0100");
+    kwnSetObjAnnotation(photo, u"The door");
+    env.widths[u"/prj/att/front.jpg"] = 640;
+
+    const std::u16string expected =
+        head + u"<body>\n<span class=POIHdr>Blue Cup</span>\n" + table +
+        u"<tr><td><span class=GoldLabel>Latitude:&nbsp;&nbsp;</span> <span class=ContentsColor>47.500000\u00B0</span>"
+        u"&nbsp;&nbsp;&nbsp;&nbsp;<span class=GoldLabel>Longitude:&nbsp;&nbsp;</span> "
+        u"<span class=ContentsColor>-122.250000\u00B0</span></td></tr>" +
+        row + u"<img src=\"file:///opt/rv/Res/Generic_Type.png\" alt=\"cup\">&nbsp;<span class=TypeName>Cafe</span>" +
+        end + row + u"<span class=GoldLabel>Phone</span>&nbsp;&nbsp;<span class=ContentsColor>+1 555 0100</span>" + end +
+        row + u"<span class=GoldLabel>Owner</span>&nbsp;&nbsp;<span class=ContentsColor>Ann</span>" + end +
+        row + u"<span class=GoldLabel>Open</span>&nbsp;&nbsp;<span class=ContentsColor>Yes</span>" + end +
+        row + u"<span class=GoldLabel>Shut</span>&nbsp;&nbsp;<span class=ContentsColor>No</span>" + end +
+        row + u"<span class=GoldLabel>Hours</span>&nbsp;&nbsp;<span class=ContentsColor>8-18</span>" + end +
+        row + u"<span class=GoldLabel>Since</span>&nbsp;&nbsp;<span class=ContentsColor>2019-04-01</span>" + end +
+        row + u"<span class=GoldLabel>Price</span>&nbsp;&nbsp;<span class=ContentsColor>3.50</span>" + end +
+        row + u"<span class=GoldLabel>Stars</span>&nbsp;&nbsp;<img src=\"file:///opt/rv/Res/Rating_3.png\">\n" + end +
+        row + end +  // Price Rating "0": an empty row
+        row + u"<span class=GoldLabel>Web</span>&nbsp;&nbsp;<a href=\"http://www.example.org\"> www.example.org </a>" +
+        end + row + u"<span class=GoldLabel>Ftp</span>&nbsp;&nbsp;<a href=\"http://FTP://x\"> FTP://x </a>" + end +
+        row + u"<span class=GoldLabel>Menu</span>&nbsp;&nbsp;"
+              u"<a href=\"file:///prj/att/menu%20card.pdf\">menu card.pdf</a>" + end +
+        row + u"<div align=\"center\"> <a href=\"file:///prj/att/tune.mp3\">"
+              u"<img src=\"file:///opt/rv/Res/play.png\" alt=\"tune.mp3\"><br />tune.mp3</a></div>" + end +
+        row + u"<span class=GoldLabel>Loud</span>&nbsp;&nbsp;<a href=\"file:///prj/att/TUNE.MP3\">TUNE.MP3</a>" + end +
+        row + u"<span class=GoldLabel>About</span>&nbsp;&nbsp;<span class=ContentsColor><br />Cosy<br />quiet</span>" +
+        end + row + u"<span class=GoldLabel>Line</span>&nbsp;&nbsp;<span class=ContentsColor>one line\n</span>" + end +
+        row + u"<a href=\"file:///prj/att/front.jpg\"><img src=\"file:///prj/att/front.jpg\" alt=\"front.jpg\" "
+              u"class=\"small\"></a><tr><td><span class=GoldLabel>Photo</span>&nbsp;&nbsp;"
+              u"<span class=ContentsColor>The door</span>" + end + end +
+        row + end + row + end +  // codes 13 and 99
+        row + u"<a href=\"addnote://9/" + id(poi) + u"\"><img src=\"file:///opt/rv/Res/note.png\"></a>&nbsp;&nbsp;"
+              u"<span class=ContentsColor>Ask for<br />the window seat</span>" + end +
+        u"</table></body>\n</html>\n";
+    EXPECT_EQ(rows(expected), rows(build(env, poi)));
+}
+
+TEST_F(poiPageTest, GoldenPagesOfPicturesWithCaptions) {
+    kwnTypeRec_S* gallery = kwnNewType(db(), nullptr, u"Gallery", u"pin");
+    kwnPoiRec_S* poi = Poi(u"Hall", gallery, sketch);
+    const struct { const char16_t* field; const char16_t* file; int width; const char16_t* caption; } pictures[] = {
+        {u"Narrow", u"a.png", 299, u"Left"},
+        {u"Wide", u"b.png", 300, nullptr},
+        {u"Broken", u"c.png", -1, u"never shown"},
+        {u"Gone", u"gone.png", 0, u"Only words"},
+    };
+    for (const auto& p : pictures) {
+        kwnValueRec_S* v = Value(poi, Field(gallery, p.field, poiFieldImage), p.file);
+        if (p.caption) kwnSetObjAnnotation(v, p.caption);
+        if (p.width >= 0) env.widths[u"/prj/att/" + std::u16string(p.file)] = p.width;
+    }
+    const std::u16string expected =
+        head + u"<body>\n<span class=POIHdr>Hall</span>\n" + table +
+        row + u"<img src=\"file:///prj/icon/pin.png\" alt=\"pin\">&nbsp;<span class=TypeName>Gallery</span>" + end +
+        row + u"<img src=\"file:///prj/att/a.png\" alt=\"a.png\" class=\"normal\"><tr><td>"
+              u"<span class=GoldLabel>Narrow</span>&nbsp;&nbsp;<span class=ContentsColor>Left</span>" + end + end +
+        row + u"<a href=\"file:///prj/att/b.png\"><img src=\"file:///prj/att/b.png\" alt=\"b.png\" class=\"small\"></a>" +
+        end + row + end +  // cannot be loaded: no caption either
+        row + u"<tr><td><span class=GoldLabel>Gone</span>&nbsp;&nbsp;<span class=ContentsColor>Only words</span>" +
+        end + end + u"</table></body>\n</html>\n";
+    EXPECT_EQ(rows(expected), rows(build(env, poi)));
+}
+
+TEST_F(poiPageTest, GoldenNotesSummaryMissingTypeAndNoPoi) {
+    kwnTypeRec_S* place = kwnNewType(db(), nullptr, u"Place", u"pin");
+    kwnFieldDefRec_S* note = Field(place, u"_Note", poiFieldText);
+    kwnPoiRec_S* a = Poi(u"Pier", place, sketch);
+    kwnPoiRec_S* b = Poi(u"Dock", place, sketch);
+    Value(a, note, u"Bring\n\nfish");
+    Value(b, note, u"");
+    kwnPoiRec_S* lost = Poi(u"Lost", place, calibrated);
+    lost->fTypeID = 999;
+    ASSERT_TRUE(kwnSaveObj(lost));
+
+    const std::u16string notes =
+        head + u"<body>\n<span class=POIHdr> Notes </span>\n" + table +
+        row + u"<a href=\"addnote://9/" + id(a) + u"\"><img src=\"file:///opt/rv/Res/note.png\"></a>&nbsp;&nbsp;"
+              u"<span class=GoldLabel>Pier</span>&nbsp;&nbsp;<span class=ContentsColor><br />Bring<br />fish</span>" +
+        end + row + u"<a href=\"addnote://9/" + id(b) + u"\"><img src=\"file:///opt/rv/Res/note.png\"></a>&nbsp;&nbsp;"
+              u"<span class=GoldLabel>Dock</span>&nbsp;&nbsp;<span class=ContentsColor><br /></span>" + end +
+        u"</table></body>\n</html>\n";
+    EXPECT_EQ(rows(notes), rows(build(env, nullptr, POIHtmlBuilder_C::modeNotes)));
+
+    // The position row stays; a type that is gone gives no type row and no fields.
+    const std::u16string missingType =
+        head + u"<body>\n<span class=POIHdr>Lost</span>\n" + table +
+        u"<tr><td><span class=GoldLabel>Latitude:&nbsp;&nbsp;</span> <span class=ContentsColor>47.500000\u00B0</span>"
+        u"&nbsp;&nbsp;&nbsp;&nbsp;<span class=GoldLabel>Longitude:&nbsp;&nbsp;</span> "
+        u"<span class=ContentsColor>-122.250000\u00B0</span></td></tr></table></body>\n</html>\n";
+    EXPECT_EQ(rows(missingType), rows(build(env, lost)));
+
+    EXPECT_EQ(rows(head + u"</html>\n"), rows(build(env, nullptr)));
+
+    // Without a project the summary is its header and an empty table.
+    env.db = nullptr;
+    EXPECT_EQ(rows(head + u"<body>\n<span class=POIHdr> Notes </span>\n" + table + u"</table></body>\n</html>\n"),
+              rows(build(env, nullptr, POIHtmlBuilder_C::modeNotes)));
+}
+
+// The handheld's edit page: "[edit]" links for the name and every field without a value except
+// pictures, files and the note; a Telephone value is a "tel://" link; latitude over longitude.
+TEST_F(poiPageTest, GoldenHandheldEditPage) {
+    kwnTypeRec_S* shop = kwnNewType(db(), nullptr, u"Shop", u"pin");
+    kwnFieldDefRec_S* tel = Field(shop, u"Tel", poiFieldTelephone);
+    kwnFieldDefRec_S* name = Field(shop, u"Name", poiFieldString);
+    Field(shop, u"Pic", poiFieldImage);
+    Field(shop, u"Doc", poiFieldFile);
+    Field(shop, u"_Note", poiFieldText);
+    kwnPoiRec_S* poi = Poi(u"Kiosk", shop, calibrated);
+    Value(poi, tel, u"555 12");
+    const std::u16string editName = u"<a href=\"editpoiname://9/" + id(poi) + u"\">[edit]</a>&nbsp;&nbsp;";
+    const std::u16string expected =
+        head + u"<body>\n" + editName + u"<span class=POIHdr>Kiosk</span>\n" + table +
+        u"<tr><td><span class=GoldLabel>Latitude:&nbsp;&nbsp;&nbsp;&nbsp;</span> "
+        u"<span class=ContentsColor>47.500000\u00B0</span><br /><span class=GoldLabel>Longitude:&nbsp;&nbsp;</span> "
+        u"<span class=ContentsColor>-122.250000\u00B0</span></td></tr>" +
+        row + editName + u"<img src=\"file:///prj/icon/pin.png\" alt=\"pin\">&nbsp;<span class=TypeName>Shop</span>" +
+        end + row + u"<a href=\"editfield://4/" + id(tel) + u"\">[edit]</a>&nbsp;&nbsp;"
+              u"<span class=GoldLabel>Tel</span>&nbsp;&nbsp;<a href=\"tel://555%2012\"> 555 12 </a>" + end +
+        row + u"<a href=\"editfield://4/" + id(name) + u"\">[edit]</a>&nbsp;&nbsp;<span class=GoldLabel>Name</span>" +
+        end + u"</table></body>\n</html>\n";
+    EXPECT_EQ(rows(expected), rows(build(env, poi, POIHtmlBuilder_C::modeEdit, POIPageVariant_E::Handheld)));
+    // The desktop's details of the same POI: no edit links, the telephone as text.
+    const std::u16string details = build(env, poi);
+    EXPECT_EQ(std::u16string::npos, details.find(u"[edit]"));
+    EXPECT_NE(std::u16string::npos, details.find(u"<span class=ContentsColor>555 12</span>"));
+}
+
+// "<b>&\"'" in every place a text lands comes out as text: no tag, no broken attribute.
+TEST_F(poiPageTest, EveryInsertedTextIsEscaped) {
+    const char16_t* evil = u"<b>&\"'";
+    const std::u16string escaped = u"&lt;b&gt;&amp;&quot;&#39;";
+    const std::u16string encoded = u"%3Cb%3E%26%22%27";
+    kwnTypeRec_S* root = kwnNewType(db(), nullptr, evil, evil);
+    kwnPoiRec_S* poi = Poi(evil, root, calibrated);
+    const uint8_t codes[] = {poiFieldString,  poiFieldNumber, poiFieldAddress, poiFieldTelephone, poiFieldTime,
+                             poiFieldDate,    poiFieldCurrency, poiFieldURL,   poiFieldFile,      poiFieldText,
+                             poiFieldImage};
+    for (uint8_t code : codes) {
+        kwnValueRec_S* v = Value(poi, Field(root, evil, code), evil);
+        if (code == poiFieldImage) kwnSetObjAnnotation(v, evil);
+    }
+    Value(poi, Field(root, evil, poiFieldFile), u"<b>&\"'.mp3");
+    Value(poi, Field(root, u"_Note", poiFieldText), evil);
+    Value(poi, Field(root, u"Lines", poiFieldText), u"<b>&\"'\n<b>&\"'");
+    env.widths[u"/prj/att/" + std::u16string(evil)] = 10;
+
+    struct place { const char* where; std::u16string fragment; };
+    const place places[] = {
+        {"POI name in the header", u"<span class=POIHdr>" + escaped + u"</span>"},
+        {"icon name as alt text", u"alt=\"" + escaped + u"\">&nbsp;"},
+        {"type name", u"<span class=TypeName>" + escaped + u"</span>"},
+        {"field name as label", u"<span class=GoldLabel>" + escaped + u"</span>"},
+        {"plain value", u"<span class=ContentsColor>" + escaped + u"</span>"},
+        {"URL target", u"href=\"http://" + escaped + u"\""},
+        {"URL text", u"> " + escaped + u" </a>"},
+        {"file link target", u"href=\"file:///prj/att/" + encoded + u"\""},
+        {"file name text", u">" + escaped + u"</a>"},
+        {"audio file alt text", u"alt=\"" + escaped + u".mp3\""},
+        {"audio file name text", u"<br />" + escaped + u".mp3</a>"},
+        {"picture source", u"<img src=\"file:///prj/att/" + encoded + u"\" alt=\"" + escaped + u"\" class=\"normal\">"},
+        {"caption", u"<span class=ContentsColor>" + escaped + u"</span></span></td></tr>"},
+        {"note", u"&nbsp;&nbsp;<span class=ContentsColor>" + escaped + u"</span>"},
+        {"text lines", u"<br />" + escaped + u"<br />" + escaped + u"</span>"},
+    };
+    const std::u16string page = build(env, poi);
+    for (const place& p : places) EXPECT_NE(std::u16string::npos, page.find(p.fragment)) << p.where << "\n" << rows(page);
+    EXPECT_EQ(std::u16string::npos, page.find(u"<b>")) << rows(page);
+    EXPECT_EQ(std::u16string::npos, page.find(u"\"'")) << rows(page);
+
+    const std::u16string handheld = build(env, poi, POIHtmlBuilder_C::modeEdit, POIPageVariant_E::Handheld);
+    EXPECT_NE(std::u16string::npos, handheld.find(u"<a href=\"tel://" + encoded + u"\"> " + escaped + u" </a>"));
+    EXPECT_EQ(std::u16string::npos, handheld.find(u"<b>"));
+    const std::u16string notes = build(env, nullptr, POIHtmlBuilder_C::modeNotes);
+    EXPECT_EQ(std::u16string::npos, notes.find(u"<b>"));
+}
+
+TEST(POIHtmlBuilderTest, TextLinesAndAudioNames) {
+    struct row { const char16_t* text; bool note; const char16_t* html; };
+    const row rows[] = {
+        {u"one", false, u"one"},
+        {u"one\n", false, u"one\n"},                 // a single line stays as it is
+        {u"\n\none", false, u"\n\none"},
+        {u"a\n\nb", false, u"<br />a<br />b"},       // empty lines vanish
+        {u"a\n\nb", true, u"a<br />b"},              // a note has no break first
+        {u"a\r\nb", false, u"<br />a\r<br />b"},     // carriage returns stay
+        {u"", false, u""},
+    };
+    for (const row& r : rows) {
+        std::u16string html = u"x";
+        POIHtmlBuilder_C::TextToHtml(r.text, r.note, html);
+        EXPECT_EQ(u8(std::u16string(u"x") + r.html), u8(html)) << u8(r.text);
+    }
+    for (const char16_t* audio : {u"a.mp3", u"b.wav", u"c.wma", u".mp3"}) EXPECT_TRUE(POIHtmlBuilder_C::IsAudioFile(audio));
+    for (const char16_t* other : {u"a.MP3", u"a.mp3 ", u"a.mp4", u"mp3", u""}) {
+        EXPECT_FALSE(POIHtmlBuilder_C::IsAudioFile(other)) << u8(other);
+    }
+}
+
+}  // namespace

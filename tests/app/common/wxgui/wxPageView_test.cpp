@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include "app/common/logic/poipage/POIPageLink.h"
+#include "app/common/logic/poipage/POIPageText.h"
+#include "app/common/wxgui/wxPageView.h"
+#include "base/settings/vuWxText.h"
+#include "base/vusys/vuText.h"
+#include "tests/support/testFolder.h"
+
+namespace {
+
+class recordingHandler_C : public POILinkHandler_V {
+public:
+    bool OpenWeb(std::u16string_view url) override {
+        last = "web " + vuUtf16ToUtf8(url);
+        return false;
+    }
+    bool OpenFile(std::u16string_view path, std::u16string_view) override {
+        last = "file " + vuUtf16ToUtf8(path);
+        return false;
+    }
+    void Dial(std::u16string_view number) override { last = "dial " + vuUtf16ToUtf8(number); }
+    void Refused(std::u16string_view url) override { last = "refused " + vuUtf16ToUtf8(url); }
+    std::string last;
+};
+
+// Runs the event loop until done() or the time is up.
+template <typename Done>
+bool waitFor(Done done, int ms = 20000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        wxYield();
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+class pageViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "page", wxDefaultPosition, wxSize(500, 400));
+        view = new wxPageView_C(frame, router);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, wxSizerFlags(1).Expand());
+        frame->SetSizer(sizer);
+        frame->Show();
+        view->onStateChanged = [this] { ++changes; };
+        ASSERT_TRUE(view->HasWebView());
+    }
+    void TearDown() override { frame->Destroy(); }
+    // Shows the page and waits until it is loaded.
+    void Show(const std::u16string& html) {
+        view->ShowHtml(html, folder.Path());
+        ASSERT_TRUE(waitFor([&] { return view->LastLoadedUrl() == FileUrl(folder.Path()); }));
+    }
+    std::string Script(const char* script) {
+        wxString result;
+        view->WebView()->RunScript(script, &result);
+        return result.ToStdString(wxConvUTF8);
+    }
+    // Follows a link as a click would, through the page's own anchor (the program may run its
+    // scripts; pages may not).
+    void Click(const char* anchorId) {
+        view->WebView()->RunScript(wxString::Format("document.getElementById('%s').click();", anchorId));
+        waitFor([&] { return !handler.last.empty(); }, 10000);
+    }
+
+    testFolder_C folder{"pageview"};
+    recordingHandler_C handler;
+    POILinkRouter_C router{handler};
+    wxFrame* frame = nullptr;
+    wxPageView_C* view = nullptr;
+    int changes = 0;
+};
+
+TEST_F(pageViewTest, PagesRunNoScriptAndShowEscapedTagsAsText) {
+    const std::u16string value = u"<script>document.title='ran'</script>";
+    Show(u"<html><head><title>page</title></head><body><p>" + HtmlEscaped(value) +
+         u"</p><script>document.title='ran';</script><img src=x onerror=\"document.title='ran'\"></body></html>");
+    wxMilliSleep(100);
+    wxYield();
+    EXPECT_EQ("page", view->WebView()->GetCurrentTitle().ToStdString());
+    EXPECT_EQ("<script>document.title='ran'</script>", Script("document.body.innerText.trim()"));
+}
+
+TEST_F(pageViewTest, LinksGoThroughTheRouterAndOwnSchemesNeverReachTheEngine) {
+    router.SetContext({nullptr, 0, false, {}});
+    Show(u"<html><body><a id=tel href=\"tel://555%2012\">call</a>"
+         u"<a id=own href=\"editfield://4/7\">edit</a>"
+         u"<a id=web href=\"https://example.org/\">web</a>"
+         u"<a id=bad href=\"data:text/html,bad\">bad</a>"
+         u"<a id=blank target=_blank href=\"ftp://example.org/x\">new</a></body></html>");
+    const std::u16string shown = view->CurrentUrl();
+    struct row { const char* anchor; const char* last; };
+    const row rows[] = {
+        {"tel", "dial 555 12"},
+        {"own", "refused editfield://4/7"},    // no project: the record is not live
+        {"web", "web https://example.org/"},  // the handler kept it: the view stays
+        {"bad", "refused data:text/html,bad"},
+        {"blank", "web ftp://example.org/x"},  // a new window never opens
+    };
+    for (const row& r : rows) {
+        handler.last.clear();
+        Click(r.anchor);
+        EXPECT_EQ(r.last, handler.last) << r.anchor;
+    }
+    wxMilliSleep(100);
+    wxYield();
+    EXPECT_EQ(vuUtf16ToUtf8(shown), vuUtf16ToUtf8(view->CurrentUrl())) << "every link was stopped";
+    EXPECT_GE(view->RefusedCount(), 4);
+}
+
+TEST_F(pageViewTest, OwnLoadsPassAndHistoryMovesBetweenThem) {
+    for (const char* name : {"one.htm", "two.htm"}) {
+        const std::string path = folder.Native(name);
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fprintf(f, "<html><head><title>%s</title></head><body>%s</body></html>", name, name);
+        std::fclose(f);
+        view->Go(FileUrl(vuUtf8ToUtf16(path)));
+        ASSERT_TRUE(waitFor([&] { return view->LastLoadedUrl() == FileUrl(vuUtf8ToUtf16(path)); }));
+        EXPECT_TRUE(waitFor([&] { return view->WebView()->GetCurrentTitle() == name; }));
+    }
+    ASSERT_TRUE(waitFor([&] { return view->CanGoBack(); }));
+    view->GoBack();
+    EXPECT_TRUE(waitFor([&] { return view->WebView()->GetCurrentTitle() == "one.htm"; }));
+    EXPECT_EQ("", handler.last) << "history moves are not links";
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The document's panes: emptying and refreshing reach every pane set, a pane taken out is
+// told nothing more, and the zoom controls follow the shown view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/DocPanes.h"
+#include "app/desktop/panes/properties/objPropertyStore.h"
+#include "tests/app/desktop/logic/desktopTestEnv.h"
+
+namespace {
+
+using namespace dtest;
+
+// Every pane at once, each call written as "pane verb".
+struct paneLog_S {
+    std::vector<std::string> lines;
+};
+
+struct logTree : ProjectTreePane_V {
+    paneLog_S& log;
+    explicit logTree(paneLog_S& l) : log(l) {}
+    void OnUpdate(int hint) override { log.lines.push_back("tree update " + std::to_string(hint)); }
+};
+struct logTypes : TypeTreePane_V {
+    paneLog_S& log;
+    explicit logTypes(paneLog_S& l) : log(l) {}
+    void Clear() override { log.lines.push_back("types clear"); }
+    void OnUpdate(int hint) override { log.lines.push_back("types update " + std::to_string(hint)); }
+};
+struct logStore : objPropertyStore_V {
+    paneLog_S& log;
+    explicit logStore(paneLog_S& l) : log(l) {}
+    void RemoveAll() override { log.lines.push_back("store empty"); }
+    void SetName(std::u16string_view) override {}
+    int AddCategory(int, std::u16string_view, std::u16string_view) override { return 1; }
+    void AddValue(int, const objProp_S&) override {}
+};
+struct logProps : PropertiesPane_V {
+    paneLog_S& log;
+    logStore store{log};
+    explicit logProps(paneLog_S& l) : log(l) {}
+    objPropertyStore_V* GetPropertyStore() override { return &store; }
+    void LoadPropertyStore() override { log.lines.push_back("properties load"); }
+};
+struct logList : PoiListPane_V {
+    paneLog_S& log;
+    explicit logList(paneLog_S& l) : log(l) {}
+    void Clear() override { log.lines.push_back("list clear"); }
+    void OnUpdate(int hint) override { log.lines.push_back("list update " + std::to_string(hint)); }
+};
+struct logPages : PoiPagesPane_V {
+    paneLog_S& log;
+    explicit logPages(paneLog_S& l) : log(l) {}
+    void Clear() override { log.lines.push_back("pages clear"); }
+    void OnUpdate(int hint) override { log.lines.push_back("pages update " + std::to_string(hint)); }
+};
+struct logOverview : OverviewPane_V {
+    paneLog_S& log;
+    explicit logOverview(paneLog_S& l) : log(l) {}
+    void Clear() override { log.lines.push_back("overview clear"); }
+    void OnUpdate(int hint) override { log.lines.push_back("overview update " + std::to_string(hint)); }
+};
+struct logStatus : StatusPane_V {
+    paneLog_S& log;
+    explicit logStatus(paneLog_S& l) : log(l) {}
+    void ShowZoom(int zoom) override { log.lines.push_back("zoom " + std::to_string(zoom)); }
+};
+
+struct allPanes_S {
+    paneLog_S log;
+    logTree tree{log};
+    logTypes types{log};
+    logProps props{log};
+    logList list{log};
+    logPages pages{log};
+    logOverview overview{log};
+    logStatus status{log};
+    void SetInto(DocPanes_C& p) {
+        p.SetProjectTree(&tree);
+        p.SetTypeTree(&types);
+        p.SetProperties(&props);
+        p.SetPoiList(&list);
+        p.SetPages(&pages);
+        p.SetOverview(&overview);
+        p.SetStatus(&status);
+    }
+};
+
+using lines = std::vector<std::string>;
+
+TEST(DocPanes, ClearAndUpdateReachEveryPaneUntilTheyAreTakenOut) {
+    DocPanes_C panes;
+    panes.Clear();  // the panes that do nothing
+    panes.OnUpdate(1);
+    allPanes_S all;
+    all.SetInto(panes);
+
+    panes.Clear();
+    EXPECT_EQ((lines{"store empty", "properties load", "list clear", "pages clear", "types clear", "overview clear",
+                     "zoom 100"}),
+              all.log.lines);
+    all.log.lines.clear();
+    panes.OnUpdate(7);
+    EXPECT_EQ((lines{"tree update 7", "types update 7", "list update 7", "pages update 7", "overview update 7"}),
+              all.log.lines);
+
+    all.log.lines.clear();
+    panes.Reset();
+    panes.Clear();
+    panes.OnUpdate(7);
+    EXPECT_EQ(lines{}, all.log.lines);
+}
+
+TEST_F(docTest, TheZoomControlsFollowTheShownViewAndAreClearedWithTheProject) {
+    allPanes_S all;
+    all.SetInto(doc.Panes());
+    ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
+    doc.InsertMapFiles({picture("A.png")});
+    all.log.lines.clear();
+    ASSERT_TRUE(doc.OnZoomCommand(cmdZoom200));
+    EXPECT_EQ(lines{"zoom 200"}, all.log.lines);
+
+    all.log.lines.clear();
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    EXPECT_NE(std::find(all.log.lines.begin(), all.log.lines.end(), "zoom 100"), all.log.lines.end());
+    EXPECT_NE(std::find(all.log.lines.begin(), all.log.lines.end(), "list clear"), all.log.lines.end());
+    doc.Panes().Reset();
+}
+
+}  // namespace
