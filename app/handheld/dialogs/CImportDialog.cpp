@@ -112,7 +112,5 @@ void CImportDialog::layout() {
     list_->SetSize(5, 5, client.x - 10, client.y - buttonHeight - 74 - 5);
     progress_->SetSize(5, client.y - buttonHeight - 69, client.x - 10, 30);
     status_->SetSize(5, client.y - buttonHeight - 34, client.x - 10, 24);
-    const int buttonTop = client.y - 5 - buttonHeight;
-    cancel_->SetSize(5, buttonTop, cancelWidth, buttonHeight);
-    import_->SetSize(5 + step, buttonTop, cancelWidth, buttonHeight);
+    PlaceButtonRow({cancel_, import_}, 5, step, wxSize(cancelWidth, buttonHeight), 5);
 }

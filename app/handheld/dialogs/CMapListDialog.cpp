@@ -85,7 +85,5 @@ void CMapListDialog::layout() {
     const bool large = client.x > 400;
     const int buttonHeight = large ? 90 : 52, cancelWidth = large ? 65 : 35, step = large ? 75 : 45;
     tree_->SetSize(5, 5, client.x - 10, client.y - buttonHeight - 10 - 5);
-    const int buttonTop = client.y - 5 - buttonHeight;
-    cancel_->SetSize(5, buttonTop, cancelWidth, buttonHeight);
-    ok_->SetSize(5 + step, buttonTop, cancelWidth, buttonHeight);
+    PlaceButtonRow({cancel_, ok_}, 5, step, wxSize(cancelWidth, buttonHeight), 5);
 }

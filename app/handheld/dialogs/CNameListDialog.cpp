@@ -92,11 +92,5 @@ void CNameListDialog::layout() {
     edit_->SetSize(3, 3, client.x - 6, editHeight);
     list_->SetSize(3, listTop, client.x - 6, client.y - buttonHeight - 6 - listTop);
     list_->SetColumnWidth(0, client.x - 12);
-    const int buttonTop = client.y - buttonHeight;
-    cancel_->SetSize(3, buttonTop, cancelWidth, buttonHeight);
-    int x = 3;
-    for (CIconButton* b : {map_, note_, details_}) {
-        x += step;
-        b->SetSize(x, buttonTop, cancelWidth, buttonHeight);
-    }
+    PlaceButtonRow({cancel_, map_, note_, details_}, 3, step, wxSize(cancelWidth, buttonHeight), 0);
 }

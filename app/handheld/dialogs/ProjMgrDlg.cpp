@@ -73,11 +73,5 @@ void ProjMgrDlg::layout() {
     const bool large = client.x > 400;
     const int buttonHeight = large ? 90 : 52, cancelWidth = large ? 67 : 37, step = large ? 73 : 43;
     list_->SetSize(3, 3, client.x - 6, client.y - buttonHeight - 9 - 3);
-    const int buttonTop = client.y - 3 - buttonHeight;
-    cancel_->SetSize(3, buttonTop, cancelWidth, buttonHeight);
-    int x = 3;
-    for (CIconButton* b : {open_, delete_, import_}) {
-        x += step;
-        b->SetSize(x, buttonTop, cancelWidth, buttonHeight);
-    }
+    PlaceButtonRow({cancel_, open_, delete_, import_}, 3, step, wxSize(cancelWidth, buttonHeight), 3);
 }

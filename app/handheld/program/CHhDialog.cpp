@@ -33,6 +33,16 @@ CIconButton* CHhDialog::AddIconButton(wxWindowID id, const char* picture, const 
 
 bool CHhDialog::IsLargeLayout() const { return GetClientSize().x > 400; }
 
+void CHhDialog::PlaceButtonRow(std::initializer_list<wxWindow*> buttons, int left, int step, const wxSize& size,
+                               int bottomGap) {
+    const int top = GetClientSize().y - bottomGap - size.y;
+    int x = left;
+    for (wxWindow* button : buttons) {
+        button->SetSize(x, top, size.x, size.y);
+        x += step;
+    }
+}
+
 void CHhDialog::EndDialog(int code) {
     wxEndDialogWith(*this, code);
 }

@@ -6,6 +6,8 @@
 
 #include <wx/dialog.h>
 
+#include <initializer_list>
+
 class CIconButton;
 class wxPaintEvent;
 
@@ -18,6 +20,9 @@ public:
     CIconButton* AddIconButton(wxWindowID id, const char* picture, const wxString& text, const wxSize& size);
     // The larger layout: the client area is wider than 400 pixels.
     bool IsLargeLayout() const;
+    // A row of buttons, each of size, their tops bottomGap + size's height above the client
+    // area's bottom: the first left pixels in, each next step pixels right of the previous.
+    void PlaceButtonRow(std::initializer_list<wxWindow*> buttons, int left, int step, const wxSize& size, int bottomGap);
     // Ends the dialog with code (wxID_OK, wxID_CANCEL, ...).
     void EndDialog(int code);
     // The shared Cancel handler: ends with wxID_CANCEL, nothing stored.

@@ -24,7 +24,8 @@ struct scanState_S {
 };
 
 bool isHidden(const vuWString_C& path) {
-    const std::u16string_view p = SetFinalSlash(path, false).Str();
+    const vuWString_C noSlash = SetFinalSlash(path, false);
+    const std::u16string_view p = noSlash.Str();
     const size_t slash = p.rfind(u'/');
     const std::u16string_view name = slash == std::u16string_view::npos ? p : p.substr(slash + 1);
     return !name.empty() && name.front() == u'.';

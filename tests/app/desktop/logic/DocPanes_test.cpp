@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -25,11 +26,14 @@ struct logTree : ProjectTreePane_V {
     explicit logTree(paneLog_S& l) : log(l) {}
     void OnUpdate(int hint) override { log.lines.push_back("tree update " + std::to_string(hint)); }
 };
-struct logTypes : TypeTreePane_V {
+// A pane that is emptied and refreshed (types, list, pages, overview): "name clear", "name update N".
+template <class Pane>
+struct logPane : Pane {
     paneLog_S& log;
-    explicit logTypes(paneLog_S& l) : log(l) {}
-    void Clear() override { log.lines.push_back("types clear"); }
-    void OnUpdate(int hint) override { log.lines.push_back("types update " + std::to_string(hint)); }
+    std::string name;
+    logPane(paneLog_S& l, std::string n) : log(l), name(std::move(n)) {}
+    void Clear() override { log.lines.push_back(name + " clear"); }
+    void OnUpdate(int hint) override { log.lines.push_back(name + " update " + std::to_string(hint)); }
 };
 struct logStore : objPropertyStore_V {
     paneLog_S& log;
@@ -46,24 +50,6 @@ struct logProps : PropertiesPane_V {
     objPropertyStore_V* GetPropertyStore() override { return &store; }
     void LoadPropertyStore() override { log.lines.push_back("properties load"); }
 };
-struct logList : PoiListPane_V {
-    paneLog_S& log;
-    explicit logList(paneLog_S& l) : log(l) {}
-    void Clear() override { log.lines.push_back("list clear"); }
-    void OnUpdate(int hint) override { log.lines.push_back("list update " + std::to_string(hint)); }
-};
-struct logPages : PoiPagesPane_V {
-    paneLog_S& log;
-    explicit logPages(paneLog_S& l) : log(l) {}
-    void Clear() override { log.lines.push_back("pages clear"); }
-    void OnUpdate(int hint) override { log.lines.push_back("pages update " + std::to_string(hint)); }
-};
-struct logOverview : OverviewPane_V {
-    paneLog_S& log;
-    explicit logOverview(paneLog_S& l) : log(l) {}
-    void Clear() override { log.lines.push_back("overview clear"); }
-    void OnUpdate(int hint) override { log.lines.push_back("overview update " + std::to_string(hint)); }
-};
 struct logStatus : StatusPane_V {
     paneLog_S& log;
     explicit logStatus(paneLog_S& l) : log(l) {}
@@ -73,11 +59,11 @@ struct logStatus : StatusPane_V {
 struct allPanes_S {
     paneLog_S log;
     logTree tree{log};
-    logTypes types{log};
+    logPane<TypeTreePane_V> types{log, "types"};
     logProps props{log};
-    logList list{log};
-    logPages pages{log};
-    logOverview overview{log};
+    logPane<PoiListPane_V> list{log, "list"};
+    logPane<PoiPagesPane_V> pages{log, "pages"};
+    logPane<OverviewPane_V> overview{log, "overview"};
     logStatus status{log};
     void SetInto(DocPanes_C& p) {
         p.SetProjectTree(&tree);

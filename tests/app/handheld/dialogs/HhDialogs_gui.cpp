@@ -40,6 +40,7 @@
 #include "base/vusys/vuText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/workspace/ProjectArchive.h"
+#include "tests/app/handheld/hhGuiTestUtil.h"
 #include "tests/support/scopedEnv.h"
 #include "tests/support/testFolder.h"
 
@@ -47,38 +48,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) wxYield();
-}
-
-void settlePaint() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(20);
-    }
-}
-
-void screenshot(wxWindow* window, const std::string& name) {
-    const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
-    if (!dir) return;
-    window->Refresh();
-    window->Update();
-    settlePaint();
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
-}
+using hhguitest::screenshot;
+using hhguitest::settle;
+using hhguitest::settlePaint;
 
 void click(wxWindow* dialog, int id) {
     wxWindow* button = dialog->FindWindow(id);
     ASSERT_NE(nullptr, button) << "no control " << id;
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
+    hhguitest::click(button);
 }
 
 // The factory with a script per dialog instead of modal loops; records what was shown.

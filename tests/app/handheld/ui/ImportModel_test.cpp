@@ -95,6 +95,18 @@ TEST_F(ImportTest, ImportKeepsTheNameOrSaysWhy) {
     EXPECT_TRUE(fs::exists(s.Native("ws/Tour/bwuser.poi")));
     EXPECT_TRUE(cache.IsPrjListChanged());
     EXPECT_EQ(100, progress.Percent());
+
+    // Replacing the open project closes it through the document first.
+    hhuitest::makeProject(s.Native("ws/Walk"), {});
+    archiveTest::writeRawZip(s.Native("in/Walk.bwm"), {{"bwuser.bwx", "<header/>"}, {"bwuser.poi", "db"}});
+    model.SetPaths({vuWString_C(s.File("in/Walk.bwm"))});
+    PrjErr err = -1;
+    ASSERT_NE(nullptr, mgr.OpenPrj(u"Walk", err)) << vuUtf16ToUtf8(mgr.GetLastErrorText());
+    prompts.answers = {PrjPrompts_V::answerYes};
+    EXPECT_TRUE(model.Import(0, nullptr));
+    EXPECT_EQ(u"Walk", model.GetImported().Str());
+    EXPECT_EQ((std::vector<std::string>{"Walk"}), document.closed);
+    EXPECT_FALSE(mgr.IsPrjOpen());
 }
 
 }  // namespace
