@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/vusys/vuFileFault.h"
+#include "base/vusys/vuText.h"
 #include "tests/base/imaging/imgTestPictures.h"
 
 namespace {
@@ -276,6 +277,41 @@ TEST(ImagingCodec, Jpeg2000HeadersBeyondSaneBoundsAreRefusedBeforeDecoding) {
         EXPECT_TRUE(out.IsEmpty());
         const std::string text(error.begin(), error.end());
         EXPECT_NE(std::string::npos, text.find(c.detail)) << text;
+    }
+}
+
+// A JP2 file with a small sane code stream box inside its header box and a hostile one at the
+// top level, which the decoder library decodes (1.9 s and 500 MB). Map pictures, imported tiles
+// and the handheld's tiles all decode through the one check: from a file or from memory, with
+// or without a tile's pixel bound, it is refused at once.
+TEST(ImagingCodec, Jpeg2000CodeStreamInsideTheHeaderBoxIsRefused) {
+    const std::string path = std::string(RAVLET_TEST_DATA_DIR) + "/imaging/jp2-decoy-codestream-in-jp2h.jp2";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(365u, bytes.size());
+    // A tile's bound refuses the header box's declared size before its boxes are looked into.
+    const struct {
+        bool fromFile;
+        int64_t maxPixels;
+        const char* route;
+        const char* detail;
+    } routes[] = {
+        {true, imgMaxPixels, "a map picture", "code stream box inside the header box"},
+        {false, imgMaxPixels, "a picture in memory", "code stream box inside the header box"},
+        {false, int64_t(240) * 240, "a tile of an imported archive", "picture size out of range"},
+        {true, int64_t(240) * 240, "a tile on the handheld", "picture size out of range"},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        const auto start = std::chrono::steady_clock::now();
+        imgImage_C out;
+        std::u16string error;
+        const bool decoded = r.fromFile ? imgLoadFile(vuUtf8ToUtf16(path), out, error, {}, r.maxPixels)
+                                        : imgDecodeMemory(bytes.data(), bytes.size(), out, error, {}, r.maxPixels);
+        EXPECT_FALSE(decoded);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        const std::string text(error.begin(), error.end());
+        EXPECT_NE(std::string::npos, text.find(r.detail)) << text;
     }
 }
 
