@@ -164,7 +164,9 @@ bool codeStreamSane(const uint8_t* data, size_t size, int64_t maxPixels, std::st
 
 // A JP2 file is a list of boxes {length, type, content}: length 1 means a 64-bit length after
 // the type, 0 means up to the end of the file. The image header box (in the header superbox)
-// declares the size and components; the code stream box holds the code stream.
+// declares the size and components; the first code stream box of the top level holds the code
+// stream the decoder library decodes, and that is the one checked. A file with a code stream
+// box inside the header superbox is refused.
 bool jp2Sane(const uint8_t* data, size_t size, int64_t maxPixels, std::string& detail) {
     size_t pos = 0, end = size;
     bool inHeader = false;
@@ -205,7 +207,15 @@ bool jp2Sane(const uint8_t* data, size_t size, int64_t maxPixels, std::string& d
                 return false;
             }
         }
-        if (type == 0x6A703263) return codeStreamSane(content, contentSize, maxPixels, detail);  // "jp2c"
+        if (type == 0x6A703263) {  // "jp2c"
+            // The decoder library takes the code stream from the top level only; one inside the
+            // header box would be checked here while another is decoded.
+            if (inHeader) {
+                detail = "code stream box inside the header box";
+                return false;
+            }
+            return codeStreamSane(content, contentSize, maxPixels, detail);
+        }
         pos += size_t(length);
         if (inHeader && pos >= end) {
             inHeader = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>  // the warning codes
 #include <turbojpeg.h>
 
 #include "base/imaging/imgCodecs.h"
@@ -16,6 +17,7 @@ struct jpegError_S {
     jpeg_error_mgr mgr;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool dataLost;  // a warning that pixels are missing or made up: the picture is refused
 };
 
 [[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
@@ -24,7 +26,25 @@ struct jpegError_S {
     longjmp(err->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// libjpeg goes on after data that ends early or does not decode, filling grey, and only warns.
+// Those warnings refuse the picture (a map that is mostly grey is no map); the ones it recovers
+// from without losing a pixel (stray bytes between segments, say) are left alone.
+void jpegWarning(j_common_ptr cinfo, int level) {
+    if (level != -1) return;  // trace messages
+    auto* err = reinterpret_cast<jpegError_S*>(cinfo->err);
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+        if (!err->dataLost) cinfo->err->format_message(cinfo, err->message);
+        err->dataLost = true;
+        break;
+    default:
+        break;
+    }
+}
 
 // Owns the decompressor; jpeg_destroy_decompress runs whatever way decoding ended.
 struct jpegDecoder_S {
@@ -70,7 +90,11 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSi
     }
     const bool isCmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_start_decompress(&d.cinfo);
+    jpeg_start_decompress(&d.cinfo);  // reads every scan of a progressive picture
+    if (d.err.dataLost) {
+        detail = d.err.message;
+        return false;
+    }
     const int width = int(d.cinfo.output_width), height = int(d.cinfo.output_height);
     if (!sink.Begin(width, height)) {
         detail = "out of memory";
@@ -90,14 +114,21 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSi
             detail = "unexpected end of data";
             return false;
         }
+        if (d.err.dataLost) {
+            detail = d.err.message;
+            return false;
+        }
         if (isCmyk) cmykRowToRgb(cmykRow.data(), row, width, inverted);
         if (((y + 1) % 16 == 0 || y + 1 == height) && !sink.Done(y + 1)) {
             detail = "cancelled";
             return false;
         }
     }
-    // A truncated file ends in grey with a warning only, as in every viewer built on libjpeg.
-    jpeg_finish_decompress(&d.cinfo);
+    jpeg_finish_decompress(&d.cinfo);  // reads on to the end marker
+    if (d.err.dataLost) {
+        detail = d.err.message;
+        return false;
+    }
     return true;
 }
 
@@ -108,7 +139,7 @@ bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std
     jpegDecoder_S d;
     d.cinfo.err = jpeg_std_error(&d.err.mgr);
     d.err.mgr.error_exit = jpegErrorExit;
-    d.err.mgr.emit_message = jpegQuiet;
+    d.err.mgr.emit_message = jpegWarning;
     std::vector<uint8_t> cmykRow;
     return decodeWithJump(d, data, size, sink, cmykRow, maxPixels, detail);
 }

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -83,10 +84,24 @@ wxString headerGroup(std::string_view line, bool& found) {
     return wxJoin(parts, '/', '\0');
 }
 
+// An entry line whose name comes to nothing as the reader takes it: the text from the first
+// non-blank (after a "!") up to the first "=" not escaped by a backslash, trimmed of blanks at
+// its end, then each backslash removed with the character after it kept ("=x", "\ =x", "!=x").
 bool isNamelessEntry(std::string_view line) {
     size_t i = 0;
-    while (i < line.size() && isBlank(line[i])) ++i;
-    return i < line.size() && line[i] == '=';
+    while (i < line.size() && (isBlank(line[i]) || line[i] == '\n')) ++i;
+    if (i >= line.size() || line[i] == '[' || line[i] == ';' || line[i] == '#') return false;
+    if (line[i] == '!') ++i;  // the mark of an unchangeable entry, not part of its name
+    size_t end = i;
+    while (end < line.size() && line[end] != '=') end += line[end] == '\\' && end + 1 < line.size() ? 2 : 1;
+    if (end >= line.size()) return false;  // no "=": the reader skips the line
+    std::string_view name = line.substr(i, std::min(end, line.size()) - i);
+    while (!name.empty() && (isBlank(name.back()) || name.back() == '\n')) name.remove_suffix(1);
+    for (size_t k = 0; k < name.size(); ++k) {
+        if (name[k] != '\\') return false;  // a character the name keeps
+        if (++k < name.size()) return false;  // the escaped character is kept
+    }
+    return true;
 }
 
 std::string markUnreadable(const std::string& bytes) {
@@ -346,9 +361,19 @@ bool CRegistry::writeValue(const CRegEntry& entry) {
     {
         groupScope_C at(*config, vuToWxString(group_.Str()));
         const wxString spelled = spellingInFile(*config, vuToWxString(name), true);
+        const wxString value = vuToWxString(entry.text_.Str());
         wxLogNull quiet;
-        if (!config->Write(spelled, vuToWxString(entry.text_.Str())))
+        if (!config->Write(spelled, value))
             return fail(vuFormat(u"Settings: the value \"%s\" could not be written.", name));
+        // The reader keeps an entry written "!Name=..." in the file unchanged, and a write over
+        // it reports success all the same. Such an entry is taken out and written again as an
+        // ordinary one, so that the value given is the one stored.
+        wxString stored;
+        if (!config->Read(spelled, &stored) || stored != value) {
+            if (!config->DeleteEntry(spelled, false) || !config->Write(spelled, value) ||
+                !config->Read(spelled, &stored) || stored != value)
+                return fail(vuFormat(u"Settings: the value \"%s\" could not be written; the file keeps it unchangeable.", name));
+        }
     }
     return RegSaveSettingsFile(root_, lastError_);
 }

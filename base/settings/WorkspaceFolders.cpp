@@ -25,10 +25,6 @@ vuWString_C withSlash(std::u16string_view folder) {
     return SetFinalSlash(folder, true);
 }
 
-bool isWritableFolder(std::u16string_view folder) {
-    return vuFolderExists(folder) && ::access(vuNativePath(folder).c_str(), W_OK | X_OK) == 0;
-}
-
 // Copies the share folder's content into a fresh folder beside target, then moves it into place.
 bool seedFromShare(std::u16string_view shareFolder, const vuWString_C& target) {
     const vuWString_C bare = SetFinalSlash(target, false);
@@ -122,10 +118,16 @@ vuWString_C XdgDownloadFolder() {
     return home.IsEmpty() ? vuWString_C() : JoinPath(home, u"Downloads", true);
 }
 
-vuWString_C ResolveProgramFolder(std::u16string_view exeFolder, std::u16string_view shareFolder) {
+vuWString_C ShareFolderOf(std::u16string_view exeFolder) {
+    const vuWString_C bare = SetFinalSlash(exeFolder, false);
+    const std::u16string_view parent = SplitFilePath(bare.Str()).dir;  // ends with "/"
+    if (parent.empty()) return vuWString_C();
+    return JoinPath(JoinPath(parent, u"share", true), u"ravlet", true);
+}
+
+vuWString_C ResolveProgramFolder(std::u16string_view shareFolder) {
     const std::u16string forced = envText("RAVLET_PROGRAM_DIR");
     if (!forced.empty()) return withSlash(forced);
-    if (!exeFolder.empty() && isWritableFolder(exeFolder)) return withSlash(exeFolder);
     const vuWString_C data = XdgDataHome();
     if (data.IsEmpty()) return vuWString_C();
     const vuWString_C folder = JoinPath(data, u"ravlet", true);

@@ -3,10 +3,12 @@
 // Program folder (the system icon pool "icon", "Template", "ActiveProject", "cmd.log" and the
 // page resources), first that applies:
 //   1. $RAVLET_PROGRAM_DIR when set and not empty (tests use it);
-//   2. the executable's folder when the program may write there (a build or portable tree);
-//   3. $XDG_DATA_HOME/ravlet/ (XDG_DATA_HOME defaults to ~/.local/share), made on first start
-//      and seeded with a copy of the installed share folder; the copy is built beside it and
-//      moved into place whole, so a start that is cut short seeds again next time.
+//   2. $XDG_DATA_HOME/ravlet/ (XDG_DATA_HOME defaults to ~/.local/share), made on first start
+//      and seeded with a copy of the share folder; the copy is built beside it and moved into
+//      place whole, so a start that is cut short seeds again next time.
+// Never the executable's folder, even when it is writable: a build tree is cleaned or rebuilt,
+// and the user's templates and icons would go with it. A build tree is laid out as an install
+// (bin/ beside share/ravlet/), so both find their share folder the same way.
 // Desktop workspace by default: the XDG documents folder + "Ravlet_Workspace/", or the home
 // folder + "Ravlet_Workspace/" when there is no documents folder.
 // Handheld: removable volumes mounted under /media/$USER/ and /run/media/$USER/ stand for
@@ -20,9 +22,12 @@
 
 #include "base/vusys/vuWString.h"
 
-// The program folder as above. exeFolder: the executable's folder (vuSysInfo_C); shareFolder:
-// the installed read-only data (may be empty or missing: nothing is seeded then).
-vuWString_C ResolveProgramFolder(std::u16string_view exeFolder, std::u16string_view shareFolder);
+// The program folder as above. shareFolder: the read-only data that seeds it (may be empty or
+// missing: nothing is seeded then).
+vuWString_C ResolveProgramFolder(std::u16string_view shareFolder);
+// The share folder of the install (or build tree) the executable belongs to: "/usr/bin/" gives
+// "/usr/share/ravlet/".
+vuWString_C ShareFolderOf(std::u16string_view exeFolder);
 
 // $HOME, or the password database's home folder.
 vuWString_C HomeFolder();

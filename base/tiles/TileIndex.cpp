@@ -120,6 +120,17 @@ bool prjParseTileIndex(std::string_view bytes, prjTileIndex_S& out, std::u16stri
         error = vuFormat(u"size %d x %d has more than %lld pixels", v.width, v.height, (long long)imgMaxPixels);
         return false;
     }
+    if (v.tileSize != prjTileEdge) {
+        error = vuFormat(u"tile size %d (expected %d)", v.tileSize, prjTileEdge);
+        return false;
+    }
+    int64_t tiles = 0;
+    for (int k = 0; k < v.levels; ++k) tiles += prjTileLevel(v.width, v.height, v.tileSize, k, 1).Tiles();
+    if (tiles + 1 != v.nextTile) {
+        error = vuFormat(u"next tile number %d (expected %lld for %d levels of %d x %d)", v.nextTile,
+                         (long long)(tiles + 1), v.levels, v.width, v.height);
+        return false;
+    }
     out = v;
     return true;
 }

@@ -5,15 +5,18 @@
 //   line  content                                   accepted by the parser
 //   1     version, "%d"                              exactly 1
 //   2     "%d %d %d %d %d":
-//           next tile number (tile count + 1)        1 .. 2^31 - 1
+//           next tile number (tile count + 1)        the tiles of the levels below + 1
 //           levels                                   0 .. 64 (the exporter writes 1 .. 20;
 //                                                    the viewer draws at most 29)
-//           tile size T in pixels                    1 .. 4096
+//           tile size T in pixels                    240 (prjTileEdge)
 //           width W0 and height H0 of level 0        1 .. 65500 each, W0 x H0 <= 2^28
 // Numbers are separated by any blanks or line ends (files from older writers vary); what
 // follows the fifth number is ignored. Anything else (a missing or non-numeric field, a number
 // out of range, a file over 4096 bytes) makes the parser refuse the file with a text naming
-// the field.
+// the field. Every writer of pyramids (this store and the Windows programs) cuts tiles of 240
+// pixels and counts them in the first number: an index that says otherwise was not written by
+// one, and a smaller tile would multiply the tiles a view or a rebuild asks for (tiles of one
+// pixel: one file per pixel).
 //
 // Geometry: level 0 is W0 x H0; level k + 1 is (Wk / 2) x (Hk / 2) in integer division. Each
 // level is cut into T x T tiles row by row from the top, the last column and row cut off at the

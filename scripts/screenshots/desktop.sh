@@ -2,7 +2,8 @@
 # Pictures of the desktop program into the folder given (default build/screenshots): the main
 # frame without a project, the Project Manager, the New Project dialog and the About box, then
 # the frame on a small demo project (made by build/bin/ravlet-demo through the store's API) with
-# the Rename and Save As dialogs and the progress window of an export. The states are driven
+# the Rename and Save As dialogs, the progress window of an export, and a POI's page in the POI
+# Information pane and in the tip over the map. The states are driven
 # from inside the desktop GUI test program, which writes the pictures when
 # RAVLET_SCREENSHOT_DIR is set. No window manager runs, so windows have no title bars.
 # Build first: make build. Each desktop window adds its states there.
@@ -17,6 +18,8 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home/Documents" "$tmp/demo/prog" "$tmp/demo/ws"
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data RAVLET_PROGRAM_DIR=$tmp/demo/prog
 "$build/bin/ravlet-demo" "$tmp/demo/prog" "$tmp/demo/ws" >/dev/null
+# The POI pages' style sheet and pictures, as the build puts them beside the program.
+cp -r "$build/bin/POI_Info.css" "$build/bin/Res" "$tmp/demo/prog/"
 
 RAVLET_SCREENSHOT_DIR="$out" RAVLET_DEMO_DIR="$tmp/demo" timeout 180 \
     xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/desktop_gui_tests" \

@@ -51,8 +51,7 @@ bool CLomzoApp::OnInit() {
     // Program and workspace folders, then the view options.
     sysInfo_ = std::make_unique<vuSysInfo_C>();
     const vuWString_C exeFolder(sysInfo_->GetProgramFolder());
-    const vuWString_C share = JoinPath(exeFolder, u"../share/ravlet", true);
-    const vuWString_C programFolder = ResolveProgramFolder(exeFolder.Str(), share.Str());
+    const vuWString_C programFolder = ResolveProgramFolder(ShareFolderOf(exeFolder.Str()).Str());
     PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
     const WorkspaceChoice_S workspace =
         InitWorkspaceFolder(mgr, programFolder.Str(), DesktopDefaultWorkspace().Str(), *prompts_);

@@ -10,6 +10,14 @@
 
 struct kwnMapRec_S;
 
+// Where a view looks: its zoom in percent and the image point at its client area's centre.
+struct DocViewPlace_S {
+    int zoom = 100;
+    int centreX = 0;
+    int centreY = 0;
+    bool operator==(const DocViewPlace_S&) const = default;
+};
+
 // The active view is also the first target of the command chain; a view serves no command
 // unless it says so.
 class DocMapView_V : public cmdTarget_V {
@@ -40,6 +48,11 @@ public:
     virtual void ZoomToFit() = 0;
     // The status-bar button's step: the next zoom of its cycle.
     virtual void ZoomInWrap() = 0;
+
+    // The place of a view with an image, and the same place again (a view made anew for the
+    // same map, after Save As or Rename).
+    virtual DocViewPlace_S GetPlace() const = 0;
+    virtual void SetPlace(const DocViewPlace_S& place) = 0;
 
     // Hides the view's POI tip window when it shows one.
     virtual void HidePOIInfoTip() {}

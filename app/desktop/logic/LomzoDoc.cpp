@@ -48,10 +48,29 @@ void CLomzoDoc::enterNoProject() {
 
 // After Save As or Rename: the old views close before the new ones open under the project's new
 // name, which the title and the tree's root take.
-void CLomzoDoc::showUnderNewName(bool modified) {
+CLomzoDoc::viewPlaces_S CLomzoDoc::viewPlaces() const {
+    viewPlaces_S kept;
+    for (DocMapView_V* view : views_) {
+        if (view->HasImage() && view->GetMapRec()) kept.places[view->GetMapRec()->id] = view->GetPlace();
+    }
+    if (active_ && active_->GetMapRec()) kept.shownId = active_->GetMapRec()->id;
+    return kept;
+}
+
+// Each view keeps its zoom and what it showed, and the map shown stays shown: the project is the
+// same, only its name changed.
+void CLomzoDoc::showUnderNewName(bool modified, viewPlaces_S kept) {
     CloseAllMapWnds();
     setPathName(mgr_.GetPrjName().Str());
+    placesToRestore_ = std::move(kept.places);
     OpenPrjMapWnds();
+    for (DocMapView_V* view : views_) {
+        if (view != active_ && view->GetMapRec() && view->GetMapRec()->id == kept.shownId) {
+            panes_.ProjectTree().SelectProjectTreeItem(view);
+            ActivateMapWnd(view);
+            break;
+        }
+    }
     SetModifiedFlag(modified);
     panes_.ProjectTree().SetProjectTreeRootText(pathName_.Str());
 }
@@ -113,8 +132,10 @@ bool CLomzoDoc::NewPrj(std::u16string_view name, std::u16string_view templateNam
     DeleteContents();
     modified_ = false;
     setPathName(mgr_.GetPrjName().Str());
-    panes_.ProjectTree().ResetProjectTree(pathName_.Str());
+    // A project made from a template may hold maps: they show now, as when it is next opened.
+    OpenPrjMapWnds();
     UpdateAllViews(0);
+    SetModifiedFlag(false);  // the views marked it while opening
     return true;
 }
 
@@ -157,6 +178,7 @@ void CLomzoDoc::OnSaveCommand() {
 bool CLomzoDoc::SaveAsPrj(std::u16string_view name) {
     PrjErr err = prjErrOk;
     PrjDB_C* opened;
+    viewPlaces_S kept = viewPlaces();  // the views close with the old project
     {
         busy_S busy(frame_);
         opened = mgr_.SaveAsPrj(name, err);
@@ -167,7 +189,7 @@ bool CLomzoDoc::SaveAsPrj(std::u16string_view name) {
     }
     // The old project's views closed with it (PrjClosed) before these open.
     modified_ = false;
-    showUnderNewName(false);
+    showUnderNewName(false, std::move(kept));
     return true;
 }
 
@@ -191,6 +213,7 @@ bool CLomzoDoc::SavePrjAsTemplate(std::u16string_view name) {
 bool CLomzoDoc::RenamePrj(std::u16string_view oldName, std::u16string_view newName) {
     const vuWString_C openName = mgr_.GetPrjName();
     const bool isOpen = mgr_.IsPrjOpen() && !openName.IsEmpty() && openName == oldName;
+    viewPlaces_S kept = isOpen ? viewPlaces() : viewPlaces_S();
     PrjErr err;
     {
         busy_S busy(frame_);
@@ -202,7 +225,7 @@ bool CLomzoDoc::RenamePrj(std::u16string_view oldName, std::u16string_view newNa
     }
     if (isOpen) {
         // The unsaved edits stay with the renamed project: its mark is kept.
-        showUnderNewName(modified_);
+        showUnderNewName(modified_, std::move(kept));
     }
     return true;
 }
@@ -278,6 +301,7 @@ void CLomzoDoc::CloseAllMapWnds() {
     const std::vector<DocMapView_V*> views = std::move(views_);
     views_.clear();
     mapViewTable_.clear();
+    placesToRestore_.clear();
     active_ = nullptr;
     globalView_ = nullptr;
     if (!factory_) return;
@@ -322,6 +346,12 @@ void CLomzoDoc::ActivateMapWnd(DocMapView_V* view) {
             view->CreateGlobalImage();
         } else if (map) {
             view->LoadMapImage(mgr_.GetMapImagePath(map->fFile ? map->fFile : u"").Str());
+        }
+        if (map && view->HasImage()) {
+            if (const auto place = placesToRestore_.find(map->id); place != placesToRestore_.end()) {
+                view->SetPlace(place->second);
+                placesToRestore_.erase(place);
+            }
         }
     }
     if (factory_) factory_->ShowMapView(view);

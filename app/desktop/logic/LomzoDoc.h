@@ -119,7 +119,12 @@ private:
     void DeleteContents();
     void enterNoProject();
     void setPathName(std::u16string_view name);
-    void showUnderNewName(bool modified);
+    struct viewPlaces_S {
+        std::map<int32_t, DocViewPlace_S> places;  // by map id, of the views with a picture
+        int32_t shownId = 0;                       // the map shown
+    };
+    viewPlaces_S viewPlaces() const;
+    void showUnderNewName(bool modified, viewPlaces_S kept);
     void showError(PrjErr code, std::u16string_view name);
     void zoomChanged();
 
@@ -138,4 +143,7 @@ private:
     std::map<const kwnMapRec_S*, DocMapView_V*> mapViewTable_;
     DocMapView_V* active_ = nullptr;
     DocMapView_V* globalView_ = nullptr;
+    // Places of the views closed by Save As or Rename, by map id: each view made anew takes
+    // its place back when its picture loads.
+    std::map<int32_t, DocViewPlace_S> placesToRestore_;
 };

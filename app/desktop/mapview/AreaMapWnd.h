@@ -53,6 +53,8 @@ public:
     virtual mvSize_S GetWindowSize() const = 0;
     // The wait cursor while an image loads.
     virtual void SetBusy(bool /*busy*/) {}
+    // A client point on the screen (popups next to the view, such as the POI tip).
+    virtual mvPoint_S ClientToScreen(mvPoint_S p) const { return p; }
 
 protected:
     ~mapViewHost_V() = default;
@@ -90,6 +92,8 @@ public:
     AreaMapWnd_V& operator=(const AreaMapWnd_V&) = delete;
 
     void SetHost(mapViewHost_V* host) { host_ = host; }
+    // A client point on the screen; unchanged without a window.
+    mvPoint_S ClientToScreen(mvPoint_S p) const { return host_ ? host_->ClientToScreen(p) : p; }
     mapViewEnv_V& Env() { return *env_; }
 
     // ---- operations the editor view overrides

@@ -86,6 +86,10 @@ public:
         const wxPoint p = w_.ScreenToClient(wxGetMousePosition());
         return {p.x, p.y};
     }
+    mvPoint_S ClientToScreen(mvPoint_S p) const override {
+        const wxPoint s = w_.ClientToScreen(wxPoint(p.x, p.y));
+        return {s.x, s.y};
+    }
     mvSize_S GetWindowSize() const override {
         const wxSize s = w_.GetSize();
         return {s.x, s.y};

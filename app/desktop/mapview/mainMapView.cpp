@@ -405,7 +405,8 @@ kwnPoiRec_S* mainMapView_C::AddPOI(kwnTypeRec_S* type, std::u16string_view name,
     }
     kwnPoiRec_S* poi = nullptr;
     kwnPrjDB_S* prj = env_->GetPrjDB();
-    if (HasProjectDB() && type && !name.empty()) {
+    // Any name, the empty one too.
+    if (HasProjectDB() && type) {
         const std::u16string text(name);
         poi = kwnNewPoi(prj->db.get(), text.c_str(), type, GetMapRec(), {img.x, img.y}, ll);
         if (!poi) {

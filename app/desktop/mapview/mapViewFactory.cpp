@@ -15,6 +15,16 @@ void docMapView_C::ResetView() {
     w_->Refresh();
 }
 
+DocViewPlace_S docMapView_C::GetPlace() const {
+    const mvRect_S& visible = View().GetVisibleRect();
+    return {View().GetZoom(), visible.CenterX(), visible.CenterY()};
+}
+
+void docMapView_C::SetPlace(const DocViewPlace_S& place) {
+    View().SetZoom(place.zoom);
+    View().CenterOn({place.centreX, place.centreY});
+}
+
 bool docMapView_C::LoadMapImage(std::u16string_view path) {
     const bool ok = View().LoadMapImage(path);
     w_->Refresh();

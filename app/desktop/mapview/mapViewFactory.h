@@ -31,6 +31,8 @@ public:
     void ZoomOut() override { View().ZoomOut(); }
     void ZoomToFit() override { View().ZoomToFit(); }
     void ZoomInWrap() override { View().ZoomInWrap(); }
+    DocViewPlace_S GetPlace() const override;
+    void SetPlace(const DocViewPlace_S& place) override;
     void HidePOIInfoTip() override { View().HidePOIInfoTip(); }
     void OnUpdate(int hint) override;
     bool OnCommand(int id) override;

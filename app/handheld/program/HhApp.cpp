@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/logic/ProgramOptions.h"
 #include "app/common/wxgui/wxIconPictureList.h"
 #include "app/common/wxgui/wxPrompts.h"
 #include "app/handheld/dialogs/HhDialogFactory.h"
@@ -118,11 +119,8 @@ bool HhApp_C::OnInit() {
     SetAppName("ravlet-handheld");
     const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
     const vuWString_C exeFolder = vuFromWxString(exe.GetPath(wxPATH_GET_SEPARATOR));
-    wxFileName shareDir = wxFileName::DirName(exe.GetPath(wxPATH_GET_SEPARATOR) + "../share/ravlet/");
-    shareDir.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    const vuWString_C share = vuFromWxString(shareDir.GetPath(wxPATH_GET_SEPARATOR));
-    programFolder_ = ResolveProgramFolder(exeFolder, share);
-    resourceBase_ = vuFolderExists(JoinPath(exeFolder, u"Res", false)) ? exeFolder : share;
+    resourceBase_ = ShareFolderOf(exeFolder);  // a build tree is laid out as an install
+    programFolder_ = ResolveProgramFolder(resourceBase_);
     HhSetPictureFolder(JoinPath(resourceBase_, u"Res", true));
     HhSetScreen(screen_);
 
@@ -174,4 +172,26 @@ int HhApp_C::OnExit() {
 
 }  // namespace
 
-wxIMPLEMENT_APP(HhApp_C);
+wxIMPLEMENT_APP_NO_MAIN(HhApp_C);
+
+int main(int argc, char** argv) {
+    // --help, --version and a bad option need no display: they are answered before wx starts.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ProgramOptionsInfo_S info{
+        "ravlet-handheld",
+        "ravlet-handheld [--screen=qvga|vga]\n"
+        "The handheld companion: points of interest on calibrated maps, on a device screen.\n\n"
+        "  --screen=qvga  a 240 x 320 screen (the default)\n"
+        "  --screen=vga   a 480 x 640 screen\n"
+        "  --help         show this text and end\n"
+        "  --version      show the version and end\n",
+        [](const std::string& arg) { return arg.rfind("--screen=", 0) == 0; }};
+    if (const int code = HandleProgramOptions(info, args, stdout, stderr); code >= 0) return code;
+    HhScreen_S screen;
+    std::string error;
+    if (!HhScreenFromArgs(args, screen, error)) {
+        fprintf(stderr, "ravlet-handheld: %s\n", error.c_str());
+        return 2;
+    }
+    return wxEntry(argc, argv);
+}

@@ -178,11 +178,18 @@ int TileImage_C::ChooseLevel(int sw, int w) const {
     return Level(level).columns > 0 ? level : -1;
 }
 
+int64_t TileImage_C::WindowTileLimit(int w, int h, int tileSize) {
+    if (w < 1 || h < 1 || tileSize < 1) return 0;
+    const int64_t across = (2 * int64_t(w) + tileSize - 1) / tileSize + 2;
+    const int64_t down = (2 * int64_t(h) + tileSize - 1) / tileSize + 2;
+    return across * down;
+}
+
 template <typename Visit>
-void TileImage_C::forEachTile(int x, int y, int w, int h, int sx, int sy, int sw, int sh, Visit visit) {
-    if (IsEmpty() || h < 1 || sh < 1) return;
+bool TileImage_C::forEachTile(int x, int y, int w, int h, int sx, int sy, int sw, int sh, Visit visit) {
+    if (IsEmpty() || h < 1 || sh < 1) return true;
     const int level = ChooseLevel(sw, w);
-    if (level < 0) return;
+    if (level < 0) return true;
     const tileViewLevel_S& lv = Level(level);
     // Tile extent in map pixels.
     const double tw = double(int64_t(tileSize_) * width_ / lv.width);
@@ -192,6 +199,10 @@ void TileImage_C::forEachTile(int x, int y, int w, int h, int sx, int sy, int sw
     // The first row and column that can be in view; the loops stop past the view.
     const int firstRow = std::max(0, static_cast<int>(sy / th) - 1);
     const int firstColumn = std::max(0, static_cast<int>(sx / tw) - 1);
+    // Rule 5: the rows and columns the loops below would walk, counted before any is.
+    const int64_t rows = std::min<int64_t>(lv.rows, int64_t(std::max(0.0, bottom / th)) + 1) - firstRow;
+    const int64_t columns = std::min<int64_t>(lv.columns, int64_t(std::max(0.0, right / tw)) + 1) - firstColumn;
+    if (rows > 0 && columns > 0 && rows * columns > WindowTileLimit(w, h, tileSize_)) return false;
     for (int i = firstRow; i < lv.rows; ++i) {
         const int top = static_cast<int>(i * th);
         const int rowBottom = static_cast<int>((i + 1) * th - 1);
@@ -233,13 +244,31 @@ void TileImage_C::forEachTile(int x, int y, int w, int h, int sx, int sy, int sw
             visit(lv, TileIndex(level, i, j), i, j, x0, y0, x1, y1, tx0, ty0, tx1, ty1);
         }
     }
+    return true;
 }
 
 void TileImage_C::Draw(TileCanvas_V& canvas, int x, int y, int w, int h, int sx, int sy, int sw, int sh, bool load) {
     canvas.FillRect(x, y, w, h, tileBackgroundColour);
-    forEachTile(x, y, w, h, sx, sy, sw, sh,
-                [&](const tileViewLevel_S& lv, int index, int i, int j, int x0, int y0, int x1, int y1, int tx0, int ty0,
-                    int tx1, int ty1) { drawTile(canvas, lv, index, i, j, x0, y0, x1, y1, tx0, ty0, tx1, ty1, load); });
+    const bool drawn =
+        forEachTile(x, y, w, h, sx, sy, sw, sh,
+                    [&](const tileViewLevel_S& lv, int index, int i, int j, int x0, int y0, int x1, int y1, int tx0,
+                        int ty0, int tx1, int ty1) { drawTile(canvas, lv, index, i, j, x0, y0, x1, y1, tx0, ty0, tx1, ty1, load); });
+    if (!drawn) drawFromThumbnail(canvas, x, y, w, h, sx, sy, sw, sh);
+}
+
+void TileImage_C::drawFromThumbnail(TileCanvas_V& canvas, int x, int y, int w, int h, int sx, int sy, int sw, int sh) {
+    if (!thumbnail_ || w < 1 || h < 1 || sw < 1 || sh < 1) return;
+    // The part of the view that lies on the image, in level-0 pixels (right and bottom
+    // exclusive), and its place in the target; the rest keeps the background.
+    const int64_t left = std::max<int64_t>(sx, 0), top = std::max<int64_t>(sy, 0);
+    const int64_t right = std::min<int64_t>(int64_t(sx) + sw, width_), bottom = std::min<int64_t>(int64_t(sy) + sh, height_);
+    if (left >= right || top >= bottom) return;
+    const int tx0 = x + scaled(left - sx, w, sw), ty0 = y + scaled(top - sy, h, sh);
+    const int tx1 = x + scaled(right - sx, w, sw) - 1, ty1 = y + scaled(bottom - sy, h, sh) - 1;
+    const int tw = thumbnail_->Width(), th = thumbnail_->Height();
+    const int px0 = scaled(left, tw, width_), py0 = scaled(top, th, height_);
+    const int px1 = std::max(px0, scaled(right, tw, width_) - 1), py1 = std::max(py0, scaled(bottom, th, height_) - 1);
+    stretchClipped(canvas, *thumbnail_, px0, py0, px1, py1, tx0, ty0, tx1, ty1);
 }
 
 void TileImage_C::Preload(int w, int h, int sx, int sy, int sw, int sh) {

@@ -19,6 +19,12 @@
 //      not one per paint. Its area comes from the thumbnail.
 //   4. Init and Clear release every tile and the thumbnail. A refused Init leaves the viewer
 //      empty: it then draws the background only, never the previous map.
+//   5. One paint asks for no more tiles than the window holds (WindowTileLimit): a level whose
+//      tiles in view outnumber it is neither drawn nor preloaded, and the thumbnail stands in
+//      for it (the background when there is none). The level choice keeps a level's pixels at
+//      most about twice the window's, so only a pyramid with too few levels for the view (an
+//      index no writer makes, or a thin image fitted whole) gets there; whatever the index
+//      says, a paint costs what the window shows.
 #pragma once
 
 #include <cstdint>
@@ -124,6 +130,9 @@ public:
 
     // The level Draw uses for sw map pixels shown in w window pixels; -1 when nothing is drawn.
     int ChooseLevel(int sw, int w) const;
+    // The most tiles of tileSize pixels one paint of a w x h window asks for (rule 5): tiles
+    // drawn at half their size, with a cut one at each side.
+    static int64_t WindowTileLimit(int w, int h, int tileSize);
     // Index (from 0 over all levels) of the tile in row and column of level.
     int TileIndex(int level, int row, int column) const;
 
@@ -157,9 +166,12 @@ private:
     void linkAsHead(int index);
     // Calls visit(level, index, row, column, x0, y0, x1, y1, tx0, ty0, tx1, ty1) for every tile
     // that covers the part (sx, sy, sw, sh) drawn into (x, y, w, h): its part in level pixels
-    // and its place in the target, inclusive.
+    // and its place in the target, inclusive. False, visiting nothing, when the level would
+    // need more tiles than the window holds (rule 5).
     template <typename Visit>
-    void forEachTile(int x, int y, int w, int h, int sx, int sy, int sw, int sh, Visit visit);
+    bool forEachTile(int x, int y, int w, int h, int sx, int sy, int sw, int sh, Visit visit);
+    // The part (sx, sy, sw, sh) from the thumbnail into (x, y, w, h) (rule 5).
+    void drawFromThumbnail(TileCanvas_V& canvas, int x, int y, int w, int h, int sx, int sy, int sw, int sh);
     void drawTile(TileCanvas_V& canvas, const tileViewLevel_S& level, int index, int row, int column, int x0,
                   int y0, int x1, int y1, int tx0, int ty0, int tx1, int ty1, bool load);
 

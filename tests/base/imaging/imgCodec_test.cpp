@@ -10,14 +10,21 @@
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/imaging/imgCodecs.h"
 #include "base/vusys/vuFileFault.h"
+#include "base/vusys/vuText.h"
 #include "tests/base/imaging/imgTestPictures.h"
 
 namespace {
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
 
 struct roundTrip_S {
     imgFormat_E format;
@@ -279,6 +286,41 @@ TEST(ImagingCodec, Jpeg2000HeadersBeyondSaneBoundsAreRefusedBeforeDecoding) {
     }
 }
 
+// A JP2 file with a small sane code stream box inside its header box and a hostile one at the
+// top level, which the decoder library decodes (1.9 s and 500 MB). Map pictures, imported tiles
+// and the handheld's tiles all decode through the one check: from a file or from memory, with
+// or without a tile's pixel bound, it is refused at once.
+TEST(ImagingCodec, Jpeg2000CodeStreamInsideTheHeaderBoxIsRefused) {
+    const std::string path = std::string(RAVLET_TEST_DATA_DIR) + "/imaging/jp2-decoy-codestream-in-jp2h.jp2";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(365u, bytes.size());
+    // A tile's bound refuses the header box's declared size before its boxes are looked into.
+    const struct {
+        bool fromFile;
+        int64_t maxPixels;
+        const char* route;
+        const char* detail;
+    } routes[] = {
+        {true, imgMaxPixels, "a map picture", "code stream box inside the header box"},
+        {false, imgMaxPixels, "a picture in memory", "code stream box inside the header box"},
+        {false, int64_t(240) * 240, "a tile of an imported archive", "picture size out of range"},
+        {true, int64_t(240) * 240, "a tile on the handheld", "picture size out of range"},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        const auto start = std::chrono::steady_clock::now();
+        imgImage_C out;
+        std::u16string error;
+        const bool decoded = r.fromFile ? imgLoadFile(vuUtf8ToUtf16(path), out, error, {}, r.maxPixels)
+                                        : imgDecodeMemory(bytes.data(), bytes.size(), out, error, {}, r.maxPixels);
+        EXPECT_FALSE(decoded);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        const std::string text(error.begin(), error.end());
+        EXPECT_NE(std::string::npos, text.find(r.detail)) << text;
+    }
+}
+
 TEST(ImagingCodec, BmpPaletteAndTopDownRowsAreRead) {
     // 2 x 2, 8-bit palette, negative height (rows stored from the top).
     std::vector<uint8_t> b = bmpHeader(2, -2, 8, 0);
@@ -491,6 +533,68 @@ TEST(ImagingCodec, RowsAreReportedAsTheyArriveAndCanStopTheDecoder) {
     EXPECT_FALSE(imgDecodeMemory(jpeg.data(), jpeg.size(), out, error, [](int rows) { return rows < 32; }));
     EXPECT_TRUE(out.IsEmpty());
     EXPECT_NE(std::u16string::npos, error.find(u"cancelled"));
+}
+
+// A picture whose data ends early or is damaged is refused with a text naming the file, by
+// every path that reads files (whole and row by row), instead of loading with its lower part
+// grey. A warning the decoder recovers from without losing pixels still loads.
+TEST(ImagingCodec, DamagedPicturesAreRefusedNamingTheFile) {
+    const imgImage_C picture = testPicture(96, 96);
+    struct damaged_S {
+        imgFormat_E format;
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    const auto cutTo = [](double part) {
+        return [part](std::vector<uint8_t>& b) { b.resize(size_t(double(b.size()) * part)); };
+    };
+    const auto flipIn = [](double at) {
+        return [at](std::vector<uint8_t>& b) { b[size_t(double(b.size()) * at)] ^= 0x5A; };
+    };
+    const std::vector<damaged_S> cases = {
+        {imgFormat_E::Jpeg, "cut.jpg", cutTo(0.6)},
+        {imgFormat_E::Jpeg, "nearly.jpg", [](std::vector<uint8_t>& b) { b.resize(b.size() - 2); }},  // no end marker
+        {imgFormat_E::Png, "cut.png", cutTo(0.6)},
+        {imgFormat_E::Png, "checksum.png", flipIn(0.5)},
+        {imgFormat_E::Tiff, "cut.tif", cutTo(0.6)},
+        {imgFormat_E::Bmp, "cut.bmp", cutTo(0.6)},
+    };
+    testFolder_C folder;
+    for (const damaged_S& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes;
+        std::u16string error;
+        ASSERT_TRUE(imgEncodeMemory(picture.View(), c.format, bytes, error));
+        c.damage(bytes);
+        writeBytes(folder.Native(c.name), bytes);
+        const std::u16string name = vuUtf8ToUtf16(c.name);
+        imgImage_C loaded;
+        error.clear();
+        EXPECT_FALSE(imgLoadFile(folder.File(c.name), loaded, error)) << vuUtf16ToUtf8(error);
+        EXPECT_TRUE(loaded.IsEmpty());
+        EXPECT_NE(std::u16string::npos, error.find(name)) << vuUtf16ToUtf8(error);
+        imgImage_C streamed;
+        const imgRowsReady_F noReport;
+        imgImageSink_C sink(streamed, noReport);
+        error.clear();
+        EXPECT_FALSE(imgStreamFile(folder.File(c.name), sink, error));
+        EXPECT_NE(std::u16string::npos, error.find(name)) << vuUtf16ToUtf8(error);
+    }
+
+    // Stray bytes between two header segments: the decoder skips them with a warning and every
+    // pixel is there.
+    std::vector<uint8_t> jpeg;
+    std::u16string error;
+    ASSERT_TRUE(imgEncodeMemory(picture.View(), imgFormat_E::Jpeg, jpeg, error));
+    imgImage_C clean;
+    ASSERT_TRUE(imgDecodeMemory(jpeg.data(), jpeg.size(), clean, error));
+    const size_t segment = 2 + 2 + (size_t(jpeg[4]) << 8 | jpeg[5]);  // after SOI and the first segment
+    ASSERT_EQ(0xFF, jpeg[segment]);
+    jpeg.insert(jpeg.begin() + std::ptrdiff_t(segment), {0x00, 0x11, 0x22});
+    writeBytes(folder.Native("stray.jpg"), jpeg);
+    imgImage_C loaded;
+    ASSERT_TRUE(imgLoadFile(folder.File("stray.jpg"), loaded, error)) << vuUtf16ToUtf8(error);
+    EXPECT_TRUE(samePixels(clean, loaded));
 }
 
 }  // namespace

@@ -217,6 +217,10 @@ TEST_F(RegistryTest, ADamagedFileIsReadWithoutAssertingAndKeepsItsLines) {
          {{u"A", u"k=1"}, {u"B", u"b=2"}, {u"C", u"c=4"}, {u"A", u"y="}, {u"B", u"y="}},
          "[A]\nk=1\nNew=n\n[B]\nb=2\n [a/]\ny=3\n=x\n[C]\n = z\nc=4\n#ravlet-unread:a comment\n"},
         {"lines ended by CR", "[A]\r[A]\r=x\r", {}, "[A]\nNew=n\n[A]\n=x\n"},
+        {"backslash-empty-name.conf: a name that unescapes to nothing", fixture("backslash-empty-name.conf"), {},
+         "[A]\nNew=n\n\\ =x\n"},
+        {"names that come to nothing after the unchangeable mark, and names that keep a character",
+         "[A]\n!=x\n!\\ =y\n\\\\=z\n", {{u"A", u"\\=z"}}, "[A]\n!=x\n!\\ =y\n\\\\=z\nNew=n\n"},
     };
     ASSERT_EQ("[A]\n[A]\n", cases[0].bytes);
     ASSERT_EQ("[A]\n=x\n", cases[1].bytes);
@@ -243,4 +247,55 @@ TEST_F(RegistryTest, ADamagedFileIsReadWithoutAssertingAndKeepsItsLines) {
         // Every line of the file is still there, in its place; the new value joins its group.
         EXPECT_EQ(c.saved, saved.str());
     }
+}
+
+// A value whose bytes a lenient reader decodes beyond U+10FFFF reads without an assertion, its
+// other characters kept; the bytes read as the stand-ins of bytes that are not text, and go back
+// into the file as they were, whether the value is left alone or written again.
+TEST_F(RegistryTest, BytesBeyondUnicodeReadWithoutAssertingAndSurviveASave) {
+    const std::string bytes = fixture("beyond-unicode.conf");
+    ASSERT_EQ("p=\xF5\xA4\xBE\xA2\n", bytes);
+    // U+100000 + byte stands for a byte that is not text.
+    const std::u16string standIns = u"\U001000F5\U001000A4\U001000BE\U001000A2";
+    assertFails_C asserts;
+    fs::create_directories(root_ + "/config/ravlet");
+    std::ofstream(confPath(), std::ios::binary | std::ios::trunc) << bytes << "[A]\nq=a\xF5\xA4\xBE\xA2" "b\n";
+    reloadSettings();
+    CRegistry root(CRegistry::modeCreate);
+    ASSERT_TRUE(root.Open(u""));
+    EXPECT_EQ(standIns, root[u"p"].GetString());
+    CRegistry a(CRegistry::modeCreate);
+    ASSERT_TRUE(a.Open(u"A"));
+    EXPECT_EQ(u"a" + standIns + u"b", a[u"q"].GetString()) << "the text around them is kept";
+    ASSERT_TRUE(a[u"New"].SetString(u"n"));
+    ASSERT_TRUE(a[u"q"].SetString(a[u"q"].GetString()));
+    std::ifstream in(confPath(), std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ("p=\xF5\xA4\xBE\xA2\n[A]\nq=a\xF5\xA4\xBE\xA2" "b\nNew=n\n", saved.str());
+}
+
+// An entry marked unchangeable in the file ("!Language=EN") takes a write all the same: the line
+// becomes an ordinary entry with the new value, which a new reader gets back.
+TEST_F(RegistryTest, AWriteOverAnUnchangeableEntrySticks) {
+    fs::create_directories(root_ + "/config/ravlet");
+    std::ofstream(confPath(), std::ios::binary | std::ios::trunc) << fixture("immutable-entry.conf");
+    reloadSettings();
+    {
+        CRegistry reg(CRegistry::modeCreate);
+        ASSERT_TRUE(reg.Open(optionsKey));
+        EXPECT_EQ(u"EN", reg[u"Language"].GetString());
+        EXPECT_TRUE(reg[u"Language"].SetString(u"DE")) << vuUtf16ToUtf8(reg.GetLastError());
+        EXPECT_EQ(u"DE", reg[u"Language"].GetString());
+    }
+    reloadSettings();
+    CRegistry reader(0);
+    ASSERT_TRUE(reader.Open(optionsKey));
+    EXPECT_EQ(u"DE", reader[u"Language"].GetString());
+    EXPECT_EQ(u"/home/u/ws", reader[u"WorkspacePath"].GetString());
+    std::ifstream in(confPath(), std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(std::string::npos, saved.str().find("!Language")) << saved.str();
+    EXPECT_NE(std::string::npos, saved.str().find("\nLanguage=DE\n")) << saved.str();
 }

@@ -15,27 +15,32 @@ namespace {
 using prjtest::tempTree;
 using prjtest::u8;
 
-TEST(ProgramFolder, OverrideThenWritableExecutableFolderThenSeededDataFolder) {
+TEST(ProgramFolder, OverrideElseTheSeededDataFolderNeverTheExecutableFolder) {
     tempTree t;
-    t.write("share/icon/Bus.png", "bus");
-    t.write("share/page.css", "css");
     ::mkdir(t.p("bin").c_str(), 0755);
     scopedEnv data("XDG_DATA_HOME", t.p("data").c_str());
     {
         scopedEnv forced("RAVLET_PROGRAM_DIR", t.p("forced").c_str());
-        EXPECT_EQ(t.p("forced") + "/", u8(ResolveProgramFolder(t.folder("bin"), t.folder("share"))));
+        EXPECT_EQ(t.p("forced") + "/", u8(ResolveProgramFolder(t.folder("share/ravlet"))));
     }
     scopedEnv noForce("RAVLET_PROGRAM_DIR", nullptr);
-    EXPECT_EQ(t.p("bin") + "/", u8(ResolveProgramFolder(t.w("bin"), t.folder("share"))));
-
-    // An executable folder that does not exist stands for one the program may not write to.
-    EXPECT_EQ(t.p("data/ravlet") + "/", u8(ResolveProgramFolder(t.w("no-bin"), t.folder("share"))));
-    EXPECT_EQ((std::set<std::string>{"icon/", "icon/Bus.png", "page.css"}), t.list("data/ravlet"));
+    // A writable build tree is no place for user data: the data folder is seeded from the share
+    // folder found beside the executable's, as in an install.
+    const vuWString_C share = ShareFolderOf(t.folder("bin"));
+    EXPECT_EQ(t.p("share/ravlet") + "/", u8(share));
+    t.write("share/ravlet/Res/ok.png", "ok");
+    EXPECT_EQ(t.p("data/ravlet") + "/", u8(ResolveProgramFolder(share)));
+    EXPECT_EQ((std::set<std::string>{"Res/", "Res/ok.png"}), t.list("data/ravlet"));
     EXPECT_EQ((std::set<std::string>{"ravlet/"}), t.children("data"));  // no staging folder left
+    EXPECT_EQ((std::set<std::string>{}), t.children("bin"));
     // Seeded once: later starts keep what the user changed.
-    ::unlink(t.p("data/ravlet/page.css").c_str());
-    ResolveProgramFolder(t.w("no-bin"), t.folder("share"));
-    EXPECT_FALSE(t.exists("data/ravlet/page.css"));
+    ::unlink(t.p("data/ravlet/Res/ok.png").c_str());
+    ResolveProgramFolder(share);
+    EXPECT_FALSE(t.exists("data/ravlet/Res/ok.png"));
+    // A missing share folder seeds nothing but still gives the folder.
+    scopedEnv otherData("XDG_DATA_HOME", t.p("data2").c_str());
+    EXPECT_EQ(t.p("data2/ravlet") + "/", u8(ResolveProgramFolder(ShareFolderOf(t.folder("no-bin")))));
+    EXPECT_TRUE(t.exists("data2/ravlet"));
 }
 
 TEST(UserFolders, DocumentsFolderAndDefaultWorkspaces) {

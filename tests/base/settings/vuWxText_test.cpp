@@ -35,4 +35,19 @@ TEST(vuWxText, BridgeTable) {
     }
 }
 
+// A lenient reader can put values into a wxString that are no Unicode character (beyond
+// U+10FFFF, a surrogate). They come back as the stand-ins (U+100000 + byte) of the bytes they
+// were read from, the rest of the text with them, and go back to wx as those stand-ins.
+TEST(vuWxText, ValuesThatAreNoCharacterComeBackAsTheirBytes) {
+    wxString wx("a");
+    wx += wxUniChar(0x164FA2u);  // read from F5 A4 BE A2
+    wx += wxUniChar(0xD800u);    // read from ED A0 80
+    wx += "b";
+    const std::u16string back = vuFromWxString(wx);
+    EXPECT_EQ(u"a\U001000F5\U001000A4\U001000BE\U001000A2\U001000ED\U001000A0\U00100080b", back) << u8(back);
+    const wxString again = vuToWxString(back);
+    ASSERT_EQ(9u, again.length());
+    EXPECT_EQ(0x1000F5u, uint32_t(again[1].GetValue()));
+}
+
 }  // namespace

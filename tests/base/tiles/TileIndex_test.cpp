@@ -5,6 +5,7 @@
 #include <array>
 #include <fstream>
 
+#include "base/vusys/vuText.h"
 #include "tests/base/imaging/imgTestPictures.h"
 
 void PrintTo(const prjTileIndex_S& i, std::ostream* os) {
@@ -35,7 +36,7 @@ TEST(TileIndex, ParserAcceptsWhatOlderWritersVaryIn) {
         {"1\n3 1 240 300 200", {3, 1, 240, 300, 200}},                  // line feed only
         {"1\r\n2 1 240 100 80\r\n", {2, 1, 240, 100, 80}},              // final line end
         {"  1\r\n\r\n43\t1 240 10000 1 extra", {43, 1, 240, 10000, 1}},  // blanks; tail ignored
-        {"1\r\n1 35 1 65500 1", {1, 35, 1, 65500, 1}},                  // viewer caps 35 levels itself
+        {"1\r\n274 35 240 65500 1", {274, 35, 240, 65500, 1}},          // viewer caps 35 levels itself
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -59,6 +60,10 @@ TEST(TileIndex, HostileFilesAreRefusedWithTheFieldNamed) {
         {"1\r\n90 3 240 65500 65500", u"pixels"},   // each side fine, the product is not
         {"1\r\n90 3 0 2000 1500", u"tile size"},
         {"1\r\n90 3 4097 2000 1500", u"tile size"},
+        {"1\r\n2 1 1 65500 4096", u"tile size"},      // one-pixel tiles: 268 million of them
+        {"1\r\n90 3 480 2000 1500", u"tile size"},    // no writer cuts other tiles than 240
+        {"1\r\n91 3 240 2000 1500", u"next tile number"},  // the count disagrees with the levels
+        {"1\r\n90 2 240 2000 1500", u"next tile number"},
         {"1\r\n90 -3 240 2000 1500", u"level count"},
         {"1\r\n0 3 240 2000 1500", u"next tile number"},
         {"1\r\n90 3 240 2000", u"height"},          // truncated
@@ -74,6 +79,16 @@ TEST(TileIndex, HostileFilesAreRefusedWithTheFieldNamed) {
         EXPECT_NE(std::u16string::npos, error.find(c.field)) << std::string(error.begin(), error.end());
         EXPECT_EQ((prjTileIndex_S{7, 7, 7, 7, 7}), out) << "a refused file changes nothing";
     }
+}
+
+// An index found by fuzzing the handheld's viewer: one level of one-pixel tiles over 65500 x
+// 4096 pixels. No writer makes it, and a view fitted to it would ask for 268 million tiles.
+TEST(TileIndex, AnIndexNoWriterMakesIsRefused) {
+    prjTileIndex_S out{7, 7, 7, 7, 7};
+    std::u16string error;
+    EXPECT_FALSE(prjReadTileIndex(vuUtf8ToUtf16(std::string(RAVLET_TEST_DATA_DIR) + "/tiles/hostile-index"), out, error));
+    EXPECT_NE(std::u16string::npos, error.find(u"tile size 1 (expected 240)")) << std::string(error.begin(), error.end());
+    EXPECT_EQ((prjTileIndex_S{7, 7, 7, 7, 7}), out);
 }
 
 TEST(TileIndex, ReadingNamesTheFile) {

@@ -333,7 +333,7 @@ TEST_F(TilePyramidTest, HostileIndexFilesSkipTheirFolderQuickly) {
         {"negative.png", "1\r\n3 1 240 300 -200"},
         {"huge.png", "1\r\n3 1 240 65500 65500"},
         {"truncated.png", "1\r\n3 1 240"},
-        {"tilesize1.png", "1\r\n3 1 1 3000 3000"},  // allowed, but 9 million tiles to look for
+        {"tilesize1.png", "1\r\n3 1 1 3000 3000"},  // 9 million tiles to look for: no writer makes it
         {"noindex.png", ""},
     };
     for (const auto& [name, text] : bad) {
@@ -346,8 +346,8 @@ TEST_F(TilePyramidTest, HostileIndexFilesSkipTheirFolderQuickly) {
     std::u16string error;
     ASSERT_TRUE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, error));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    // Only the good folder and the well-formed (if unusual) one become images.
-    EXPECT_EQ((std::set<std::string>{"good.png", "tilesize1.png"}), filesIn(dir_.Native("image")));
+    // Only the good folder becomes an image.
+    EXPECT_EQ((std::set<std::string>{"good.png"}), filesIn(dir_.Native("image")));
 }
 
 TEST_F(TilePyramidTest, FailedWriteRemovesTheGridAndNamesTheFile) {

@@ -1,5 +1,103 @@
 #include "app/desktop/panes/pages/CPOIInfoWebDlg.h"
 
-CPOIInfoWebDlg::CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host) : wxPanel(parent, wxID_ANY), host_(host) {
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "app/common/wxgui/wxPageView.h"
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/LomzoDoc.h"
+#include "app/desktop/mapview/AreaMapWnd.h"
+#include "app/desktop/panes/pages/CPoiPopupInfoWnd.h"
+#include "app/desktop/panes/pages/PagesArt.h"
+#include "base/projectdb/kwnObject.h"
+#include "base/settings/vuWxText.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+
+namespace {
+
+void openExternally(std::u16string_view url) { wxLaunchDefaultBrowser(vuToWxString(url)); }
+
+}  // namespace
+
+CPOIInfoWebDlg::CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host)
+    : wxPanel(parent, wxID_ANY),
+      host_(host),
+      env_(std::make_unique<DesktopPageEnv_C>(host.doc ? host.doc->Manager() : g_GetPrjWorkspaceMgr())),
+      links_({true, {}, &openExternally, {}}),
+      router_(links_) {
     SetName(FramePaneDef(panePOIInfo).name);
+    tools_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+    tools_->AddTool(cmdBrowserBack, "Back", PagesToolPicture("back"), "Back");
+    tools_->AddTool(cmdBrowserForward, "Forward", PagesToolPicture("forward"), "Forward");
+    tools_->Realize();
+    view_ = new wxPageView_C(this, router_);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(tools_, wxSizerFlags().Expand());
+    sizer->Add(view_, wxSizerFlags(1).Expand().Border(wxALL, 2));
+    SetSizer(sizer);
+    tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->GoBack(); }, cmdBrowserBack);
+    tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->GoForward(); }, cmdBrowserForward);
+    tools_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->CanGoBack()); }, cmdBrowserBack);
+    tools_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->CanGoForward()); }, cmdBrowserForward);
+    // The tip is made with the pane, hidden, so that showing it does not wait for its engine.
+    tip_ = new CPoiPopupInfoWnd(wxGetTopLevelParent(parent) ? wxGetTopLevelParent(parent) : parent,
+                                {false, [this](std::u16string_view url) { Navigate(url); }, &openExternally, {}});
+    Reset();
+}
+
+CPOIInfoWebDlg::~CPOIInfoWebDlg() = default;
+
+void CPOIInfoWebDlg::Navigate(std::u16string_view url) {
+    wxBusyCursor wait;
+    view_->Go(url);
+}
+
+void CPOIInfoWebDlg::Reset() {
+    shownPoiId_ = 0;
+    view_->Go(u"about:blank");
+}
+
+void CPOIInfoWebDlg::Clear() {
+    tip_->HideTip();
+    Reset();
+}
+
+void CPOIInfoWebDlg::OnUpdate(int) {
+    if (!shownPoiId_) return;
+    kwnDB_S* db = env_->ProjectDB();
+    auto* poi = db ? kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, shownPoiId_) : nullptr;
+    if (poi) {
+        showPoi(poi, nullptr);
+    } else {
+        Clear();
+    }
+}
+
+void CPOIInfoWebDlg::UpdatePOIInfoPane(kwnRec_S* poi) {
+    if (!poi || poi->objType != kwnObjPOI) return;
+    showPoi(static_cast<kwnPoiRec_S*>(poi), nullptr);
+}
+
+void CPOIInfoWebDlg::ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const mvRect_S& anchor) {
+    if (!view || !poi || poi->objType != kwnObjPOI) {
+        tip_->HideTip();
+        return;
+    }
+    const mvPoint_S corner = view->ClientToScreen({anchor.left, anchor.top});
+    ShowTipAt(static_cast<kwnPoiRec_S*>(poi),
+              {corner.x, corner.y, corner.x + anchor.Width(), corner.y + anchor.Height()});
+}
+
+void CPOIInfoWebDlg::ShowTipAt(kwnPoiRec_S* poi, const poiTipRect_S& anchor) { showPoi(poi, &anchor); }
+
+void CPOIInfoWebDlg::showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor) {
+    PrjWorkspaceMgr_C& mgr = env_->Manager();
+    const poiPageFile_S file = WritePoiPageFile(*env_, poi, mgr.GetWorkFolder().Str());
+    if (!file.error.empty() && host_.doc) host_.doc->Prompts().ShowError(file.error);
+    const POIPageContext_S context = env_->LinkContext(poi);
+    router_.SetContext(context);
+    shownPoiId_ = poi->id;
+    if (tipAnchor) tip_->ShowPage(file.url, PoiTipContentSize(file.page), *tipAnchor, context);
+    view_->Go(file.url);
 }

@@ -25,7 +25,7 @@ int colouredColumns(wxImageList& list, int index) {
 TEST(RatingPicturesTest, ListsHoldLevelsFiveDownToZero) {
     for (auto create : {&CreateRatingImageList, &CreatePriceRatingImageList}) {
         std::unique_ptr<wxImageList> list;
-        create(list, u"" RAVLET_BUILD_BIN_DIR);
+        create(list, u"" RAVLET_BUILD_SHARE_DIR);
         ASSERT_TRUE(list);
         ASSERT_EQ(6, list->GetImageCount());
         int width = 0, height = 0;

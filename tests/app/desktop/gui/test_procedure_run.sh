@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # The real program runs its built-in test procedure on a fresh program folder and workspace
 # (under xvfb-run, with a time limit): it must exit 0, leave the expected projects, template and
-# archive, and a command log of exactly the expected bytes. Usage: test_procedure_run.sh RAVLET
+# archive, and a command log of exactly the expected bytes.
+# Usage: test_procedure_run.sh RAVLET [xdg]
+# With "xdg" no program folder is forced: the program must keep its files in the XDG data
+# folder, never beside the executable (a build tree is cleaned, and the user's files with it).
 set -euo pipefail
 ravlet=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home/Documents"
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data RAVLET_PROGRAM_DIR=$tmp/prog
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
+if [ "${2:-}" = xdg ]; then
+  unset RAVLET_PROGRAM_DIR
+  prog=$tmp/data/ravlet
+else
+  export RAVLET_PROGRAM_DIR=$tmp/prog
+  prog=$tmp/prog
+fi
 
 rc=0
 timeout 60 "$ravlet" -test:testProjectFunction >"$tmp/out.txt" 2>"$tmp/err.txt" || rc=$?
@@ -15,14 +25,14 @@ fail() { echo "FAIL: $*"; echo "--- stderr"; cat "$tmp/err.txt"; exit 1; }
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 
 ws=$tmp/home/Ravlet_Workspace
-for d in "$ws/test" "$ws/test1234" "$tmp/prog/Template/newPrjTemp"; do
+for d in "$ws/test" "$ws/test1234" "$prog/Template/newPrjTemp"; do
   [ -f "$d/bwuser.poi" ] && [ -f "$d/bwuser.bwx" ] || fail "missing project $d"
 done
-[ -s "$tmp/prog/test1.bwm" ] || fail "no exported archive"
-[ -z "$(ls -A "$tmp/prog/ActiveProject")" ] || fail "a working copy was left"
-grep -q "Failed to open project - $tmp/prog/test.bwm" "$tmp/err.txt" || fail "the failed import's box was not logged"
+[ -s "$prog/test1.bwm" ] || fail "no exported archive"
+[ -z "$(ls -A "$prog/ActiveProject")" ] || fail "a working copy was left"
+grep -q "Failed to open project - $prog/test.bwm" "$tmp/err.txt" || fail "the failed import's box was not logged"
 
-p=$tmp/prog
+p=$prog
 {
   printf 'void testFunc() {\n'
   printf '\tbool bRet0 = prjCmdObj_C::g_GetPrjCmdObj()->NewPrj(L"test", "");\n'

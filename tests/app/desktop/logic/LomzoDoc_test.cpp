@@ -127,6 +127,27 @@ TEST_F(docTest, OpenShowsTheMapsInOrderAndIsNotModified) {
     for (const auto& v : views.views) EXPECT_EQ(v.get(), doc.FindMapView(v->GetMapRec()));
 }
 
+// A new project made from a template with maps shows them at once, as when it is opened.
+TEST_F(docTest, ANewProjectFromATemplateShowsItsMaps) {
+    makeProjectWithMaps(u"Tour", {"A", "B"});
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    ASSERT_TRUE(doc.SavePrjAsTemplate(u"Base"));
+    ASSERT_TRUE(doc.NewPrj(u"FromBase", u"Base"));
+    EXPECT_EQ(u"FromBase", doc.GetTitle().Str());
+    EXPECT_EQ(u"FromBase", tree.root);
+    EXPECT_EQ((titles{u"A", u"B"}), views.Titles());
+    EXPECT_EQ((titles{u"A", u"B"}), tree.items);
+    ASSERT_NE(nullptr, doc.GetActiveMapWnd());
+    EXPECT_EQ(views.views[0].get(), views.shown);
+    EXPECT_TRUE(doc.GetActiveMapWnd()->HasImage());
+    EXPECT_FALSE(doc.IsModified());
+    // A plain new project has no map to show.
+    ASSERT_TRUE(doc.NewPrj(u"Plain", u""));
+    EXPECT_TRUE(views.views.empty());
+    EXPECT_EQ(nullptr, doc.GetActiveMapWnd());
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST_F(docTest, RenamingTheOpenProjectKeepsItsMarkAndItsEdits) {
     makeProjectWithMaps(u"Old", {"A"});
     ASSERT_TRUE(doc.OpenPrj(u"Old"));
@@ -138,9 +159,9 @@ TEST_F(docTest, RenamingTheOpenProjectKeepsItsMarkAndItsEdits) {
     EXPECT_EQ(u"New", tree.root);
     EXPECT_EQ((titles{u"A", u"B"}), views.Titles());
     EXPECT_EQ((strings{"show -", "destroy A", "destroy B", "create A", "show A", "create B", "show B", "load A",
-                       "show A"}),
+                       "show A", "load B", "show B"}),
               views.log.lines)
-        << "the old views close before the new ones open";
+        << "the old views close before the new ones open; the map shown (B) stays shown";
     doc.OnSaveCommand();
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(t.exists("ws/New/image/B.jpg")) << "the unsaved map was saved under the new name";
@@ -161,6 +182,38 @@ TEST_F(docTest, SaveAsClosesTheOldViewsFirst) {
     EXPECT_EQ((strings{"show -", "destroy A", "show -", "create A", "show A", "load A", "show A"}), views.log.lines);
     EXPECT_EQ(1u, views.views.size());
     EXPECT_EQ(views.views[0].get(), doc.FindMapView(views.views[0]->GetMapRec()));
+}
+
+// Save As and Rename make the views anew under the new name: each keeps its zoom and what it
+// showed, and the map that was shown stays shown.
+TEST_F(docTest, SaveAsAndRenameKeepWhereTheViewsLook) {
+    makeProjectWithMaps(u"Tour", {"A", "B", "C"});
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    const DocViewPlace_S placeA{50, 3, 4}, placeB{250, 12, 7};
+    views.views[0]->SetPlace(placeA);
+    doc.ActivateMapWnd(views.views[1].get());
+    views.views[1]->SetPlace(placeB);
+    for (const std::u16string name : {u"Copy", u"Renamed"}) {
+        SCOPED_TRACE(u8(name));
+        if (name == u"Copy") ASSERT_TRUE(doc.SaveAsPrj(name));
+        else ASSERT_TRUE(doc.RenamePrj(u"Copy", name));
+        ASSERT_EQ((titles{u"A", u"B", u"C"}), views.Titles());
+        ASSERT_EQ(views.views[1].get(), doc.GetActiveMapWnd());
+        EXPECT_EQ(views.views[1].get(), views.shown);
+        EXPECT_EQ(placeB, views.views[1]->GetPlace());
+        EXPECT_EQ(250, doc.GetActiveMapWnd()->GetZoom());
+        doc.ActivateMapWnd(views.views[0].get());
+        EXPECT_EQ(placeA, views.views[0]->GetPlace()) << "a view shown later takes its place too";
+        doc.ActivateMapWnd(views.views[2].get());
+        EXPECT_EQ((DocViewPlace_S{100, 20, 15}), views.views[2]->GetPlace()) << "never shown: a new picture's place";
+        doc.ActivateMapWnd(views.views[1].get());
+        EXPECT_FALSE(doc.IsModified());
+    }
+    // Opening the project again starts afresh.
+    ASSERT_TRUE(doc.OpenPrj(u"Renamed"));
+    EXPECT_EQ(views.views[0].get(), doc.GetActiveMapWnd());
+    doc.ActivateMapWnd(views.views[1].get());
+    EXPECT_EQ(100, views.views[1]->GetZoom());
 }
 
 TEST_F(docTest, DeletingTheOpenProjectAsksAndLeavesNoProject) {

@@ -37,11 +37,14 @@ public:
         map_ = nullptr;
         image_ = false;
         zoom_ = 100;
+        centre_ = {};
     }
     bool HasImage() const override { return image_; }
     bool LoadMapImage(std::u16string_view path) override {
         log_.add("load", title_);
         image_ = !path.empty();
+        zoom_ = 100;  // a new picture shows whole-size at its centre
+        centre_ = {20, 15};
         return image_;
     }
     void CreateGlobalImage() override { image_ = true; }
@@ -53,6 +56,11 @@ public:
     void ZoomOut() override { zoom_ -= 10; }
     void ZoomToFit() override { zoom_ = 33; }
     void ZoomInWrap() override { zoom_ = zoom_ >= 400 ? 10 : zoom_ * 2; }
+    DocViewPlace_S GetPlace() const override { return {zoom_, centre_.first, centre_.second}; }
+    void SetPlace(const DocViewPlace_S& place) override {
+        zoom_ = place.zoom;
+        centre_ = {place.centreX, place.centreY};
+    }
     void OnUpdate(int) override { ++updates; }
     void HidePOIInfoTip() override { ++tipHides; }
     const std::u16string& Title() const { return title_; }
@@ -67,6 +75,7 @@ private:
     kwnMapRec_S* map_ = nullptr;
     bool image_ = false;
     int zoom_ = 100;
+    std::pair<int, int> centre_;
 };
 
 class plainFactory : public MapViewFactory_V {

@@ -129,6 +129,13 @@ TEST_F(MainMapHitTest, AddDragAndDeleteAPOIThroughTheMouse) {
     EXPECT_EQ(nullptr, view->GetSelObj());
 }
 
+TEST_F(MainMapHitTest, AnEmptyNameStillMakesAPoi) {
+    kwnPoiRec_S* poi = view->AddPOI(type, u"", {5, 5});
+    ASSERT_NE(nullptr, poi);
+    EXPECT_EQ(u"", std::u16string(poi->fName));
+    EXPECT_EQ(poi, static_cast<void*>(view->GetSelObj()));
+}
+
 TEST_F(MainMapHitTest, NoProjectAddsNothingButStillSelectsNothing) {
     env.prj = nullptr;
     EXPECT_EQ(nullptr, view->AddPOI(type, u"x", {5, 5}));

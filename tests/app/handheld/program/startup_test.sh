@@ -57,5 +57,24 @@ run_case vga 480 640 0
 run_case vga 480 640 1
 "$program" --screen=svga 2>/dev/null && fail "an unknown screen was accepted"
 
+# No forced program folder: the program keeps its files in the XDG data folder, seeded from the
+# share folder beside its own bin folder (a build tree is laid out as an install), and never
+# writes beside the executable.
+dir="$root/xdg"
+mkdir -p "$dir/card" "$dir/config" "$dir/data"
+share=$(cd "$(dirname "$program")/.." && pwd)/share/ravlet
+(unset RAVLET_PROGRAM_DIR
+ export XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" RAVLET_STORAGE_CARDS="$dir/card"
+ exec "$program" --screen=qvga >"$dir/out" 2>"$dir/err") &
+xdg=$!
+if wait_for "$dir/out" "ready"; then
+    grep -q "pictures $share/Res/$" "$dir/out" || fail "xdg: pictures not from the share folder: $(cat "$dir/out")"
+    [ -f "$dir/data/ravlet/Res/32/ok.png" ] || fail "xdg: the program folder was not seeded from the share folder"
+else
+    fail "xdg: no start ($(cat "$dir/err"))"
+fi
+kill -TERM $xdg 2>/dev/null
+wait $xdg
+
 [ $failures = 0 ] && echo "all start-up cases passed"
 exit $failures

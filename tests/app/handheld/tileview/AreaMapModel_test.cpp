@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "base/vusys/vuFileFault.h"
 #include "tests/app/handheld/tileview/areaMapTestProject.h"
@@ -101,9 +104,13 @@ TEST_F(AreaMapModel, OpenMapReadsTheIndexThroughTheStore) {
 }
 
 TEST_F(AreaMapModel, MissingOrBadIndexDrawsTheBackgroundNotThePreviousMap) {
+    std::ifstream hostileFile(std::string(RAVLET_TEST_DATA_DIR) + "/tiles/hostile-index/index", std::ios::binary);
+    const std::string hostile{std::istreambuf_iterator<char>(hostileFile), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(hostile.empty());
     struct row { const char* index; const char* why; };
     const row rows[] = {{nullptr, "no index file"}, {"2\r\n1 1 240 300 200", "version 2"},
-                        {"1\r\n1 1 240 0 200", "width 0"}};
+                        {"1\r\n1 1 240 0 200", "width 0"},
+                        {hostile.c_str(), "one level of one-pixel tiles: 268 million tiles at Fit"}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
         std::filesystem::remove(folder_.Native("grid/b.jpg/index"));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "base/vusys/vuText.h"
 #include "tests/app/handheld/tileview/tileTestCanvas.h"
 
@@ -170,6 +174,83 @@ TEST(TileImageCache, FailedTileIsNotLinkedAndNotRetried) {
     ASSERT_TRUE(image.Init(u"/t/", 2000, 1500, 240, 3));
     EXPECT_EQ(nullptr, image.GetTile(4, true));
     EXPECT_EQ(2, loader.LoadsOf("image_5.jpg")) << "a new map tries again";
+}
+
+// Hands out a bitmap for every file it is asked for and counts the tiles asked for.
+class everyTileLoader_C : public TileLoader_V {
+public:
+    int tileSize = 240;
+    int tiles = 0;
+    std::unique_ptr<TileBitmap_V> Load(std::u16string_view path) override {
+        if (path.ends_with(u"thumbnail.jpg")) return std::make_unique<fakeBitmap_C>("thumbnail.jpg", 240, 15);
+        ++tiles;
+        return std::make_unique<fakeBitmap_C>("tile", tileSize, tileSize);
+    }
+};
+
+// Rule 5: whatever the numbers of a pyramid, one paint (its preload and its draw) asks for no
+// more tiles than the window holds; a pyramid with too few levels for the view is drawn from
+// its thumbnail. The first row is the index found by fuzzing: fitted into a QVGA window it
+// asked for 268 million tiles.
+TEST(TileImageCost, OnePaintAsksForNoMoreTilesThanTheWindowHolds) {
+    const struct {
+        int width, height, tileSize, levels;
+        const char* why;
+    } pyramids[] = {
+        {65500, 4096, 1, 1, "one level of one-pixel tiles"},
+        {65500, 4096, 240, 1, "one level of 4914 tiles"},
+        {65500, 1, 240, 1, "a thin image of one level"},
+        {16384, 16384, 240, 1, "a square image of one level"},
+        {2000, 1500, 240, 3, "the exporter's pyramid"},
+    };
+    const struct {
+        int w, h;
+    } windows[] = {{240, 268}, {480, 640}};
+    for (const auto& p : pyramids) {
+        for (const auto& win : windows) {
+            const int w = win.w, h = win.h;
+            // Views of the map: the whole of it, one to one at its middle, zoomed in eight times,
+            // and far beyond its edges.
+            const struct {
+                int sx, sy, sw, sh;
+                const char* what;
+            } views[] = {
+                {0, 0, p.width, int(int64_t(p.width) * h / w) + 1, "whole width"},
+                {p.width / 2 - w / 2, p.height / 2 - h / 2, w, h, "one to one"},
+                {p.width / 2, p.height / 2, w / 8, h / 8, "zoomed in"},
+                {-p.width, -p.height, 3 * p.width, 3 * p.height, "zoomed out"},
+            };
+            for (const auto& v : views) {
+                SCOPED_TRACE(::testing::Message() << p.why << ", " << w << " x " << h << ", " << v.what);
+                everyTileLoader_C loader;
+                loader.tileSize = p.tileSize;
+                TileImage_C image(loader, TileImage_C::vgaTileLimit);
+                ASSERT_TRUE(image.Init(u"/t/", p.width, p.height, p.tileSize, p.levels));
+                recordingCanvas_C canvas;
+                image.Preload(w, h, v.sx, v.sy, v.sw, v.sh);
+                image.Draw(canvas, 0, 0, w, h, v.sx, v.sy, v.sw, v.sh, true);
+                // Tiles drawn at half their size or more, with a cut one at each side.
+                const int64_t holds = (2 * int64_t(w) / p.tileSize + 3) * (2 * int64_t(h) / p.tileSize + 3);
+                EXPECT_LE(loader.tiles, holds);
+                EXPECT_LE(int64_t(canvas.ops.size()), holds + 1);
+                EXPECT_EQ(0, std::count(canvas.ops.begin(), canvas.ops.end(), "BAD SOURCE"));
+            }
+        }
+    }
+    // Fitted whole, the fuzzed pyramid shows its thumbnail; the exporter's pyramid its tiles.
+    for (const auto& [p, drawsTiles] : {std::pair{pyramids[0], false}, std::pair{pyramids[4], true}}) {
+        SCOPED_TRACE(p.why);
+        everyTileLoader_C loader;
+        loader.tileSize = p.tileSize;
+        TileImage_C image(loader);
+        ASSERT_TRUE(image.Init(u"/t/", p.width, p.height, p.tileSize, p.levels));
+        recordingCanvas_C canvas;
+        image.Draw(canvas, 0, 0, 240, 268, 0, 0, p.width, p.width * 268 / 240, true);
+        EXPECT_EQ(drawsTiles, loader.tiles > 0);
+        EXPECT_EQ(!drawsTiles, std::any_of(canvas.ops.begin(), canvas.ops.end(), [](const std::string& op) {
+                      return op.starts_with("thumbnail.jpg");
+                  }));
+    }
 }
 
 class TileImageDraw : public ::testing::Test {

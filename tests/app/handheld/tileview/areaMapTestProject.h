@@ -89,8 +89,8 @@ protected:
         std::filesystem::create_directories(folder_.Native("grid/a.jpg"));
         std::filesystem::create_directories(folder_.Native("grid/b.jpg"));
         std::u16string error;
-        ASSERT_TRUE(prjWriteTileIndex(host_.gridRoot + u"a.jpg", {26, 3, 240, 1000, 1000}, error));
-        ASSERT_TRUE(prjWriteTileIndex(host_.gridRoot + u"b.jpg", {300, 5, 240, 4800, 2400}, error));
+        ASSERT_TRUE(prjWriteTileIndex(host_.gridRoot + u"a.jpg", {39, 3, 240, 1000, 1000}, error));
+        ASSERT_TRUE(prjWriteTileIndex(host_.gridRoot + u"b.jpg", {274, 5, 240, 4800, 2400}, error));
     }
 
     // A POI on map at pixel; on A its longitude/latitude follow A's calibration.

@@ -1,0 +1,90 @@
+// Where the map views, the Properties pane, the POI Type pane and the POI dialogs meet: the
+// program's side of the rows' and the type tree's surroundings (typeTreeEnv_V), the Properties
+// pane's store as the object handles fill it, and the Add POI dialog that a click on the map
+// in Add POI mode opens. The frame owns one and hands its parts to the panes and the views.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/dialogs/poi/PoiDialogs.h"
+#include "app/desktop/mapview/mapGeometry.h"
+#include "app/desktop/panes/properties/PoiValues.h"
+#include "app/desktop/panes/properties/PropertiesPane.h"
+
+class mainMapView_C;
+class objPropertyStore_V;
+
+class poiEditing_C : public typeTreeEnv_V, public PropertiesPane_V {
+public:
+    struct hooks_S {
+        std::function<PrjDocument_V*()> document;
+        std::function<PrjPrompts_V*()> prompts;
+        std::function<PrjWorkspaceMgr_C*()> workspace;
+        std::function<kwnPrjDB_S*()> prjDB;
+        // The active editor map view; none.
+        std::function<mainMapView_C*()> activeView;
+        std::function<std::vector<std::u16string>()> iconNames;
+        std::function<void()> showPropertyPane;
+        std::function<void()> refillPOIList;
+    };
+    // Shows a dialog modally and returns its code; tests script it.
+    using modal_F = std::function<int(poiDialog_C& dialog)>;
+
+    poiEditing_C(wxWindow* parent, hooks_S hooks);
+    ~poiEditing_C() override;
+
+    propPane_C& Pane() { return pane_; }
+    // The POI Type pane's tree (Add POI refills it with the chosen type).
+    void SetTypeTree(typeTreeModel_C* tree) { typeTree_ = tree; }
+    void SetIcons(poiDialogIcons_S icons) { icons_ = std::move(icons); }
+    void SetModal(modal_F modal) { modal_ = std::move(modal); }
+    void SetParent(wxWindow* parent) { parent_ = parent; }
+
+    // ---- for the map views (PropertiesPane_V)
+    objPropertyStore_V* GetPropertyStore() override {
+        filler_.SetWorkspace(GetWorkspace());
+        return &filler_;
+    }
+    void LoadPropertyStore() override;
+    // Add POI at a client point of the view: on OK the type is selected in the POI Type pane and
+    // the view adds the POI. True on OK.
+    bool RunAddPOIDialog(mainMapView_C* view, mvPoint_S client);
+    // Brings the Properties pane into view after a load; none: nothing.
+    std::function<void()> bringIntoView;
+
+    // ---- typeTreeEnv_V
+    PrjDocument_V* GetDocument() override { return call(hooks_.document); }
+    PrjPrompts_V* GetPrompts() override { return call(hooks_.prompts); }
+    PrjWorkspaceMgr_C* GetWorkspace() override { return call(hooks_.workspace); }
+    std::vector<std::u16string> GetProjectIconNames() override;
+    void RefreshPOIInfoTip() override;
+    void HidePOIInfoTip() override;
+    void RefillPOIList() override;
+    void ShowSelObjProperties() override;
+    bool RunChangePoiTypeDialog(kwnTypeRec_S*& type) override;
+    bool RunAttachImageDialog(kwnValueRec_S* value) override;
+    bool RunSimpleTextEditor(std::u16string& text) override;
+    kwnPrjDB_S* GetPrjDB() override { return call(hooks_.prjDB); }
+    propPane_C* GetPropertyPane() override { return &pane_; }
+    void ShowPropertyPane() override;
+    bool RunAddTypeFieldDialog(kwnTypeRec_S* type, std::u16string& name, int& code) override;
+
+private:
+    template <typename T>
+    static T* call(const std::function<T*()>& f) {
+        return f ? f() : nullptr;
+    }
+    mainMapView_C* view() { return call(hooks_.activeView); }
+    int showModal(poiDialog_C& dialog);
+
+    wxWindow* parent_;
+    hooks_S hooks_;
+    propPane_C pane_;
+    propStoreFiller_C filler_;
+    typeTreeModel_C* typeTree_ = nullptr;
+    poiDialogIcons_S icons_;
+    modal_F modal_;
+};

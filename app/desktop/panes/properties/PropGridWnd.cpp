@@ -1,0 +1,237 @@
+#include "app/desktop/panes/properties/PropGridWnd.h"
+
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "base/project/PrjDocument.h"
+#include "base/settings/vuWxText.h"
+
+namespace {
+
+// A text row with a button: the button goes to the row (editor, file choice, dialog).
+class buttonProperty_C : public wxStringProperty {
+public:
+    buttonProperty_C(const wxString& label, const wxString& value, std::function<void()> press)
+        : wxStringProperty(label, wxPG_LABEL, value), press_(std::move(press)) {}
+    const wxPGEditor* DoGetEditorClass() const override { return wxPGEditor_TextCtrlAndButton; }
+    bool OnEvent(wxPropertyGrid* grid, wxWindow* editor, wxEvent& e) override {
+        if (e.GetEventType() == wxEVT_BUTTON) {
+            // The button's work may rebuild the grid: it runs after this event.
+            grid->CallAfter(press_);
+            return false;
+        }
+        return wxStringProperty::OnEvent(grid, editor, e);
+    }
+
+private:
+    std::function<void()> press_;
+};
+
+wxString wx(const std::u16string& s) { return vuToWxString(s); }
+
+}  // namespace
+
+propGridWnd_C::propGridWnd_C(wxWindow* parent, propPane_C& pane, propEnv_V& env, pictures_F pictures,
+                           toolPictures_F toolPictures)
+    : wxPanel(parent, wxID_ANY), pane_(pane), env_(env), pictures_(std::move(pictures)) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    tools_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+    for (const propToolCommand_S& c : propToolCommands()) {
+        if (c.id == 0) {
+            tools_->AddSeparator();
+            continue;
+        }
+        wxBitmap bmp = toolPictures ? toolPictures(c.picture) : wxBitmap();
+        if (!bmp.IsOk()) bmp = wxBitmap(16, 16);
+        tools_->AddTool(c.id, wx(c.text), bmp, wx(c.text));
+    }
+    tools_->Realize();
+    sizer->Add(tools_, wxSizerFlags().Expand());
+    grid_ = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxPG_DEFAULT_STYLE);
+    grid_->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
+    sizer->Add(grid_, wxSizerFlags(1).Expand());
+    SetSizer(sizer);
+    SetMinSize(FromDIP(wxSize(160, 120)));
+
+    grid_->Bind(wxEVT_PG_CHANGING, &propGridWnd_C::onChanging, this);
+    grid_->Bind(wxEVT_PG_CHANGED, &propGridWnd_C::onChanged, this);
+    grid_->Bind(wxEVT_PG_SELECTED, &propGridWnd_C::onSelected, this);
+    tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent& e) { pane_.DoCommand(e.GetId(), FocusedItem()); });
+    tools_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        if (propPane_C::IsFieldCommand(e.GetId())) e.Enable(pane_.IsCommandEnabled(e.GetId(), FocusedItem()));
+    });
+
+    pane_.onBeforeLoad = [this] {
+        // An edit still open belongs to the rows about to go.
+        if (grid_ && grid_->IsEditorFocused()) grid_->CommitChangesFromEditor();
+    };
+    pane_.onLoad = [this] { Rebuild(); };
+    Rebuild();
+}
+
+propGridWnd_C::~propGridWnd_C() {
+    pane_.onBeforeLoad = nullptr;
+    pane_.onLoad = nullptr;
+}
+
+int propGridWnd_C::itemOf(const wxPGProperty* p) {
+    return p ? static_cast<int>(reinterpret_cast<intptr_t>(p->GetClientData())) : 0;
+}
+
+wxPGProperty* propGridWnd_C::PropertyOf(int item) const {
+    for (wxPropertyGridIterator it = grid_->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+        if (itemOf(*it) == item) return *it;
+    }
+    return nullptr;
+}
+
+int propGridWnd_C::FocusedItem() const { return itemOf(grid_->GetSelection()); }
+
+wxPGProperty* propGridWnd_C::makeProperty(int item, const propValue_V& v) {
+    const wxString name = wx(v.Name());
+    wxPGProperty* p = nullptr;
+    switch (v.Cell()) {
+        case cellCheckbox: {
+            p = new wxBoolProperty(name, wxPG_LABEL, v.Checked());
+            p->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+            break;
+        }
+        case cellChoice: {
+            wxPGChoices choices;
+            int i = 0;
+            for (const propChoice_S& c : v.Choices()) {
+                wxPGChoiceEntry& entry = choices.Add(wx(c.label), i++);
+                if (pictures_ && !c.picture.empty()) {
+                    const wxBitmap bmp = pictures_(c.picture);
+                    if (bmp.IsOk()) entry.SetBitmap(bmp);
+                }
+            }
+            p = new wxEnumProperty(name, wxPG_LABEL, choices, std::max(0, v.Choice()));
+            break;
+        }
+        case cellMultiLine:
+        case cellFile:
+        case cellImage:
+        case cellPoiType:
+            p = new buttonProperty_C(name, wx(v.Text()), [this, item] { PressButton(item); });
+            break;
+        default: p = new wxStringProperty(name, wxPG_LABEL, wx(v.Text())); break;
+    }
+    p->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(item)));
+    p->SetHelpString(wx(v.Help()));
+    return p;
+}
+
+// Shows what the row says now (after a commit, or a refused input).
+void propGridWnd_C::showRow(wxPGProperty* p, const propValue_V& v) {
+    if (!p) return;
+    switch (v.Cell()) {
+        case cellCheckbox: p->SetValue(v.Checked()); break;
+        case cellChoice: {
+            // The choices may have changed (the Icon row puts the type's icon first).
+            wxPGChoices choices;
+            int i = 0;
+            for (const propChoice_S& c : v.Choices()) {
+                wxPGChoiceEntry& entry = choices.Add(wx(c.label), i++);
+                if (pictures_ && !c.picture.empty()) {
+                    const wxBitmap bmp = pictures_(c.picture);
+                    if (bmp.IsOk()) entry.SetBitmap(bmp);
+                }
+            }
+            p->SetChoices(choices);
+            p->SetValue(static_cast<long>(std::max(0, v.Choice())));
+            break;
+        }
+        default: p->SetValue(wx(v.Text())); break;
+    }
+    if (v.Cell() == cellPoiType && pictures_) {
+        const wxBitmap bmp = pictures_(v.Picture());
+        p->SetValueImage(bmp.IsOk() ? const_cast<wxBitmap&>(bmp) : wxNullBitmap);
+    }
+    grid_->RefreshProperty(p);
+}
+
+void propGridWnd_C::Rebuild() {
+    rebuilding_ = true;
+    grid_->Freeze();
+    grid_->Clear();
+    const propStore_C& store = pane_.Shown();
+    std::vector<wxPGProperty*> made(static_cast<size_t>(store.Count()) + 1, nullptr);
+    for (int id = 1; id <= store.Count(); ++id) {
+        const propItem_S* it = store.Item(id);
+        wxPGProperty* p = nullptr;
+        if (it->isCategory) {
+            p = new wxPropertyCategory(wx(it->name));
+            p->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(id)));
+            p->SetHelpString(wx(it->help));
+        } else {
+            p = makeProperty(id, *it->value);
+        }
+        wxPGProperty* parent = it->parent ? made[static_cast<size_t>(it->parent)] : nullptr;
+        made[static_cast<size_t>(id)] = parent ? grid_->AppendIn(parent, p) : grid_->Append(p);
+        if (!it->isCategory) {
+            if (it->value->IsReadOnly()) grid_->SetPropertyReadOnly(p, true);
+            if (it->value->Cell() == cellPoiType) showRow(p, *it->value);
+        }
+    }
+    grid_->Thaw();
+    rebuilding_ = false;
+}
+
+propInput_S propGridWnd_C::inputOf(const wxPGProperty* p, const wxVariant& value) const {
+    propInput_S in;
+    const propItem_S* it = pane_.Shown().Item(itemOf(p));
+    if (!it || !it->value) return in;
+    switch (it->value->Cell()) {
+        case cellCheckbox: in.checked = value.GetBool(); break;
+        case cellChoice: in.choice = static_cast<int>(value.GetLong()); break;
+        default: in.text = vuFromWxString(value.GetString()); break;
+    }
+    return in;
+}
+
+void propGridWnd_C::onChanging(wxPropertyGridEvent& e) {
+    const propItem_S* it = pane_.Shown().Item(itemOf(e.GetProperty()));
+    if (!it || !it->value) return;
+    const std::u16string why = it->value->Check(inputOf(e.GetProperty(), e.GetValue()));
+    if (why.empty()) return;
+    e.Veto();
+    e.SetValidationFailureBehavior(0);
+    if (PrjPrompts_V* prompts = env_.GetPrompts()) prompts->ShowMessage(why);
+}
+
+void propGridWnd_C::onChanged(wxPropertyGridEvent& e) {
+    wxPGProperty* p = e.GetProperty();
+    const int item = itemOf(p);
+    std::u16string why;
+    const propAfter_E what = pane_.Commit(item, inputOf(p, p->GetValue()), env_, &why);
+    if (!why.empty()) {
+        if (PrjPrompts_V* prompts = env_.GetPrompts()) prompts->ShowMessage(why);
+    }
+    after(what, p);
+}
+
+void propGridWnd_C::after(propAfter_E what, wxPGProperty* p) {
+    if (what == afterRefill) {
+        // Deleting the property being processed inside the grid's event is unsafe.
+        CallAfter([this] { pane_.FlushPending(); });
+        return;
+    }
+    const propItem_S* it = pane_.Shown().Item(itemOf(p));
+    if (it && it->value) showRow(p, *it->value);
+}
+
+void propGridWnd_C::PressButton(int item) {
+    const propAfter_E what = pane_.PressButton(item, env_);
+    if (what == afterRefill) {
+        pane_.FlushPending();
+        return;
+    }
+    after(what, PropertyOf(item));
+}
+
+void propGridWnd_C::onSelected(wxPropertyGridEvent&) { UpdateWindowUI(wxUPDATE_UI_RECURSE); }

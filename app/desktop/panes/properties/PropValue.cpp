@@ -1,0 +1,46 @@
+#include "app/desktop/panes/properties/PropValue.h"
+
+#include "base/project/PrjDocument.h"
+#include "base/projectdb/kwnObject.h"
+
+void propMarkModified(propEnv_V& env) {
+    if (PrjDocument_V* doc = env.GetDocument()) doc->SetModifiedFlag(true);
+}
+
+void propRefreshAfterFieldEdit(propEnv_V& env) {
+    if (PrjDocument_V* doc = env.GetDocument()) {
+        doc->SetModifiedFlag(true);
+        doc->UpdateAllViews(0);
+    }
+    env.RefreshPOIInfoTip();
+}
+
+void propRefreshAfterPOIEdit(propEnv_V& env) {
+    propRefreshAfterFieldEdit(env);
+    env.RefillPOIList();
+}
+
+void propShowStoreError(propEnv_V& env, const kwnRec_S* rec, std::u16string_view fallback) {
+    PrjPrompts_V* prompts = env.GetPrompts();
+    if (!prompts) return;
+    const kwnDB_S* db = rec ? kwnRecDB(rec) : nullptr;
+    const std::u16string text = db && !db->lastError.empty() ? std::u16string(db->lastError) : std::u16string(fallback);
+    prompts->ShowError(text);
+}
+
+bool propStoreText(propEnv_V& env, kwnRec_S* rec, const char16_t*& field, std::u16string_view text) {
+    kwnDB_S* db = kwnLiveRecDB(rec);
+    if (!db) {
+        propShowStoreError(env, nullptr, kwnNotOpenText);
+        return false;
+    }
+    const std::u16string copy(text);
+    const char16_t* pooled = kwnDBInternText(db, copy.c_str());
+    if (field == pooled) return true;
+    const char16_t* old = field;
+    field = pooled;
+    if (kwnSaveObj(rec)) return true;
+    field = old;
+    propShowStoreError(env, rec, u"The change could not be stored.");
+    return false;
+}

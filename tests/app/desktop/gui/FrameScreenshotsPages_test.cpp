@@ -1,0 +1,56 @@
+// Pictures of the POI pages for scripts/screenshots (skipped otherwise): the demo project with a
+// POI selected, its page in the POI Information pane, then with the tip over the map. A web view
+// does not copy through a device context, so the whole screen is grabbed.
+#include <gtest/gtest.h>
+
+#include "app/common/wxgui/wxPageView.h"
+#include "app/desktop/mapview/mapViewFactory.h"
+#include "app/desktop/panes/pages/CPOIInfoWebDlg.h"
+#include "app/desktop/panes/pages/CPoiPopupInfoWnd.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObject.h"
+#include "tests/app/desktop/gui/frameTestEnv.h"
+
+namespace {
+
+using guitest::settle;
+using guitest::shot;
+
+void settleLong() {
+    for (int i = 0; i < 4; ++i) settle();
+}
+
+TEST(FrameScreenshots, PoiInformationPaneAndTip) {
+    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
+    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
+    guitest::screenshotEnv<> shots;
+    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
+    CLomzoDoc& doc = shots.env.doc;
+    CMainFrame* frame = shots.env.frame;
+    ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
+    settle();
+    // The first POI, on its own map's view.
+    kwnDB_S* db = shots.env.mgr.GetPrjDBHandle()->db.get();
+    kwnPoiRec_S* poi = kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, 1);
+    ASSERT_NE(nullptr, poi);
+    docMapView_C* view = nullptr;
+    for (DocMapView_V* v : doc.GetMapViews())
+        if (v->GetMapRec() && v->GetMapRec()->id == poi->fMapID) view = static_cast<docMapView_C*>(v);
+    ASSERT_NE(nullptr, view);
+    doc.ActivateMapWnd(view);
+    settle();
+    frame->BringPaneIntoView(panePOIInfo);
+
+    shots.options.showPOIInfoTip = false;
+    ASSERT_TRUE(view->View().SelectObj(poi));
+    settleLong();
+    EXPECT_TRUE(shot(dirs.out, "09-poi-information"));
+
+    shots.options.showPOIInfoTip = true;
+    view->View().ShowPOIInfoTip(0);
+    settleLong();
+    EXPECT_TRUE(shot(dirs.out, "10-poi-tip"));
+    view->View().HidePOIInfoTip();
+}
+
+}  // namespace
