@@ -188,7 +188,9 @@ TEST_F(MainMapHitTest, AFailedWriteChangesNothingAndShowsTheStoreText) {
     };
     for (const edit& e : edits) {
         SCOPED_TRACE(e.what);
-        if (e.selected) ASSERT_TRUE(view->SelectObj(e.selected));
+        if (e.selected) {
+            ASSERT_TRUE(view->SelectObj(e.selected));
+        }
         env.doc.modified = false;
         env.prompts.shown.clear();
         const std::string before = viewState(*view, mapA, env.doc.modified);

@@ -148,6 +148,8 @@ TEST_F(MapWindow, ALostCaptureEndsThePenAndTheHoldTimer) {
     CAreaMapWnd* view = Show(wxSize(240, 268));
     Mouse(view, wxEVT_LEFT_DOWN, 20, 20);
     ASSERT_EQ(1, view->Model().State());
+    // The toolkit takes the capture away, then tells the window.
+    if (view->HasCapture()) view->ReleaseMouse();
     wxMouseCaptureLostEvent lost(view->GetId());
     lost.SetEventObject(view);
     view->ProcessWindowEvent(lost);
