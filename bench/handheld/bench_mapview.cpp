@@ -173,7 +173,7 @@ int run(int argc, char** argv) {
     const long long decodesBefore = view->Loader().Decodes();
     std::vector<double> pans;
     AreaMapModel_C& model = view->Model();
-    const amPoint_S start{client.x / 2, client.y / 2};
+    const pxPoint_S start{client.x / 2, client.y / 2};
     model.OnPenDown(start);
     int x = start.x, dx = -4;
     for (int i = 0; i < frames; ++i) {

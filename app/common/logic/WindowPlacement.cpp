@@ -24,26 +24,26 @@ std::optional<WindowPlacement_S> ParseWindowPlacement(std::u16string_view text) 
     while (at < text.size() && text[at] == u' ') ++at;
     if (at != text.size() || v[2] <= 0 || v[3] <= 0 || (v[4] != 0 && v[4] != 1)) return std::nullopt;
     WindowPlacement_S p;
-    p.rect = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+    p.rect = pxRect_S::At(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
     p.maximised = v[4] == 1;
     return p;
 }
 
 vuWString_C FormatWindowPlacement(const WindowPlacement_S& p) {
-    return vuFormat(u"%d %d %d %d %d", p.rect.x, p.rect.y, p.rect.width, p.rect.height, p.maximised ? 1 : 0);
+    return vuFormat(u"%d %d %d %d %d", p.rect.left, p.rect.top, p.rect.Width(), p.rect.Height(), p.maximised ? 1 : 0);
 }
 
 PlacementChoice_S ChoosePlacement(const WindowPlacement_S& stored, int minWidth, int minHeight,
-                                  const std::vector<WindowRect_S>& displays) {
+                                  const std::vector<pxRect_S>& displays) {
     PlacementChoice_S out;
-    const WindowRect_S& r = stored.rect;
-    out.useSize = r.width >= minWidth && r.height >= minHeight;
+    const pxRect_S& r = stored.rect;
+    out.useSize = r.Width() >= minWidth && r.Height() >= minHeight;
     // The title strip: the top 20 pixels, at least 40 of them wide on the display.
-    for (const WindowRect_S& d : displays) {
-        const long long left = std::max<long long>(r.x, d.x);
-        const long long right = std::min<long long>((long long)r.x + r.width, (long long)d.x + d.width);
-        const long long top = std::max<long long>(r.y, d.y);
-        const long long bottom = std::min<long long>((long long)r.y + 20, (long long)d.y + d.height);
+    for (const pxRect_S& d : displays) {
+        const long long left = std::max<long long>(r.left, d.left);
+        const long long right = std::min<long long>(r.right, d.right);
+        const long long top = std::max<long long>(r.top, d.top);
+        const long long bottom = std::min<long long>((long long)r.top + 20, d.bottom);
         if (right - left >= 40 && bottom > top) {
             out.usePosition = true;
             break;

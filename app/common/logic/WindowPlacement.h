@@ -7,16 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/logic/PixelGeometry.h"
 #include "base/settings/Registry.h"
 #include "base/vusys/vuWString.h"
 
-struct WindowRect_S {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const WindowRect_S&) const = default;
-};
-
 struct WindowPlacement_S {
-    WindowRect_S rect;
+    pxRect_S rect;  // screen pixels
     bool maximised = false;
     bool operator==(const WindowPlacement_S&) const = default;
 };
@@ -33,7 +29,7 @@ struct PlacementChoice_S {
 // What of a stored placement to apply, given the window's minimum size and the displays' areas.
 // The place is used only when a strip of the window's top (its title) overlaps a display.
 PlacementChoice_S ChoosePlacement(const WindowPlacement_S& stored, int minWidth, int minHeight,
-                                  const std::vector<WindowRect_S>& displays);
+                                  const std::vector<pxRect_S>& displays);
 
 // The settings group of the desktop's dialog positions and the entry of one dialog.
 inline constexpr char16_t kDialogPositionsKey[] =

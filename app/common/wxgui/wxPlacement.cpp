@@ -8,16 +8,16 @@
 void RestoreWindowPlacement(wxTopLevelWindow* window, std::u16string_view key, std::u16string_view entry) {
     const std::optional<WindowPlacement_S> stored = LoadWindowPlacement(key, entry);
     if (!stored) return;
-    std::vector<WindowRect_S> displays;
+    std::vector<pxRect_S> displays;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
         const wxRect r = wxDisplay(i).GetGeometry();
-        displays.push_back({r.x, r.y, r.width, r.height});
+        displays.push_back(pxRect_S::At(r.x, r.y, r.width, r.height));
     }
     const wxSize minSize = window->GetMinSize();
     const PlacementChoice_S choice = ChoosePlacement(*stored, minSize.x, minSize.y, displays);
-    const WindowRect_S& r = stored->rect;
-    if (choice.useSize) window->SetSize(wxSize(r.width, r.height));
-    if (choice.usePosition) window->Move(r.x, r.y);
+    const pxRect_S& r = stored->rect;
+    if (choice.useSize) window->SetSize(wxSize(r.Width(), r.Height()));
+    if (choice.usePosition) window->Move(r.left, r.top);
     if (stored->maximised) window->Maximize();
 }
 
@@ -25,6 +25,6 @@ void SaveWindowPlacement(wxTopLevelWindow* window, std::u16string_view key, std:
     WindowPlacement_S p;
     p.maximised = window->IsMaximized();
     const wxRect r = window->GetRect();
-    p.rect = {r.x, r.y, r.width, r.height};
+    p.rect = pxRect_S::At(r.x, r.y, r.width, r.height);
     SaveWindowPlacement(key, entry, p);
 }

@@ -10,7 +10,7 @@
 
 class AreaMapWnd_V;
 struct mapCalibPntInput_S;
-struct mvPoint_S;
+struct pxPoint_S;
 
 class DesktopDialogs_V {
 public:
@@ -28,7 +28,7 @@ public:
     // --- the map view's
     // The Add POI dialog for the view at a client point: on OK it calls the view's AddPOI.
     // Returns whether it ended with OK.
-    virtual bool RunAddPOIDialog(AreaMapWnd_V* /*view*/, const mvPoint_S& /*client*/) { return false; }
+    virtual bool RunAddPOIDialog(AreaMapWnd_V* /*view*/, const pxPoint_S& /*client*/) { return false; }
     // The Calibration Point dialog at the image point input.pixel; on OK it fills the name,
     // longitude and latitude of input (mapCalibPntInput_S, app/desktop/mapview/mapViewEnv.h).
     // Returns whether it ended with OK.

@@ -21,7 +21,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
-#include "app/desktop/logic/CommandRouter.h"
+#include "app/common/logic/CommandRouter.h"
 #include "app/desktop/logic/FrameLayout.h"
 #include "app/desktop/logic/LomzoDoc.h"
 

@@ -7,7 +7,7 @@
 // (DesktopDialogs_V), so the rules are tested without windows.
 #pragma once
 
-#include "app/desktop/logic/CommandRouter.h"
+#include "app/common/logic/CommandRouter.h"
 
 class CLomzoDoc;
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/desktop/logic/CommandRouter.h"
+#include "app/common/logic/CommandRouter.h"
 #include "base/vusys/vuWString.h"
 
 struct kwnMapRec_S;

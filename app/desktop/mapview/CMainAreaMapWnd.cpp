@@ -7,8 +7,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "app/common/wxgui/wxImageBitmap.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/imaging/imgShrink.h"
@@ -34,23 +34,17 @@ wxColour fromBgr(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 
 
 const wxColour globalGrey(0xCC, 0xCC, 0xCC);
 
-class wxTileBitmap_C : public mapTileBitmap_V {
+class wxMapTileBitmap_C : public mapTileBitmap_V {
 public:
-    explicit wxTileBitmap_C(const wxBitmap& b) : bitmap(b) {}
+    explicit wxMapTileBitmap_C(const wxBitmap& b) : bitmap(b) {}
     size_t SizeBytes() const override { return size_t(bitmap.GetWidth()) * size_t(bitmap.GetHeight()) * 4; }
     wxBitmap bitmap;
 };
 
-wxImage toWxImage(const imgImage_C& px) {
-    wxImage img(px.Width(), px.Height(), false);
-    std::memcpy(img.GetData(), px.Pixels(), px.SizeBytes());
-    return img;
-}
-
 class wxTileFactory_C : public mapTileFactory_V {
 public:
     std::unique_ptr<mapTileBitmap_V> Make(const imgImage_C& px) override {
-        return std::make_unique<wxTileBitmap_C>(wxBitmap(toWxImage(px)));
+        return std::make_unique<wxMapTileBitmap_C>(wxBitmapOf(px));
     }
 };
 
@@ -284,7 +278,7 @@ void CMainAreaMapWnd::paintImage(wxDC& dc, const wxRect& dirty) {
     const mvRect_S d{dirty.x, dirty.y, dirty.x + dirty.width, dirty.y + dirty.height};
     mapTileCache_C& cache = mapTileCache_C::Shared();
     for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, d)) {
-        if (auto* b = static_cast<wxTileBitmap_C*>(cache.Get(*raster, t, tileFactory())))
+        if (auto* b = static_cast<wxMapTileBitmap_C*>(cache.Get(*raster, t, tileFactory())))
             dc.DrawBitmap(b->bitmap, t.dest.left, t.dest.top, false);
     }
 }
@@ -336,7 +330,7 @@ void CMainAreaMapWnd::paintGlobal(wxDC& dc, const wxRect& dirty) {
             const bool ok = (want.x <= src.width && want.y <= src.height) ? imgShrink(src, want.x, want.y, out)
                                                                            : mapScaleBilinear(src, want.x, want.y, out);
             if (!ok) continue;
-            cached = {raster->Id(), box.GetSize(), wxBitmap(toWxImage(out))};
+            cached = {raster->Id(), box.GetSize(), wxBitmapOf(out)};
         }
         dc.DrawBitmap(cached.bitmap, part.x, part.y, false);
     }

@@ -1,25 +1,5 @@
 #include "app/desktop/mapview/mapGeometry.h"
 
-#include <algorithm>
-#include <ostream>
-
-mvRect_S mvRect_S::Normalized() const {
-    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-}
-
-mvRect_S mvRect_S::Union(const mvRect_S& other) const {
-    if (other.IsEmpty()) return *this;
-    if (IsEmpty()) return other;
-    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-            std::max(bottom, other.bottom)};
-}
-
-mvRect_S mvRectOfPoints(mvPoint_S a, mvPoint_S b) { return mvRect_S{a.x, a.y, b.x, b.y}.Normalized(); }
-
-mvRect_S mvCenteredRect(int cx, int cy, int width, int height) {
-    return {cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2};
-}
-
 namespace {
 
 int mapAxis(int v, int fromLo, int fromHi, int toLo, int toHi) {
@@ -43,9 +23,3 @@ mvPoint_S MapRectToRect(mvPoint_S p, const mvRect_S& from, const mvRect_S& to) {
 mvPoint_S RectToMapRect(mvPoint_S p, const mvRect_S& to, const mvRect_S& from) {
     return MapRectToRect(p, to, from);
 }
-
-void PrintTo(const mvPoint_S& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-void PrintTo(const mvRect_S& r, std::ostream* os) {
-    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-void PrintTo(const mvSize_S& s, std::ostream* os) { *os << s.width << " x " << s.height; }

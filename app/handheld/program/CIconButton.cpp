@@ -232,3 +232,8 @@ void CIconButton::click() {
     event.SetInt(checked_ ? 1 : 0);
     ProcessWindowEvent(event);
 }
+
+void CIconButton::DoUpdateWindowUI(wxUpdateUIEvent& event) {
+    wxControl::DoUpdateWindowUI(event);
+    if (checkMode_ && event.GetSetChecked()) SetChecked(event.GetChecked());
+}

@@ -31,6 +31,8 @@ public:
 
     bool AcceptsFocusFromKeyboard() const override { return IsEnabled(); }
     bool Enable(bool enable = true) override;
+    // An update-UI event sets the pressed state of a check button as well as the enabled state.
+    void DoUpdateWindowUI(wxUpdateUIEvent& event) override;
 
 protected:
     wxSize DoGetBestSize() const override;

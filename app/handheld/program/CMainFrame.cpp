@@ -6,16 +6,12 @@
 #include <wx/sizer.h>
 
 #include "app/handheld/program/CIconButton.h"
-#include "app/handheld/program/COptionDialog.h"
 #include "app/handheld/program/HhDialogs.h"
 #include "app/handheld/program/HhLook.h"
 #include "app/handheld/ui/HhCommands.h"
 #include "app/handheld/ui/HhOptions.h"
-#include "app/handheld/workspace/PrjWorkspaceMgr.h"
-#ifdef RAVLET_HAVE_TILEVIEW
 #include "app/handheld/tileview/CAreaMapWnd.h"
-static_assert(hhCmdOffset == amCmdOffset, "the frame and the map view number commands alike");
-#endif
+#include "app/handheld/workspace/PrjWorkspaceMgr.h"
 
 CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs_C& dialogs)
     : wxFrame(nullptr, wxID_ANY, "Ravlet", wxDefaultPosition, wxDefaultSize,
@@ -30,26 +26,21 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     SetFont(HhFont(8));
     SetBackgroundColour(HhColour(hhDialogRgb));
 
-#ifdef RAVLET_HAVE_TILEVIEW
     // The view opens its dialogs (POI page, notes summary, ...) through the same factory.
-    areaMap_ = new CAreaMapWnd(this, &dialogs_, screen.IsHighRes());
+    mapView_ = new CAreaMapWnd(this, &dialogs_, screen.IsHighRes());
     CAreaMapWnd::services_S services;
     services.gridFolder = [](kwnMapRec_S* map) { return handheld::g_GetPrjWorkspaceMgr().GetMapGridFolder(map); };
     services.overviewOn = [this] { return options_.IsOverviewOn(); };
     services.prompts = [] { return handheld::g_GetPrjWorkspaceMgr().GetPrompts(); };
-    areaMap_->SetServices(std::move(services));
+    mapView_->SetServices(std::move(services));
     // The buttons' pictures fill their 28-pixel squares at every screen size.
     const int buttonEdge = MapButtonBar_C::cellPx - 2 * MapButtonBar_C::insetPx;
-    areaMap_->SetButtonIcons(HhPicture("details", buttonEdge), HhPicture("note", buttonEdge));
-    mapView_ = areaMap_;
+    mapView_->SetButtonIcons(HhPicture("details", buttonEdge), HhPicture("note", buttonEdge));
     // A new workspace closes the open project: the view lets go of it first.
     options_.SetWorkspaceChangedHook([this] {
-        areaMap_->Model().OnPrjClosed();
-        areaMap_->Redraw();
+        mapView_->Model().OnPrjClosed();
+        mapView_->Redraw();
     });
-#else
-    mapView_ = new wxWindow(this, wxID_ANY);
-#endif
     mapView_->SetBackgroundColour(HhColour(hhDialogRgb));
 
     // The command bar: "Menu", then the map tools in their order.
@@ -86,10 +77,22 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     SetSizeHints(GetSize(), GetSize());
     Layout();
 
+    // The chain: the map view, then the application.
+    router_.SetTarget(CommandRouter_C::slotView, &mapView_->Model());
+    hhAppActions_S app;
+    app.projectManager = [this] { dialogs_.ShowProjectManager(); };
+    app.mapList = [this] { dialogs_.ShowMapList(); };
+    app.search = [this] { dialogs_.ShowSearch(); };
+    app.options = [this] { dialogs_.ShowOptions(this, options_); };
+    app.about = [this] { dialogs_.ShowAbout(); };
+    app.quit = [this] { Close(); };
+    HhAddAppCommands(appCommands_, std::move(app));
+    router_.SetTarget(CommandRouter_C::slotApp, &appCommands_);
+
     commandBar_->Bind(wxEVT_BUTTON, &CMainFrame::onShowMenu, this, hhCmdMenu);
     for (CIconButton* tool : tools_) tool->Bind(wxEVT_BUTTON, &CMainFrame::onTool, this);
     Bind(wxEVT_MENU, &CMainFrame::onMenu, this);
-    Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateUi, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { mapView_->SetFocus(); });
 }
 
@@ -111,39 +114,10 @@ CIconButton* CMainFrame::GetTool(int id) const {
     return nullptr;
 }
 
-bool CMainFrame::runViewCommand(int id) {
-#ifdef RAVLET_HAVE_TILEVIEW
-    return areaMap_ && areaMap_->DoCommand(id);
-#else
-    (void)id;
-    return false;
-#endif
-}
-
-void CMainFrame::RunCommand(int id) {
-    if (runViewCommand(id)) return;
-    runAppCommand(id);
-}
-
-void CMainFrame::runAppCommand(int id) {
-    switch (id) {
-        case hhCmdProject: dialogs_.ShowProjectManager(); break;
-        case hhCmdMap: dialogs_.ShowMapList(); break;
-        case hhCmdSearch: dialogs_.ShowSearch(); break;
-        case hhCmdAbout: dialogs_.ShowAbout(); break;
-        case hhCmdOptions: {
-            ++optionsShown_;
-            COptionDialog dialog(this, options_);
-            if (optionsModal_) dialog.ShowModal();
-            break;
-        }
-        case hhCmdQuit: Close(); break;
-        default: break;
-    }
-}
+void CMainFrame::RunCommand(int id) { router_.Route(id); }
 
 void CMainFrame::onTool(wxCommandEvent& event) {
-    // A check tool toggles itself on click; its state follows the view at the next idle.
+    // A check tool toggles itself on click; its state follows the view at the next update.
     RunCommand(event.GetId());
     // A tap on a tool takes the focus; the arrow keys belong to the map view.
     mapView_->SetFocus();
@@ -157,15 +131,16 @@ void CMainFrame::onShowMenu(wxCommandEvent&) {
     PopupMenu(menu.get(), button ? button->GetPosition() + commandBar_->GetPosition() : wxDefaultPosition);
 }
 
-void CMainFrame::onIdle(wxIdleEvent& event) {
-#ifdef RAVLET_HAVE_TILEVIEW
-    for (CIconButton* tool : tools_) {
-        const HhCommand_S* c = HhFindCommand(tool->GetId());
-        if (!c || !c->byView || !areaMap_) continue;
-        const bool enabled = areaMap_->Model().IsCommandEnabled(tool->GetId());
-        if (tool->IsEnabled() != enabled) tool->Enable(enabled);
-        if (c->isCheck) tool->SetChecked(areaMap_->Model().IsCommandChecked(tool->GetId()));
+// The catalogue's commands take their state from the chain (a menu entry as it opens, a tool
+// at idle time); other ids are left to their own windows.
+void CMainFrame::onUpdateUi(wxUpdateUIEvent& event) {
+    const HhCommand_S* command = HhFindCommand(event.GetId());
+    if (!command) {
+        event.Skip();
+        return;
     }
-#endif
-    event.Skip();
+    cmdState_S state;
+    router_.RouteUpdate(command->id, state);
+    event.Enable(state.enabled);
+    if (command->isCheck) event.Check(state.checked);
 }

@@ -129,7 +129,16 @@ bool HhApp_C::OnInit() {
 
     frame_ = new CMainFrame(screen_, HhOptions_C::GetInstance(), dialogs_);
     // The dialogs open over the frame; what they choose shows in its map view.
-    dialogs_.Attach(frame_, dynamic_cast<CAreaMapWnd*>(frame_->GetMapView()));
+    dialogs_.Attach(frame_, frame_->GetMapView());
+    // Nothing reaches the frame once it is gone (a raise from a second start, a late call).
+    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) {
+            frame_ = nullptr;
+            dialogs_.Detach();
+            if (prompts_) prompts_->SetParent(nullptr);
+        }
+        event.Skip();
+    });
     frame_->Show();
     SetTopWindow(frame_);
     prompts_ = std::make_unique<wxPrompts_C>(u"Ravlet");
@@ -148,6 +157,7 @@ bool HhApp_C::OnInit() {
 }
 
 void HhApp_C::startUp() {
+    if (!frame_) return;  // closed before the start-up ran
     handheld::PrjWorkspaceMgr_C& mgr = handheld::g_GetPrjWorkspaceMgr();
     HhOptions_C& options = HhOptions_C::GetInstance();
     readyThenDialogs_C dialogs(dialogs_, [this, &mgr] {

@@ -35,7 +35,7 @@ int truncInt(double v) {
     return static_cast<int>(v);
 }
 
-kwnPixelRect_S pixelRect(const amRect_S& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+kwnPixelRect_S pixelRect(const pxRect_S& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ amMetrics_S amMetrics_S::For(bool highResolution) {
     return highResolution ? amMetrics_S{32, 16, 70, 24} : amMetrics_S{};
 }
 
-amRect_S amLabelBox(amPoint_S at, int textWidth, int textHeight, int avgCharWidth, const amMetrics_S& metrics,
+pxRect_S amLabelBox(pxPoint_S at, int textWidth, int textHeight, int avgCharWidth, const amMetrics_S& metrics,
                     bool selected) {
     const int halfChar = avgCharWidth / 2;
     const int left = at.x - halfChar - textWidth / 2;
@@ -54,7 +54,7 @@ amRect_S amLabelBox(amPoint_S at, int textWidth, int textHeight, int avgCharWidt
         top += 4;
         bottom += 4;
     }
-    return {left, top, right - left, bottom - top};
+    return {left, top, right, bottom};
 }
 
 std::u16string amLabelText(const char16_t* name) {
@@ -180,7 +180,7 @@ void AreaMapModel_C::ShowPOI(kwnPoiRec_S* poi) {
             keep = 0 < p.x && p.x < imageWidth_ && 0 < p.y && p.y < imageHeight_;
         }
         if (!keep) OpenMap(own);
-        const amPoint_S place = PoiPlace(poi);
+        const pxPoint_S place = PoiPlace(poi);
         cx_ = place.x;
         cy_ = place.y;
         selected_ = poi;
@@ -207,18 +207,18 @@ void AreaMapModel_C::SetClientSize(int width, int height) {
     clientHeight_ = std::max(0, height);
 }
 
-amPoint_S AreaMapModel_C::ClientToImage(amPoint_S c) const {
+pxPoint_S AreaMapModel_C::ClientToImage(pxPoint_S c) const {
     return {truncInt((c.x - clientWidth_ / 2) * zoom_) + cx_, truncInt((c.y - clientHeight_ / 2) * zoom_) + cy_};
 }
 
-amPoint_S AreaMapModel_C::ImageToClient(amPoint_S i) const {
+pxPoint_S AreaMapModel_C::ImageToClient(pxPoint_S i) const {
     const float inverse = 1.0f / zoom_;
     return {truncInt((i.x - cx_) * inverse) + clientWidth_ / 2, truncInt((i.y - cy_) * inverse) + clientHeight_ / 2};
 }
 
-amRect_S AreaMapModel_C::VisibleRect() const {
+pxRect_S AreaMapModel_C::VisibleRect() const {
     const int w = truncInt(clientWidth_ * zoom_), h = truncInt(clientHeight_ * zoom_);
-    return {cx_ - w / 2, cy_ - h / 2, w, h};
+    return pxRect_S::At(cx_ - w / 2, cy_ - h / 2, w, h);
 }
 
 void AreaMapModel_C::ClampView(bool snap) {
@@ -243,7 +243,7 @@ int AreaMapModel_C::TapSearchDistance() const {
     return std::max(1, truncInt(metrics_.iconSize * double(zoom_) * 0.6));
 }
 
-amPoint_S AreaMapModel_C::PoiPlace(kwnPoiRec_S* poi) {
+pxPoint_S AreaMapModel_C::PoiPlace(kwnPoiRec_S* poi) {
     if (map_ && poi->fMapID == map_->id && !isGlobal()) {
         const kwnPixel_S p = kwnGetPoiPixel(poi);
         return {p.x, p.y};
@@ -253,35 +253,35 @@ amPoint_S AreaMapModel_C::PoiPlace(kwnPoiRec_S* poi) {
     return {p.x, p.y};
 }
 
-int AreaMapModel_C::QueryPois(const amRect_S& rect, kwnObjList_S* list) {
+int AreaMapModel_C::QueryPois(const pxRect_S& rect, kwnObjList_S* list) {
     if (!isMapOpen()) return 0;
     kwnObjFilter_S filter;
     filter.Set(kwnObjPOI, true);
     if (isCalibrated()) {
-        const int right = rect.x + rect.width, bottom = rect.y + rect.height;
         auto geo = [this](int x, int y) {
             const CalibGeo_S g = calib_.PixelToGeo(x, y);
             return kwnLonLat_S{g.longitude, g.latitude};
         };
         const kwnMapExtent_S box =
-            kwnMapExtent_S::FromCorners(geo(rect.x, rect.y), geo(rect.x, bottom), geo(right, bottom), geo(right, rect.y));
+            kwnMapExtent_S::FromCorners(geo(rect.left, rect.top), geo(rect.left, rect.bottom), geo(rect.right, rect.bottom),
+                                        geo(rect.right, rect.top));
         return kwnSearchGeoObjs(box, prj_, nullptr, filter, list);
     }
     return kwnSearchMapObjs(map_, prj_, nullptr, pixelRect(rect), filter, list);
 }
 
-bool AreaMapModel_C::SelectPOIAt(amPoint_S client) {
+bool AreaMapModel_C::SelectPOIAt(pxPoint_S client) {
     if (!isMapOpen()) return false;
-    const amPoint_S p = ClientToImage(client);
+    const pxPoint_S p = ClientToImage(client);
     const int d = TapSearchDistance();
     kwnObjList_S list;
-    if (QueryPois({p.x - d, p.y - d, 2 * d, 2 * d}, &list) == 0) return false;
+    if (QueryPois(pxRect_S::At(p.x - d, p.y - d, 2 * d, 2 * d), &list) == 0) return false;
     selected_ = nullptr;
     int64_t best = selectReach;
     int seen = 0;
     for (const kwnObjNode_S* n = list.head; n && seen < selectCandidates; n = n->next, ++seen) {
         kwnPoiRec_S* poi = static_cast<kwnPoiRec_S*>(n->rec);
-        const amPoint_S place = PoiPlace(poi);
+        const pxPoint_S place = PoiPlace(poi);
         const int64_t dx = int64_t(place.x) - p.x, dy = int64_t(place.y) - p.y;
         const int64_t distance = dx * dx + dy * dy;
         if (distance < best) {
@@ -292,17 +292,17 @@ bool AreaMapModel_C::SelectPOIAt(amPoint_S client) {
     return true;
 }
 
-bool AreaMapModel_C::hitsSelected(amPoint_S client) {
+bool AreaMapModel_C::hitsSelected(pxPoint_S client) {
     dropDeadSelection();
     if (!selected_ || !isMapOpen()) return false;
     // Hit where it is drawn.
-    const amPoint_S place = PoiPlace(selected_);
+    const pxPoint_S place = PoiPlace(selected_);
     const int d = std::max(1, truncInt(metrics_.iconSize * double(zoom_) * 0.5));
-    const amPoint_S p = ClientToImage(client);
+    const pxPoint_S p = ClientToImage(client);
     return std::abs(int64_t(p.x) - place.x) < d && std::abs(int64_t(p.y) - place.y) < d;
 }
 
-kwnPoiRec_S* AreaMapModel_C::FindPOIInDirection(const amRect_S& rect, amPoint_S origin, bool skipSelected,
+kwnPoiRec_S* AreaMapModel_C::FindPOIInDirection(const pxRect_S& rect, pxPoint_S origin, bool skipSelected,
                                                 amDirection_E direction) {
     kwnObjList_S list;
     QueryPois(rect, &list);
@@ -311,7 +311,7 @@ kwnPoiRec_S* AreaMapModel_C::FindPOIInDirection(const amRect_S& rect, amPoint_S 
     for (const kwnObjNode_S* n = list.head; n; n = n->next) {
         kwnPoiRec_S* poi = static_cast<kwnPoiRec_S*>(n->rec);
         if (skipSelected && poi == selected_) continue;
-        const amPoint_S place = PoiPlace(poi);
+        const pxPoint_S place = PoiPlace(poi);
         const double dx = double(place.x) - origin.x, dy = double(place.y) - origin.y;
         const double slope = dy / dx;  // +-inf straight up or down; NaN on the origin
         switch (direction) {
@@ -338,7 +338,7 @@ kwnPoiRec_S* AreaMapModel_C::FindPOIInDirection(const amRect_S& rect, amPoint_S 
     return found;
 }
 
-void AreaMapModel_C::MoveSelection(amPoint_S& step) {
+void AreaMapModel_C::MoveSelection(pxPoint_S& step) {
     if (!isMapOpen()) return;
     dropDeadSelection();
     if (selected_) {
@@ -354,10 +354,10 @@ void AreaMapModel_C::MoveSelection(amPoint_S& step) {
         return;
     }
     const int qw = clientWidth_ / 4, qh = clientHeight_ / 4;
-    amRect_S rect{cx_ - qw + step.x, cy_ - qh + step.y, 2 * qw, 2 * qh};
+    pxRect_S rect = pxRect_S::At(cx_ - qw + step.x, cy_ - qh + step.y, 2 * qw, 2 * qh);
     kwnPoiRec_S* found = FindPOIInDirection(rect, {cx_, cy_}, false, amDirection_E::None);
     if (!found) {
-        rect = {rect.x - qw, rect.y - qh, rect.width + 2 * qw, rect.height + 2 * qh};
+        rect = {rect.left - qw, rect.top - qh, rect.right + qw, rect.bottom + qh};
         found = FindPOIInDirection(rect, {cx_, cy_}, false, amDirection_E::None);
     }
     if (found) selected_ = found;
@@ -365,7 +365,7 @@ void AreaMapModel_C::MoveSelection(amPoint_S& step) {
 
 // --- pen, timers, keys --------------------------------------------------------------------
 
-void AreaMapModel_C::OnPenDown(amPoint_S at) {
+void AreaMapModel_C::OnPenDown(pxPoint_S at) {
     penDown_ = true;
     if (!holdTimerOn_) startTimer(amTimerHold, amHoldDelayMs);
     centreAtTap_ = {cx_, cy_};
@@ -379,7 +379,7 @@ void AreaMapModel_C::OnPenDown(amPoint_S at) {
     else state_ = 1;
 }
 
-void AreaMapModel_C::OnPenMove(amPoint_S at) {
+void AreaMapModel_C::OnPenMove(pxPoint_S at) {
     stopTimer(amTimerRedraw);
     if (state_ == 0) {
         state_ = 1;
@@ -419,7 +419,7 @@ void AreaMapModel_C::OnPenMove(amPoint_S at) {
     lastDrag_ = at;
 }
 
-void AreaMapModel_C::OnPenUp(amPoint_S at) {
+void AreaMapModel_C::OnPenUp(pxPoint_S at) {
     penDown_ = false;
     stopTimer(amTimerRedraw);
     stopTimer(amTimerHold);
@@ -466,14 +466,14 @@ void AreaMapModel_C::OnPenUp(amPoint_S at) {
     state_ = 0;
 }
 
-void AreaMapModel_C::dropSelected(amPoint_S client) {
+void AreaMapModel_C::dropSelected(pxPoint_S client) {
     dropDeadSelection();
     if (!selected_ || !isMapOpen()) {
         host_.Redraw();
         return;
     }
     kwnPoiRec_S* poi = selected_;
-    const amPoint_S p = ClientToImage(client);
+    const pxPoint_S p = ClientToImage(client);
     kwnMapRec_S* own = kwnGetPoiMap(poi);
     // The fields change in memory first; a failed write puts them back as the file holds them.
     kwnDB_S* db = kwnLiveRecDB(poi);
@@ -530,9 +530,9 @@ void AreaMapModel_C::OnCaptureLost() {
     host_.Redraw();
 }
 
-void AreaMapModel_C::zoomRectangleDone(amPoint_S at) {
-    const amPoint_S middle{(tapStart_.x + at.x) / 2, (tapStart_.y + at.y) / 2};
-    const amPoint_S centre = ClientToImage(middle);
+void AreaMapModel_C::zoomRectangleDone(pxPoint_S at) {
+    const pxPoint_S middle{(tapStart_.x + at.x) / 2, (tapStart_.y + at.y) / 2};
+    const pxPoint_S centre = ClientToImage(middle);
     cx_ = centre.x;
     cy_ = centre.y;
     const int w = std::abs(at.x - tapStart_.x), h = std::abs(at.y - tapStart_.y);
@@ -547,7 +547,7 @@ void AreaMapModel_C::zoomRectangleDone(amPoint_S at) {
     host_.Redraw();
 }
 
-void AreaMapModel_C::showHoldMenu(amPoint_S at) {
+void AreaMapModel_C::showHoldMenu(pxPoint_S at) {
     held_ = at;
     if (!isMapOpen()) return;  // without a map there is nothing to offer
     if (SelectPOIAt(at) && selected_) {
@@ -558,7 +558,7 @@ void AreaMapModel_C::showHoldMenu(amPoint_S at) {
     }
 }
 
-void AreaMapModel_C::OnContextMenu(amPoint_S at) {
+void AreaMapModel_C::OnContextMenu(pxPoint_S at) {
     stopTimer(amTimerHold);
     tapStart_ = at;
     showHoldMenu(at);
@@ -579,7 +579,7 @@ void AreaMapModel_C::OnTimer(int id) {
 
 bool AreaMapModel_C::OnKeyDown(amKey_E key) {
     ++keyDowns_;
-    amPoint_S step;
+    pxPoint_S step;
     switch (key) {
     case amKey_E::Return:
         ShowPOIDetails();
@@ -611,7 +611,7 @@ void AreaMapModel_C::OnKeyUp() {
 
 void AreaMapModel_C::addPoiAtHeld() {
     if (!isMapOpen()) return;
-    const amPoint_S p = ClientToImage(held_);
+    const pxPoint_S p = ClientToImage(held_);
     kwnLonLat_S ll;
     if (isCalibrated()) {
         const CalibGeo_S g = calib_.PixelToGeo(p.x, p.y);
@@ -623,44 +623,66 @@ void AreaMapModel_C::addPoiAtHeld() {
 
 bool AreaMapModel_C::IsCommandEnabled(int id) const {
     switch (id) {
-    case amCmdZoomIn:
-    case amCmdZoomOut:
-    case amCmdFit:
-    case amCmdZoomRect:
-    case amCmdOneToOne:
-    case amCmdAddPoiOnMap:
-    case amCmdAddPoi:
+    case hhCmdZoomIn:
+    case hhCmdZoomOut:
+    case hhCmdFit:
+    case hhCmdZoomRect:
+    case hhCmdOneToOne:
+    case hhCmdAddPoiOnMap:
+    case hhCmdAddPoi:
         return map_ != nullptr;
-    case amCmdDeletePoi:
-    case amCmdEditPoi:
-    case amCmdTakeNote:
-    case amCmdDetails:
+    case hhCmdDeletePoi:
+    case hhCmdEditPoi:
+    case hhCmdTakeNote:
+    case hhCmdDetails:
         return selected_ != nullptr;
-    case amCmdLabels:
-    case amCmdNoteSummary:
+    case hhCmdLabels:
+    case hhCmdNoteSummary:
         return prj_ != nullptr;
     default:
         return false;
     }
 }
 
+bool AreaMapModel_C::OnUpdateCommand(int id, cmdState_S& state) {
+    switch (id) {
+    case hhCmdZoomIn:
+    case hhCmdZoomOut:
+    case hhCmdFit:
+    case hhCmdZoomRect:
+    case hhCmdOneToOne:
+    case hhCmdAddPoiOnMap:
+    case hhCmdAddPoi:
+    case hhCmdDeletePoi:
+    case hhCmdEditPoi:
+    case hhCmdTakeNote:
+    case hhCmdDetails:
+    case hhCmdLabels:
+    case hhCmdNoteSummary:
+        state = {IsCommandEnabled(id), IsCommandChecked(id)};
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool AreaMapModel_C::IsCommandChecked(int id) const {
-    if (id == amCmdZoomRect) return state_ == 6;
-    if (id == amCmdLabels) return labels_;
+    if (id == hhCmdZoomRect) return state_ == 6;
+    if (id == hhCmdLabels) return labels_;
     return false;
 }
 
 bool AreaMapModel_C::Command(int id) {
     switch (id) {
-    case amCmdZoomIn:
-    case amCmdZoomOut:
-    case amCmdOneToOne:
+    case hhCmdZoomIn:
+    case hhCmdZoomOut:
+    case hhCmdOneToOne:
         if (!map_) return true;
-        zoom_ = id == amCmdZoomIn ? zoom_ * 0.5f : id == amCmdZoomOut ? zoom_ * 2.0f : 1.0f;
+        zoom_ = id == hhCmdZoomIn ? zoom_ * 0.5f : id == hhCmdZoomOut ? zoom_ * 2.0f : 1.0f;
         ClampView(true);
         host_.Redraw();
         return true;
-    case amCmdFit:
+    case hhCmdFit:
         if (!map_) return true;
         if (clientWidth_ > 0 && clientHeight_ > 0) {
             zoom_ = std::max(float(imageWidth_) / clientWidth_, float(imageHeight_) / clientHeight_);
@@ -670,23 +692,23 @@ bool AreaMapModel_C::Command(int id) {
         }
         host_.Redraw();
         return true;
-    case amCmdZoomRect:
+    case hhCmdZoomRect:
         state_ = state_ == 6 ? 0 : 6;
         host_.Redraw();
         return true;
-    case amCmdLabels:
+    case hhCmdLabels:
         labels_ = !labels_;
         host_.Redraw();
         return true;
-    case amCmdNoteSummary:
+    case hhCmdNoteSummary:
         if (prj_) dialogs_.ShowNoteSummary();
         OnUpdateAllViews();
         return true;
-    case amCmdAddPoiOnMap:
-    case amCmdAddPoi:
+    case hhCmdAddPoiOnMap:
+    case hhCmdAddPoi:
         addPoiAtHeld();
         return true;
-    case amCmdDeletePoi:
+    case hhCmdDeletePoi:
         dropDeadSelection();
         if (selected_) {
             if (kwnDB_S* db = kwnLiveRecDB(selected_); db && !kwnDeletePoi(selected_)) {
@@ -697,21 +719,21 @@ bool AreaMapModel_C::Command(int id) {
             host_.Redraw();
         }
         return true;
-    case amCmdEditPoi:
+    case hhCmdEditPoi:
         dropDeadSelection();
         if (selected_) {
             dialogs_.ShowPoiPage(selected_, amPageEdit);
             OnUpdateAllViews();
         }
         return true;
-    case amCmdTakeNote:
+    case hhCmdTakeNote:
         dropDeadSelection();
         if (selected_) {
             dialogs_.TakeNote(selected_);
             OnUpdateAllViews();
         }
         return true;
-    case amCmdDetails:
+    case hhCmdDetails:
         ShowPOIDetails();
         return true;
     default:
@@ -723,8 +745,8 @@ bool AreaMapModel_C::Command(int id) {
 
 void AreaMapModel_C::PreloadTiles() {
     if (!fullDraw_ || !isMapOpen()) return;
-    const amRect_S v = VisibleRect();
-    tiles_.Preload(clientWidth_, clientHeight_, v.x, v.y, v.width, v.height);
+    const pxRect_S v = VisibleRect();
+    tiles_.Preload(clientWidth_, clientHeight_, v.left, v.top, v.Width(), v.Height());
 }
 
 amPaintPlan_S AreaMapModel_C::PaintPlan() {
@@ -754,13 +776,12 @@ amPaintPlan_S AreaMapModel_C::PaintPlan() {
     }
     if (penDown_ && state_ == 4) {
         plan.dragFrame = true;
-        plan.frame = {lastDrag_.x - metrics_.halfIcon, lastDrag_.y - metrics_.halfIcon, metrics_.iconSize,
-                      metrics_.iconSize};
+        plan.frame = pxRect_S::At(lastDrag_.x - metrics_.halfIcon, lastDrag_.y - metrics_.halfIcon,
+                                  metrics_.iconSize, metrics_.iconSize);
         plan.frameWidth = 2;
     } else if (penDown_ && state_ == 6 && !(lastDrag_ == tapStart_)) {
         plan.dragFrame = true;
-        plan.frame = {std::min(tapStart_.x, lastDrag_.x), std::min(tapStart_.y, lastDrag_.y),
-                      std::abs(lastDrag_.x - tapStart_.x), std::abs(lastDrag_.y - tapStart_.y)};
+        plan.frame = pxRectOfPoints(tapStart_, lastDrag_);
         plan.frameWidth = 1;
     }
     return plan;

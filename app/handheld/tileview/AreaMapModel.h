@@ -18,7 +18,7 @@
 //   3 panning          OnPenMove more than 2 pixels from the tap in state 1
 //   4 dragging the POI OnPenMove more than 2 pixels from the tap in state 2
 //   5 button pressed   OnPenDown on a visible overlay button
-//   6 zoom rectangle   Command(amCmdZoomRect) toggles 0 and 6; a small rectangle keeps it
+//   6 zoom rectangle   Command(hhCmdZoomRect) toggles 0 and 6; a small rectangle keeps it
 //   7 menu shown       OnTimer(amTimerHold): the release that follows does nothing
 // A lost capture ends any of them as a release that does nothing (6 stays armed).
 //
@@ -35,7 +35,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/logic/CommandRouter.h"
 #include "app/handheld/tileview/TileImage.h"
+#include "app/handheld/ui/HhCommandIds.h"
 #include "base/geo/CalibTransform.h"
 #include "base/projectdb/kwnGeometry.h"
 #include "base/vusys/vuWString.h"
@@ -46,25 +48,6 @@ struct kwnMapRec_S;
 struct kwnObjList_S;
 struct kwnPoiRec_S;
 struct kwnPrjDB_S;
-
-// Commands the view carries out (the frame routes them to it first). wx takes menu ids below
-// 32767, so the command numbers are kept less amCmdOffset; nothing stored depends on them.
-inline constexpr int amCmdOffset = 25000;
-enum amCommand_E : int {
-    amCmdZoomIn = 32779 - amCmdOffset,
-    amCmdZoomOut = 32780 - amCmdOffset,
-    amCmdFit = 32781 - amCmdOffset,
-    amCmdZoomRect = 32782 - amCmdOffset,
-    amCmdOneToOne = 32783 - amCmdOffset,
-    amCmdLabels = 32784 - amCmdOffset,
-    amCmdNoteSummary = 32789 - amCmdOffset,
-    amCmdAddPoiOnMap = 32791 - amCmdOffset,  // "Add POI" of the map menu
-    amCmdDeletePoi = 32793 - amCmdOffset,
-    amCmdAddPoi = 32794 - amCmdOffset,       // "Add POI" of the POI menu
-    amCmdEditPoi = 32795 - amCmdOffset,
-    amCmdTakeNote = 32796 - amCmdOffset,
-    amCmdDetails = 32797 - amCmdOffset,
-};
 
 // The tap-and-hold menus.
 enum amMenu_E : int {
@@ -86,21 +69,6 @@ enum class amKey_E { Return, Left, Up, Right, Down, Other };
 
 enum class amDirection_E { None, Left, Right, Up, Down };
 
-struct amPoint_S {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const amPoint_S&, const amPoint_S&) = default;
-};
-
-// An image or client rectangle: left, top, width, height.
-struct amRect_S {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const amRect_S&, const amRect_S&) = default;
-};
-
 // What the model needs of its window and of the program.
 class AreaMapHost_V {
 public:
@@ -109,15 +77,15 @@ public:
     // Paints the view again soon.
     virtual void Redraw() = 0;
     // Shows a tap-and-hold menu with its bottom edge at the client point.
-    virtual void ShowMenu(int menuId, amPoint_S client) = 0;
+    virtual void ShowMenu(int menuId, pxPoint_S client) = 0;
     // The overview setting of the options.
     virtual bool IsOverviewOn() const = 0;
     // The tile folder of a map of the open project (ends with "/").
     virtual vuWString_C MapGridFolder(kwnMapRec_S* map) = 0;
     // The overlay buttons (Details, Take Note): a press on a visible one, its release (which
     // fires the button's action when it lies inside it).
-    virtual bool OverlayButtonDown(amPoint_S) { return false; }
-    virtual void OverlayButtonUp(amPoint_S) {}
+    virtual bool OverlayButtonDown(pxPoint_S) { return false; }
+    virtual void OverlayButtonUp(pxPoint_S) {}
     // Questions and messages of the program; none shows nothing.
     virtual PrjPrompts_V* Prompts() { return nullptr; }
 
@@ -159,33 +127,35 @@ struct amMetrics_S {
 // One POI of a paint, in the order to draw.
 struct amPaintPoi_S {
     kwnPoiRec_S* poi = nullptr;
-    amPoint_S client;   // its place in client pixels
+    pxPoint_S client;   // its place in client pixels
     std::u16string label;  // its name with every "&" doubled
     bool selected = false;
 };
 
 struct amPaintPlan_S {
     bool background = true;     // no map: fill the client area only
-    amRect_S visible;           // image rectangle shown
+    pxRect_S visible;           // image rectangle shown
     std::vector<amPaintPoi_S> pois;  // others in query order, the selected one last
     bool labels = false;        // labels of the unselected POIs
     bool overview = false;
     bool buttons = false;       // the overlay buttons show (the selected POI is in view)
     bool zoomHint = false;      // state 6: "Please draw a rectangle to zoom in."
     bool dragFrame = false;     // a frame follows the pen (POI drag or zoom rectangle)
-    amRect_S frame;             // client pixels
+    pxRect_S frame;             // client pixels
     int frameWidth = 0;         // 2 for a POI drag, 1 for the zoom rectangle
 };
 
 // The label box of a POI at client (x, y) for a text of width textWidth and height
 // textHeight; avgCharWidth is the font's average character width.
-amRect_S amLabelBox(amPoint_S at, int textWidth, int textHeight, int avgCharWidth, const amMetrics_S& metrics,
+pxRect_S amLabelBox(pxPoint_S at, int textWidth, int textHeight, int avgCharWidth, const amMetrics_S& metrics,
                     bool selected);
 
 // A name as a label: every "&" doubled, so the toolkit shows it rather than underlining.
 std::u16string amLabelText(const char16_t* name);
 
-class AreaMapModel_C {
+// The view's place in the handheld's command chain (cmdTarget_V): it serves its own commands,
+// enabled and checked as IsCommandEnabled and IsCommandChecked say.
+class AreaMapModel_C : public cmdTarget_V {
 public:
     AreaMapModel_C(AreaMapHost_V& host, AreaMapDialogs_V& dialogs, TileLoader_V& loader, bool highResolution);
     AreaMapModel_C(const AreaMapModel_C&) = delete;
@@ -209,13 +179,13 @@ public:
 
     // --- window events ---
     void SetClientSize(int width, int height);
-    void OnPenDown(amPoint_S at);
-    void OnPenMove(amPoint_S at);
-    void OnPenUp(amPoint_S at);
+    void OnPenDown(pxPoint_S at);
+    void OnPenMove(pxPoint_S at);
+    void OnPenUp(pxPoint_S at);
     // The window lost the pointer: the pen state and both timers end, nothing moves.
     void OnCaptureLost();
     // A right click: the tap-and-hold menu at once.
-    void OnContextMenu(amPoint_S at);
+    void OnContextMenu(pxPoint_S at);
     void OnTimer(int id);
     // False when the key is left to default handling.
     bool OnKeyDown(amKey_E key);
@@ -224,23 +194,26 @@ public:
     bool Command(int id);
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
+    // cmdTarget_V: Command and the two states above, for the ids the view serves.
+    bool OnCommand(int id) override { return Command(id); }
+    bool OnUpdateCommand(int id, cmdState_S& state) override;
 
     // --- geometry and queries ---
-    amPoint_S ClientToImage(amPoint_S client) const;
-    amPoint_S ImageToClient(amPoint_S image) const;
-    amRect_S VisibleRect() const;
+    pxPoint_S ClientToImage(pxPoint_S client) const;
+    pxPoint_S ImageToClient(pxPoint_S image) const;
+    pxRect_S VisibleRect() const;
     void ClampView(bool snap);
     // The POI's place on the open map in image pixels: where it is drawn, hit, selected and
     // found by the arrow keys.
-    amPoint_S PoiPlace(kwnPoiRec_S* poi);
+    pxPoint_S PoiPlace(kwnPoiRec_S* poi);
     // POIs in an image rectangle: by longitude/latitude on a calibrated map, else the open
     // map's POIs by pixel. Appends to list; returns the count.
-    int QueryPois(const amRect_S& rect, kwnObjList_S* list);
+    int QueryPois(const pxRect_S& rect, kwnObjList_S* list);
     // Selects the nearest POI around a client point; false when the query found none.
-    bool SelectPOIAt(amPoint_S client);
+    bool SelectPOIAt(pxPoint_S client);
     // Consumes (sets to 0) a step that moved the selection.
-    void MoveSelection(amPoint_S& step);
-    kwnPoiRec_S* FindPOIInDirection(const amRect_S& rect, amPoint_S origin, bool skipSelected,
+    void MoveSelection(pxPoint_S& step);
+    kwnPoiRec_S* FindPOIInDirection(const pxRect_S& rect, pxPoint_S origin, bool skipSelected,
                                     amDirection_E direction);
     // Image pixels around a tap searched for POIs: at least 1 at any zoom.
     int TapSearchDistance() const;
@@ -261,26 +234,26 @@ public:
     int ImageHeight() const { return imageHeight_; }
     float Zoom() const { return zoom_; }
     void SetZoom(float zoom) { zoom_ = zoom; }
-    amPoint_S Centre() const { return {cx_, cy_}; }
-    void SetCentre(amPoint_S centre) { cx_ = centre.x; cy_ = centre.y; }
-    amRect_S PanLimits() const { return {panMinX_, panMinY_, panMaxX_, panMaxY_}; }
+    pxPoint_S Centre() const { return {cx_, cy_}; }
+    void SetCentre(pxPoint_S centre) { cx_ = centre.x; cy_ = centre.y; }
+    pxRect_S PanLimits() const { return {panMinX_, panMinY_, panMaxX_, panMaxY_}; }
     int State() const { return state_; }
     bool FullDraw() const { return fullDraw_; }
     bool OverviewVisible() const { return overviewVisible_; }
     bool LabelsOn() const { return labels_; }
-    amPoint_S HeldPoint() const { return held_; }
+    pxPoint_S HeldPoint() const { return held_; }
     const amMetrics_S& Metrics() const { return metrics_; }
     CalibTransform_C& Calibration() { return calib_; }
 
 private:
     void clearMap();
     void dropDeadSelection();
-    bool hitsSelected(amPoint_S client);
-    void dropSelected(amPoint_S client);
+    bool hitsSelected(pxPoint_S client);
+    void dropSelected(pxPoint_S client);
     // A write failed (the store put the records back): redraw, then the store's text.
     void storeFailed(kwnDB_S* db);
-    void zoomRectangleDone(amPoint_S client);
-    void showHoldMenu(amPoint_S client);
+    void zoomRectangleDone(pxPoint_S client);
+    void showHoldMenu(pxPoint_S client);
     void addPoiAtHeld();
     void stopTimer(int id);
     void startTimer(int id, int ms);
@@ -307,15 +280,15 @@ private:
     float zoom_ = 1.0f;                // image pixels per client pixel
     int cx_ = 0;                       // view centre, image pixels
     int cy_ = 0;
-    amPoint_S tapStart_;               // client pixels
-    amPoint_S centreAtTap_;            // image pixels
-    amPoint_S held_;                   // client pixels of the last tap-and-hold
+    pxPoint_S tapStart_;               // client pixels
+    pxPoint_S centreAtTap_;            // image pixels
+    pxPoint_S held_;                   // client pixels of the last tap-and-hold
     int panMinX_ = 0, panMaxX_ = 0, panMinY_ = 0, panMaxY_ = 0;  // centre limits, image pixels
     bool labels_ = true;
     bool redrawTimerOn_ = false;
     bool holdTimerOn_ = false;
     int state_ = 0;                    // pen state, see the table above
-    amPoint_S lastDrag_;               // client pixels
+    pxPoint_S lastDrag_;               // client pixels
     int keyDowns_ = 0;                 // key-downs since the last key-up
     bool penDown_ = false;             // between OnPenDown and OnPenUp
     CalibTransform_C calib_{CalibOwner_E::Handheld};

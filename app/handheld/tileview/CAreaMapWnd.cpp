@@ -45,7 +45,7 @@ amKey_E keyOf(int code) {
     }
 }
 
-amPoint_S pointOf(const wxMouseEvent& e) { return {e.GetX(), e.GetY()}; }
+pxPoint_S pointOf(const wxMouseEvent& e) { return {e.GetX(), e.GetY()}; }
 
 void drawIconCentred(wxDC& dc, const wxBitmap& icon, wxPoint at, int edge) {
     if (icon.GetWidth() == edge && icon.GetHeight() == edge) {
@@ -65,7 +65,7 @@ CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highR
       model_(*this, dialogs ? *dialogs : static_cast<AreaMapDialogs_V&>(noDialogs_), loader_, highResolution),
       redrawTimer_(this, amTimerRedraw),
       holdTimer_(this, amTimerHold),
-      buttons_(amCmdDetails, amCmdTakeNote, [this](int id) { sendCommand(id); }) {
+      buttons_(hhCmdDetails, hhCmdTakeNote, [this](int id) { sendCommand(id); }) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const amMetrics_S& m = model_.Metrics();
     defaultIcon_ = drawnIcon(m.iconSize, [](wxDC& dc, int e) {
@@ -110,8 +110,8 @@ CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highR
     Bind(wxEVT_TIMER, &CAreaMapWnd::onTimer, this);
     Bind(wxEVT_KEY_DOWN, &CAreaMapWnd::onKeyDown, this);
     Bind(wxEVT_KEY_UP, &CAreaMapWnd::onKeyUp, this);
-    Bind(wxEVT_MENU, &CAreaMapWnd::onMenu, this, amCmdZoomIn, amCmdDetails);
-    Bind(wxEVT_UPDATE_UI, &CAreaMapWnd::onUpdateUi, this, amCmdZoomIn, amCmdDetails);
+    Bind(wxEVT_MENU, &CAreaMapWnd::onMenu, this, hhCmdZoomIn, hhCmdDetails);
+    Bind(wxEVT_UPDATE_UI, &CAreaMapWnd::onUpdateUi, this, hhCmdZoomIn, hhCmdDetails);
 }
 
 CAreaMapWnd::~CAreaMapWnd() {
@@ -121,13 +121,13 @@ CAreaMapWnd::~CAreaMapWnd() {
 
 void CAreaMapWnd::FillMenu(wxMenu& menu, int menuId) {
     if (menuId == amMenuPoi) {
-        menu.Append(amCmdDetails, "Details");
-        menu.Append(amCmdEditPoi, "Edit");
-        menu.Append(amCmdTakeNote, "Take Note");
-        menu.Append(amCmdAddPoi, "Add POI");
-        menu.Append(amCmdDeletePoi, "Delete POI");
+        menu.Append(hhCmdDetails, "Details");
+        menu.Append(hhCmdEditPoi, "Edit");
+        menu.Append(hhCmdTakeNote, "Take Note");
+        menu.Append(hhCmdAddPoi, "Add POI");
+        menu.Append(hhCmdDeletePoi, "Delete POI");
     } else {
-        menu.Append(amCmdAddPoiOnMap, "Add POI");
+        menu.Append(hhCmdAddPoiOnMap, "Add POI");
     }
 }
 
@@ -137,14 +137,14 @@ void CAreaMapWnd::SetButtonIcons(const wxBitmap& details, const wxBitmap& note) 
     Refresh(false);
 }
 
-bool CAreaMapWnd::OverlayButtonDown(amPoint_S at) {
+bool CAreaMapWnd::OverlayButtonDown(pxPoint_S at) {
     if (!buttons_.OnButtonDown(at.x, at.y)) return false;
     Refresh(false);  // the pressed look at once
     Update();
     return true;
 }
 
-void CAreaMapWnd::OverlayButtonUp(amPoint_S at) {
+void CAreaMapWnd::OverlayButtonUp(pxPoint_S at) {
     // The pressed look lasts until the next paint.
     buttons_.OnButtonUp(at.x, at.y);
 }
@@ -165,7 +165,7 @@ void CAreaMapWnd::Redraw() {
     Refresh(false);
 }
 
-void CAreaMapWnd::ShowMenu(int menuId, amPoint_S client) {
+void CAreaMapWnd::ShowMenu(int menuId, pxPoint_S client) {
     Update();  // the selection marker shows under the menu
     // The menu takes the pointer; the release that follows the hold is the menu's.
     if (HasCapture()) ReleaseMouse();
@@ -225,7 +225,7 @@ void CAreaMapWnd::onMenu(wxCommandEvent& event) {
 
 void CAreaMapWnd::onUpdateUi(wxUpdateUIEvent& event) {
     event.Enable(model_.IsCommandEnabled(event.GetId()));
-    if (event.GetId() == amCmdZoomRect || event.GetId() == amCmdLabels)
+    if (event.GetId() == hhCmdZoomRect || event.GetId() == hhCmdLabels)
         event.Check(model_.IsCommandChecked(event.GetId()));
 }
 
@@ -243,10 +243,10 @@ void CAreaMapWnd::onPaint(wxPaintEvent&) {
         return;
     }
     wxTileCanvas_C canvas(dc);
-    const amRect_S& v = plan.visible;
-    model_.Tiles().Draw(canvas, 0, 0, size.x, size.y, v.x, v.y, v.width, v.height, false);
+    const pxRect_S& v = plan.visible;
+    model_.Tiles().Draw(canvas, 0, 0, size.x, size.y, v.left, v.top, v.Width(), v.Height(), false);
     paintPois(dc, plan);
-    if (plan.overview) model_.Tiles().DrawOverview(canvas, 0, 0, v.x, v.y, v.width, v.height);
+    if (plan.overview) model_.Tiles().DrawOverview(canvas, 0, 0, v.left, v.top, v.Width(), v.Height());
     paintButtons(dc);
     if (plan.zoomHint) {
         const wxRect hint(5, size.y - 40, size.x - 10, 30);
@@ -259,7 +259,7 @@ void CAreaMapWnd::onPaint(wxPaintEvent&) {
     if (plan.dragFrame) {
         dc.SetPen(wxPen(frameColour, plan.frameWidth));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(plan.frame.x, plan.frame.y, plan.frame.width, plan.frame.height);
+        dc.DrawRectangle(plan.frame.left, plan.frame.top, plan.frame.Width(), plan.frame.Height());
     }
 }
 
@@ -275,9 +275,9 @@ void CAreaMapWnd::paintPois(wxDC& dc, const amPaintPlan_S& plan) {
     auto label = [&](const amPaintPoi_S& p, const wxColour& pen, const wxColour& brush) {
         // The label doubles "&" against mnemonics; wx draws text as it stands, so it is undone.
         const wxString text = wxControl::RemoveMnemonics(vuToWxString(p.label));
-        const amRect_S box =
+        const pxRect_S box =
             amLabelBox(p.client, dc.GetTextExtent(text).x, textHeight, fm.averageWidth, m, p.selected);
-        const wxRect rect(box.x, box.y, box.width, box.height);
+        const wxRect rect(box.left, box.top, box.Width(), box.Height());
         dc.SetPen(wxPen(pen, 1));
         dc.SetBrush(wxBrush(brush));
         dc.DrawRoundedRectangle(rect, 2);
@@ -308,7 +308,7 @@ void CAreaMapWnd::paintButtons(wxDC& dc) {
     const MapOverlayButtons_C& bar = buttons_;
     for (const MapButton_C* b : bar.Bar().Buttons()) {
         if (!b->IsVisible()) continue;
-        const HhRect_S& r = b->GetRect();
+        const pxRect_S& r = b->GetRect();
         if (b->IsPressed()) {
             const unsigned rgb = b->GetBackground();
             dc.SetPen(wxPen(wxColour(125, 125, 125), 1));

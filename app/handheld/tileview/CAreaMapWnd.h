@@ -53,12 +53,12 @@ private:
     // AreaMapHost_V
     void StartTimer(int id, int ms) override;
     void StopTimer(int id) override;
-    void ShowMenu(int menuId, amPoint_S client) override;
+    void ShowMenu(int menuId, pxPoint_S client) override;
     bool IsOverviewOn() const override { return services_.overviewOn && services_.overviewOn(); }
     vuWString_C MapGridFolder(kwnMapRec_S* map) override;
-    bool OverlayButtonDown(amPoint_S at) override;
+    bool OverlayButtonDown(pxPoint_S at) override;
     PrjPrompts_V* Prompts() override { return services_.prompts ? services_.prompts() : nullptr; }
-    void OverlayButtonUp(amPoint_S at) override;
+    void OverlayButtonUp(pxPoint_S at) override;
 
     void onPaint(wxPaintEvent&);
     void onSize(wxSizeEvent&);

@@ -302,6 +302,6 @@ void TileImage_C::DrawOverview(TileCanvas_V& canvas, int x, int y, int sx, int s
         canvas.StretchBitmap(*thumbnail_, 0, 0, thumbnail_->Width(), thumbnail_->Height(), x + 2, y + 2, ow, oh);
     const int vx = x + 2 + scaled(sx, ow, width_), vy = y + 2 + scaled(sy, oh, height_);
     const int vw = scaled(sw, ow, width_), vh = scaled(sh, oh, height_);
-    const tilePoint_S frame[5] = {{vx, vy}, {vx, vy + vh}, {vx + vw, vy + vh}, {vx + vw, vy}, {vx, vy}};
+    const pxPoint_S frame[5] = {{vx, vy}, {vx, vy + vh}, {vx + vw, vy + vh}, {vx + vw, vy}, {vx, vy}};
     canvas.DrawLines(frame, 5, tileOverviewViewColour);
 }

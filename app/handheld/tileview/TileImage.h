@@ -34,6 +34,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/common/logic/PixelGeometry.h"
 #include "base/vusys/vuWString.h"
 
 struct tileRgb_S {
@@ -47,11 +48,6 @@ inline constexpr tileRgb_S tileBackgroundColour{198, 214, 253};   // behind and 
 inline constexpr tileRgb_S tileMissingColour{50, 50, 50};         // no tile and no thumbnail
 inline constexpr tileRgb_S tileOverviewFrameColour{125, 125, 125};
 inline constexpr tileRgb_S tileOverviewViewColour{255, 0, 0};     // the visible rectangle
-
-struct tilePoint_S {
-    int x = 0;
-    int y = 0;
-};
 
 // A decoded picture held by the viewer.
 class TileBitmap_V {
@@ -79,7 +75,7 @@ public:
     virtual void StretchBitmap(const TileBitmap_V& bitmap, int sx, int sy, int sw, int sh, int dx, int dy,
                                int dw, int dh) = 0;
     // A line of width 1 through the points in order.
-    virtual void DrawLines(const tilePoint_S* points, int count, tileRgb_S colour) = 0;
+    virtual void DrawLines(const pxPoint_S* points, int count, tileRgb_S colour) = 0;
 };
 
 // One level of the pyramid as the viewer uses it.

@@ -3,9 +3,9 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include <cstring>
 #include <vector>
 
+#include "app/common/wxgui/wxImageBitmap.h"
 #include "base/imaging/imgCodec.h"
 
 std::unique_ptr<TileBitmap_V> wxTileLoader_C::Load(std::u16string_view path) {
@@ -13,9 +13,7 @@ std::unique_ptr<TileBitmap_V> wxTileLoader_C::Load(std::u16string_view path) {
     std::u16string error;
     ++decodes_;
     if (!imgLoadFile(path, picture, error, {}, maxPixels)) return nullptr;
-    wxImage image(picture.Width(), picture.Height(), false);
-    std::memcpy(image.GetData(), picture.Pixels(), picture.SizeBytes());
-    return std::make_unique<wxTileBitmap_C>(wxBitmap(image));
+    return std::make_unique<wxTileBitmap_C>(wxBitmapOf(picture));
 }
 
 void wxTileCanvas_C::FillRect(int x, int y, int width, int height, tileRgb_S colour) {
@@ -32,7 +30,7 @@ void wxTileCanvas_C::StretchBitmap(const TileBitmap_V& bitmap, int sx, int sy, i
     else dc_.StretchBlit(dx, dy, dw, dh, &source, sx, sy, sw, sh);
 }
 
-void wxTileCanvas_C::DrawLines(const tilePoint_S* points, int count, tileRgb_S colour) {
+void wxTileCanvas_C::DrawLines(const pxPoint_S* points, int count, tileRgb_S colour) {
     std::vector<wxPoint> line;
     line.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) line.emplace_back(points[i].x, points[i].y);

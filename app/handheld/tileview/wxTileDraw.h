@@ -37,7 +37,7 @@ public:
     void FillRect(int x, int y, int width, int height, tileRgb_S colour) override;
     void StretchBitmap(const TileBitmap_V& bitmap, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
                        int dh) override;
-    void DrawLines(const tilePoint_S* points, int count, tileRgb_S colour) override;
+    void DrawLines(const pxPoint_S* points, int count, tileRgb_S colour) override;
 
 private:
     wxDC& dc_;

@@ -34,3 +34,17 @@ const HhCommand_S* HhFindCommand(int id) {
         if (c.id == id) return &c;
     return nullptr;
 }
+
+void HhAddAppCommands(cmdHandlerTable_C& table, hhAppActions_S actions) {
+    const auto add = [&table](int id, std::function<void()> action) {
+        table.Add(id, [action = std::move(action)] {
+            if (action) action();
+        });
+    };
+    add(hhCmdProject, std::move(actions.projectManager));
+    add(hhCmdMap, std::move(actions.mapList));
+    add(hhCmdSearch, std::move(actions.search));
+    add(hhCmdOptions, std::move(actions.options));
+    add(hhCmdAbout, std::move(actions.about));
+    add(hhCmdQuit, std::move(actions.quit));
+}

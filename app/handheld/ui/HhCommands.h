@@ -1,31 +1,16 @@
 // The handheld's commands: one catalogue for the menu, the map toolbar and the routing.
 //
-// Routing: every command goes to the map view first; what it does not handle goes to the
-// application. The view's commands are the map tools and "Note Summary".
+// Routing (the shared CommandRouter_C): every command goes to the map view first; what it does
+// not carry out goes to the application's handlers. The view's commands are the map tools,
+// "Note Summary" and its tap-and-hold menus.
 #pragma once
 
+#include <functional>
 #include <vector>
 
-// wx takes menu ids below 32767, so the device's command numbers are kept less hhCmdOffset
-// (the map view's amCmdOffset is the same); nothing stored depends on them.
-inline constexpr int hhCmdOffset = 25000;
+#include "app/common/logic/CommandRouter.h"
 
-enum HhCommandId_E : int {
-    hhCmdMenu = 101,                       // the command bar's "Menu" button
-    hhCmdProject = 32771 - hhCmdOffset,
-    hhCmdMap = 32772 - hhCmdOffset,
-    hhCmdZoomIn = 32779 - hhCmdOffset,
-    hhCmdZoomOut = 32780 - hhCmdOffset,
-    hhCmdFit = 32781 - hhCmdOffset,
-    hhCmdZoomRect = 32782 - hhCmdOffset,
-    hhCmdOneToOne = 32783 - hhCmdOffset,
-    hhCmdLabels = 32784 - hhCmdOffset,
-    hhCmdQuit = 32785 - hhCmdOffset,
-    hhCmdOptions = 32786 - hhCmdOffset,
-    hhCmdNoteSummary = 32789 - hhCmdOffset,
-    hhCmdSearch = 32799 - hhCmdOffset,
-    hhCmdAbout = 57664 - hhCmdOffset,
-};
+#include "app/handheld/ui/HhCommandIds.h"
 
 struct HhCommand_S {
     int id;
@@ -41,3 +26,17 @@ const std::vector<HhCommand_S>& HhCommandCatalogue();
 // The toolbar's commands in their order.
 std::vector<HhCommand_S> HhToolbarCommands();
 const HhCommand_S* HhFindCommand(int id);
+
+// What the application's commands do (the frame gives them its dialogs); an empty one does
+// nothing.
+struct hhAppActions_S {
+    std::function<void()> projectManager;  // "Project"
+    std::function<void()> mapList;         // "Map" and the globe tool
+    std::function<void()> search;          // "Search" and the magnifier tool
+    std::function<void()> options;         // "Options"
+    std::function<void()> about;           // "About Ravlet"
+    std::function<void()> quit;            // "Quit"
+};
+// Serves the application's place in the command chain: every catalogue command that the view
+// does not carry out, always enabled.
+void HhAddAppCommands(cmdHandlerTable_C& table, hhAppActions_S actions);

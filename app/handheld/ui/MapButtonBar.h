@@ -10,12 +10,7 @@
 #include <functional>
 #include <vector>
 
-struct HhRect_S {
-    int left = 0, top = 0, right = 0, bottom = 0;  // client pixels; right and bottom excluded
-    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
+#include "app/common/logic/PixelGeometry.h"
 
 class MapButton_C {
 public:
@@ -23,8 +18,8 @@ public:
     explicit MapButton_C(action_F action = {}, unsigned background = 0xD2F5FF) : action_(std::move(action)), background_(background) {}
 
     bool HitTest(int x, int y) const { return visible_ && rect_.Contains(x, y); }
-    const HhRect_S& GetRect() const { return rect_; }
-    void SetRect(const HhRect_S& rect) { rect_ = rect; }
+    const pxRect_S& GetRect() const { return rect_; }
+    void SetRect(const pxRect_S& rect) { rect_ = rect; }
     bool IsVisible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
     bool IsPressed() const { return pressed_; }
@@ -37,7 +32,7 @@ public:
 
 private:
     action_F action_;      // run when released over the button
-    HhRect_S rect_;
+    pxRect_S rect_;
     bool visible_ = true;
     bool pressed_ = false;
     unsigned background_;  // behind the pressed look, 0xRRGGBB

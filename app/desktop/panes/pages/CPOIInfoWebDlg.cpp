@@ -79,12 +79,12 @@ void CPOIInfoWebDlg::UpdatePOIInfoPane(kwnRec_S* poi) {
     showPoi(static_cast<kwnPoiRec_S*>(poi), nullptr);
 }
 
-void CPOIInfoWebDlg::ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const mvRect_S& anchor) {
+void CPOIInfoWebDlg::ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const pxRect_S& anchor) {
     if (!view || !poi || poi->objType != kwnObjPOI) {
         tip_->HideTip();
         return;
     }
-    const mvPoint_S corner = view->ClientToScreen({anchor.left, anchor.top});
+    const pxPoint_S corner = view->ClientToScreen({anchor.left, anchor.top});
     ShowTipAt(static_cast<kwnPoiRec_S*>(poi),
               {corner.x, corner.y, corner.x + anchor.Width(), corner.y + anchor.Height()});
 }

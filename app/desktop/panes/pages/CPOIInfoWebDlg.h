@@ -21,7 +21,7 @@ public:
     CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host);
     ~CPOIInfoWebDlg() override;
 
-    void ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const mvRect_S& anchor) override;
+    void ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const pxRect_S& anchor) override;
     void UpdatePOIInfoPane(kwnRec_S* poi) override;
     void Clear() override;
     void OnUpdate(int hint) override;

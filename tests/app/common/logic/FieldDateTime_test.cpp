@@ -23,7 +23,9 @@ TEST(FieldDateTime, ReadsTheFixedFormIsoAndTheLocaleAndWritesTheFixedForm) {
         SCOPED_TRACE(c.why);
         const auto d = fieldParseDate(c.text);
         ASSERT_EQ(c.written != nullptr, d.has_value());
-        if (d) EXPECT_EQ(std::u16string(c.written), fieldFormatDate(*d));
+        if (d) {
+            EXPECT_EQ(std::u16string(c.written), fieldFormatDate(*d));
+        }
     }
     struct timeCase { const char16_t* text; const char16_t* written; const char* why; };
     const timeCase times[] = {
@@ -41,7 +43,9 @@ TEST(FieldDateTime, ReadsTheFixedFormIsoAndTheLocaleAndWritesTheFixedForm) {
         SCOPED_TRACE(c.why);
         const auto t = fieldParseTime(c.text);
         ASSERT_EQ(c.written != nullptr, t.has_value());
-        if (t) EXPECT_EQ(std::u16string(c.written), fieldFormatTime(*t));
+        if (t) {
+            EXPECT_EQ(std::u16string(c.written), fieldFormatTime(*t));
+        }
     }
 }
 

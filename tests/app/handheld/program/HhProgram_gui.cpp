@@ -46,6 +46,11 @@ struct countingDialogs : HhDialogs_C {
     void ShowSearch() override { shown.push_back("search"); }
     void ShowAbout() override { shown.push_back("about"); }
     void ShowNoteSummary() override { shown.push_back("notes summary"); }
+    // The dialog is built as the program builds it, without its modal loop.
+    void ShowOptions(wxWindow* parent, HhOptions_C& options) override {
+        COptionDialog dialog(parent, options);
+        shown.push_back("options");
+    }
 };
 
 void settle() {
@@ -97,10 +102,8 @@ void tap(wxWindow* window) {
     }
 }
 
-void idle(wxWindow* window) {
-    wxIdleEvent event;
-    window->ProcessWindowEvent(event);
-}
+// The update-UI pass that idle time makes over the window and its children.
+void idle(wxWindow* window) { window->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
 
 class HhProgramTest : public ::testing::Test {
 protected:
@@ -167,7 +170,6 @@ TEST_F(HhProgramTest, CommandsReachTheApplicationAfterTheView) {
     HhSetScreen(HhQvgaScreen());
     countingDialogs dialogs;
     auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs);
-    frame->SetOptionsModal(false);
     frame->Show();
     settle();
     for (int id : {hhCmdProject, hhCmdMap, hhCmdSearch, hhCmdAbout}) {
@@ -176,7 +178,7 @@ TEST_F(HhProgramTest, CommandsReachTheApplicationAfterTheView) {
     }
     EXPECT_EQ((std::vector<std::string>{"project", "map list", "search", "about"}), dialogs.shown);
     frame->RunCommand(hhCmdOptions);
-    EXPECT_EQ(1, frame->OptionsShown());
+    EXPECT_EQ("options", dialogs.shown.back());
     wxCommandEvent toolClick(wxEVT_BUTTON, hhCmdMap);
     toolClick.SetEventObject(frame->GetTool(hhCmdMap));
     frame->GetTool(hhCmdMap)->ProcessWindowEvent(toolClick);

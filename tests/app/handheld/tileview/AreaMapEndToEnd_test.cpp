@@ -88,8 +88,8 @@ TEST(AreaMapEndToEnd, ExportedProjectOpensAndAGlobalMapDragIsWritten) {
         model.SetCentre({200, 300});
         recordingCanvas_C canvas;
         const amPaintPlan_S plan = model.PaintPlan();
-        model.Tiles().Draw(canvas, 0, 0, 240, 268, plan.visible.x, plan.visible.y, plan.visible.width,
-                           plan.visible.height, true);
+        model.Tiles().Draw(canvas, 0, 0, 240, 268, plan.visible.left, plan.visible.top, plan.visible.Width(),
+                           plan.visible.Height(), true);
         EXPECT_EQ(4u, canvas.ops.size() - 1) << "the view cuts four tiles of level 0";
         for (const std::string& op : canvas.ops) EXPECT_EQ(std::string::npos, op.find("BAD")) << op;
         ASSERT_EQ(1u, plan.pois.size());

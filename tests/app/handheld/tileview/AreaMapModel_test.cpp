@@ -11,11 +11,6 @@
 #include "base/vusys/vuFileFault.h"
 #include "tests/app/handheld/tileview/areaMapTestProject.h"
 
-void PrintTo(const amPoint_S& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-void PrintTo(const amRect_S& r, std::ostream* os) {
-    *os << "{" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << "}";
-}
-
 namespace {
 
 // --- geometry without a project -----------------------------------------------------------
@@ -30,7 +25,7 @@ protected:
 
 TEST_F(geometryModel_C, ConversionsTruncateTowardZeroWithNegativeOffsets) {
     model_.SetClientSize(240, 268);
-    struct row { float zoom; amPoint_S centre, client, image; const char* why; };
+    struct row { float zoom; pxPoint_S centre, client, image; const char* why; };
     const row toImage[] = {
         {1.5f, {100, 100}, {1, 1}, {-78, -99}, "-178.5 truncates to -178, not -179"},
         {1.5f, {100, 100}, {239, 267}, {278, 299}, "positive halves truncate down"},
@@ -54,13 +49,13 @@ TEST_F(geometryModel_C, ConversionsTruncateTowardZeroWithNegativeOffsets) {
     }
     model_.SetZoom(1.5f);
     model_.SetCentre({100, 100});
-    EXPECT_EQ((amRect_S{-80, -101, 360, 402}), model_.VisibleRect());
+    EXPECT_EQ((pxRect_S::At(-80, -101, 360, 402)), model_.VisibleRect());
 }
 
 TEST_F(geometryModel_C, LabelBoxesAndText) {
     const amMetrics_S m = amMetrics_S::For(false);
-    EXPECT_EQ((amRect_S{77, 109, 46, 13}), amLabelBox({100, 100}, 40, 12, 7, m, false));
-    EXPECT_EQ((amRect_S{77, 113, 46, 12}), amLabelBox({100, 100}, 40, 12, 7, m, true))
+    EXPECT_EQ((pxRect_S::At(77, 109, 46, 13)), amLabelBox({100, 100}, 40, 12, 7, m, false));
+    EXPECT_EQ((pxRect_S::At(77, 113, 46, 12)), amLabelBox({100, 100}, 40, 12, 7, m, true))
         << "the selected label is a pixel lower and 4 pixels down";
     EXPECT_EQ(u"Fish && Chips &&&&", amLabelText(u"Fish & Chips &&"));
     EXPECT_EQ(u"", amLabelText(nullptr));
@@ -73,8 +68,8 @@ TEST_F(geometryModel_C, WithoutAMapNothingVisibleChanges) {
     model_.OnTimer(amTimerHold);
     model_.OnPenUp({10, 10});
     EXPECT_TRUE(model_.OnKeyDown(amKey_E::Left));
-    EXPECT_TRUE(model_.Command(amCmdZoomOut));
-    EXPECT_TRUE(model_.Command(amCmdFit));
+    EXPECT_TRUE(model_.Command(hhCmdZoomOut));
+    EXPECT_TRUE(model_.Command(hhCmdFit));
     EXPECT_EQ(1.0f, model_.Zoom());
     EXPECT_TRUE(model_.PaintPlan().background);
     EXPECT_EQ((std::vector<std::string>{"start 2 500", "stop 2"}), host_.calls) << "no menu without a map";
@@ -91,7 +86,7 @@ TEST_F(AreaMapModel, OpenMapReadsTheIndexThroughTheStore) {
     EXPECT_EQ(2400, model_.ImageHeight());
     EXPECT_EQ(5, model_.Tiles().Levels());
     EXPECT_EQ(u"B", model_.MapName().Str());
-    EXPECT_EQ((amPoint_S{2400, 1200}), model_.Centre());
+    EXPECT_EQ((pxPoint_S{2400, 1200}), model_.Centre());
     EXPECT_EQ(1.0f, model_.Zoom());
 
     model_.OpenMap(global_);
@@ -122,8 +117,8 @@ TEST_F(AreaMapModel, MissingOrBadIndexDrawsTheBackgroundNotThePreviousMap) {
         EXPECT_EQ(4800, model_.ImageWidth()) << "the map record's size";
         recordingCanvas_C canvas;
         const amPaintPlan_S plan = model_.PaintPlan();
-        model_.Tiles().Draw(canvas, 0, 0, 240, 268, plan.visible.x, plan.visible.y, plan.visible.width,
-                            plan.visible.height, true);
+        model_.Tiles().Draw(canvas, 0, 0, 240, 268, plan.visible.left, plan.visible.top, plan.visible.Width(),
+                            plan.visible.Height(), true);
         EXPECT_EQ((std::vector<std::string>{"fill 0 0 240 268 #c6d6fd"}), canvas.ops);
     }
     kwnSetMapSize(b_, {0, 0});
@@ -134,13 +129,13 @@ TEST_F(AreaMapModel, MissingOrBadIndexDrawsTheBackgroundNotThePreviousMap) {
 TEST_F(AreaMapModel, ZoomCommandsAndClamp) {
     struct row { float start; int command; float zoom; const char* why; };
     const row rows[] = {
-        {1.0f, amCmdZoomIn, 0.5f, "0.5 is not inside the snapping range"},
-        {0.5f, amCmdZoomOut, 1.0f, "back to one to one"},
-        {0.6f, amCmdZoomOut, 1.0f, "1.2 snaps to 1.0"},
-        {0.25f, amCmdZoomOut, 0.5f, "0.5 stays"},
-        {20.0f, amCmdZoomOut, 24.0f, "1.2 times the fit of 4800 x 2400 in 240 x 268"},
-        {3.0f, amCmdOneToOne, 1.0f, "one to one"},
-        {7.0f, amCmdFit, 20.0f, "fit without the factor"},
+        {1.0f, hhCmdZoomIn, 0.5f, "0.5 is not inside the snapping range"},
+        {0.5f, hhCmdZoomOut, 1.0f, "back to one to one"},
+        {0.6f, hhCmdZoomOut, 1.0f, "1.2 snaps to 1.0"},
+        {0.25f, hhCmdZoomOut, 0.5f, "0.5 stays"},
+        {20.0f, hhCmdZoomOut, 24.0f, "1.2 times the fit of 4800 x 2400 in 240 x 268"},
+        {3.0f, hhCmdOneToOne, 1.0f, "one to one"},
+        {7.0f, hhCmdFit, 20.0f, "fit without the factor"},
     };
     model_.OpenMap(b_);
     for (const row& r : rows) {
@@ -148,14 +143,14 @@ TEST_F(AreaMapModel, ZoomCommandsAndClamp) {
         EXPECT_TRUE(model_.Command(r.command));
         EXPECT_FLOAT_EQ(r.zoom, model_.Zoom()) << r.why;
     }
-    EXPECT_EQ((amPoint_S{2400, 1200}), model_.Centre()) << "fit centres the image";
+    EXPECT_EQ((pxPoint_S{2400, 1200}), model_.Centre()) << "fit centres the image";
 
     model_.SetZoom(1.0f);
     model_.ClampView(false);
-    EXPECT_EQ((amRect_S{-880, -866, 5680, 3266}), model_.PanLimits()) << "margins of at least 1000";
+    EXPECT_EQ((pxRect_S{-880, -866, 5680, 3266}), model_.PanLimits()) << "margins of at least 1000";
     model_.SetCentre({-5000, 9000});
     model_.ClampView(false);
-    EXPECT_EQ((amPoint_S{-880, 3266}), model_.Centre());
+    EXPECT_EQ((pxPoint_S{-880, 3266}), model_.Centre());
 }
 
 TEST_F(AreaMapModel, TapSelectionRadius) {
@@ -212,7 +207,7 @@ TEST_F(AreaMapModel, PenScripts) {
             case 'U': model_.OnPenUp({st.x, st.y}); break;
             case 'H': model_.OnTimer(amTimerHold); break;
             case 'R': model_.OnTimer(amTimerRedraw); break;
-            case 'Z': model_.Command(amCmdZoomRect); break;
+            case 'Z': model_.Command(hhCmdZoomRect); break;
             }
             EXPECT_EQ(st.state, model_.State()) << "after " << st.event << " " << st.x << "," << st.y;
         }
@@ -227,22 +222,22 @@ TEST_F(AreaMapModel, PanAndZoomRectangleResults) {
     model_.OnPenDown({100, 100});
     model_.OnPenMove({110, 95});
     EXPECT_FALSE(model_.FullDraw()) << "panning draws cached tiles only";
-    EXPECT_EQ((amPoint_S{2380, 1210}), model_.Centre()) << "the map moves twice as far as the pen";
+    EXPECT_EQ((pxPoint_S{2380, 1210}), model_.Centre()) << "the map moves twice as far as the pen";
     model_.OnPenUp({110, 95});
     EXPECT_TRUE(model_.FullDraw());
 
     model_.OpenMap(b_);
-    model_.Command(amCmdZoomRect);
+    model_.Command(hhCmdZoomRect);
     model_.OnPenDown({20, 20});
     model_.OnPenUp({24, 60});
-    EXPECT_EQ((amPoint_S{2302, 1106}), model_.Centre()) << "a small rectangle recentres";
+    EXPECT_EQ((pxPoint_S{2302, 1106}), model_.Centre()) << "a small rectangle recentres";
     EXPECT_EQ(1.0f, model_.Zoom());
     model_.OnPenDown({20, 20});
     model_.OnPenMove({120, 120});
     const amPaintPlan_S plan = model_.PaintPlan();
     EXPECT_TRUE(plan.zoomHint);
     EXPECT_TRUE(plan.dragFrame);
-    EXPECT_EQ((amRect_S{20, 20, 100, 100}), plan.frame);
+    EXPECT_EQ((pxRect_S::At(20, 20, 100, 100)), plan.frame);
     model_.OnPenUp({120, 120});
     EXPECT_FLOAT_EQ(100.0f / 240.0f, model_.Zoom());
 }
@@ -258,11 +253,11 @@ TEST_F(AreaMapModel, HoldOnAPoiShowsThePoiMenuAndAddPoiUsesTheHeldPoint) {
     EXPECT_EQ(0, model_.State());
     model_.OnContextMenu({20, 30});
     EXPECT_EQ("menu 169 20,30", host_.calls.back()) << "a right click shows the menu at once";
-    model_.Command(amCmdAddPoiOnMap);
+    model_.Command(hhCmdAddPoiOnMap);
     EXPECT_EQ("add " + std::to_string(b_->id) + " 2300,1096 0.000,0.000", dialogs_.calls.back());
     model_.OpenMap(a_);
     model_.OnContextMenu({120, 134});
-    model_.Command(amCmdAddPoiOnMap);
+    model_.Command(hhCmdAddPoiOnMap);
     EXPECT_EQ("add " + std::to_string(a_->id) + " 500,500 10.500,49.500", dialogs_.calls.back())
         << "on a calibrated map with its longitude and latitude";
 }
@@ -300,10 +295,10 @@ TEST_F(AreaMapModel, ArrowKeysMoveTheSelectionOrTheView) {
     model_.ShowPOI(start);
     EXPECT_TRUE(model_.OnKeyDown(amKey_E::Left));
     EXPECT_EQ(left, model_.Selected());
-    EXPECT_EQ((amPoint_S{2400, 1200}), model_.Centre()) << "the step was used by the selection";
+    EXPECT_EQ((pxPoint_S{2400, 1200}), model_.Centre()) << "the step was used by the selection";
     EXPECT_TRUE(model_.OnKeyDown(amKey_E::Left));
     EXPECT_EQ(left, model_.Selected());
-    EXPECT_EQ((amPoint_S{2360, 1200}), model_.Centre()) << "nothing further left: the view pans";
+    EXPECT_EQ((pxPoint_S{2360, 1200}), model_.Centre()) << "nothing further left: the view pans";
     model_.OnKeyUp();
 
     host_.overview = true;
@@ -343,7 +338,7 @@ TEST_F(AreaMapModel, DragOnTheGlobalMapGoesBackToTheOwnMap) {
     kwnPoiRec_S* onB = kwnNewPoi(prj_.db.get(), u"b", nullptr, b_, {3000, 2000}, {10.5, 49.5});
     model_.OpenMap(global_);
     model_.SetZoom(1.0f);
-    struct row { kwnPoiRec_S* poi; amPoint_S centre; int pixelX, pixelY; double lon, lat; const char* why; };
+    struct row { kwnPoiRec_S* poi; pxPoint_S centre; int pixelX, pixelY; double lon, lat; const char* why; };
     const row rows[] = {
         {onA, {200, 300}, 210, 310, 10.21, 49.69, "a calibrated own map takes the new pixel"},
         {onB, {500, 500}, 3000, 2000, 10.51, 49.49, "an uncalibrated own map keeps its pixel"},
@@ -418,8 +413,8 @@ TEST_F(AreaMapModel, TheSelectedPoiIsHitWhereItIsDrawn) {
     ASSERT_EQ(poi, model_.Selected());
     const amPaintPlan_S plan = model_.PaintPlan();
     ASSERT_FALSE(plan.pois.empty());
-    const amPoint_S drawn = plan.pois.back().client;
-    EXPECT_EQ((amPoint_S{120, 134}), drawn) << "drawn at its pixel";
+    const pxPoint_S drawn = plan.pois.back().client;
+    EXPECT_EQ((pxPoint_S{120, 134}), drawn) << "drawn at its pixel";
     model_.OnPenDown(drawn);
     EXPECT_EQ(2, model_.State()) << "a tap on its icon is a tap on the selection";
     model_.OnPenUp(drawn);
@@ -431,7 +426,7 @@ TEST_F(AreaMapModel, ShowPoi) {
     model_.ShowPOI(onA);
     EXPECT_EQ(a_, model_.OpenMapRec()) << "its own map opens";
     EXPECT_EQ(onA, model_.Selected());
-    EXPECT_EQ((amPoint_S{200, 300}), model_.Centre());
+    EXPECT_EQ((pxPoint_S{200, 300}), model_.Centre());
 
     model_.OpenMap(global_);
     model_.ShowPOI(onA);
@@ -452,7 +447,7 @@ TEST_F(AreaMapModel, ForgetsDeletedPoisAndTheClosedProject) {
     kwnPoiRec_S* poi = Poi(b_, 2400, 1200);
     model_.ShowPOI(poi);
     dialogs_.onPage = [](kwnPoiRec_S* p) { kwnDeletePoi(p); };  // deleted from its page
-    model_.Command(amCmdDetails);
+    model_.Command(hhCmdDetails);
     EXPECT_EQ(nullptr, model_.Selected());
 
     kwnPoiRec_S* second = Poi(b_, 2400, 1200);
@@ -464,7 +459,7 @@ TEST_F(AreaMapModel, ForgetsDeletedPoisAndTheClosedProject) {
     kwnPoiRec_S* third = Poi(b_, 2400, 1200);
     const int32_t id = third->id, mapId = b_->id;
     model_.ShowPOI(third);
-    model_.Command(amCmdDeletePoi);
+    model_.Command(hhCmdDeletePoi);
     EXPECT_EQ(nullptr, model_.Selected());
     EXPECT_EQ(nullptr, Reread(id)) << "Delete POI writes at once";
 
@@ -478,7 +473,7 @@ TEST_F(AreaMapModel, ForgetsDeletedPoisAndTheClosedProject) {
     EXPECT_TRUE(model_.PaintPlan().background);
     model_.OnPenDown({1, 1});
     model_.OnPenUp({1, 1});
-    model_.Command(amCmdDeletePoi);
+    model_.Command(hhCmdDeletePoi);
     EXPECT_EQ(nullptr, model_.Selected());
 }
 
@@ -493,12 +488,12 @@ TEST_F(AreaMapModel, PaintPlanLabelsAndOrder) {
     EXPECT_TRUE(plan.buttons);
     EXPECT_TRUE(plan.pois.back().selected) << "the selected POI is drawn last";
     EXPECT_EQ(u"Fish && Chips", plan.pois.back().label);
-    EXPECT_EQ((amPoint_S{120, 134}), plan.pois.back().client);
+    EXPECT_EQ((pxPoint_S{120, 134}), plan.pois.back().client);
     Poi(b_, 2350, 1150);
     plan = model_.PaintPlan();
     EXPECT_FALSE(plan.labels) << "30 POIs in view: only the selection is labelled";
-    model_.Command(amCmdLabels);
-    EXPECT_FALSE(model_.IsCommandChecked(amCmdLabels));
+    model_.Command(hhCmdLabels);
+    EXPECT_FALSE(model_.IsCommandChecked(hhCmdLabels));
 }
 
 }  // namespace

@@ -115,10 +115,10 @@ TEST_F(MapWindow, PaintsTheTilesOfTheOpenMap) {
 
 TEST_F(MapWindow, CommandsAndUpdateUiReachTheModel) {
     CAreaMapWnd* view = Show(wxSize(240, 268));
-    wxCommandEvent zoomIn(wxEVT_MENU, amCmdZoomIn);
+    wxCommandEvent zoomIn(wxEVT_MENU, hhCmdZoomIn);
     EXPECT_TRUE(view->ProcessWindowEvent(zoomIn));
     EXPECT_FLOAT_EQ(0.5f, view->Model().Zoom());
-    wxUpdateUIEvent labels(amCmdLabels);
+    wxUpdateUIEvent labels(hhCmdLabels);
     view->ProcessWindowEvent(labels);
     EXPECT_TRUE(labels.GetChecked());
     wxCommandEvent other(wxEVT_MENU, 1);
@@ -197,8 +197,8 @@ TEST_F(MapWindow, ButtonsShowWithTheSelectionAndRunOnlyWhenReleasedOverThemselve
         view->Model().ShowPOI(poi_);
         Settle(view);
         ASSERT_TRUE(view->Buttons().Details().IsVisible());
-        const HhRect_S details = view->Buttons().Details().GetRect();
-        const HhRect_S note = view->Buttons().Note().GetRect();
+        const pxRect_S details = view->Buttons().Details().GetRect();
+        const pxRect_S note = view->Buttons().Note().GetRect();
         EXPECT_EQ(size.x - 30, details.left);
         EXPECT_EQ(size.y - 2, details.bottom);
         EXPECT_EQ(details.left - 34, note.left);

@@ -12,8 +12,8 @@ namespace {
 class buttonHost_C : public fakeHost_C {
 public:
     MapOverlayButtons_C* buttons = nullptr;
-    bool OverlayButtonDown(amPoint_S at) override { return buttons->OnButtonDown(at.x, at.y); }
-    void OverlayButtonUp(amPoint_S at) override { buttons->OnButtonUp(at.x, at.y); }
+    bool OverlayButtonDown(pxPoint_S at) override { return buttons->OnButtonDown(at.x, at.y); }
+    void OverlayButtonUp(pxPoint_S at) override { buttons->OnButtonUp(at.x, at.y); }
 };
 
 class MapButtons : public areaMapProject_C {
@@ -31,7 +31,7 @@ protected:
     buttonHost_C host;
     std::vector<int> sent;  // commands the buttons sent, in order
     AreaMapModel_C view{host, dialogs_, loader_, false};
-    MapOverlayButtons_C buttons{amCmdDetails, amCmdTakeNote, [this](int id) {
+    MapOverlayButtons_C buttons{hhCmdDetails, hhCmdTakeNote, [this](int id) {
                                     sent.push_back(id);
                                     view.Command(id);
                                 }};
@@ -46,7 +46,7 @@ TEST_F(MapButtons, PressAndReleaseByPlace) {
     const std::string page = "page " + std::to_string(poi->id) + " 0";
     const std::string note = "note " + std::to_string(poi->id);
     struct row {
-        amPoint_S down, up;
+        pxPoint_S down, up;
         std::vector<std::string> calls;
         const char* why;
     };
@@ -73,7 +73,7 @@ TEST_F(MapButtons, PressAndReleaseByPlace) {
         view.ShowPOI(poi);
         Paint();
     }
-    EXPECT_EQ((std::vector<int>{amCmdDetails, amCmdTakeNote}), sent);
+    EXPECT_EQ((std::vector<int>{hhCmdDetails, hhCmdTakeNote}), sent);
 }
 
 TEST_F(MapButtons, HiddenWhileTheSelectionIsOutOfView) {

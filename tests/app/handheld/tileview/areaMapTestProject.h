@@ -33,7 +33,7 @@ public:
     void StartTimer(int id, int ms) override { calls.push_back("start " + std::to_string(id) + " " + std::to_string(ms)); }
     void StopTimer(int id) override { calls.push_back("stop " + std::to_string(id)); }
     void Redraw() override { ++redraws; }
-    void ShowMenu(int menuId, amPoint_S at) override {
+    void ShowMenu(int menuId, pxPoint_S at) override {
         calls.push_back("menu " + std::to_string(menuId) + " " + std::to_string(at.x) + "," + std::to_string(at.y));
     }
     bool IsOverviewOn() const override { return overview; }

@@ -77,7 +77,7 @@ public:
         ops.push_back(static_cast<const fakeBitmap_C&>(b).Name() +
                       fmt(" %d %d %d %d -> %d %d %d %d", sx, sy, sw, sh, dx, dy, dw, dh));
     }
-    void DrawLines(const tilePoint_S* p, int n, tileRgb_S c) override {
+    void DrawLines(const pxPoint_S* p, int n, tileRgb_S c) override {
         std::string s = fmt("lines #%02x%02x%02x", c.r, c.g, c.b);
         for (int i = 0; i < n; ++i) s += fmt(" %d,%d", p[i].x, p[i].y);
         ops.push_back(s);

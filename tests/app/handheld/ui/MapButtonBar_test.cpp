@@ -10,7 +10,7 @@ namespace {
 TEST(MapButtonBar, LayoutAtQvgaAndVgaWidths) {
     struct layoutCase {
         int width, height;
-        HhRect_S details, note;
+        pxRect_S details, note;
     };
     for (const layoutCase& c : {layoutCase{240, 268, {210, 238, 238, 266}, {176, 238, 204, 266}},
                                 layoutCase{480, 588, {450, 558, 478, 586}, {416, 558, 444, 586}}}) {
@@ -20,7 +20,7 @@ TEST(MapButtonBar, LayoutAtQvgaAndVgaWidths) {
         bar.Add(&details);
         bar.Add(&note);
         bar.Layout(c.width, c.height);
-        const auto same = [](const HhRect_S& a, const HhRect_S& b) {
+        const auto same = [](const pxRect_S& a, const pxRect_S& b) {
             return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
         };
         EXPECT_TRUE(same(c.details, details.GetRect())) << details.GetRect().left << "," << details.GetRect().top;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/logic/CommandRouter.h"
+#include "app/common/logic/CommandRouter.h"
 
 namespace {
 

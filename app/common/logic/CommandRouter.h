@@ -1,9 +1,10 @@
-// Where a command goes: an ordered chain of targets (the active map view, the document, the main
-// frame, the application). A command runs in the first target that serves it; its state (enabled,
+// Where a command goes, in both programs: an ordered chain of targets (the active map view, the
+// document, the main frame, the application; the handheld fills only the view and the
+// application). A command runs in the first target that serves it; its state (enabled,
 // checked) comes from the first target that serves it as well. A command that no target serves
 // is disabled, and a disabled command does not run, whether it comes from a menu, a tool or a key.
 //
-// Plain classes without wx: the main frame feeds them its menu and update-UI events.
+// Plain classes without wx: each program's main frame feeds them its menu and update-UI events.
 #pragma once
 
 #include <array>

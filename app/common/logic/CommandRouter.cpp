@@ -1,4 +1,4 @@
-#include "app/desktop/logic/CommandRouter.h"
+#include "app/common/logic/CommandRouter.h"
 
 #include <cassert>
 #include <utility>
