@@ -381,7 +381,7 @@ TEST_F(AreaMapModel, AFailedWriteChangesNothingAndShowsTheStoreText) {
              model_.OnPenMove({150, 134});
              model_.OnPenUp({150, 134});
          }},
-        {"delete the POI", [&] { model_.Command(amCmdDeletePoi); }},
+        {"delete the POI", [&] { model_.Command(hhCmdDeletePoi); }},
     };
     for (const edit& e : edits) {
         SCOPED_TRACE(e.what);
