@@ -169,7 +169,8 @@ bool kwnCalibHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
     const mvPoint_S old = GetPixelPos();
     const mvPoint_S p = view.ClientToImage(plus(view.ImageToClient(old), delta));
     const kwnLonLat_S ll = GetLatLong();
-    kwnSetCalibPntPos({p.x, p.y}, point, ll);
+    // A failed write leaves the table alone; the view sees the failed change and reports it.
+    if (!kwnSetCalibPntPos({p.x, p.y}, point, ll)) return true;
     view.Calibration().RemovePnt(old.x, old.y);
     view.Calibration().AddPnt(p.x, p.y, ll.lon, ll.lat);
     view.RecalcPOILatLong();

@@ -34,7 +34,8 @@ public:
     kwnLonLat_S GetLatLong() const;
     virtual kwnMapRec_S* GetMap() const = 0;
     // Moves the object by a drag offset in client pixels of the view. False when nothing moved
-    // because the user said No.
+    // because the user said No. The view runs the move as one change of the store and checks
+    // that change: a failed write here leaves the rest of the change refused.
     virtual bool MoveBy(mainMapView_C& view, mvPoint_S delta) = 0;
     virtual void FillPropertyStore(mainMapView_C& view, objPropertyStore_V& store) = 0;
     // The icon file name of the POI's type; empty for a calibration point.

@@ -4,10 +4,12 @@
 #include <climits>
 #include <cmath>
 
+#include "app/common/logic/StoreFailure.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/panes/properties/objPropertyStore.h"
 #include "base/geo/LatLongValue.h"
 #include "base/project/PrjDocument.h"
+#include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObject.h"
@@ -62,6 +64,28 @@ void mainMapView_C::clearSelIf(kwnRec_S* rec) {
     if (selected_ == rec) selected_ = nullptr;
     if (hover_ == rec) hover_ = nullptr;
     if (tipPoi_ == rec) tipPoi_ = nullptr;
+}
+
+void mainMapView_C::dropDeadRecords() {
+    // A record deleted elsewhere (the POI list, a dialog, another view) keeps its memory but is
+    // no object any more: nothing may be shown, asked about or written through it.
+    auto dead = [](kwnRec_S* rec) { return rec && !kwnLiveRecDB(rec); };
+    if (dead(selected_)) selected_ = nullptr;
+    if (dead(hover_)) hover_ = nullptr;
+    if (dead(tipPoi_)) {
+        HidePOIInfoTip();
+        tipPoi_ = nullptr;
+    }
+}
+
+void mainMapView_C::editFailed(kwnDB_S* db) {
+    // The store has put back every record the edit wrote; the table follows the stored points
+    // again (invariant 1), and a record the edit made is gone.
+    const std::u16string why = StoreFailureText(db);
+    if (GetMapRec() && !IsGlobalMap() && kwnLiveRecDB(GetMapRec())) mvLoadMapCalibration(GetMapRec(), Calibration());
+    dropDeadRecords();
+    ShowStoreFailure(env_->GetPrompts(), why);
+    Repaint(false);
 }
 
 // ---------------------------------------------------------------- objects
@@ -164,6 +188,7 @@ void mainMapView_C::OnHover(mvPoint_S p) {
 }
 
 std::vector<overlayItem_S> mainMapView_C::BuildOverlay(const mvRect_S& imageRect) {
+    dropDeadRecords();
     std::vector<overlayItem_S> items;
     if (!GetMapRec()) return items;
     std::vector<kwnRec_S*> found;
@@ -266,6 +291,7 @@ void mainMapView_C::ScrollSelIntoView() {
 }
 
 bool mainMapView_C::ShowSelObjProperties() {
+    dropDeadRecords();
     objPropertyStore_V* store = env_->Panes().Properties().GetPropertyStore();
     if (!selected_) {
         if (store) {
@@ -282,6 +308,7 @@ bool mainMapView_C::ShowSelObjProperties() {
 }
 
 void mainMapView_C::ShowPOIInfoTip(int) {
+    dropDeadRecords();
     if (!selected_ || selected_->objType != kwnObjPOI) return;
     if (tipShown_ && tipPoi_ == selected_) {
         HidePOIInfoTip();
@@ -304,6 +331,7 @@ void mainMapView_C::HidePOIInfoTip() {
 }
 
 void mainMapView_C::RefreshPOIInfoTip() {
+    dropDeadRecords();
     if (!selected_ || selected_->objType != kwnObjPOI) return;
     if (!tipShown_) {
         env_->Panes().Pages().UpdatePOIInfoPane(selected_);
@@ -347,8 +375,21 @@ bool mainMapView_C::OnClickAction(mvPoint_S p) {
 }
 
 bool mainMapView_C::MoveSelObj(mvPoint_S delta) {
+    dropDeadRecords();
     if (!selected_ || (delta.x == 0 && delta.y == 0)) return false;
+    // The move writes the object, and for a calibration point every POI of the map and the
+    // extent: one change, whole or not at all.
+    kwnDB_S* db = kwnLiveRecDB(selected_);
+    kwnChange_C change(db);
+    if (!change.Begin()) {
+        editFailed(db);
+        return true;
+    }
     if (auto h = kwnCreateObjHdl(selected_)) h->MoveBy(*this, delta);
+    if (!change.Commit()) {
+        editFailed(db);
+        return true;
+    }
     AfterEdit();
     return true;
 }
@@ -368,6 +409,10 @@ kwnPoiRec_S* mainMapView_C::AddPOI(kwnTypeRec_S* type, std::u16string_view name,
     if (HasProjectDB() && type) {
         const std::u16string text(name);
         poi = kwnNewPoi(prj->db.get(), text.c_str(), type, GetMapRec(), {img.x, img.y}, ll);
+        if (!poi) {
+            editFailed(prj->db.get());
+            return nullptr;
+        }
     }
     selected_ = poi;
     AfterEdit();
@@ -383,22 +428,40 @@ void mainMapView_C::OnRemovePOI() {
 
 void mainMapView_C::DeletePOI(kwnPoiRec_S* poi) {
     if (!poi) return;
+    if (kwnDB_S* db = kwnLiveRecDB(poi); db && !kwnDeletePoi(poi)) {
+        editFailed(db);
+        return;
+    }
     clearSelIf(poi);
     HidePOIInfoTip();
-    kwnDeletePoi(poi);
     AfterEdit();
 }
 
 kwnCalibPntRec_S* mainMapView_C::AddCalibPnt(mvPoint_S image, std::u16string_view name, double longitude,
                                              double latitude) {
     kwnCalibPntRec_S* point = nullptr;
-    if (HasProjectDB() && GetMapRec()) {
+    // The new point, the POIs it moves and the extent are one change.
+    kwnDB_S* db = HasProjectDB() && GetMapRec() ? env_->GetPrjDB()->db.get() : nullptr;
+    kwnChange_C change(db);
+    if (db) {
+        if (!change.Begin()) {
+            editFailed(db);
+            return nullptr;
+        }
         const std::u16string text(name);
-        point = kwnNewCalibPnt(env_->GetPrjDB()->db.get(), text.c_str(), GetMapRec(), {image.x, image.y},
-                               {longitude, latitude});
+        point = kwnNewCalibPnt(db, text.c_str(), GetMapRec(), {image.x, image.y}, {longitude, latitude});
+        if (!point) {
+            change.Commit();
+            editFailed(db);
+            return nullptr;
+        }
     }
     Calibration().AddPnt(image.x, image.y, longitude, latitude);
     RecalcPOILatLong();
+    if (db && !change.Commit()) {
+        editFailed(db);
+        return nullptr;
+    }
     selected_ = point;
     AfterEdit();
     return point;
@@ -413,17 +476,33 @@ void mainMapView_C::OnDeleteCalibPnt() {
 
 void mainMapView_C::DeleteCalibPnt(kwnCalibPntRec_S* point) {
     if (!point) return;
-    clearSelIf(point);
+    // The point, the POIs it moves and the extent are one change.
+    kwnDB_S* db = kwnLiveRecDB(point);
+    kwnChange_C change(db);
+    if (db && !change.Begin()) {
+        editFailed(db);
+        return;
+    }
     const kwnPixel_S px = kwnGetCalibPntPixel(point);
+    if (db && !kwnDeleteObj(point)) {
+        change.Commit();
+        editFailed(db);
+        return;
+    }
     Calibration().RemovePnt(px.x, px.y);
-    if (kwnLiveRecDB(point)) kwnDeleteObj(point);
-    if (Calibration().GetCount() < 2) {
+    const bool uncalibrated = Calibration().GetCount() < 2;
+    if (uncalibrated) {
         // The POIs keep their last longitudes and latitudes.
         if (GetMapRec() && kwnLiveRecDB(GetMapRec())) kwnSetMapExtent(GetMapRec(), kwnMapExtent_S());
-        env_->Panes().ProjectTree().SetMapCalibratedMark(GetMapRec(), false);
     } else {
         RecalcPOILatLong();
     }
+    if (db && !change.Commit()) {
+        editFailed(db);
+        return;
+    }
+    clearSelIf(point);
+    if (uncalibrated) env_->Panes().ProjectTree().SetMapCalibratedMark(GetMapRec(), false);
     AfterEdit();
 }
 
@@ -488,6 +567,7 @@ void mainMapView_C::OnAddCalibPntHere() {
 }
 
 bool mainMapView_C::DoCommand(int id) {
+    dropDeadRecords();
     ViewOptions_S& o = env_->ViewOptions();
     switch (id) {
         case cmdZoomIn: ZoomIn(); return true;
@@ -525,6 +605,7 @@ bool mainMapView_C::DoCommand(int id) {
 }
 
 mapCmdState_S mainMapView_C::GetCommandState(int id) {
+    dropDeadRecords();
     const ViewOptions_S& o = env_->ViewOptions();
     const bool project = HasProject();
     const bool ordinaryMap = GetMapRec() && !IsGlobalMap();

@@ -4,7 +4,13 @@
 // calibration changes, the view's commands and their enabled and checked states.
 //
 // Every edit writes through the object interface at once, marks the document modified and
-// refreshes the view, the Properties pane and the POI list.
+// refreshes the view, the Properties pane and the POI list. An edit that writes more than one
+// record is one change of the store; when a write fails nothing changes in memory (records,
+// calibration table, selection), the document is not marked modified and the store's text of
+// the failure is shown through the prompts.
+//
+// A record deleted elsewhere is let go of (selection, hover, tip) before the view shows, asks
+// about or writes anything.
 //
 // Calibration invariants:
 //   1. The view's calibration table holds the map's stored points while the view lives
@@ -21,6 +27,7 @@
 #include "app/desktop/mapview/kwnObjHdl.h"
 
 struct kwnCalibPntRec_S;
+struct kwnDB_S;
 struct kwnPoiRec_S;
 struct kwnTypeRec_S;
 
@@ -118,6 +125,12 @@ private:
     bool ask(std::u16string_view text);
     void markModified();
     void clearSelIf(kwnRec_S* rec);
+    // Lets go of the selected, hovered and tip records that are no longer live.
+    void dropDeadRecords();
+    // After a write of an edit failed: the table is reloaded from the stored points, records
+    // the edit made are let go, the store's text is shown and the view repainted. Nothing is
+    // marked modified.
+    void editFailed(kwnDB_S* db);
 
     kwnRec_S* hover_ = nullptr;       // under the pointer; none
     kwnRec_S* selected_ = nullptr;    // the selection holds at most one record

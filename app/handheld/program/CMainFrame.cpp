@@ -31,6 +31,7 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     CAreaMapWnd::services_S services;
     services.gridFolder = [](kwnMapRec_S* map) { return handheld::g_GetPrjWorkspaceMgr().GetMapGridFolder(map); };
     services.overviewOn = [this] { return options_.IsOverviewOn(); };
+    services.prompts = [] { return handheld::g_GetPrjWorkspaceMgr().GetPrompts(); };
     mapView_->SetServices(std::move(services));
     // The buttons' pictures fill their 28-pixel squares at every screen size.
     const int buttonEdge = MapButtonBar_C::cellPx - 2 * MapButtonBar_C::insetPx;

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/common/logic/StoreFailure.h"
 #include "base/project/MapCalibration.h"
+#include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
@@ -293,18 +295,8 @@ bool AreaMapModel_C::SelectPOIAt(pxPoint_S client) {
 bool AreaMapModel_C::hitsSelected(pxPoint_S client) {
     dropDeadSelection();
     if (!selected_ || !isMapOpen()) return false;
-    pxPoint_S place;
-    // A POI of an uncalibrated map shown on another map (the global one) is drawn at its
-    // longitude/latitude, so it is hit there too.
-    kwnMapRec_S* own = kwnGetPoiMap(selected_);
-    if ((own && own->fBeCal == 1) || own != map_) {
-        const kwnLonLat_S ll = kwnGetObjLatLong(selected_);
-        const CalibPixel_S p = calib_.GeoToPixel(ll.lon, ll.lat);
-        place = {p.x, p.y};
-    } else {
-        const kwnPixel_S p = kwnGetPoiPixel(selected_);
-        place = {p.x, p.y};
-    }
+    // Hit where it is drawn.
+    const pxPoint_S place = PoiPlace(selected_);
     const int d = std::max(1, truncInt(metrics_.iconSize * double(zoom_) * 0.5));
     const pxPoint_S p = ClientToImage(client);
     return std::abs(int64_t(p.x) - place.x) < d && std::abs(int64_t(p.y) - place.y) < d;
@@ -483,6 +475,13 @@ void AreaMapModel_C::dropSelected(pxPoint_S client) {
     kwnPoiRec_S* poi = selected_;
     const pxPoint_S p = ClientToImage(client);
     kwnMapRec_S* own = kwnGetPoiMap(poi);
+    // The fields change in memory first; a failed write puts them back as the file holds them.
+    kwnDB_S* db = kwnLiveRecDB(poi);
+    kwnChange_C change(db);
+    if (!change.Begin()) {
+        storeFailed(db);
+        return;
+    }
     if (own == map_) {
         poi->fLongitude = p.x;
         poi->fLatitude = p.y;
@@ -506,6 +505,28 @@ void AreaMapModel_C::dropSelected(pxPoint_S client) {
         poi->fRealLati = g.latitude;
     }
     kwnSaveObj(poi);
+    if (!change.Commit()) {
+        storeFailed(db);
+        return;
+    }
+    host_.Redraw();
+}
+
+void AreaMapModel_C::storeFailed(kwnDB_S* db) {
+    const std::u16string why = StoreFailureText(db);
+    host_.Redraw();
+    ShowStoreFailure(host_.Prompts(), why);
+}
+
+void AreaMapModel_C::OnCaptureLost() {
+    // The pen went elsewhere (a menu, another window): whatever it was doing ends here, as on
+    // a release that does nothing.
+    penDown_ = false;
+    stopTimer(amTimerRedraw);
+    stopTimer(amTimerHold);
+    fullDraw_ = true;
+    overviewVisible_ = false;
+    if (state_ != 6) state_ = 0;
     host_.Redraw();
 }
 
@@ -690,7 +711,10 @@ bool AreaMapModel_C::Command(int id) {
     case hhCmdDeletePoi:
         dropDeadSelection();
         if (selected_) {
-            kwnDeletePoi(selected_);
+            if (kwnDB_S* db = kwnLiveRecDB(selected_); db && !kwnDeletePoi(selected_)) {
+                storeFailed(db);
+                return true;
+            }
             selected_ = nullptr;
             host_.Redraw();
         }

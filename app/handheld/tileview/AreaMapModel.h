@@ -20,6 +20,10 @@
 //   5 button pressed   OnPenDown on a visible overlay button
 //   6 zoom rectangle   Command(hhCmdZoomRect) toggles 0 and 6; a small rectangle keeps it
 //   7 menu shown       OnTimer(amTimerHold): the release that follows does nothing
+// A lost capture ends any of them as a release that does nothing (6 stays armed).
+//
+// Writes: moving and deleting the selected POI write at once; when a write fails nothing
+// changes in memory and the store's text of the failure is shown through the host's prompts.
 //
 // Records: the model holds the open project's map and selected POI as record pointers. The
 // program tells it when they may go: OnPrjClosed (the project's database is about to close:
@@ -38,6 +42,8 @@
 #include "base/projectdb/kwnGeometry.h"
 #include "base/vusys/vuWString.h"
 
+class PrjPrompts_V;
+struct kwnDB_S;
 struct kwnMapRec_S;
 struct kwnObjList_S;
 struct kwnPoiRec_S;
@@ -80,6 +86,8 @@ public:
     // fires the button's action when it lies inside it).
     virtual bool OverlayButtonDown(pxPoint_S) { return false; }
     virtual void OverlayButtonUp(pxPoint_S) {}
+    // Questions and messages of the program; none shows nothing.
+    virtual PrjPrompts_V* Prompts() { return nullptr; }
 
 protected:
     ~AreaMapHost_V() = default;
@@ -174,6 +182,8 @@ public:
     void OnPenDown(pxPoint_S at);
     void OnPenMove(pxPoint_S at);
     void OnPenUp(pxPoint_S at);
+    // The window lost the pointer: the pen state and both timers end, nothing moves.
+    void OnCaptureLost();
     // A right click: the tap-and-hold menu at once.
     void OnContextMenu(pxPoint_S at);
     void OnTimer(int id);
@@ -193,7 +203,8 @@ public:
     pxPoint_S ImageToClient(pxPoint_S image) const;
     pxRect_S VisibleRect() const;
     void ClampView(bool snap);
-    // The POI's place on the open map in image pixels.
+    // The POI's place on the open map in image pixels: where it is drawn, hit, selected and
+    // found by the arrow keys.
     pxPoint_S PoiPlace(kwnPoiRec_S* poi);
     // POIs in an image rectangle: by longitude/latitude on a calibrated map, else the open
     // map's POIs by pixel. Appends to list; returns the count.
@@ -239,6 +250,8 @@ private:
     void dropDeadSelection();
     bool hitsSelected(pxPoint_S client);
     void dropSelected(pxPoint_S client);
+    // A write failed (the store put the records back): redraw, then the store's text.
+    void storeFailed(kwnDB_S* db);
     void zoomRectangleDone(pxPoint_S client);
     void showHoldMenu(pxPoint_S client);
     void addPoiAtHeld();

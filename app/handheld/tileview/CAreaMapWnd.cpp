@@ -106,7 +106,7 @@ CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highR
     Bind(wxEVT_MOTION, &CAreaMapWnd::onMotion, this);
     Bind(wxEVT_LEFT_UP, &CAreaMapWnd::onLeftUp, this);
     Bind(wxEVT_RIGHT_DOWN, &CAreaMapWnd::onRightDown, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { model_.OnCaptureLost(); });
     Bind(wxEVT_TIMER, &CAreaMapWnd::onTimer, this);
     Bind(wxEVT_KEY_DOWN, &CAreaMapWnd::onKeyDown, this);
     Bind(wxEVT_KEY_UP, &CAreaMapWnd::onKeyUp, this);

@@ -26,6 +26,8 @@ public:
         std::function<const wxBitmap*(kwnPoiRec_S*)> typeIcon;
         // Shows a tap-and-hold menu; empty: PopupMenu. Tests record it instead.
         std::function<void(wxMenu&, wxPoint)> popup;
+        // The program's questions and messages (a failed write's text); empty: none shown.
+        std::function<PrjPrompts_V*()> prompts;
     };
 
     // dialogs: the dialog factory (not owned; null: none of them shows anything).
@@ -55,6 +57,7 @@ private:
     bool IsOverviewOn() const override { return services_.overviewOn && services_.overviewOn(); }
     vuWString_C MapGridFolder(kwnMapRec_S* map) override;
     bool OverlayButtonDown(pxPoint_S at) override;
+    PrjPrompts_V* Prompts() override { return services_.prompts ? services_.prompts() : nullptr; }
     void OverlayButtonUp(pxPoint_S at) override;
 
     void onPaint(wxPaintEvent&);

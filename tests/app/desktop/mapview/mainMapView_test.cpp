@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <sstream>
 
+#include "base/vusys/vuFileFault.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 
 namespace {
@@ -139,6 +142,87 @@ TEST_F(MainMapHitTest, NoProjectAddsNothingButStillSelectsNothing) {
     EXPECT_EQ(nullptr, view->GetSelObj());
     EXPECT_EQ(nullptr, view->AddCalibPnt({1, 1}, u"c", 1, 1));
     EXPECT_EQ(1, view->Calibration().GetCount()) << "the table takes the point even without record";
+}
+
+// ---------------------------------------------------------------- failed writes, records deleted elsewhere
+
+// What the view and the store hold of map A: its POIs and points, the calibration table and
+// flag, the selection and the document's mark.
+std::string viewState(editorView& v, kwnMapRec_S* map, bool modified) {
+    std::ostringstream out;
+    kwnObjList_S pois, points;
+    kwnGetMapPois(map, &pois);
+    kwnGetMapCalibPnts(map, &points);
+    for (kwnPoiRec_S* p : kwnListRecs<kwnPoiRec_S>(pois))
+        out << "poi " << p->id << " " << p->fLongitude << "," << p->fLatitude << " " << p->fRealLong << ","
+            << p->fRealLati << "\n";
+    for (kwnCalibPntRec_S* c : kwnListRecs<kwnCalibPntRec_S>(points))
+        out << "point " << c->id << " " << c->fPosX << "," << c->fPosY << "\n";
+    for (int i = 0; i < v.Calibration().GetCount(); ++i)
+        out << "table " << v.Calibration().GetPnt(i).x << "," << v.Calibration().GetPnt(i).y << "\n";
+    const kwnMapExtent_S e = kwnGetMapExtent(map);
+    out << "calibrated " << int(map->fBeCal) << " " << e.minLon << " " << e.maxLat << "\n";
+    out << "selected " << (v.GetSelObj() ? v.GetSelObj()->id : 0) << " modified " << modified << "\n";
+    return out.str();
+}
+
+TEST_F(MainMapHitTest, AFailedWriteChangesNothingAndShowsTheStoreText) {
+    env.ViewOptions().showCalibPoint = true;
+    Calibrate(*view);
+    kwnPoiRec_S* poi = Poi(u"P", mapA, 100, 100, view->ImageToLatLong({100, 100}));
+    kwnObjList_S points;
+    kwnGetMapCalibPnts(mapA, &points);
+    auto* se = static_cast<kwnCalibPntRec_S*>(points.tail->rec);
+    struct edit { const char* what; kwnRec_S* selected; std::function<void()> run; };
+    const edit edits[] = {
+        {"add a POI", nullptr, [&] { view->AddPOI(type, u"New", {50, 50}); }},
+        {"move a POI", poi, [&] { view->MoveSelObj({10, 5}); }},
+        {"delete a POI", poi, [&] { view->DeletePOI(poi); }},
+        {"add a calibration point", nullptr, [&] { view->AddCalibPnt({1000, 0}, u"NE", 11.0, 50.0); }},
+        {"move a calibration point", se,
+         [&] {
+             env.prompts.answers = {PrjPrompts_V::answerYes};
+             view->MoveSelObj({-20, 0});
+         }},
+        {"delete a calibration point", se, [&] { view->DeleteCalibPnt(se); }},
+    };
+    for (const edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        if (e.selected) {
+            ASSERT_TRUE(view->SelectObj(e.selected));
+        }
+        env.doc.modified = false;
+        env.prompts.shown.clear();
+        const std::string before = viewState(*view, mapA, env.doc.modified);
+        {
+            vuScopedFileFault_C fail([](vuFileOp_E, std::u16string_view) { return true; });
+            e.run();
+        }
+        EXPECT_EQ(before, viewState(*view, mapA, env.doc.modified));
+        ASSERT_EQ(1u, env.prompts.shown.size()) << "the failure is shown once";
+        EXPECT_FALSE(env.prompts.shown[0].empty());
+        EXPECT_EQ(std::u16string::npos, env.prompts.shown[0].find(u"could not be written to the project"))
+            << "the store's own text: " << vuUtf16ToUtf8(env.prompts.shown[0]);
+    }
+    // The same edits land once the disk takes them.
+    view->SelectObj(poi);
+    view->MoveSelObj({10, 5});
+    EXPECT_EQ(110, poi->fLongitude);
+    EXPECT_TRUE(env.doc.modified);
+}
+
+TEST_F(MainMapHitTest, ARecordDeletedElsewhereIsLetGo) {
+    kwnPoiRec_S* poi = Poi(u"P", mapA, 100, 100);
+    ASSERT_TRUE(view->SelectObj(poi));
+    ASSERT_TRUE(view->GetCommandState(cmdMapRemovePOI).enabled);
+    ASSERT_TRUE(kwnDeletePoi(poi));  // the POI list deletes it, the document updates every view
+    EXPECT_FALSE(view->ShowSelObjProperties());
+    EXPECT_EQ(nullptr, view->GetSelObj());
+    EXPECT_TRUE(env.store.rows.empty()) << "the Properties pane is emptied";
+    EXPECT_FALSE(view->GetCommandState(cmdMapRemovePOI).enabled);
+    env.prompts.answers = {PrjPrompts_V::answerYes};
+    view->DoCommand(cmdMapRemovePOI);
+    EXPECT_TRUE(env.prompts.asked.empty()) << "nothing left to ask about";
 }
 
 // ---------------------------------------------------------------- calibration

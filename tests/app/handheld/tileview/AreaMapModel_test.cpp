@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include "base/vusys/vuFileFault.h"
 #include "tests/app/handheld/tileview/areaMapTestProject.h"
 
 namespace {
@@ -362,6 +364,60 @@ TEST_F(AreaMapModel, DragOnTheGlobalMapGoesBackToTheOwnMap) {
         EXPECT_NEAR(rows[i].lon, back->fRealLong, 1e-9);
         EXPECT_NEAR(rows[i].lat, back->fRealLati, 1e-9);
     }
+}
+
+TEST_F(AreaMapModel, AFailedWriteChangesNothingAndShowsTheStoreText) {
+    model_.OpenMap(a_);
+    kwnPoiRec_S* poi = Poi(a_, 500, 500);
+    auto state = [&] {
+        return std::to_string(poi->deleted) + " " + std::to_string(poi->fLongitude) + "," +
+               std::to_string(poi->fLatitude) + " " + std::to_string(poi->fRealLong) + "," +
+               std::to_string(poi->fRealLati) + " selected " + std::to_string(model_.Selected() == poi);
+    };
+    struct edit { const char* what; std::function<void()> run; };
+    const edit edits[] = {
+        {"drag the POI", [&] {
+             model_.OnPenDown({120, 134});
+             model_.OnPenMove({150, 134});
+             model_.OnPenUp({150, 134});
+         }},
+        {"delete the POI", [&] { model_.Command(hhCmdDeletePoi); }},
+    };
+    for (const edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        model_.SetCentre({500, 500});
+        model_.ShowPOI(poi);
+        host_.prompts.errors.clear();
+        const std::string before = state();
+        {
+            vuScopedFileFault_C fail([](vuFileOp_E, std::u16string_view) { return true; });
+            e.run();
+        }
+        EXPECT_EQ(before, state());
+        ASSERT_EQ(1u, host_.prompts.errors.size()) << "the failure is shown once";
+        EXPECT_EQ(std::u16string::npos, host_.prompts.errors[0].find(u"could not be written to the project"))
+            << "the store's own text: " << vuUtf16ToUtf8(host_.prompts.errors[0]);
+    }
+    const int32_t id = poi->id;
+    kwnPoiRec_S* back = Reread(id);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(500, back->fLongitude) << "the file holds the POI as it was";
+}
+
+TEST_F(AreaMapModel, TheSelectedPoiIsHitWhereItIsDrawn) {
+    model_.OpenMap(a_);
+    // Its pixel and its longitude/latitude disagree (A's calibration puts the latter at 540, 540,
+    // still in view).
+    kwnPoiRec_S* poi = kwnNewPoi(prj_.db.get(), u"p", nullptr, a_, {500, 500}, {10.54, 49.46});
+    model_.ShowPOI(poi);
+    ASSERT_EQ(poi, model_.Selected());
+    const amPaintPlan_S plan = model_.PaintPlan();
+    ASSERT_FALSE(plan.pois.empty());
+    const pxPoint_S drawn = plan.pois.back().client;
+    EXPECT_EQ((pxPoint_S{120, 134}), drawn) << "drawn at its pixel";
+    model_.OnPenDown(drawn);
+    EXPECT_EQ(2, model_.State()) << "a tap on its icon is a tap on the selection";
+    model_.OnPenUp(drawn);
 }
 
 TEST_F(AreaMapModel, ShowPoi) {

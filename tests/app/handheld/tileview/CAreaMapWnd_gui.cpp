@@ -144,6 +144,25 @@ TEST_F(MapWindow, RightClickAndHoldShowTheMenus) {
     EXPECT_EQ(0, view->Model().State());
 }
 
+TEST_F(MapWindow, ALostCaptureEndsThePenAndTheHoldTimer) {
+    CAreaMapWnd* view = Show(wxSize(240, 268));
+    Mouse(view, wxEVT_LEFT_DOWN, 20, 20);
+    ASSERT_EQ(1, view->Model().State());
+    // The toolkit takes the capture away, then tells the window.
+    if (view->HasCapture()) view->ReleaseMouse();
+    wxMouseCaptureLostEvent lost(view->GetId());
+    lost.SetEventObject(view);
+    view->ProcessWindowEvent(lost);
+    EXPECT_EQ(0, view->Model().State());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+    while (std::chrono::steady_clock::now() < until) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(popups_.empty()) << "the hold timer no longer runs";
+    EXPECT_EQ(0, view->Model().State());
+}
+
 TEST_F(MapWindow, PanRedrawsFromCacheThenInFull) {
     CAreaMapWnd* view = Show(wxSize(240, 268));
     const long long decodes = view->Loader().Decodes();

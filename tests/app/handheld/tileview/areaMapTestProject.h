@@ -20,6 +20,7 @@
 #include "base/tiles/TileIndex.h"
 #include "base/vusys/vuText.h"
 #include "tests/app/handheld/tileview/tileTestCanvas.h"
+#include "tests/support/prjTestTree.h"
 #include "tests/support/testFolder.h"
 
 class fakeHost_C : public AreaMapHost_V {
@@ -39,6 +40,8 @@ public:
     vuWString_C MapGridFolder(kwnMapRec_S* map) override {
         return vuWString_C(gridRoot + std::u16string(map->fFile) + u"/");
     }
+    PrjPrompts_V* Prompts() override { return &prompts; }
+    prjtest::scriptPrompts prompts;
 };
 
 class fakeDialogs_C : public AreaMapDialogs_V {
