@@ -34,6 +34,7 @@
 #include "base/projectdb/kwnRecords.h"
 #include "base/tiles/TilePyramid.h"
 #include "base/vusys/vuText.h"
+#include "tests/app/handheld/hhGuiTestUtil.h"
 #include "tests/support/testFolder.h"
 
 namespace {
@@ -53,44 +54,11 @@ struct countingDialogs : HhDialogs_C {
     }
 };
 
-void settle() {
-    for (int i = 0; i < 5; ++i) wxYield();
-}
-
-// Until the screen shows what was drawn: GTK paints on its frame clock, not at once.
-void settlePaint() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(20);
-    }
-}
-
-// A window's client area as shown, its children included (X copies them with the window).
-wxImage grab(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    settlePaint();
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
-
-// A window's picture, written when RAVLET_SCREENSHOT_DIR is set.
-void screenshot(wxWindow* window, const std::string& name) {
-    const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR");
-    if (!dir) return;
-    grab(window).SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
-}
-
-void click(wxWindow* button) {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-}
+using hhguitest::click;
+using hhguitest::grab;
+using hhguitest::screenshot;
+using hhguitest::settle;
+using hhguitest::settlePaint;
 
 // A press and release inside the window, as the pen makes it.
 void tap(wxWindow* window) {
