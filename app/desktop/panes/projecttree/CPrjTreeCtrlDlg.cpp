@@ -203,20 +203,13 @@ void CPrjTreeCtrlDlg::SetCalibrated(const kwnMapRec_S* map, bool calibrated) {
     tree_->SetItemImage(item, image, wxTreeItemIcon_Selected);
 }
 
-void CPrjTreeCtrlDlg::OnMoveMapUp() {
-    const int moved = model_.MoveMapUp(hasProject());
-    if (moved < 0) return;
-    syncing_ = true;
-    tree_->Rebuild();
-    syncing_ = false;
-    if (host_) {
-        host_->ActivateView(model_.SelectedView());
-        host_->MarkModified();
-    }
-}
+void CPrjTreeCtrlDlg::OnMoveMapUp() { showMove(model_.MoveMapUp(hasProject())); }
 
-void CPrjTreeCtrlDlg::OnMoveMapDown() {
-    const int moved = model_.MoveMapDown(hasProject());
+void CPrjTreeCtrlDlg::OnMoveMapDown() { showMove(model_.MoveMapDown(hasProject())); }
+
+// After a move (its result below 0: nothing moved) the tree is built again without activating
+// what it selects on the way, then the moved map's view is activated once.
+void CPrjTreeCtrlDlg::showMove(int moved) {
     if (moved < 0) return;
     syncing_ = true;
     tree_->Rebuild();

@@ -89,6 +89,7 @@ public:
     wxToolBar* ToolBar() const { return bar_; }
 
 private:
+    void showMove(int moved);
     void onSelChanged(wxTreeEvent& event);
     void onBeginLabelEdit(wxTreeEvent& event);
     void onEndLabelEdit(wxTreeEvent& event);
