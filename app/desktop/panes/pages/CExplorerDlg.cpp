@@ -36,20 +36,13 @@ CExplorerDlg::CExplorerDlg(wxWindow* parent, const paneHost_S& host)
     tools_->Realize();
 
     view_ = new wxPageView_C(this, router_);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(tools_, wxSizerFlags().Expand());
-    sizer->Add(view_, wxSizerFlags(1).Expand().Border(wxALL, 2));
-    SetSizer(sizer);
+    StackToolsOverPage(this, tools_, view_);
 
-    tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->GoBack(); }, cmdBrowserBack);
-    tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->GoForward(); }, cmdBrowserForward);
     tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->Go(homeUrl); }, cmdBrowserHome);
     tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->Reload(); }, cmdBrowserRefresh);
     tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->Stop(); }, cmdBrowserStop);
     tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { GoTo(address_->GetValue()); }, cmdBrowserGo);
     address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { GoTo(address_->GetValue()); });
-    tools_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->CanGoBack()); }, cmdBrowserBack);
-    tools_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->CanGoForward()); }, cmdBrowserForward);
     // The address shows where the engine went, which may differ from what was typed.
     view_->onStateChanged = [this] {
         const wxString url = vuToWxString(view_->CurrentUrl());

@@ -32,14 +32,7 @@ CPOIInfoWebDlg::CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host)
     tools_->AddTool(cmdBrowserForward, "Forward", PagesToolPicture("forward"), "Forward");
     tools_->Realize();
     view_ = new wxPageView_C(this, router_);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(tools_, wxSizerFlags().Expand());
-    sizer->Add(view_, wxSizerFlags(1).Expand().Border(wxALL, 2));
-    SetSizer(sizer);
-    tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->GoBack(); }, cmdBrowserBack);
-    tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->GoForward(); }, cmdBrowserForward);
-    tools_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->CanGoBack()); }, cmdBrowserBack);
-    tools_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->CanGoForward()); }, cmdBrowserForward);
+    StackToolsOverPage(this, tools_, view_);
     // The tip is made with the pane, hidden, so that showing it does not wait for its engine.
     tip_ = new CPoiPopupInfoWnd(wxGetTopLevelParent(parent) ? wxGetTopLevelParent(parent) : parent,
                                 {false, [this](std::u16string_view url) { Navigate(url); }, &openExternally, {}});

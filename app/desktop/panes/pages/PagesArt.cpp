@@ -6,8 +6,12 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/mstream.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
 
 #include "app/common/logic/EmbeddedFile.h"
+#include "app/common/wxgui/wxPageView.h"
+#include "app/desktop/logic/DesktopCommandIds.h"
 
 namespace pagesPictures {
 const ravletEmbedded_S* Find(const char* name);
@@ -33,4 +37,15 @@ wxBitmapBundle PagesToolPicture(const char* name) {
         if (b.IsOk()) sizes.push_back(b);
     }
     return sizes.empty() ? wxBitmapBundle() : wxBitmapBundle::FromBitmaps(sizes);
+}
+
+void StackToolsOverPage(wxWindow* pane, wxToolBar* tools, wxPageView_C* page) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(tools, wxSizerFlags().Expand());
+    sizer->Add(page, wxSizerFlags(1).Expand().Border(wxALL, 2));
+    pane->SetSizer(sizer);
+    tools->Bind(wxEVT_TOOL, [page](wxCommandEvent&) { page->GoBack(); }, cmdBrowserBack);
+    tools->Bind(wxEVT_TOOL, [page](wxCommandEvent&) { page->GoForward(); }, cmdBrowserForward);
+    tools->Bind(wxEVT_UPDATE_UI, [page](wxUpdateUIEvent& e) { e.Enable(page->CanGoBack()); }, cmdBrowserBack);
+    tools->Bind(wxEVT_UPDATE_UI, [page](wxUpdateUIEvent& e) { e.Enable(page->CanGoForward()); }, cmdBrowserForward);
 }
