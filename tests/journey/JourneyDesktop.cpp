@@ -15,9 +15,11 @@
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
+#include <wx/webview.h>
 #include <wx/treectrl.h>
 
 #include "app/desktop/dialogs/calibration/CCalibrationDlg.h"
@@ -29,8 +31,14 @@
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/mapview/DesktopMapViews.h"
 #include "app/desktop/mapview/mapViewFactory.h"
+#include "app/common/wxgui/wxPageView.h"
+#include "app/desktop/panes/pages/CPOIInfoWebDlg.h"
+#include "app/desktop/panes/poilist/CObjListWnd.h"
+#include "app/desktop/panes/poilist/CSearchFilterDlg.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
@@ -46,6 +54,7 @@ namespace fs = std::filesystem;
 using journey::menu;
 using journey::press;
 using journey::waitUntil;
+using namespace journeyfacts;
 
 prjtest::scriptPrompts g_prompts;
 
@@ -148,6 +157,58 @@ protected:
             rows.push_back({tree->GetItemText(i).utf8_string(), tree->GetItemImage(i)});
         return rows;
     }
+    // The POI List pane: the texts of one column, in the rows' order.
+    CSearchFilterDlg* poiList() { return static_cast<CSearchFilterDlg*>(frame()->GetPane(panePOIList)); }
+    std::vector<std::string> listColumn(const char* heading) {
+        CObjListWnd* list = poiList()->List();
+        std::vector<std::string> texts;
+        for (int c = 0; c < list->GetColumnCount(); ++c) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(c, column);
+            if (column.GetText() != heading) continue;
+            for (long row = 0; row < list->GetItemCount(); ++row) texts.push_back(list->GetItemText(row, c).utf8_string());
+            return texts;
+        }
+        ADD_FAILURE() << "no column " << heading;
+        return texts;
+    }
+    // The POI List's row of a name: its X and Y as shown.
+    pxPoint_S listedPixel(const std::string& name) {
+        const std::vector<std::string> names = listColumn("POI Name"), xs = listColumn("X"), ys = listColumn("Y");
+        for (size_t i = 0; i < names.size() && i < xs.size() && i < ys.size(); ++i)
+            if (names[i] == name) return {std::atoi(xs[i].c_str()), std::atoi(ys[i].c_str())};
+        ADD_FAILURE() << name << " is not listed";
+        return {-1, -1};
+    }
+    // Text typed into the POI List's search field.
+    void searchList(const std::string& text) {
+        poiList()->SearchEdit()->SetValue(wxString::FromUTF8(text));
+        journey::settle();
+    }
+
+    // The text (innerText) or markup (innerHTML) of the POI Information pane's page, once it
+    // holds want; empty when it never does.
+    std::string infoPage(const char* what, const std::string& want) {
+        auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame()->GetPane(panePOIInfo));
+        if (!pane || !pane->PageView()->HasWebView()) return {};
+        std::string text;
+        waitUntil(
+            [&] {
+                wxString result;
+                if (pane->PageView()->WebView()->RunScript(wxString("document.body.") + what, &result))
+                    text = result.utf8_string();
+                return text.find(want) != std::string::npos;
+            },
+            15000);
+        return text;
+    }
+    // A click on a POI on the map: it is selected and its page fills the POI Information pane.
+    void clickPoi(docMapView_C* view, const poi_S& p) {
+        click(view->Window(), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
+        journey::settle();
+    }
+
     // A click on the item of a map in the Project Tree: its view shows.
     void showMapFromTree(const std::string& text) {
         auto* pane = static_cast<CPrjTreeCtrlDlg*>(frame()->GetPane(paneProjectTree));
@@ -197,10 +258,18 @@ protected:
         journey::mouse(window, wxEVT_LEFT_UP, p);
     }
 
+    // What the handheld changed, as the desktop shows it: the dragged POI's place in the POI List.
+    void expectHandheldEdits() {
+        for (const poi_S& p : pois) {
+            const bool dragged = &p == &pois[1];
+            const pxPoint_S at = listedPixel(p.name);
+            EXPECT_NEAR(p.pixel.x + (dragged ? dragStep.x : 0), at.x, 2) << p.name;
+            EXPECT_NEAR(p.pixel.y + (dragged ? dragStep.y : 0), at.y, 2) << p.name;
+        }
+    }
+
     journey::modalScripts_C scripts;
 };
-
-using namespace journeyfacts;
 
 // The Project Tree of the calibrated project opened again: the global map comes first.
 std::vector<treeRow_S> openedTree() {
@@ -269,6 +338,28 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
               treeRows())
         << "the map's picture in the tree turns calibrated";
     EXPECT_EQ(1, view->GetMapRec()->fBeCal);
+    // TEMP-POIS
+    {
+        kwnTypeRec_S* type = kwnNewType(mgr().GetPrjDBHandle()->db.get(), nullptr, u"Shop", u"");
+        for (const poi_S& p : pois) view->View().AddPOI(type, vuUtf8ToUtf16(p.name), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
+    }
+    // The POI List finds a POI by a part of its name.
+    searchList(searchedPart);
+    EXPECT_EQ(std::vector<std::string>{pois[1].name}, listColumn("POI Name"));
+    searchList("");
+    for (const poi_S& p : pois) {
+        const pxPoint_S at = listedPixel(p.name);
+        EXPECT_NEAR(p.pixel.x, at.x, 2) << p.name;
+        EXPECT_NEAR(p.pixel.y, at.y, 2) << p.name;
+    }
+
+    // A POI clicked on the map: its page shows its name as text, escaped in the markup.
+    clickPoi(view, pois[0]);
+    frame()->BringPaneIntoView(panePOIInfo);
+    EXPECT_NE(std::string::npos, infoPage("innerText", pois[0].name).find(pois[0].name));
+    const std::string escaped = "Fish &amp; Chips &lt;Harbour&gt;";
+    EXPECT_NE(std::string::npos, infoPage("innerHTML", escaped).find(escaped));
+
     // The picture of the README's first steps: the desktop with its calibrated map.
     if (std::getenv("RAVLET_SCREENSHOT_DIR")) {
         frame()->SetSize(0, 0, 1280, 800);
@@ -327,6 +418,7 @@ TEST_F(Journey, DesktopOpensTheHandheldsProject) {
     EXPECT_EQ(3, view->GetCalibPointCount());
     menu(frame(), cmdZoomFit);
     for (const quadrant_S& q : quadrants) expectMapShows(view, q.centre, q.colour);
+    ASSERT_NO_FATAL_FAILURE(expectHandheldEdits());
     ASSERT_NO_FATAL_FAILURE(exitProgram());
     EXPECT_TRUE(g_prompts.errors.empty()) << vuUtf16ToUtf8(g_prompts.errors.front());
 }
@@ -342,6 +434,7 @@ TEST_F(Journey, DesktopReopensWithNothingLost) {
     docMapView_C* view = mapView();
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(3, view->GetCalibPointCount());
+    ASSERT_NO_FATAL_FAILURE(expectHandheldEdits());
     ASSERT_NO_FATAL_FAILURE(exitProgram());
     EXPECT_TRUE(g_prompts.errors.empty()) << vuUtf16ToUtf8(g_prompts.errors.front());
 }

@@ -5,6 +5,7 @@
 // journey's scratch folder (JOURNEY_DIR), after the desktop has put its archive on the card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/log.h>
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
@@ -22,6 +25,7 @@
 #include "app/common/wxgui/wxIconPictureList.h"
 #include "app/handheld/dialogs/CImportDialog.h"
 #include "app/handheld/dialogs/CMapListDialog.h"
+#include "app/handheld/dialogs/CNameListDialog.h"
 #include "app/handheld/dialogs/HhDialogFactory.h"
 #include "app/handheld/platform/HhScreen.h"
 #include "app/handheld/program/CMainFrame.h"
@@ -33,6 +37,7 @@
 #include "app/handheld/workspace/IconPictures.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/project/PrjPrompts.h"
+#include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuText.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
@@ -128,6 +133,31 @@ protected:
         EXPECT_GT(checked, 4) << "the map fills the screen";
     }
 
+    // Search: part of a name typed, the one POI listed chosen; the map shows it selected.
+    kwnPoiRec_S* searchLighthouse() {
+        scripts_.Expect<CNameListDialog>([](CNameListDialog& search) {
+            std::vector<std::string> all;
+            for (long i = 0; i < search.List()->GetItemCount(); ++i) all.push_back(search.List()->GetItemText(i).utf8_string());
+            std::vector<std::string> names;
+            for (const poi_S& p : pois) names.push_back(p.name);
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, all) << "every POI, by name";
+            search.NameEdit()->SetValue(searchedPart);
+            ASSERT_EQ(1, search.List()->GetItemCount());
+            EXPECT_EQ(pois[1].name, search.List()->GetItemText(0).utf8_string());
+            search.List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            press(&search, wxID_OK);
+        });
+        frame_->RunCommand(hhCmdSearch);
+        scripts_.ExpectAllDone("Search");
+        kwnPoiRec_S* poi = view()->Model().Selected();
+        EXPECT_NE(nullptr, poi) << "the chosen POI is selected";
+        if (poi) {
+            EXPECT_EQ(vuUtf8ToUtf16(pois[1].name), std::u16string(poi->fName));
+        }
+        return poi;
+    }
+
     PrjScriptedPrompts_C prompts_;
     HhDialogFactory_C dialogs_;
     std::unique_ptr<wxIconPictureList_C> icons_;
@@ -154,6 +184,25 @@ TEST_F(Journey, HandheldImportsAndEdits) {
     EXPECT_TRUE(fs::exists(workspace / projectName / "bwuser.poi")) << "the workspace lies on the card";
     EXPECT_TRUE(fs::exists(workspace / projectName / "imagegrid/Harbour.jpg/index")) << "the tiles came along";
     ASSERT_NO_FATAL_FAILURE(expectTheMap());
+
+    // Search: part of a name typed, the POI chosen; the map shows it selected, in the middle.
+    const poi_S& lighthouse = pois[1];
+    kwnPoiRec_S* poi = nullptr;
+    ASSERT_NO_FATAL_FAILURE(poi = searchLighthouse());
+    ASSERT_NE(nullptr, poi);
+    const pxPoint_S place = view()->Model().ImageToClient(view()->Model().PoiPlace(poi));
+    EXPECT_NEAR(view()->GetClientSize().x / 2, place.x, 2) << "shown in the middle";
+
+    // A drag of the selected POI with the pen: it stays where it is dropped.
+    const wxPoint from(place.x, place.y), to = from + wxPoint(dragStep.x, dragStep.y);
+    journey::mouse(view(), wxEVT_LEFT_DOWN, from);
+    journey::mouse(view(), wxEVT_MOTION, from + wxPoint(dragStep.x / 2, dragStep.y / 2), true);
+    journey::mouse(view(), wxEVT_MOTION, to, true);
+    journey::mouse(view(), wxEVT_LEFT_UP, to);
+    journey::settle();
+    const kwnPixel_S moved = kwnGetPoiPixel(poi);
+    EXPECT_NEAR(lighthouse.pixel.x + dragStep.x, moved.x, 2) << "one image pixel a screen pixel";
+    EXPECT_NEAR(lighthouse.pixel.y + dragStep.y, moved.y, 2);
     journey::picture(frame_, "first-steps-handheld");
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_TRUE(prompts_.Messages().empty()) << vuUtf16ToUtf8(prompts_.Messages().front());
@@ -165,6 +214,12 @@ TEST_F(Journey, HandheldReopensWithNothingLost) {
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(vuUtf8ToUtf16(projectName), mgr().GetPrjName().Str());
     ASSERT_NO_FATAL_FAILURE(expectTheMap());
+    kwnPoiRec_S* poi = nullptr;
+    ASSERT_NO_FATAL_FAILURE(poi = searchLighthouse());
+    ASSERT_NE(nullptr, poi);
+    const kwnPixel_S at = kwnGetPoiPixel(poi);
+    EXPECT_NEAR(pois[1].pixel.x + dragStep.x, at.x, 2) << "where it was dropped";
+    EXPECT_NEAR(pois[1].pixel.y + dragStep.y, at.y, 2);
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_TRUE(prompts_.Messages().empty()) << vuUtf16ToUtf8(prompts_.Messages().front());
 }
