@@ -241,15 +241,17 @@ protected:
         memory.SelectObject(wxNullBitmap);
         return bitmap.ConvertToImage();
     }
-    // The colour the window shows at an image point of its map is the picture's there.
-    void expectMapShows(docMapView_C* view, mvPoint_S image, imgRgb_S colour) {
-        const mvPoint_S at = view->View().ImageToClient(image);
+    // The window shows the map's picture: each quarter's colour where the view puts its centre.
+    void expectMapShowsPicture(docMapView_C* view) {
         const wxImage shot = grab(view->Window());
-        ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < shot.GetWidth() && at.y < shot.GetHeight())
-            << "image point " << image.x << "," << image.y << " is on screen";
-        EXPECT_NEAR(colour.r, shot.GetRed(at.x, at.y), 40) << image.x << "," << image.y;
-        EXPECT_NEAR(colour.g, shot.GetGreen(at.x, at.y), 40) << image.x << "," << image.y;
-        EXPECT_NEAR(colour.b, shot.GetBlue(at.x, at.y), 40) << image.x << "," << image.y;
+        for (const quadrant_S& q : quadrants) {
+            const mvPoint_S at = view->View().ImageToClient({q.centre.x, q.centre.y});
+            ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < shot.GetWidth() && at.y < shot.GetHeight())
+                << "image point " << q.centre.x << "," << q.centre.y << " is on screen";
+            EXPECT_NEAR(q.colour.r, shot.GetRed(at.x, at.y), 40) << q.centre.x << "," << q.centre.y;
+            EXPECT_NEAR(q.colour.g, shot.GetGreen(at.x, at.y), 40) << q.centre.x << "," << q.centre.y;
+            EXPECT_NEAR(q.colour.b, shot.GetBlue(at.x, at.y), 40) << q.centre.x << "," << q.centre.y;
+        }
     }
     void click(wxWindow* window, mvPoint_S at) {
         const wxPoint p(at.x, at.y);
@@ -312,7 +314,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     ASSERT_NE(nullptr, view) << "the inserted map is shown";
     EXPECT_TRUE(view->Window()->IsShownOnScreen());
     menu(frame(), cmdZoomFit);
-    for (const quadrant_S& q : quadrants) expectMapShows(view, q.centre, q.colour);
+    ASSERT_NO_FATAL_FAILURE(expectMapShowsPicture(view));
 
     // Three calibration points: Map > Add Calibration Point, a click, the dialog's values.
     for (const calibPoint_S& c : calibPoints) {
@@ -417,7 +419,7 @@ TEST_F(Journey, DesktopOpensTheHandheldsProject) {
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(3, view->GetCalibPointCount());
     menu(frame(), cmdZoomFit);
-    for (const quadrant_S& q : quadrants) expectMapShows(view, q.centre, q.colour);
+    ASSERT_NO_FATAL_FAILURE(expectMapShowsPicture(view));
     ASSERT_NO_FATAL_FAILURE(expectHandheldEdits());
     ASSERT_NO_FATAL_FAILURE(exitProgram());
     EXPECT_TRUE(g_prompts.errors.empty()) << vuUtf16ToUtf8(g_prompts.errors.front());
