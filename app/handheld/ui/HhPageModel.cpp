@@ -62,17 +62,23 @@ bool HhPageModel_C::OnLink(std::u16string_view url) {
     return HasPending();
 }
 
-void HhPageModel_C::EditPoiName(kwnPoiRec_S*) { pending_ = pendingName; }
+void HhPageModel_C::EditPoiName(kwnPoiRec_S*) { setPending(pendingName); }
 
 void HhPageModel_C::EditField(kwnPoiRec_S*, kwnFieldDefRec_S* field) {
-    pending_ = pendingField;
     pendingField_ = field->id;
+    setPending(pendingField);
 }
 
 void HhPageModel_C::AddNote(kwnPoiRec_S* poi) {
     // On the summary the link names the POI, which becomes the dialog's.
     poiId_ = poi->id;
-    pending_ = pendingNote;
+    setPending(pendingNote);
+}
+
+void HhPageModel_C::setPending(pending_E pending) {
+    const bool told = pending_ != pendingNone;
+    pending_ = pending;
+    if (!told && onPending) onPending();
 }
 
 void HhPageModel_C::RunPending() {

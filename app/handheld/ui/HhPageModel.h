@@ -22,6 +22,7 @@
 // document, so the map view and any list let go of it before the dialog closes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,12 @@ public:
     // The folder the page's relative names resolve against: the program folder.
     std::u16string BaseFolder() const { return env_.ProgramFolder(); }
 
+    // The router the page view hands every link to (it ends in this model).
+    POILinkRouter_C& Router() { return router_; }
+    // Told when a link leaves an editor waiting: the window runs RunPending once the link's
+    // event is over.
+    std::function<void()> onPending;
+
     // A link the user followed. True when an editor waits for RunPending.
     bool OnLink(std::u16string_view url);
     bool HasPending() const { return pending_ != pendingNone; }
@@ -120,9 +127,11 @@ private:
     bool OpenWeb(std::u16string_view url) override;
     bool OpenFile(std::u16string_view path, std::u16string_view url) override;
 
-    void launched(bool ok, const std::string& error);
-
     enum pending_E { pendingNone, pendingName, pendingField, pendingNote };
+
+    void launched(bool ok, const std::string& error);
+    // One editor waits at a time: a second link before it opened replaces the first.
+    void setPending(pending_E pending);
 
     handheld::PrjWorkspaceMgr_C& mgr_;
     HhPageEditors_V& editors_;
