@@ -45,6 +45,7 @@
 #include "tests/journey/journeyDriver.h"
 #include "tests/journey/journeyFacts.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/screenPicture.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CLomzoApp);
 
@@ -233,13 +234,7 @@ protected:
         window->Refresh();
         window->Update();
         journey::settle();
-        const wxSize size = window->GetClientSize();
-        wxBitmap bitmap(size);
-        wxMemoryDC memory(bitmap);
-        wxClientDC client(window);
-        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-        memory.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
+        return copyClientArea(window);
     }
     // The window shows the map's picture: each quarter's colour where the view puts its centre.
     void expectMapShowsPicture(docMapView_C* view) {
@@ -260,14 +255,20 @@ protected:
         journey::mouse(window, wxEVT_LEFT_UP, p);
     }
 
-    // What the handheld changed, as the desktop shows it: the dragged POI's place in the POI List.
-    void expectHandheldEdits() {
+    // What the handheld changed, as the desktop shows it: the dragged POI's place in the POI
+    // List; clicked there on the map, its page with the edited value and the note.
+    void expectHandheldEdits(docMapView_C* view) {
         for (const poi_S& p : pois) {
             const bool dragged = &p == &pois[1];
             const pxPoint_S at = listedPixel(p.name);
             EXPECT_NEAR(p.pixel.x + (dragged ? dragStep.x : 0), at.x, 2) << p.name;
             EXPECT_NEAR(p.pixel.y + (dragged ? dragStep.y : 0), at.y, 2) << p.name;
         }
+        const poi_S moved{pois[1].name, {pois[1].pixel.x + dragStep.x, pois[1].pixel.y + dragStep.y}};
+        clickPoi(view, moved);
+        frame()->BringPaneIntoView(panePOIInfo);
+        for (const char* text : {moved.name, editedValue, noteText})
+            EXPECT_NE(std::string::npos, infoPage("innerText", text).find(text)) << text;
     }
 
     journey::modalScripts_C scripts;
@@ -292,6 +293,8 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     EXPECT_EQ(fs::weakly_canonical(home / "Ravlet_Workspace"), fs::weakly_canonical(workspace))
         << "the workspace is made in the home folder";
     EXPECT_TRUE(frame()->IsShown());
+    const fs::path programFolder = fs::path(std::getenv("XDG_DATA_HOME")) / "ravlet";
+    EXPECT_TRUE(fs::exists(programFolder / "POI_Info.css")) << "the program folder is seeded on the first start";
 
     // File > New Project: the name typed, OK.
     scripts.Expect<CNameDlg>([](CNameDlg& dlg) {
@@ -343,6 +346,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     // TEMP-POIS
     {
         kwnTypeRec_S* type = kwnNewType(mgr().GetPrjDBHandle()->db.get(), nullptr, u"Shop", u"");
+        kwnAddTypeField(mgr().GetPrjDBHandle()->db.get(), vuUtf8ToUtf16(editedField).c_str(), type, 1);
         for (const poi_S& p : pois) view->View().AddPOI(type, vuUtf8ToUtf16(p.name), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
     }
     // The POI List finds a POI by a part of its name.
@@ -420,7 +424,7 @@ TEST_F(Journey, DesktopOpensTheHandheldsProject) {
     EXPECT_EQ(3, view->GetCalibPointCount());
     menu(frame(), cmdZoomFit);
     ASSERT_NO_FATAL_FAILURE(expectMapShowsPicture(view));
-    ASSERT_NO_FATAL_FAILURE(expectHandheldEdits());
+    ASSERT_NO_FATAL_FAILURE(expectHandheldEdits(view));
     ASSERT_NO_FATAL_FAILURE(exitProgram());
     EXPECT_TRUE(g_prompts.errors.empty()) << vuUtf16ToUtf8(g_prompts.errors.front());
 }
@@ -436,7 +440,7 @@ TEST_F(Journey, DesktopReopensWithNothingLost) {
     docMapView_C* view = mapView();
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(3, view->GetCalibPointCount());
-    ASSERT_NO_FATAL_FAILURE(expectHandheldEdits());
+    ASSERT_NO_FATAL_FAILURE(expectHandheldEdits(view));
     ASSERT_NO_FATAL_FAILURE(exitProgram());
     EXPECT_TRUE(g_prompts.errors.empty()) << vuUtf16ToUtf8(g_prompts.errors.front());
 }

@@ -72,6 +72,10 @@ inline constexpr poi_S pois[] = {
     {"Old Pier", {420, 430}},
 };
 inline constexpr const char* searchedPart = "ighth";
+// On the handheld, the searched POI's page: a field edited, a note added.
+inline constexpr const char* editedField = "Owner";
+inline constexpr const char* editedValue = "Harbour Trust & Sons";
+inline constexpr const char* noteText = "Fresh fish <daily>";
 inline constexpr pxPoint_S dragStep = {40, 30};
 
 }  // namespace journeyfacts
