@@ -2,7 +2,7 @@
 
 #include "app/common/logic/poipage/Rating.h"
 #include "app/common/wxgui/wxRatingPictures.h"
-#include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/panes/properties/CPropGridDlg.h"
 #include "app/desktop/panes/typetree/CPOITypeTreeCtrlDlg.h"
