@@ -5,11 +5,14 @@
 // program run of its own, between the handheld's runs, on one scratch folder (JOURNEY_DIR).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/gauge.h>
@@ -17,12 +20,16 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/toolbar.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/webview.h>
 #include <wx/treectrl.h>
 
+#include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/desktop/dialogs/calibration/CCalibrationDlg.h"
+#include "app/desktop/dialogs/poi/PoiDialogs.h"
 #include "app/desktop/gui/LomzoApp.h"
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/ProjectDlgs.h"
@@ -36,10 +43,14 @@
 #include "app/desktop/panes/poilist/CObjListWnd.h"
 #include "app/desktop/panes/poilist/CSearchFilterDlg.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
+#include "app/desktop/panes/properties/CPropGridDlg.h"
+#include "app/desktop/panes/properties/PropGridWnd.h"
+#include "app/desktop/panes/properties/PropStore.h"
+#include "app/desktop/panes/typetree/CPOITypeTreeCtrl.h"
+#include "app/desktop/panes/typetree/CPOITypeTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
-#include "base/projectdb/kwnObjMaps.h"
-#include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnRecords.h"
+#include "base/settings/vuWxText.h"
 #include "base/vusys/vuText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/journey/journeyDriver.h"
@@ -58,6 +69,37 @@ using journey::waitUntil;
 using namespace journeyfacts;
 
 prjtest::scriptPrompts g_prompts;
+
+// The POI type of step 4 and its fields, one of every field type: how the Properties pane takes
+// a value, what the user enters, what the row then shows, and a text of the information page
+// ("" where the page shows a picture only).
+constexpr char typeName[] = "Harbour Sight";
+enum entry_E { typed, ticked, chosen, chosenFile, textEditor, attachedImage };
+struct field_S {
+    int code;
+    const char* name;
+    entry_E how;
+    const char* input;
+    const char* shown;
+    const char* page;
+};
+const field_S fields[] = {
+    {poiFieldString, editedField, typed, "Fish & Chips Ltd <1920>", "Fish & Chips Ltd <1920>", "Fish & Chips Ltd <1920>"},
+    {poiFieldNumber, "Tables", typed, "12", "12", "12"},
+    {poiFieldCheckbox, "Open", ticked, "", "True", "Yes"},
+    {poiFieldAddress, "Address", typed, "1 Quay St & Pier Rd", "1 Quay St & Pier Rd", "1 Quay St & Pier Rd"},
+    {poiFieldTelephone, "Phone", typed, "+44 20 7946 0018", "+44 20 7946 0018", "+44 20 7946 0018"},
+    {poiFieldTime, "Opens", typed, "9:30", "9:30:00 AM", "9:30"},
+    {poiFieldDate, "Since", typed, "7/4/2026", "7/4/2026", "7/4/2026"},
+    {poiFieldCurrency, "Price", typed, "12.50", "12.50", "12.50"},
+    {poiFieldRating, "Stars", chosen, "Very Good", "Very Good", ""},
+    {poiFieldURL, "Web", typed, "https://example.org/?a=1&b=2", "https://example.org/?a=1&b=2", "https://example.org/?a=1&b=2"},
+    {poiFieldFile, "Menu", chosenFile, "pictures/menu.txt", "attachfile/menu.txt", "menu.txt"},
+    {poiFieldText, "Notes", textEditor, "Fresh <fish>\nand chips", "Fresh <fish>\nand chips", "Fresh <fish>\nand chips"},
+    {poiFieldImage, "Photo", attachedImage, "Front <door>", "Harbour.jpg", "Front <door>"},
+    {poiFieldPriceRating, "Cost", chosen, "Moderate", "Moderate", ""},
+};
+
 
 // One row of the Project Tree as the user sees it: the text and the picture.
 struct treeRow_S {
@@ -255,6 +297,84 @@ protected:
         journey::mouse(window, wxEVT_LEFT_UP, p);
     }
 
+    // ---- the POI Type and Properties panes
+    typeTreePaneWnd_C* types() { return static_cast<CPOITypeTreeCtrlDlg*>(frame()->GetPane(panePOIType))->Content(); }
+    propGridWnd_C* properties() { return static_cast<CPropGridDlg*>(frame()->GetPane(paneProperties))->Content(); }
+    void tool(wxToolBar* bar, int id) {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(bar);
+        bar->ProcessWindowEvent(event);
+        journey::settle();
+    }
+    wxPGProperty* row(const std::string& label) {
+        return properties()->Grid()->GetPropertyByLabel(wxString::FromUTF8(label));
+    }
+    std::string shown(const std::string& label) {
+        wxPGProperty* p = row(label);
+        return p ? p->GetValueAsString().utf8_string() : "<no row>";
+    }
+    // The "..." button of the selected row pressed; its work runs after the button's event.
+    void pressRowButton() {
+        wxWindow* button = properties()->Grid()->GetEditorControlSecondary();
+        ASSERT_NE(nullptr, button) << "the row has a button";
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+        journey::settle();
+    }
+    // A field's value entered in its row as the row takes it: typed and left, a box ticked, an
+    // item of the list chosen, or the row's button and what it opens.
+    void enterField(const field_S& f) {
+        wxPropertyGrid* grid = properties()->Grid();
+        wxPGProperty* p = row(f.name);
+        ASSERT_NE(nullptr, p) << "a row for the field";
+        grid->SelectProperty(p, true);
+        journey::settle();
+        switch (f.how) {
+            case typed: {
+                auto* edit = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+                ASSERT_NE(nullptr, edit);
+                edit->SetValue(wxString::FromUTF8(f.input));
+                grid->CommitChangesFromEditor();
+                break;
+            }
+            case ticked: grid->ChangePropertyValue(p, true); break;
+            case chosen: {
+                const int at = p->GetChoices().Index(wxString::FromUTF8(f.input));
+                ASSERT_NE(wxNOT_FOUND, at) << f.input << " is offered";
+                grid->ChangePropertyValue(p, p->GetChoices().GetValue(at));
+                break;
+            }
+            case chosenFile: {
+                const std::string path = journey::dir(f.input);
+                std::ofstream(path) << "Fish, chips\n";
+                g_prompts.files.push_back({vuWString_C(vuUtf8ToUtf16(path))});
+                ASSERT_NO_FATAL_FAILURE(pressRowButton());
+                break;
+            }
+            case textEditor:
+                scripts.Expect<CSimpleTextEditorDlg>([&f](CSimpleTextEditorDlg& dlg) {
+                    dlg.TextEdit()->SetValue(wxString::FromUTF8(f.input));
+                    dlg.TextEdit()->MarkDirty();  // as typing leaves it
+                    press(&dlg, wxID_OK);
+                });
+                ASSERT_NO_FATAL_FAILURE(pressRowButton());
+                break;
+            case attachedImage:
+                g_prompts.files.push_back({vuWString_C(vuUtf8ToUtf16(journey::dir("pictures/Harbour.jpg")))});
+                scripts.Expect<CAttachImageDlg>([&f](CAttachImageDlg& dlg) {
+                    dlg.OnBrowse();
+                    EXPECT_TRUE(dlg.PathEdit()->GetValue().EndsWith("Harbour.jpg")) << "the chosen picture";
+                    dlg.CaptionEdit()->SetValue(wxString::FromUTF8(f.input));
+                    press(&dlg, wxID_OK);
+                });
+                ASSERT_NO_FATAL_FAILURE(pressRowButton());
+                break;
+        }
+        journey::settle();
+        scripts.ExpectAllDone(f.name);
+    }
+
     // What the handheld changed, as the desktop shows it: the dragged POI's place in the POI
     // List; clicked there on the map, its page with the edited value and the note.
     void expectHandheldEdits(docMapView_C* view) {
@@ -266,9 +386,17 @@ protected:
         }
         const poi_S moved{pois[1].name, {pois[1].pixel.x + dragStep.x, pois[1].pixel.y + dragStep.y}};
         clickPoi(view, moved);
+        EXPECT_EQ(editedValue, shown(editedField)) << "the Properties pane shows the new value";
         frame()->BringPaneIntoView(panePOIInfo);
         for (const char* text : {moved.name, editedValue, noteText})
             EXPECT_NE(std::string::npos, infoPage("innerText", text).find(text)) << text;
+        // The other values came back unchanged.
+        const std::string page = infoPage("innerText", noteText);
+        for (const field_S& f : fields) {
+            if (!*f.page || f.name == std::string(editedField)) continue;
+            EXPECT_NE(std::string::npos, page.find(f.page)) << f.name;
+        }
+        EXPECT_EQ(std::string::npos, page.find(fields[0].page)) << "the old value is gone";
     }
 
     journey::modalScripts_C scripts;
@@ -343,12 +471,69 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
               treeRows())
         << "the map's picture in the tree turns calibrated";
     EXPECT_EQ(1, view->GetMapRec()->fBeCal);
-    // TEMP-POIS
-    {
-        kwnTypeRec_S* type = kwnNewType(mgr().GetPrjDBHandle()->db.get(), nullptr, u"Shop", u"");
-        kwnAddTypeField(mgr().GetPrjDBHandle()->db.get(), vuUtf8ToUtf16(editedField).c_str(), type, 1);
-        for (const poi_S& p : pois) view->View().AddPOI(type, vuUtf8ToUtf16(p.name), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
+    // Step 4. A POI type with one field of every field type: Add New Type in the POI Type pane
+    // and its name typed; then Add New Type Field in the Properties pane, once a field type.
+    wxTreeCtrl* typeTree = types()->Tree();
+    tool(types()->ToolBar(), typeCmdAddType);
+    ASSERT_TRUE(typeTree->GetEditControl()) << "the new type's name is being edited";
+    typeTree->GetEditControl()->SetValue(wxString::FromUTF8(typeName));
+    typeTree->EndEditLabel(typeTree->GetSelection(), false);
+    journey::settle();
+    EXPECT_EQ(typeName, shown("Name")) << "the Properties pane shows the new type";
+    for (const field_S& f : fields) {
+        SCOPED_TRACE(f.name);
+        scripts.Expect<CAddNewTypeFieldDlg>([&f](CAddNewTypeFieldDlg& dlg) {
+            EXPECT_EQ("Add New Type Field", dlg.GetTitle());
+            dlg.NameEdit()->ChangeValue(wxString::FromUTF8(f.name));
+            const int at = dlg.Types()->FindString(vuToWxString(POIFieldTypeName(f.code)));
+            ASSERT_NE(wxNOT_FOUND, at) << "the field type is offered";
+            dlg.Types()->SetSelection(at);
+            wxCommandEvent chosen(wxEVT_CHOICE, dlg.Types()->GetId());
+            chosen.SetInt(at);
+            chosen.SetEventObject(dlg.Types());
+            dlg.Types()->ProcessWindowEvent(chosen);
+            press(&dlg, wxID_OK);
+        });
+        tool(properties()->ToolBar(), propCmdAddTypeField);
+        scripts.ExpectAllDone("Add New Type Field");
+        EXPECT_NE(nullptr, row(f.name)) << "the type's page lists the new field";
     }
+
+    // Three POIs: POI > Add New POI, a click on the map, the name typed in Add POI.
+    for (const poi_S& p : pois) {
+        SCOPED_TRACE(p.name);
+        scripts.Expect<CAddPOIDlg>([&p](CAddPOIDlg& dlg) {
+            EXPECT_EQ("Add POI", dlg.GetTitle());
+            EXPECT_EQ(typeName, dlg.Tree()->GetItemText(dlg.Tree()->GetSelection()).utf8_string())
+                << "the type chosen in the POI Type pane";
+            dlg.NameEdit()->SetValue(wxString::FromUTF8(p.name));
+            press(&dlg, wxID_OK);
+        });
+        menu(frame(), cmdAddNewPOI);
+        click(view->Window(), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
+        scripts.ExpectAllDone("Add POI");
+        EXPECT_EQ(p.name, shown("Name")) << "the Properties pane shows the new POI";
+    }
+
+    // Every field of one POI typed in the Properties pane, as its row takes it.
+    clickPoi(view, pois[1]);
+    ASSERT_EQ(pois[1].name, shown("Name")) << "the clicked POI's properties";
+    for (const field_S& f : fields) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NO_FATAL_FAILURE(enterField(f));
+        const std::string cell = shown(f.name);
+        EXPECT_TRUE(cell.size() >= std::strlen(f.shown) && cell.ends_with(f.shown)) << cell;
+    }
+    // The information page shows each value, the markup escaping what it must.
+    frame()->BringPaneIntoView(panePOIInfo);
+    for (const field_S& f : fields) {
+        if (!*f.page) continue;
+        EXPECT_NE(std::string::npos, infoPage("innerText", f.page).find(f.page)) << f.name;
+    }
+    for (const char* markup : {"Fish &amp; Chips Ltd &lt;1920&gt;", "Quay St &amp; Pier Rd", "Fresh &lt;fish&gt;",
+                               "Front &lt;door&gt;", "?a=1&amp;b=2"})
+        EXPECT_NE(std::string::npos, infoPage("innerHTML", markup).find(markup)) << markup;
+
     // The POI List finds a POI by a part of its name.
     searchList(searchedPart);
     EXPECT_EQ(std::vector<std::string>{pois[1].name}, listColumn("POI Name"));
@@ -361,15 +546,17 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
 
     // A POI clicked on the map: its page shows its name as text, escaped in the markup.
     clickPoi(view, pois[0]);
-    frame()->BringPaneIntoView(panePOIInfo);
     EXPECT_NE(std::string::npos, infoPage("innerText", pois[0].name).find(pois[0].name));
     const std::string escaped = "Fish &amp; Chips &lt;Harbour&gt;";
     EXPECT_NE(std::string::npos, infoPage("innerHTML", escaped).find(escaped));
 
-    // The picture of the README's first steps: the desktop with its calibrated map.
+    // The picture of the README's first steps: the desktop with its calibrated map, the POI
+    // with its fields in the Properties pane.
     if (std::getenv("RAVLET_SCREENSHOT_DIR")) {
         frame()->SetSize(0, 0, 1280, 800);
         menu(frame(), cmdZoomFit);
+        clickPoi(view, pois[1]);
+        frame()->BringPaneIntoView(paneProperties);
         journey::picture(frame(), "first-steps-desktop");
     }
     // The status bar gives the longitude and latitude under the pointer.
