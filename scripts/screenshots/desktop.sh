@@ -3,9 +3,10 @@
 # frame without a project, the Project Manager, the New Project dialog and the About box, then
 # the frame on a small demo project (made by build/bin/ravlet-demo through the store's API) with
 # the Rename and Save As dialogs, the progress window of an export, and a POI's page in the POI
-# Information pane and in the tip over the map. The states are driven
-# from inside the desktop GUI test program, which writes the pictures when
-# RAVLET_SCREENSHOT_DIR is set. No window manager runs, so windows have no title bars.
+# Information pane and in the tip over the map. The states are driven from inside the desktop GUI
+# test program, which writes the pictures when RAVLET_SCREENSHOT_DIR is set. No window manager
+# runs, so windows have no title bars; only the last picture, the Project Manager over the
+# maximised frame, is taken with one.
 # Build first: make build. Each desktop window adds its states there.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -24,3 +25,7 @@ cp -r "$build/bin/POI_Info.css" "$build/bin/Res" "$tmp/demo/prog/"
 RAVLET_SCREENSHOT_DIR="$out" RAVLET_DEMO_DIR="$tmp/demo" timeout 180 \
     xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/desktop_gui_tests" \
     --gtest_filter='FrameScreenshots.*' | grep '\.png$'
+# Where a dialog opens over the maximised frame needs a window manager: one more run with one.
+RAVLET_SCREENSHOT_DIR="$out" RAVLET_DEMO_DIR="$tmp/demo" timeout 120 \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$root/tests/support/with-window-manager.sh" \
+    "$build/bin/desktop_gui_tests" --gtest_filter='FramePlacementScreenshots.*' | grep '\.png$'

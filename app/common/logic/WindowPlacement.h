@@ -12,7 +12,7 @@
 #include "base/vusys/vuWString.h"
 
 struct WindowPlacement_S {
-    pxRect_S rect;  // screen pixels
+    pxRect_S rect;  // screen pixels: left/top the window's outer corner, width/height its client area
     bool maximised = false;
     bool operator==(const WindowPlacement_S&) const = default;
 };

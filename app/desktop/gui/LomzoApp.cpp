@@ -24,9 +24,12 @@
 
 namespace {
 CLomzoApp::mapViewFactoryMaker_F g_mapViewMaker = nullptr;
+PrjPrompts_V* g_prompts = nullptr;
 }
 
 void CLomzoApp::SetMapViewFactoryMaker(mapViewFactoryMaker_F maker) { g_mapViewMaker = maker; }
+
+void CLomzoApp::SetPrompts(PrjPrompts_V* prompts) { g_prompts = prompts; }
 
 CLomzoApp::CLomzoApp() = default;
 CLomzoApp::~CLomzoApp() = default;
@@ -40,13 +43,16 @@ bool CLomzoApp::OnInit() {
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) args.push_back(vuFromWxString(argv[i]));
     const StartupAction_S action = DecideStartupAction(args);
-    if (action.kind == StartupAction_S::RunTest) {
+    if (g_prompts) {
+        prompts_ = g_prompts;
+    } else if (action.kind == StartupAction_S::RunTest) {
         // Nobody answers: every question takes its default and is written to standard error.
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
-        prompts_ = std::make_unique<PrjDefaultPrompts_C>(stderr);
+        ownPrompts_ = std::make_unique<PrjDefaultPrompts_C>(stderr);
     } else {
-        prompts_ = std::make_unique<wxPrompts_C>(u"Ravlet");
+        ownPrompts_ = std::make_unique<wxPrompts_C>(u"Ravlet");
     }
+    if (ownPrompts_) prompts_ = ownPrompts_.get();
 
     // Program and workspace folders, then the view options.
     sysInfo_ = std::make_unique<vuSysInfo_C>();
@@ -71,7 +77,7 @@ bool CLomzoApp::OnInit() {
     SetTopWindow(frame_);
     frame_->ActivateFrame();
     mgr.SetDocument(doc_.get());
-    mgr.SetPrompts(prompts_.get());
+    mgr.SetPrompts(prompts_);
     prjCmdObj_C::SetDocument(doc_.get());
     SetTestProcedureExit([] { wxGetApp().DoAppExit(); });
 
@@ -131,7 +137,8 @@ int CLomzoApp::OnExit() {
     projectIcons_.reset();
     systemIcons_.reset();
     doc_.reset();
-    prompts_.reset();
+    prompts_ = nullptr;
+    ownPrompts_.reset();
     sysInfo_.reset();
     return wxApp::OnExit();
 }

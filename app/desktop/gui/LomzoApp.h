@@ -46,6 +46,10 @@ public:
     using mapViewFactoryMaker_F = std::unique_ptr<MapViewFactory_V> (*)(wxWindow* mapArea, CLomzoDoc& doc,
                                                                          ViewOptions_S& options);
     static void SetMapViewFactoryMaker(mapViewFactoryMaker_F maker);
+    // The prompts a run answers with instead of the program's own (a test that drives the
+    // program through its windows); set before wx starts, not owned, outlives the application.
+    // Null: the program's own.
+    static void SetPrompts(PrjPrompts_V* prompts);
 
 private:
     void runStartupAction(const StartupAction_S& action);
@@ -53,7 +57,8 @@ private:
     void showIconManager(bool importFirst);
 
     std::unique_ptr<vuSysInfo_C> sysInfo_;
-    std::unique_ptr<PrjPrompts_V> prompts_;
+    std::unique_ptr<PrjPrompts_V> ownPrompts_;
+    PrjPrompts_V* prompts_ = nullptr;  // ownPrompts_ or the one set by SetPrompts
     std::unique_ptr<CLomzoDoc> doc_;
     std::unique_ptr<MapViewFactory_V> mapViews_;
     std::unique_ptr<IconImageList_C> systemIcons_;

@@ -15,8 +15,8 @@
 #include <wx/utils.h>
 
 #include "app/common/wxgui/wxPlacement.h"
-#include "app/desktop/gui/CommandUi.h"
-#include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/wxbase/CommandUi.h"
+#include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/gui/FrameDialogs.h"
 #include "app/desktop/gui/FramePanes.h"
 #include "app/desktop/gui/ProgressWnd.h"
@@ -507,12 +507,6 @@ void CMainFrame::BringPaneIntoView(framePane_E pane) {
 }
 
 CMainFrame* GetMainFrame() { return g_mainFrame; }
-
-void HideActivePOIInfoTip() {
-    CMainFrame* frame = GetMainFrame();
-    CLomzoDoc* doc = frame ? frame->GetDocument() : nullptr;
-    if (doc && doc->GetActiveMapWnd()) doc->GetActiveMapWnd()->HidePOIInfoTip();
-}
 
 void CMainFrame::SetDocTitle(const wxString& title) { SetTitle(title + " - Ravlet"); }
 

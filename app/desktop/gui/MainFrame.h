@@ -150,5 +150,3 @@ private:
 // The program's main frame (the first CMainFrame made); null before it exists and after it is
 // deleted.
 CMainFrame* GetMainFrame();
-// Hides the POI tip of the shown map view (dialogs call it when they open).
-void HideActivePOIInfoTip();

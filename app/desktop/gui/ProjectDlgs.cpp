@@ -10,45 +10,13 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/common/logic/WindowPlacement.h"
-#include "app/common/wxgui/wxDialogEnd.h"
-#include "app/common/wxgui/wxPlacement.h"
-#include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/logic/DesktopStartup.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/vuWxText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
-
-// --- the resizable dialog ----------------------------------------------------------------------
-
-CResizableDlg::CResizableDlg(wxWindow* parent, const wxString& title, std::u16string entry)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      entry_(DialogPositionEntry(entry).Str()) {
-    // The shown map's POI tip would stay over the dialog.
-    HideActivePOIInfoTip();
-}
-
-int CResizableDlg::ShowModal() {
-    RestoreWindowPlacement(this, kDialogPositionsKey, entry_);
-    const int code = wxDialog::ShowModal();
-    SaveWindowPlacement(this, kDialogPositionsKey, entry_);
-    return code;
-}
-
-void CResizableDlg::Finish(int code) {
-    wxEndDialogWith(*this, code);
-}
-
-void CResizableDlg::LayOut(wxSizer* content, wxSizer* buttons, bool) {
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(content, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(10)));
-    top->Add(new wxStaticLine(this, 1002), wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
-    top->Add(buttons, wxSizerFlags().Right().Border(wxALL, FromDIP(10)));
-    SetSizerAndFit(top);
-    SetMinSize(GetSize());
-}
 
 // --- name dialogs --------------------------------------------------------------------------------
 
@@ -106,7 +74,7 @@ CNameDlg::CNameDlg(wxWindow* parent, kind_E kind, CLomzoDoc& doc)
         if (templates_->GetCount() > 0) templates_->SetSelection(0);
         grid->Add(templates_, wxSizerFlags(1).Expand());
     }
-    LayOut(grid, okCancel(this), false);
+    LayOut(grid, okCancel(this));
     selectPlaceholder(name_);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     if (kind != NewProject) Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { name_->SetFocus(); });
@@ -146,7 +114,7 @@ CRenameDlg::CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_
     grid->Add(new wxStaticText(this, 1041, "New Name:"), wxSizerFlags().CenterVertical());
     name_ = new wxTextCtrl(this, 1042, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(260, -1)));
     grid->Add(name_, wxSizerFlags(1).Expand());
-    LayOut(grid, okCancel(this), false);
+    LayOut(grid, okCancel(this));
     selectPlaceholder(name_);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
@@ -185,7 +153,7 @@ CPrjMgrDlg::CPrjMgrDlg(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& pres
     close->SetDefault();
     auto* closeRow = new wxBoxSizer(wxHORIZONTAL);
     closeRow->Add(close);
-    LayOut(body, closeRow, true);
+    LayOut(body, closeRow);
     SetEscapeId(wxID_CLOSE);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onOpen(); }, idOpen);
@@ -296,5 +264,5 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : CResizableDlg(parent, "About", u"CAbout
     ok->SetDefault();
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(ok);
-    LayOut(row, buttons, false);
+    LayOut(row, buttons);
 }

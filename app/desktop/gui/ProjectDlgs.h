@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 
 #include "app/desktop/logic/ProjectDialogs.h"
+#include "app/desktop/wxbase/CResizableDlg.h"
 
 class wxButton;
 class wxChoice;
@@ -18,23 +19,6 @@ class wxStaticText;
 class wxTextCtrl;
 class CLomzoDoc;
 class prjCmdObj_C;
-
-// A resizable dialog whose placement is saved under "{className}-Saved-Position".
-class CResizableDlg : public wxDialog {
-public:
-    CResizableDlg(wxWindow* parent, const wxString& title, std::u16string entry);
-    int ShowModal() override;
-    // Ends the dialog with code: EndModal when it runs modally, else hidden with the code kept
-    // (tests drive dialogs without a modal loop).
-    void Finish(int code);
-
-protected:
-    // Lays the content out above a line and the buttons; sets the minimum size.
-    void LayOut(wxSizer* content, wxSizer* buttons, bool sizeGrip);
-
-private:
-    std::u16string entry_;
-};
 
 // New Project, Save As and Save As Template: one name field (and the templates for New).
 class CNameDlg : public CResizableDlg {

@@ -8,7 +8,7 @@
 #include <wx/slider.h>
 #include <wx/aui/auibar.h>
 
-#include "app/desktop/gui/CommandUi.h"
+#include "app/desktop/wxbase/CommandUi.h"
 #include "app/desktop/logic/DesktopCommands.h"
 #include "app/desktop/logic/FrameLayout.h"
 #include "app/desktop/logic/LomzoDoc.h"

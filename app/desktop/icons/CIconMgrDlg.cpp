@@ -7,9 +7,6 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include "app/common/logic/WindowPlacement.h"
-#include "app/common/wxgui/wxDialogEnd.h"
-#include "app/common/wxgui/wxPlacement.h"
 #include "app/desktop/icons/IconImageList.h"
 #include "app/desktop/logic/DocMapView.h"
 #include "app/desktop/logic/LomzoDoc.h"
@@ -20,7 +17,6 @@ namespace {
 using side_E = IconMgrModel_C::side_E;
 constexpr side_E kProject = IconMgrModel_C::projectSide;
 constexpr side_E kPool = IconMgrModel_C::poolSide;
-constexpr char16_t kEntry[] = u"CIconMgrDlg";
 
 wxListCtrl* makeList(wxWindow* parent, int id) {
     auto* list = new wxListCtrl(parent, id, wxDefaultPosition, parent->FromDIP(wxSize(200, 220)),
@@ -46,8 +42,7 @@ std::vector<int> selectedRows(const wxListCtrl* list) {
 
 CIconMgrDlg::CIconMgrDlg(wxWindow* parent, CLomzoDoc& doc, IconImageList_C& systemIcons,
                          IconImageList_C& projectIcons, bool importFirst)
-    : wxDialog(parent, wxID_ANY, "Icon Manager", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxResizableDialog_C(parent, "Icon Manager", u"CIconMgrDlg"),
       model_(doc),
       images_{&projectIcons, &systemIcons},
       importFirst_(importFirst) {
@@ -127,11 +122,7 @@ int CIconMgrDlg::ShowModal() {
         importFirst_ = false;
         if (!RunImportFirst()) return wxID_CANCEL;
     }
-    const vuWString_C entry = DialogPositionEntry(kEntry);
-    RestoreWindowPlacement(this, kDialogPositionsKey, entry.Str());
-    const int code = wxDialog::ShowModal();
-    SaveWindowPlacement(this, kDialogPositionsKey, entry.Str());
-    return code;
+    return wxResizableDialog_C::ShowModal();
 }
 
 bool CIconMgrDlg::RunImportFirst() {
@@ -140,10 +131,6 @@ bool CIconMgrDlg::RunImportFirst() {
     fillSide(kPool);
     UpdateButtons();
     return true;
-}
-
-void CIconMgrDlg::Finish(int code) {
-    wxEndDialogWith(*this, code);
 }
 
 void CIconMgrDlg::FillLists() {

@@ -8,8 +8,7 @@
 // when that was cancelled. Its size and place are kept under "CIconMgrDlg-Saved-Position".
 #pragma once
 
-#include <wx/dialog.h>
-
+#include "app/common/wxgui/wxResizableDialog.h"
 #include "app/desktop/icons/IconMgrModel.h"
 
 class wxButton;
@@ -18,7 +17,7 @@ class wxListEvent;
 class CLomzoDoc;
 class IconImageList_C;
 
-class CIconMgrDlg : public wxDialog {
+class CIconMgrDlg : public wxResizableDialog_C {
 public:
     // The controls' ids.
     enum : int {
@@ -42,8 +41,6 @@ public:
     int ShowModal() override;
     // The import of import mode; false when the file choice was cancelled.
     bool RunImportFirst();
-    // Ends the dialog: EndModal when it runs modally, else hidden (tests run it without a loop).
-    void Finish(int code);
 
     IconMgrModel_C& Model() { return model_; }
     wxListCtrl* ProjectList() const { return lists_[IconMgrModel_C::projectSide]; }

@@ -2,7 +2,7 @@
 // mnemonic, the key shown beside it, the status-bar help, the tool tip and the picture; and the
 // shapes made of those commands: the main menu, the three tool bars, the zoom menu of the status
 // bar's "100%" button and the key table. Menus and tool bars are built from these tables only
-// (gui/CommandUi.h), so a command reads the same and shows the same picture wherever it appears.
+// (wxbase/CommandUi.h), so a command reads the same and shows the same picture wherever it appears.
 //
 // Pictures are PNG files under res/desktop/commands: "<name>-16.png" and "<name>-32.png" for the
 // picture name <name> (drawn by res/desktop/commands/draw-pictures.sh).

@@ -71,6 +71,7 @@ public:
     // "cmd.log" in the workspace manager's program folder. Null when no document was set.
     static prjCmdObj_C* g_GetPrjCmdObj();
     static void SetDocument(CLomzoDoc* doc);
+    static CLomzoDoc* GetDocument();
     // Ends the facade (the log gets its closing lines); the next use makes a new one. Nothing
     // happens when none was made: a run that recorded nothing leaves no log.
     static void CloseLog();
@@ -97,3 +98,6 @@ bool RunTestProcedure(std::u16string_view name);
 void testProjectFunction();
 // What the procedures call last: the application's DoAppExit (set at start-up).
 void SetTestProcedureExit(void (*appExit)());
+
+// Hides the POI tip of the program's document's shown map view (dialogs call it when they open).
+void HideActivePOIInfoTip();

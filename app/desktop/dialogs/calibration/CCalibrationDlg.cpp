@@ -89,7 +89,7 @@ CCalibrationDlg::CCalibrationDlg(wxWindow* parent, mvPoint_S image, PrjPrompts_V
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    LayOut(content, buttons, true);
+    LayOut(content, buttons);
     SetSize(FromDIP(wxSize(360, -1)).x, GetSize().y);
 
     // What is typed into X and Y later is not read: the clicked pixel is the point.
@@ -134,7 +134,7 @@ CCalibRefPointListDlg::CCalibRefPointListDlg(wxWindow* parent, PrjPrompts_V& pro
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    LayOut(content, buttons, true);
+    LayOut(content, buttons);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnOK(); });
 }

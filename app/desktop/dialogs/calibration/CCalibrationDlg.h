@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/desktop/dialogs/calibration/CalibPntModel.h"
-#include "app/desktop/gui/ProjectDlgs.h"
+#include "app/desktop/wxbase/CResizableDlg.h"
 #include "app/desktop/mapview/mapGeometry.h"
 
 class PrjPrompts_V;

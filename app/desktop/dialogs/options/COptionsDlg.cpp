@@ -45,7 +45,7 @@ CXFolderDialog::CXFolderDialog(wxWindow* parent, std::u16string_view initial, Pr
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    LayOut(content, buttons, true);
+    LayOut(content, buttons);
 
     dirs_->GetTreeCtrl()->Bind(wxEVT_TREE_SEL_CHANGED, &CXFolderDialog::onFolderSelected, this);
     combo_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { OnHistoryChosen(e.GetSelection()); });
@@ -109,7 +109,7 @@ COptionsDlg::COptionsDlg(wxWindow* parent, optionsApply_S apply, PrjPrompts_V& p
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    LayOut(content, buttons, true);
+    LayOut(content, buttons);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, idBrowse);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     runPicker = [this](std::u16string_view initial) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/desktop/dialogs/options/FolderHistory.h"
-#include "app/desktop/gui/ProjectDlgs.h"
+#include "app/desktop/wxbase/CResizableDlg.h"
 
 class PrjPrompts_V;
 class wxComboBox;

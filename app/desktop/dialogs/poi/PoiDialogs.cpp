@@ -9,10 +9,7 @@
 #include <wx/toolbar.h>
 #include <wx/artprov.h>
 
-#include "app/common/logic/WindowPlacement.h"
 #include "app/common/logic/poipage/POIFieldTypes.h"
-#include "app/common/wxgui/wxDialogEnd.h"
-#include "app/common/wxgui/wxPlacement.h"
 #include "app/desktop/panes/properties/FieldValues.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnRecords.h"
@@ -30,30 +27,6 @@ wxSizer* okCancel(wxWindow* parent, bool cancel) {
 std::u16string textOf(const char16_t* t) { return t ? std::u16string(t) : std::u16string(); }
 
 }  // namespace
-
-// ---------------------------------------------------------------- the resizable dialog
-
-poiDialog_C::poiDialog_C(wxWindow* parent, const wxString& title, std::u16string_view className)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      entry_(DialogPositionEntry(className).Str()) {}
-
-int poiDialog_C::ShowModal() {
-    RestoreWindowPlacement(this, kDialogPositionsKey, entry_);
-    const int code = wxDialog::ShowModal();
-    SaveWindowPlacement(this, kDialogPositionsKey, entry_);
-    return code;
-}
-
-void poiDialog_C::Finish(int code) { wxEndDialogWith(*this, code); }
-
-void poiDialog_C::LayOut(wxSizer* content, wxSizer* buttons) {
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(content, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(10)));
-    top->Add(new wxStaticLine(this, 1002), wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
-    top->Add(buttons, wxSizerFlags().Right().Border(wxALL, FromDIP(10)));
-    SetSizerAndFit(top);
-    SetMinSize(GetSize());
-}
 
 // ---------------------------------------------------------------- Add POI
 

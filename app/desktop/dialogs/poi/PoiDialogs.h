@@ -10,6 +10,7 @@
 
 #include <wx/dialog.h>
 
+#include "app/common/wxgui/wxResizableDialog.h"
 #include "app/desktop/dialogs/poi/PoiDialogModels.h"
 #include "app/desktop/panes/typetree/CPOITypeTreeCtrl.h"
 
@@ -18,20 +19,8 @@ class wxImageList;
 class wxTextCtrl;
 class wxToolBar;
 
-// A resizable dialog whose placement is kept under "{className}-Saved-Position".
-class poiDialog_C : public wxDialog {
-public:
-    poiDialog_C(wxWindow* parent, const wxString& title, std::u16string_view className);
-    int ShowModal() override;
-    // Ends with code whether it runs modal or is only shown (tests).
-    void Finish(int code);
-
-protected:
-    void LayOut(wxSizer* content, wxSizer* buttons);
-
-private:
-    std::u16string entry_;
-};
+// Each is the shared resizable dialog that keeps its placement.
+using poiDialog_C = wxResizableDialog_C;
 
 // The type trees of the dialogs draw the project's icons.
 struct poiDialogIcons_S {

@@ -8,8 +8,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "app/desktop/gui/CommandUi.h"
-#include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/wxbase/CommandUi.h"
+#include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/logic/PrjCmdObj.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/gui/CommandUi.h"
+#include "app/desktop/wxbase/CommandUi.h"
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/logic/DesktopCommands.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/common/wxgui/wxPngBitmap.h"
-#include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/icons/IconImageList.h"
 
 namespace {

@@ -19,8 +19,9 @@ namespace {
 using guitest::settle;
 using guitest::shot;
 
-// A dialog shown without its modal loop, pictured, and closed again.
-void shotOfDialog(const std::string& dir, const char* name, wxDialog& dialog) {
+// A dialog shown without its modal loop where it would open, pictured, and closed again.
+void shotOfDialog(const std::string& dir, const char* name, wxResizableDialog_C& dialog) {
+    dialog.PlaceAsStored();
     dialog.Show();
     settle();
     EXPECT_TRUE(shot(dir, name));

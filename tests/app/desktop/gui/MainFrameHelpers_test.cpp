@@ -15,6 +15,7 @@
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/logic/DesktopCommands.h"
+#include "app/desktop/logic/PrjCmdObj.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
 #include "tests/support/scopedEnv.h"
 
@@ -68,7 +69,11 @@ TEST_F(FrameHelpersTest, GetMainFrameIsTheFrameFromItsMakingToItsEnd) {
 }
 
 TEST_F(FrameHelpersTest, HideActivePOIInfoTipReachesOnlyTheShownView) {
-    HideActivePOIInfoTip();  // no frame: nothing happens
+    HideActivePOIInfoTip();  // no program document: nothing happens
+    struct recorded {
+        explicit recorded(CLomzoDoc& doc) { prjCmdObj_C::SetDocument(&doc); }
+        ~recorded() { prjCmdObj_C::SetDocument(nullptr); }
+    } programDocument(doc);
     makeProjectWithMaps(u"Tour", {"Bay", "Cove"});
     openFrame();
     HideActivePOIInfoTip();  // no project open: no view to ask

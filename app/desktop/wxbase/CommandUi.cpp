@@ -1,4 +1,4 @@
-#include "app/desktop/gui/CommandUi.h"
+#include "app/desktop/wxbase/CommandUi.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
-#include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/logic/DesktopCommands.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/desktop/gui/DesktopArt.h"
+#include "app/desktop/wxbase/DesktopArt.h"
 
 #include <cstddef>
 #include <string>

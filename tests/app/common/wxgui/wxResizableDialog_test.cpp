@@ -1,0 +1,144 @@
+// The shared resizable dialog's placement under a virtual display: where it opens with nothing
+// stored, and that a stored placement comes back exactly, opening after opening.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "app/common/logic/WindowPlacement.h"
+#include "app/common/wxgui/wxResizableDialog.h"
+#include "base/settings/Registry.h"
+#include "tests/support/prjTestTree.h"
+#include "tests/support/scopedEnv.h"
+
+namespace {
+
+// Runs events until done() holds or rounds of 25 ms passed (two seconds); done()'s last answer.
+bool waitUntil(const std::function<bool()>& done, int rounds = 80) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        if (done()) return true;
+        wxMilliSleep(25);
+    }
+    return done();
+}
+
+class sampleDialog : public wxResizableDialog_C {
+public:
+    explicit sampleDialog(wxWindow* parent) : wxResizableDialog_C(parent, "Sample", u"CSampleDlg") {
+        auto* content = new wxBoxSizer(wxVERTICAL);
+        content->Add(new wxStaticText(this, wxID_ANY, "Some text"), wxSizerFlags().Border(wxALL, 4));
+        content->SetMinSize(FromDIP(wxSize(240, 120)));
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        buttons->Add(new wxStaticText(this, wxID_ANY, "buttons"));
+        LayOut(content, buttons);
+    }
+};
+
+std::u16string storedText() {
+    CRegistry reg;
+    if (!reg.Open(kDialogPositionsKey)) return {};
+    CRegEntry& entry = reg[u"CSampleDlg-Saved-Position"];
+    return entry.HasValue() ? std::u16string(entry.GetString().Str()) : std::u16string();
+}
+
+class ResizableDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(300, 200), wxSize(700, 460));
+        parent->Show();
+        // A window manager may place a new window where it likes; a move after it shows holds.
+        waitUntil([] { return false; }, 10);
+        parent->Move(300, 200);
+        ASSERT_TRUE(waitUntil([&] { return parent->GetPosition() == wxPoint(300, 200); }));
+    }
+    void TearDown() override {
+        parent->Destroy();
+        wxYield();
+    }
+
+    prjtest::tempTree t;
+    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
+    wxFrame* parent = nullptr;
+};
+
+TEST_F(ResizableDialogTest, WithNothingStoredItOpensCentredOnItsParent) {
+    sampleDialog dialog(parent);
+    dialog.PlaceAsStored();
+    dialog.Show();
+    const wxPoint centre = parent->GetRect().GetPosition() + parent->GetSize() / 2;
+    const auto centred = [&] {
+        const wxRect r = dialog.GetRect();
+        const wxPoint mine = r.GetPosition() + r.GetSize() / 2;
+        return std::abs(mine.x - centre.x) <= 1 && std::abs(mine.y - centre.y) <= 1;
+    };
+    EXPECT_TRUE(waitUntil(centred)) << "dialog " << dialog.GetRect().x << "," << dialog.GetRect().y << " " << dialog.GetRect().width << "x" << dialog.GetRect().height << " parent " << parent->GetRect().x << "," << parent->GetRect().y << " " << parent->GetRect().width << "x" << parent->GetRect().height;
+
+    // A place stored off every display counts as nothing stored.
+    dialog.Hide();
+    WindowPlacement_S off;
+    off.rect = pxRect_S::At(40000, 40000, 400, 300);
+    ASSERT_TRUE(SaveWindowPlacement(kDialogPositionsKey, u"CSampleDlg-Saved-Position", off));
+    sampleDialog again(parent);
+    again.PlaceAsStored();
+    again.Show();
+    EXPECT_TRUE(waitUntil([&] {
+        const wxRect r = again.GetRect();
+        return std::abs(r.x + r.width / 2 - centre.x) <= 1 && std::abs(r.y + r.height / 2 - centre.y) <= 1;
+    }));
+}
+
+TEST_F(ResizableDialogTest, AStoredPlacementComesBackExactlyOpeningAfterOpening) {
+    {
+        sampleDialog dialog(parent);
+        dialog.PlaceAsStored();
+        dialog.Show();
+        dialog.SetPosition(wxPoint(150, 120));
+        dialog.SetClientSize(wxSize(430, 270));
+        ASSERT_TRUE(waitUntil([&] { return dialog.GetPosition() == wxPoint(150, 120); }));
+        dialog.SavePlacement();
+    }
+    const std::u16string first = storedText();
+    EXPECT_EQ(u"150 120 430 270 0", first);
+    // Each opening puts it back and each closing saves it: nothing drifts.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        sampleDialog dialog(parent);
+        dialog.PlaceAsStored();
+        dialog.Show();
+        EXPECT_TRUE(waitUntil([&] { return dialog.GetPosition() == wxPoint(150, 120); }));
+        EXPECT_EQ(wxSize(430, 270), dialog.GetClientSize());
+        dialog.SavePlacement();
+        EXPECT_EQ(first, storedText());
+    }
+}
+
+TEST_F(ResizableDialogTest, ShowModalPlacesRunsAndSaves) {
+    WindowPlacement_S stored;
+    stored.rect = pxRect_S::At(120, 90, 60, 20);  // under the minimum: the laid-out size stays
+    ASSERT_TRUE(SaveWindowPlacement(kDialogPositionsKey, u"CSampleDlg-Saved-Position", stored));
+    sampleDialog dialog(parent);
+    const wxSize laidOut = dialog.GetClientSize();
+    wxPoint seen;
+    dialog.CallAfter([&] {
+        waitUntil([&] { return dialog.GetPosition() == wxPoint(120, 90); });
+        seen = dialog.GetPosition();
+        dialog.Move(160, 100);
+        waitUntil([&] { return dialog.GetPosition() == wxPoint(160, 100); });
+        dialog.Finish(wxID_OK);
+    });
+    EXPECT_EQ(wxID_OK, dialog.ShowModal());
+    EXPECT_EQ(wxPoint(120, 90), seen);
+    EXPECT_EQ(laidOut, dialog.GetClientSize());
+    const std::optional<WindowPlacement_S> saved =
+        LoadWindowPlacement(kDialogPositionsKey, u"CSampleDlg-Saved-Position");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(pxRect_S::At(160, 100, laidOut.x, laidOut.y), saved->rect);
+}
+
+}  // namespace

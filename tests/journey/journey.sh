@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The whole journey: the desktop and the handheld test programs in turn on one scratch folder
+# (an empty home, a storage card), each run one program start. Run under xvfb-run.
+# Usage: journey.sh JOURNEY_DESKTOP JOURNEY_HANDHELD
+set -euo pipefail
+desktop=$1
+handheld=$2
+tmp=$(mktemp -d)
+[ -n "${JOURNEY_KEEP:-}" ] || trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/home" "$tmp/card" "$tmp/pictures"
+export JOURNEY_DIR=$tmp HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
+export RAVLET_PROGRAM_DIR=$tmp/prog RAVLET_STORAGE_CARDS=$tmp/card
+start=$(date +%s)
+step() {
+  local program=$1 test=$2
+  echo "== $test"
+  local out=$tmp/$test.log rc=0
+  timeout 60 "$program" --gtest_filter="Journey.$test" >"$out" 2>&1 || rc=$?
+  # One test ran and passed (a misspelt name would run none).
+  if [ "$rc" -ne 0 ] || ! grep -q '^\[  PASSED  \] 1 test' "$out"; then
+    cat "$out"; echo "FAIL: $test (exit $rc)"; exit 1
+  fi
+}
+step "$desktop" DesktopFirstStartToArchive
+step "$handheld" HandheldImportsAndEdits
+step "$desktop" DesktopOpensTheHandheldsProject
+step "$handheld" HandheldReopensWithNothingLost
+step "$desktop" DesktopReopensWithNothingLost
+echo "journey: 5 steps passed in $(( $(date +%s) - start )) s"
