@@ -9,7 +9,6 @@
 #include <wx/textctrl.h>
 #include <wx/webview.h>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 
@@ -27,7 +26,6 @@
 #include "app/handheld/ui/PrjOpening.h"
 #include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
-#include "base/imaging/imgCodec.h"
 #include "base/project/PrjPrompts.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
@@ -35,8 +33,7 @@
 #include "base/projectdb/kwnObject.h"
 #include "base/settings/vuWxText.h"
 #include "base/vusys/vuText.h"
-#include "base/workspace/PrjWorkspaceMgr.h"
-#include "base/workspace/ProjectArchive.h"
+#include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
 #include "tests/support/scopedEnv.h"
 #include "tests/support/testFolder.h"
@@ -58,22 +55,8 @@ bool waitFor(const std::function<bool()>& done) {
     return done();
 }
 
-// The factory with a script per dialog instead of modal loops; records the titles shown.
-struct scriptedFactory : HhDialogFactory_C {
-    std::deque<std::function<void(wxDialog&)>> scripts;
-    std::vector<std::string> shown;
-    int RunDialog(wxDialog& dialog) override {
-        dialog.Show();
-        settle();
-        shown.push_back(dialog.GetTitle().utf8_string());
-        if (!scripts.empty()) {
-            auto script = std::move(scripts.front());
-            scripts.pop_front();
-            script(dialog);
-        }
-        settle();
-        return dialog.GetReturnCode();
-    }
+// The scripted factory; no link starts a program.
+struct scriptedFactory : hhdialogtest::scriptedFactory {
     void NoLauncher() {
         launcher_ = HhLauncher_C([](const std::vector<std::string>&, std::string& error) {
             error = "no handler in tests";
@@ -82,12 +65,7 @@ struct scriptedFactory : HhDialogFactory_C {
     }
 };
 
-template <typename D>
-D& as(wxDialog& dialog) {
-    D* d = dynamic_cast<D*>(&dialog);
-    EXPECT_NE(nullptr, d);
-    return *d;
-}
+using hhdialogtest::as;
 
 bool pageShows(HtmlViewDlg_C& page, const char16_t* text) {
     return page.Model().Page().find(text) != std::u16string::npos;
@@ -134,34 +112,17 @@ protected:
     // Telephone and a Rating field and the note field, and the POIs "Pier" and "Dock" (with a
 // note), exported.
     void ExportTour() {
-        fs::create_directories(folder_.Native("desk"));
-        const std::u16string root = folder_.File("desk") + u"/";
-        PrjScriptedPrompts_C quiet;
-        PrjWorkspaceMgr_C desk;
-        desk.Init(root + u"prog/");
-        ASSERT_EQ(prjErrOk, desk.SetWorkspace(root + u"ws/"));
-        desk.SetPrompts(&quiet);
-        PrjErr err = -1;
-        desk.CreatePrj(u"Tour", err);
-        ASSERT_EQ(prjErrOk, err);
-        imgImage_C picture;
-        ASSERT_TRUE(picture.Create(600, 500));
-        picture.Fill({30, 120, 200});
-        std::u16string why;
-        ASSERT_TRUE(imgSaveFile(root + u"Harbour.jpg", picture.View(), imgFormat_E::Jpeg, why));
-        kwnMapRec_S* map = desk.AddMapImage(root + u"Harbour.jpg", err);
-        ASSERT_NE(nullptr, map);
-        kwnDB_S* db = desk.GetPrjDBHandle()->db.get();
-        kwnTypeRec_S* place = kwnNewType(db, nullptr, u"Place", u"");
-        ASSERT_NE(nullptr, kwnNewType(db, place, u"Cafe", u""));
-        ASSERT_NE(nullptr, kwnAddTypeField(db, u"Phone", place, 5));
-        ASSERT_NE(nullptr, kwnAddTypeField(db, u"Stars", place, 9));
-        ASSERT_NE(nullptr, kwnNewPoi(db, u"Pier", place, map, {300, 250}, {}));
-        kwnPoiRec_S* dock = kwnNewPoi(db, u"Dock", place, map, {200, 150}, {});
-        ASSERT_NE(nullptr, dock);
-        ASSERT_NE(nullptr, kwnNewValue(db, dock, kwnAddTypeField(db, u"_Note", place, 12), u"Ferry at 9"));
         archive_ = folder_.File("Tour.bwm");
-        ASSERT_EQ(prjErrOk, ExportPrj(desk, u"Tour", archive_, nullptr, why)) << vuUtf16ToUtf8(why);
+        hhdialogtest::exportTour(folder_.File("desk") + u"/", archive_, [](kwnDB_S* db, kwnMapRec_S* map) {
+            kwnTypeRec_S* place = kwnNewType(db, nullptr, u"Place", u"");
+            ASSERT_NE(nullptr, kwnNewType(db, place, u"Cafe", u""));
+            ASSERT_NE(nullptr, kwnAddTypeField(db, u"Phone", place, 5));
+            ASSERT_NE(nullptr, kwnAddTypeField(db, u"Stars", place, 9));
+            ASSERT_NE(nullptr, kwnNewPoi(db, u"Pier", place, map, {300, 250}, {}));
+            kwnPoiRec_S* dock = kwnNewPoi(db, u"Dock", place, map, {200, 150}, {});
+            ASSERT_NE(nullptr, dock);
+            ASSERT_NE(nullptr, kwnNewValue(db, dock, kwnAddTypeField(db, u"_Note", place, 12), u"Ferry at 9"));
+        });
     }
     // The frame at a screen size with the imported project's map open.
     void OpenFrame(const HhScreen_S& screen) {
