@@ -5,6 +5,7 @@
 // script. RAVLET_SCREENSHOT_DIR set: the pages and dialogs are written there.
 #include <gtest/gtest.h>
 
+#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/webview.h>
@@ -14,6 +15,7 @@
 
 #include "app/common/logic/poipage/POIPageLink.h"
 #include "app/common/wxgui/wxPageView.h"
+#include "app/handheld/dialogs/CNameListDialog.h"
 #include "app/handheld/dialogs/HhDialogFactory.h"
 #include "app/handheld/dialogs/HtmlViewDlg.h"
 #include "app/handheld/dialogs/PoiEditDlgs.h"
@@ -308,6 +310,30 @@ TEST_F(PoiPageTest, PageFromTheMapEditNoteAndDelete) {
         EXPECT_TRUE(MapDraws(made));
         CloseFrame();
     }
+}
+
+// Details from the search, Delete POI on the page: the search's list no longer holds the POI
+// and the map view's selection let go of it.
+TEST_F(PoiPageTest, DeleteFromThePageOfASearch) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(HhQvgaScreen()));
+    kwnPoiRec_S* pier = Find(u"Pier");
+    ASSERT_NE(nullptr, pier);
+    view_->Model().ShowPOI(pier);
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& search = as<CNameListDialog>(d);
+        ASSERT_EQ(2, search.List()->GetItemCount());
+        EXPECT_EQ("Pier", search.List()->GetItemText(1).utf8_string());
+        search.List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        hhguitest::click(d.FindWindow(CNameListDialog::idDetails));
+        ASSERT_EQ(1, search.List()->GetItemCount()) << "the deleted POI left the list";
+        EXPECT_EQ("Dock", search.List()->GetItemText(0).utf8_string());
+        hhguitest::click(d.FindWindow(wxID_CANCEL));
+    });
+    factory_.scripts.push_back([&](wxDialog& d) { Menu(&d, hhCmdPageDeletePoi); });
+    Menu(frame_, hhCmdSearch);
+    EXPECT_EQ((std::vector<std::string>{"Search", "POI"}), factory_.shown);
+    EXPECT_EQ(nullptr, view_->Model().Selected());
+    EXPECT_EQ(nullptr, Find(u"Pier"));
 }
 
 // A project without any type: Take Note says why and opens nothing.
