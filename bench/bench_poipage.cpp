@@ -23,23 +23,9 @@
 #include "base/projectdb/kwnObject.h"
 #include "base/vusys/vuText.h"
 #include "bench/benchCommand.h"
+#include "bench/benchPageEnv.h"
 
 namespace {
-
-class benchPageEnv_C : public POIPageEnv_V {
-public:
-    benchPageEnv_C(std::u16string folder, kwnDB_S* db) : folder_(std::move(folder)), db_(db) {}
-    std::u16string ProgramFolder() const override { return folder_; }
-    std::u16string AttachFilePath(std::u16string_view name) const override { return folder_ + std::u16string(name); }
-    std::u16string IconPath(std::u16string_view) const override { return {}; }
-    int PictureWidthPx(std::u16string_view path) override { return widths_.WidthPx(path); }
-    kwnDB_S* ProjectDB() const override { return db_; }
-
-private:
-    std::u16string folder_;
-    kwnDB_S* db_;
-    POIPictureWidths_C widths_;
-};
 
 int argValue(const std::vector<std::string>& args, const char* name, int fallback) {
     for (size_t i = 0; i + 1 < args.size(); ++i) {
