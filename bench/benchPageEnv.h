@@ -2,10 +2,46 @@
 // in one folder, the project database given.
 #pragma once
 
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/common/logic/poipage/POIHtmlBuilder.h"
 #include "app/common/logic/poipage/POIPictureWidth.h"
+#include "base/projectdb/kwnDB.h"
+#include "base/vusys/vuText.h"
+
+// A scratch folder under /tmp holding a new project database ("bwuser.poi"); the database
+// closes and the folder goes with the object.
+class benchScratchProject_C {
+public:
+    // False (the reason on standard error under command's name): no folder or no database.
+    bool Open(const char* command) {
+        char pattern[] = "/tmp/ravlet-bench-page-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::fprintf(stderr, "%s: cannot make a scratch folder\n", command);
+            return false;
+        }
+        dir = std::string(pattern) + "/";
+        folder = vuUtf8ToUtf16(dir);
+        open_ = kwnOpenDB(&db, (folder + u"bwuser.poi").c_str());
+        if (!open_) std::fprintf(stderr, "%s: %s\n", command, vuUtf16ToUtf8(db.lastError).c_str());
+        return open_;
+    }
+    ~benchScratchProject_C() {
+        if (open_) kwnCloseDB(&db);
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    kwnDB_S db;
+    std::string dir;         // ends with "/"
+    std::u16string folder;   // the same
+
+private:
+    bool open_ = false;
+};
 
 class benchPageEnv_C : public POIPageEnv_V {
 public:

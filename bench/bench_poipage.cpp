@@ -38,21 +38,12 @@ int runPageBuild(const std::vector<std::string>& args) {
     const int fields = std::clamp(argValue(args, "--fields", 50), 1, 10000);
     const int pictures = std::clamp(argValue(args, "--pictures", 10), 0, 1000);
     const int builds = std::clamp(argValue(args, "--builds", 200), 1, 100000);
-    char pattern[] = "/tmp/ravlet-bench-page-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::fprintf(stderr, "page-build: cannot make a scratch folder\n");
-        return 1;
-    }
-    const std::string dir = std::string(pattern) + "/";
-    const std::u16string folder = vuUtf8ToUtf16(dir);
+    benchScratchProject_C scratch;
+    if (!scratch.Open("page-build")) return 1;
+    kwnDB_S& db = scratch.db;
+    const std::u16string& folder = scratch.folder;
     int rc = 0;
     {
-        kwnDB_S db;
-        if (!kwnOpenDB(&db, (folder + u"bwuser.poi").c_str())) {
-            std::fprintf(stderr, "page-build: %s\n", vuUtf16ToUtf8(db.lastError).c_str());
-            std::filesystem::remove_all(dir);
-            return 1;
-        }
         imgImage_C picture;
         picture.Create(640, 480);
         picture.Fill({90, 140, 200});
@@ -101,9 +92,7 @@ int runPageBuild(const std::vector<std::string>& args) {
             std::printf("result: fields=%d pictures=%d chars=%zu cold_seconds=%.6f seconds=%.6f\n", fields, pictures,
                         page.size(), coldSeconds, times[times.size() / 2]);
         }
-        kwnCloseDB(&db);
     }
-    std::filesystem::remove_all(dir);
     return rc;
 }
 

@@ -9,8 +9,6 @@
 //   again_ms   the median of N (default 9) later shows, each after the tip was hidden
 // and prints "result: ... seconds=S" with S the first show. The style sheet comes from the
 // build's (or install's) share folder beside the executable.
-#include <dlfcn.h>
-
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -35,22 +33,12 @@
 #include "base/settings/WorkspaceFolders.h"
 #include "base/vusys/vuSysInfo.h"
 #include "base/vusys/vuText.h"
+#include "bench/benchDisplay.h"
 #include "bench/benchPageEnv.h"
 
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Waits until the X server has handled everything sent so far (gdk_display_sync).
-void roundTrip() {
-    using getDefault_t = void* (*)();
-    using sync_t = void (*)(void*);
-    static auto getDefault = reinterpret_cast<getDefault_t>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static auto sync = reinterpret_cast<sync_t>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
-    if (getDefault && sync) sync(getDefault());
-}
+double now() { return benchNow(); }
 
 template <typename Done>
 bool runUntil(Done done, double seconds) {
@@ -69,11 +57,6 @@ int argValue(int argc, char** argv, const char* name, int fallback) {
     return fallback;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 int run(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "tip-show") != 0) {
         std::fprintf(stderr, "usage: ravlet-bench-pages tip-show [--shows N] [--idle-ms MS]\n");
@@ -82,20 +65,11 @@ int run(int argc, char** argv) {
     const int shows = std::clamp(argValue(argc, argv, "--shows", 9), 1, 1000);
     const int idleMs = std::clamp(argValue(argc, argv, "--idle-ms", 3000), 0, 60000);
 
-    char pattern[] = "/tmp/ravlet-bench-tip-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::fprintf(stderr, "tip-show: cannot make a scratch folder\n");
-        return 1;
-    }
-    const std::string dir = std::string(pattern) + "/";
-    const std::u16string folder = vuUtf8ToUtf16(dir);
+    benchScratchProject_C scratch;
+    if (!scratch.Open("tip-show")) return 1;
+    kwnDB_S& db = scratch.db;
+    const std::u16string& folder = scratch.folder;
     int rc = 0;
-    kwnDB_S db;
-    if (!kwnOpenDB(&db, (folder + u"bwuser.poi").c_str())) {
-        std::fprintf(stderr, "tip-show: %s\n", vuUtf16ToUtf8(db.lastError).c_str());
-        std::filesystem::remove_all(dir);
-        return 1;
-    }
     // A POI as a user makes one: a name, a type and a few values.
     kwnMapRec_S* map = kwnNewMap(&db, u"Harbour", u"harbour.jpg");
     kwnTypeRec_S* type = kwnNewType(&db, nullptr, u"Cafe", u"pin");
@@ -121,7 +95,7 @@ int run(int argc, char** argv) {
         tip->ShowPage(file.url, PoiTipContentSize(file.page), {corner.x - 8, corner.y - 8, corner.x + 8, corner.y + 8},
                       {});
         if (!runUntil([&] { return tip->PageView()->LastLoadedUrl() == file.url; }, 20)) return -1;
-        roundTrip();
+        benchRoundTrip();
         return (now() - t0) * 1000;
     };
     const double first = showOnce();
@@ -140,13 +114,11 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "tip-show: the page did not load in the tip\n");
         rc = 1;
     } else {
-        std::printf("result: first_ms=%.1f again_ms=%.1f shows=%d seconds=%.4f\n", first, median(again), shows,
+        std::printf("result: first_ms=%.1f again_ms=%.1f shows=%d seconds=%.4f\n", first, benchMedian(again), shows,
                     first / 1000);
     }
     tip->Destroy();
     frame->Destroy();
-    kwnCloseDB(&db);
-    std::filesystem::remove_all(dir);
     return rc;
 }
 
