@@ -39,21 +39,12 @@
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/vusys/vuText.h"
+#include "bench/benchDisplay.h"
 
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Waits until the X server has handled everything sent so far (gdk_display_sync).
-void roundTrip() {
-    using getDefault_t = void* (*)();
-    using sync_t = void (*)(void*);
-    static auto getDefault = reinterpret_cast<getDefault_t>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static auto sync = reinterpret_cast<sync_t>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
-    if (getDefault && sync) sync(getDefault());
-}
+double now() { return benchNow(); }
+void roundTrip() { benchRoundTrip(); }
 
 double paintOnce(CMainAreaMapWnd* w) {
     const double t0 = now();
@@ -63,10 +54,7 @@ double paintOnce(CMainAreaMapWnd* w) {
     return now() - t0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+double median(std::vector<double> v) { return benchMedian(std::move(v)); }
 
 class benchEnv_C : public mapViewEnv_V {
 public:
