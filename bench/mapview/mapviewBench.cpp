@@ -26,21 +26,12 @@
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/vusys/vuText.h"
+#include "bench/benchDisplay.h"
 
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Waits until the X server has handled everything sent so far (gdk_display_sync).
-void roundTrip() {
-    using getDefault_t = void* (*)();
-    using sync_t = void (*)(void*);
-    static auto getDefault = reinterpret_cast<getDefault_t>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static auto sync = reinterpret_cast<sync_t>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
-    if (getDefault && sync) sync(getDefault());
-}
+double now() { return benchNow(); }
+void roundTrip() { benchRoundTrip(); }
 
 double paintOnce(CMainAreaMapWnd* w) {
     const double t0 = now();
@@ -50,10 +41,7 @@ double paintOnce(CMainAreaMapWnd* w) {
     return now() - t0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+double median(std::vector<double> v) { return benchMedian(std::move(v)); }
 
 int run(int argc, char** argv) {
     if (argc < 2) {
