@@ -330,9 +330,8 @@ DocMapView_V* CLomzoDoc::OpenMapWnd(kwnMapRec_S* map, bool activate) {
     SetModifiedFlag(true);
     panes_.ProjectTree().AddProjectTreeItem(view, title.Str(), map->fBeCal == 1, global);
     if (activate) {
-        if (global) view->CreateGlobalImage();
-        else view->LoadMapImage(mgr_.GetMapImagePath(map->fFile ? map->fFile : u"").Str());
-        zoomChanged();
+        // Shown as a map chosen in the project tree is: its picture, the POI list and the overview.
+        ActivateMapWnd(view);
         panes_.ProjectTree().SelectProjectTreeItem(view);
     }
     return view;

@@ -121,6 +121,31 @@ TEST_F(docTest, TheZoomControlsFollowTheShownViewAndAreClearedWithTheProject) {
     doc.Panes().Reset();
 }
 
+// A map inserted into the project is the shown one: the overview and the POI list follow it, as
+// they follow a map chosen in the project tree.
+TEST_F(docTest, AnInsertedMapIsFollowedByTheOverviewAndThePoiList) {
+    struct followOverview : OverviewPane_V {
+        DocMapView_V* followed = nullptr;
+        void FollowMapView(DocMapView_V* view) override { followed = view; }
+    } overview;
+    struct followList : PoiListPane_V {
+        DocMapView_V* activated = nullptr;
+        void OnMapViewActivated(DocMapView_V* view) override { activated = view; }
+    } list;
+    doc.Panes().SetOverview(&overview);
+    doc.Panes().SetPoiList(&list);
+    ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
+    for (const char* name : {"A.png", "B.png"}) {
+        SCOPED_TRACE(name);
+        doc.InsertMapFiles({picture(name)});
+        DocMapView_V* shown = doc.GetActiveMapWnd();
+        ASSERT_NE(nullptr, shown);
+        EXPECT_EQ(shown, overview.followed);
+        EXPECT_EQ(shown, list.activated);
+    }
+    doc.Panes().Reset();
+}
+
 // The type tree is filled from each project made or opened, after the panes were emptied of the
 // one before.
 TEST_F(docTest, TheTypeTreeIsFilledForEveryProjectMadeOrOpened) {
