@@ -19,6 +19,8 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "tests/support/screenPicture.h"
+
 namespace journey {
 
 // Lets the toolkit run until cond holds or ms have passed; returns cond's last value.
@@ -30,6 +32,14 @@ inline bool waitUntil(const std::function<bool()>& cond, int ms = 3000) {
         wxYield();
         wxMilliSleep(10);
     }
+}
+
+// A line saying which step a run has reached, with the seconds since the run started.
+inline void step(const char* what) {
+    static const auto start = std::chrono::steady_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("[journey %6.1f s] %s\n", ms.count() / 1000.0, what);
+    std::fflush(stdout);
 }
 
 // A few rounds of events, for layout and painting before a picture.
@@ -116,13 +126,8 @@ inline void picture(wxWindow* window, const std::string& name) {
     const char* out = std::getenv("RAVLET_SCREENSHOT_DIR");
     if (!out || !*out) return;
     settle();
-    const wxRect r = window->GetScreenRect();
     const std::string path = std::string(out) + "/" + name + ".png";
-    const std::string crop = std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
-                             "+" + std::to_string(r.y);
-    // Each argument as it stands; NODISABLE: a synchronous run would grey the windows out first.
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", path.c_str(), nullptr};
-    EXPECT_EQ(0, wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE)) << path;
+    EXPECT_TRUE(writeScreenPicture(window, path)) << path;
     std::printf("%s\n", path.c_str());
 }
 

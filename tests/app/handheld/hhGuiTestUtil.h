@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "tests/support/screenPicture.h"
+
 namespace hhguitest {
 
 inline void settle() {
@@ -31,13 +33,7 @@ inline wxImage grab(wxWindow* window) {
     window->Refresh();
     window->Update();
     settlePaint();
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
+    return copyClientArea(window);
 }
 
 // A window's picture, written when RAVLET_SCREENSHOT_DIR is set.
@@ -55,13 +51,7 @@ inline void screenshotScreen(wxWindow* window, const std::string& name) {
     window->Refresh();
     window->Update();
     settlePaint();
-    const wxRect r = window->GetScreenRect();
-    const std::string crop = std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
-                             "+" + std::to_string(r.y);
-    const std::string path = std::string(dir) + "/" + name + ".png";
-    // Arguments as they are, whatever the path holds; NODISABLE keeps the windows as shown.
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", path.c_str(), nullptr};
-    wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    writeScreenPicture(window, std::string(dir) + "/" + name + ".png");
 }
 
 inline void click(wxWindow* button) {
