@@ -37,6 +37,7 @@
 #include "tests/journey/journeyDriver.h"
 #include "tests/journey/journeyFacts.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/wxGrab.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CLomzoApp);
 
@@ -167,23 +168,10 @@ protected:
         auto* view = static_cast<docMapView_C*>(doc().GetActiveMapWnd());
         return view && view->GetMapRec() && !view->GetMapRec()->fMapGlobal ? view : nullptr;
     }
-    // The map window as on screen.
-    static wxImage grab(wxWindow* window) {
-        window->Refresh();
-        window->Update();
-        journey::settle();
-        const wxSize size = window->GetClientSize();
-        wxBitmap bitmap(size);
-        wxMemoryDC memory(bitmap);
-        wxClientDC client(window);
-        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-        memory.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    }
     // The colour the window shows at an image point of its map is the picture's there.
     void expectMapShows(docMapView_C* view, mvPoint_S image, imgRgb_S colour) {
         const mvPoint_S at = view->View().ImageToClient(image);
-        const wxImage shot = grab(view->Window());
+        const wxImage shot = wxtest::grab(view->Window());
         ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < shot.GetWidth() && at.y < shot.GetHeight())
             << "image point " << image.x << "," << image.y << " is on screen";
         EXPECT_NEAR(colour.r, shot.GetRed(at.x, at.y), 40) << image.x << "," << image.y;
@@ -345,7 +333,7 @@ TEST_F(Journey, DesktopReopensWithNothingLost) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    journey::failOnToolkitAsserts();
+    FailTestsOnWxAsserts();
     CLomzoApp::SetMapViewFactoryMaker(&CreateDesktopMapViewFactory);
     CLomzoApp::SetPrompts(&g_prompts);
     wxApp::SetInstance(new CLomzoApp);

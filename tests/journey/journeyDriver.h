@@ -18,6 +18,8 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "tests/support/wxTestAsserts.h"
+
 namespace journey {
 
 // Lets the toolkit run until cond holds or ms have passed; returns cond's last value.
@@ -108,15 +110,6 @@ private:
     std::deque<script_S> scripts_;
     int running_ = 0;
 };
-
-// A failed check of the toolkit fails the test instead of asking on screen (nobody answers).
-inline void failOnToolkitAsserts() {
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                          const wxString& msg) {
-        ADD_FAILURE() << "wx assert " << cond.utf8_string() << " in " << func.utf8_string() << " ("
-                      << file.utf8_string() << ":" << line << "): " << msg.utf8_string();
-    });
-}
 
 // A button pressed as a click on it sends it.
 inline void press(wxWindow* parent, int id) {

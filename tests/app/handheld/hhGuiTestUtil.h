@@ -4,13 +4,13 @@
 
 #include <stdlib.h>
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include <string>
+
+#include "tests/support/wxGrab.h"
 
 namespace hhguitest {
 
@@ -18,27 +18,8 @@ inline void settle() {
     for (int i = 0; i < 5; ++i) wxYield();
 }
 
-// Until the screen shows what was drawn: GTK paints on its frame clock, not at once.
-inline void settlePaint() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(20);
-    }
-}
-
-// A window's client area as shown, its children included (X copies them with the window).
-inline wxImage grab(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    settlePaint();
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
+using wxtest::grab;
+using wxtest::settlePaint;
 
 // A window's picture, written when RAVLET_SCREENSHOT_DIR is set.
 inline void screenshot(wxWindow* window, const std::string& name) {
