@@ -20,7 +20,7 @@ mkdir -p "$tmp/home/Documents" "$tmp/demo/prog" "$tmp/demo/ws"
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data RAVLET_PROGRAM_DIR=$tmp/demo/prog
 "$build/bin/ravlet-demo" "$tmp/demo/prog" "$tmp/demo/ws" >/dev/null
 # The POI pages' style sheet and pictures, as the build puts them beside the program.
-cp -r "$build/bin/POI_Info.css" "$build/bin/Res" "$tmp/demo/prog/"
+cp -r "$build/share/ravlet/POI_Info.css" "$build/share/ravlet/Res" "$tmp/demo/prog/"
 
 RAVLET_SCREENSHOT_DIR="$out" RAVLET_DEMO_DIR="$tmp/demo" timeout 180 \
     xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/desktop_gui_tests" \

@@ -257,6 +257,12 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
               treeRows())
         << "the map's picture in the tree turns calibrated";
     EXPECT_EQ(1, view->GetMapRec()->fBeCal);
+    // The picture of the README's first steps: the desktop with its calibrated map.
+    if (std::getenv("RAVLET_SCREENSHOT_DIR")) {
+        frame()->SetSize(0, 0, 1280, 800);
+        menu(frame(), cmdZoomFit);
+        journey::picture(frame(), "first-steps-desktop");
+    }
     // The status bar gives the longitude and latitude under the pointer.
     journey::mouse(view->Window(), wxEVT_MOTION, wxPoint(view->View().ImageToClient({400, 300}).x,
                                                            view->View().ImageToClient({400, 300}).y));

@@ -154,6 +154,7 @@ TEST_F(Journey, HandheldImportsAndEdits) {
     EXPECT_TRUE(fs::exists(workspace / projectName / "bwuser.poi")) << "the workspace lies on the card";
     EXPECT_TRUE(fs::exists(workspace / projectName / "imagegrid/Harbour.jpg/index")) << "the tiles came along";
     ASSERT_NO_FATAL_FAILURE(expectTheMap());
+    journey::picture(frame_, "first-steps-handheld");
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_TRUE(prompts_.Messages().empty()) << vuUtf16ToUtf8(prompts_.Messages().front());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -110,6 +111,22 @@ private:
     std::deque<script_S> scripts_;
     int running_ = 0;
 };
+
+// The picture of a shown window as on screen (web views included), written as {name}.png to
+// RAVLET_SCREENSHOT_DIR when that is set (scripts/screenshots/first-steps.sh); the path printed.
+inline void picture(wxWindow* window, const std::string& name) {
+    const char* out = std::getenv("RAVLET_SCREENSHOT_DIR");
+    if (!out || !*out) return;
+    settle();
+    const wxRect r = window->GetScreenRect();
+    const std::string path = std::string(out) + "/" + name + ".png";
+    const std::string crop = std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
+                             "+" + std::to_string(r.y);
+    // Each argument as it stands; NODISABLE: a synchronous run would grey the windows out first.
+    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", path.c_str(), nullptr};
+    EXPECT_EQ(0, wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE)) << path;
+    std::printf("%s\n", path.c_str());
+}
 
 // A button pressed as a click on it sends it.
 inline void press(wxWindow* parent, int id) {

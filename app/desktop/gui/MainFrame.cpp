@@ -564,6 +564,8 @@ void CMainFrame::setUpCommands() {
     frameCommands_.AddRange(
         cmdThemeFirst, cmdThemeFirst + int(FrameThemes().size()) - 1, [this](int id) { SetTheme(id - cmdThemeFirst); },
         [this](int id, cmdState_S& state) { state.checked = id - cmdThemeFirst == theme_; });
+    // The "UI Theme" submenu itself opens whenever there are themes to choose.
+    frameCommands_.Add(cmdViewThemeMenu, [] {}, [](cmdState_S& state) { state.enabled = !FrameThemes().empty(); });
 
     appCommands_.Add(cmdAppExit, [this] { Close(); });
     appCommands_.Add(cmdAppAbout, [this] { CAboutDlg(this).ShowModal(); });

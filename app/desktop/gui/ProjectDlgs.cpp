@@ -104,8 +104,8 @@ void CNameDlg::OnOK() {
     }
 }
 
-CRenameDlg::CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_V& prompts)
-    : CResizableDlg(parent, "Rename", u"CRenameDlg"), prompts_(prompts) {
+CRenameDlg::CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_V& prompts, rename_F rename)
+    : CResizableDlg(parent, "Rename", u"CRenameDlg"), prompts_(prompts), rename_(std::move(rename)) {
     SetName("CRenameDlg");
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 8)));
     grid->AddGrowableCol(1, 1);
@@ -122,6 +122,11 @@ CRenameDlg::CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_
 void CRenameDlg::OnOK() {
     const std::u16string name = vuFromWxString(name_->GetValue());
     if (!CheckDialogName(name, prompts_)) return;
+    if (rename_ && !rename_(vuWString_C(name))) {
+        name_->SetSelection(-1, -1);
+        name_->SetFocus();
+        return;
+    }
     newName_ = vuWString_C(name);
     Finish(wxID_OK);
 }
@@ -131,11 +136,8 @@ void CRenameDlg::OnOK() {
 CPrjMgrDlg::CPrjMgrDlg(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& preset)
     : CResizableDlg(parent, "Project Manager", u"COptionsDlg"), doc_(doc), model_(doc) {
     SetName("CPrjMgrDlg");
-    askRename_ = [this](const vuWString_C& oldName, vuWString_C& newName) {
-        CRenameDlg dlg(this, oldName, doc_.Prompts());
-        if (dlg.ShowModal() != wxID_OK) return false;
-        newName = dlg.GetNewName();
-        return true;
+    askRename_ = [this](const vuWString_C& oldName, const CRenameDlg::rename_F& rename) {
+        CRenameDlg(this, oldName, doc_.Prompts(), rename).ShowModal();
     };
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
@@ -195,9 +197,8 @@ void CPrjMgrDlg::onOpen() {
 
 void CPrjMgrDlg::onRename() {
     if (model_.GetSelection() < 0) return;
-    vuWString_C newName;
-    if (!askRename_(model_.SelectedName(), newName)) return;
-    model_.Rename(newName.Str());
+    // The model refills its list after each try, keeping the old name selected on a refusal.
+    askRename_(model_.SelectedName(), [this](const vuWString_C& newName) { return model_.Rename(newName.Str()); });
     Refill();
 }
 

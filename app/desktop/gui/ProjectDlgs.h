@@ -38,15 +38,20 @@ private:
     wxChoice* templates_ = nullptr;
 };
 
+// Rename: OK tries the rename at once; a refused name keeps the dialog open with the typed
+// name selected, as New Project does.
 class CRenameDlg : public CResizableDlg {
 public:
-    CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_V& prompts);
+    // Renames to the confirmed name; false when refused (the caller has shown why).
+    using rename_F = std::function<bool(const vuWString_C& newName)>;
+    CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_V& prompts, rename_F rename = {});
     wxTextCtrl* NameEdit() const { return name_; }
     const vuWString_C& GetNewName() const { return newName_; }
     void OnOK();
 
 private:
     PrjPrompts_V& prompts_;
+    rename_F rename_;
     wxTextCtrl* name_ = nullptr;
     vuWString_C newName_;
 };
@@ -56,8 +61,9 @@ public:
     // preset: the project to select (empty: the open one).
     CPrjMgrDlg(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& preset = vuWString_C());
 
-    // Asks for the new name of a project (the Rename dialog; tests replace it). False: cancelled.
-    using renameAsker_F = std::function<bool(const vuWString_C& oldName, vuWString_C& newName)>;
+    // Asks for the new name of a project and hands each confirmed name to rename until one
+    // is accepted or the user cancels (the Rename dialog; tests replace it).
+    using renameAsker_F = std::function<void(const vuWString_C& oldName, const CRenameDlg::rename_F& rename)>;
     void SetRenameAsker(renameAsker_F asker) { askRename_ = std::move(asker); }
 
     PrjMgrModel_C& Model() { return model_; }

@@ -184,6 +184,8 @@ bool CLomzoDoc::SaveAsPrj(std::u16string_view name) {
         opened = mgr_.SaveAsPrj(name, err);
     }
     if (!opened || err != prjErrOk) {
+        // The reason reaches the user; the Save As dialog stays open for another name.
+        showError(err, name);
         if (!mgr_.IsPrjOpen()) enterNoProject();
         return false;
     }

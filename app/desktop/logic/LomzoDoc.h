@@ -60,7 +60,8 @@ public:
 
     // --- the project operations (called by prjCmdObj_C) ----------------------------------------
     // Each returns false on failure or cancel; failures are shown with the error box, except
-    // SavePrj's and SaveAsPrj's (their callers keep the window or dialog open).
+    // SavePrj's (the save question's caller keeps the window open). A failed SaveAsPrj shows
+    // its reason and its dialog stays open.
     bool NewPrj(std::u16string_view name, std::u16string_view templateName);
     bool OpenPrj(std::u16string_view name);
     bool SavePrj();

@@ -85,8 +85,10 @@ void POIHtmlBuilder_C::Build(std::u16string& page, int mode) {
 
 void POIHtmlBuilder_C::writeHead(std::u16string& page) const {
     page += u"<html>\n<head>\n<title>POI Info</title>\n";
+    // The page file is UTF-16; without its own charset the engine would read the (UTF-8) sheet
+    // as UTF-16 too, and no rule of it would apply.
     appendEscaped(page, u"<link rel=\"stylesheet\" href=\"", FileUrl(programFolder_ + u"POI_Info.css"),
-                  u"\" type=\"text/css\">\n");
+                  u"\" type=\"text/css\" charset=\"utf-8\">\n");
     page += u"</head>\n";
 }
 

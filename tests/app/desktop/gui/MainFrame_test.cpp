@@ -2,6 +2,8 @@
 // the settings file, the pane and bar toggles, the themes and the zoom controls.
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
+
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
@@ -362,6 +364,50 @@ TEST_F(MainFrameTest, ThemesAreChosenFromTheMenuAndKept) {
     close(false);  // kept at once, not only when the window closes
     open();
     EXPECT_EQ(1, frame->GetTheme());
+}
+
+// View > UI Theme offers the theme bar's themes, the current one checked, and switches both.
+TEST_F(MainFrameTest, TheThemeSubmenuListsTheBarsThemesAndSwitches) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    wxMenuItem* item = bar->FindItem(cmdViewThemeMenu);
+    ASSERT_TRUE(item && item->GetSubMenu());
+    wxMenu* themes = item->GetSubMenu();
+    auto* choice = wxDynamicCast(frame->FindWindow("ThemeChoice"), wxChoice);
+    ASSERT_TRUE(choice);
+    ASSERT_EQ(choice->GetCount(), themes->GetMenuItemCount());
+    for (unsigned i = 0; i < choice->GetCount(); ++i)
+        EXPECT_EQ(choice->GetString(i), themes->FindItemByPosition(i)->GetItemLabelText()) << i;
+
+    // The menus as they are about to open: the View menu, then the submenu.
+    auto openMenus = [&] {
+        wxMenu* view = nullptr;
+        bar->FindItem(cmdViewThemeMenu, &view);
+        ASSERT_TRUE(view);
+        view->UpdateUI(frame);
+        themes->UpdateUI(frame);
+    };
+    const int last = int(choice->GetCount()) - 1;
+    for (int pick : {last, 0}) {
+        SCOPED_TRACE(pick);
+        openMenus();
+        EXPECT_TRUE(item->IsEnabled()) << "the submenu opens";
+        const int shown = frame->GetTheme();
+        for (unsigned i = 0; i < themes->GetMenuItemCount(); ++i)
+            EXPECT_EQ(int(i) == shown, themes->FindItemByPosition(i)->IsChecked()) << i;
+        EXPECT_TRUE(themes->FindItemByPosition(pick)->IsEnabled());
+        command(themes->FindItemByPosition(pick)->GetId());
+        EXPECT_EQ(pick, frame->GetTheme());
+        EXPECT_EQ(pick, choice->GetSelection()) << "the bar follows the menu";
+    }
+    // A theme chosen on the bar is the one checked in the menu.
+    choice->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetInt(1);
+    chosen.SetEventObject(choice);
+    choice->ProcessWindowEvent(chosen);
+    openMenus();
+    EXPECT_TRUE(themes->FindItemByPosition(1)->IsChecked());
+    EXPECT_FALSE(themes->FindItemByPosition(0)->IsChecked());
 }
 
 TEST_F(MainFrameTest, ClearPanesResetsTheZoomControlsAndShowsTheEmptyProperties) {

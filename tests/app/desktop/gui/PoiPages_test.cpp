@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include <wx/textctrl.h>
 
@@ -54,8 +55,11 @@ protected:
     std::unique_ptr<MapViewFactory_V> makeMapViews(wxWindow* mapArea) override {
         return CreateDesktopMapViewFactory(mapArea, doc, options);
     }
-    // A project with one map and one POI whose value holds a script tag.
+    // A project with one map and one POI whose value holds a script tag. The program folder
+    // holds the build's style sheet, as an installed program's does.
     kwnPoiRec_S* MakeProject() {
+        std::filesystem::copy_file(RAVLET_BUILD_SHARE_DIR "POI_Info.css", t.p("prog/POI_Info.css"),
+                                   std::filesystem::copy_options::overwrite_existing);
         t.write("src/.keep", "");
         std::u16string error;
         EXPECT_TRUE(imgSaveFile(t.w("src/Harbour.png"), testPicture(400, 300).View(), imgFormat_E::Png, error));
@@ -110,6 +114,10 @@ TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
         const std::string text = script(page, "document.body.innerText");
         EXPECT_NE(std::string::npos, text.find("Blue Cup")) << text;
         EXPECT_NE(std::string::npos, text.find("<script>document.title='ran'</script>")) << text;
+        // The style sheet applies (the header is bold, with its rule below), though the page
+        // file is UTF-16 and the sheet is not.
+        EXPECT_EQ("700 2px", script(page, "var h = getComputedStyle(document.querySelector('.POIHdr'));"
+                                          "h.fontWeight + ' ' + h.borderBottomWidth"));
     }
 
     view->View().HidePOIInfoTip();

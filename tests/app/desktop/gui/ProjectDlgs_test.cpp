@@ -110,10 +110,9 @@ TEST_F(GuiTest, ProjectManagerCreatesOpensRenamesAndDeletes) {
     // Rename beta to Delta; then Gamma to Delta, which exists: the error box, Gamma stays selected.
     CPrjMgrDlg mgrDlg(frame, doc);
     vuWString_C answer(u"Delta");
-    mgrDlg.SetRenameAsker([&](const vuWString_C& oldName, vuWString_C& newName) {
+    mgrDlg.SetRenameAsker([&](const vuWString_C& oldName, const CRenameDlg::rename_F& rename) {
         EXPECT_FALSE(oldName.IsEmpty());
-        newName = answer;
-        return true;
+        rename(answer);
     });
     mgrDlg.Model().SetSelection(1);
     mgrDlg.Refill();
@@ -144,6 +143,68 @@ TEST_F(GuiTest, ProjectManagerCreatesOpensRenamesAndDeletes) {
         for (char16_t c : wide) bytes += {char(c), '\0'};
         EXPECT_NE(std::string::npos, log.find(bytes)) << call;
     }
+}
+
+// Whether the name edit holds text with all of it selected (ready to be typed over).
+bool wholeNameSelected(wxTextCtrl* edit, const char* text) {
+    long from = 0, to = 0;
+    edit->GetSelection(&from, &to);
+    return edit->GetValue() == text && from == 0 && to == long(edit->GetValue().length());
+}
+
+TEST_F(GuiTest, ARefusedSaveAsSaysWhyAndKeepsItsDialogOpen) {
+    ASSERT_TRUE(cmd().NewPrj(u"Alpha", u""));
+    ASSERT_TRUE(cmd().NewPrj(u"Beta", u""));
+    CNameDlg dlg(frame, CNameDlg::SaveAs, doc);
+    dlg.Show();
+    for (const char* refused : {"alpha", "a/b"}) {
+        prompts.shown.clear();
+        dlg.NameEdit()->ChangeValue(refused);
+        dlg.NameEdit()->SetInsertionPointEnd();
+        click(&dlg, wxID_OK);
+        EXPECT_EQ(strings{"Name exists or is invaild. Please give another new name."}, prompts.shown) << refused;
+        EXPECT_TRUE(dlg.IsShown()) << refused;
+        EXPECT_EQ(0, dlg.GetReturnCode()) << refused;
+        EXPECT_TRUE(wholeNameSelected(dlg.NameEdit(), refused)) << refused;
+        EXPECT_EQ(u"Beta", doc.GetTitle().Str());
+    }
+    prompts.shown.clear();
+    dlg.NameEdit()->ChangeValue("Gamma");
+    click(&dlg, wxID_OK);
+    EXPECT_EQ(wxID_OK, dlg.GetReturnCode());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(u"Gamma", doc.GetTitle().Str());
+}
+
+TEST_F(GuiTest, ARefusedRenameKeepsItsDialogOpenWithTheNameSelected) {
+    for (const char16_t* name : {u"Alpha", u"Beta"}) ASSERT_TRUE(cmd().NewPrj(name, u""));
+    CPrjMgrDlg mgrDlg(frame, doc);
+    int tries = 0;
+    mgrDlg.SetRenameAsker([&](const vuWString_C& oldName, const CRenameDlg::rename_F& rename) {
+        EXPECT_EQ(u"Beta", oldName.Str());
+        CRenameDlg dlg(&mgrDlg, oldName, doc.Prompts(), rename);
+        dlg.Show();
+        for (const char* refused : {"alpha", "a/b"}) {
+            prompts.shown.clear();
+            dlg.NameEdit()->ChangeValue(refused);
+            dlg.NameEdit()->SetInsertionPointEnd();
+            click(&dlg, wxID_OK);
+            ++tries;
+            EXPECT_EQ(strings{"Name exists or is invaild. Please give another new name."}, prompts.shown);
+            EXPECT_TRUE(dlg.IsShown()) << refused;
+            EXPECT_EQ(0, dlg.GetReturnCode()) << refused;
+            EXPECT_TRUE(wholeNameSelected(dlg.NameEdit(), refused)) << refused;
+        }
+        dlg.NameEdit()->ChangeValue("Delta");
+        click(&dlg, wxID_OK);
+        EXPECT_EQ(wxID_OK, dlg.GetReturnCode());
+    });
+    ASSERT_EQ("Beta", mgrDlg.List()->GetStringSelection()) << "the open project";
+    click(&mgrDlg, CPrjMgrDlg::idRename);
+    EXPECT_EQ(2, tries);
+    EXPECT_EQ((strings{"Alpha", "Delta"}), listed(mgrDlg.List()));
+    EXPECT_EQ("Delta", mgrDlg.List()->GetStringSelection());
+    EXPECT_EQ(u"Delta", doc.GetTitle().Str());
 }
 
 TEST_F(GuiTest, ImportSelectsTheImportedProjectsAndCancelShowsNoManager) {

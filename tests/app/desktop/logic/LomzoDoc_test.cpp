@@ -89,10 +89,14 @@ TEST_F(docTest, FailuresShowTheErrorBoxWithTheName) {
     }
     EXPECT_EQ("Failed to open project - " + t.p("missing %s.bwm") + ".", prompts.shown[0]);
 
-    prompts.shown.clear();
-    EXPECT_FALSE(doc.SaveAsPrj(u"alpha"));
-    EXPECT_TRUE(prompts.shown.empty()) << "a refused Save As shows nothing: its dialog stays open";
-    EXPECT_EQ(u"Alpha", doc.GetTitle().Str());
+    // A refused Save As says why (the name exists, or cannot be a folder's) and changes nothing.
+    for (const char16_t* name : {u"alpha", u"a/b"}) {
+        prompts.shown.clear();
+        EXPECT_FALSE(doc.SaveAsPrj(name));
+        EXPECT_EQ(strings{"Name exists or is invaild. Please give another new name."}, prompts.shown);
+        EXPECT_EQ(u"Alpha", doc.GetTitle().Str());
+        EXPECT_TRUE(doc.HasProject());
+    }
 }
 
 TEST_F(docTest, AFailureAfterTheProjectClosedLeavesNoProject) {

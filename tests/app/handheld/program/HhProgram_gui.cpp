@@ -3,6 +3,9 @@
 // buttons click only when released over themselves. RAVLET_SCREENSHOT_DIR set: the windows'
 // pictures are written there.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <stdlib.h>
 
 #include <fstream>
@@ -260,12 +263,32 @@ TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
         EXPECT_EQ("210,245,255", std::to_string(shot.GetRed(empty.x, empty.y)) + "," +
                                      std::to_string(shot.GetGreen(empty.x, empty.y)) + "," +
                                      std::to_string(shot.GetBlue(empty.x, empty.y)));
+        // The picture shows the box ticked, as the dialog opens.
+        screenshot(dialog, screen.IsHighRes() ? "handheld-options-vga" : "handheld-options-qvga");
+        // A ticked box reads clearly on the dialog colour: ticked and clear, the box itself
+        // (the square at the control's left) differs strongly in many pixels.
+        {
+            const wxRect box = dialog->Overview()->GetRect();
+            const int side = std::min(box.height, 24);
+            const wxRect square(box.x, box.y + (box.height - side) / 2, side, side);
+            const wxImage ticked = grab(dialog);
+            dialog->Overview()->SetValue(false);
+            const wxImage clear = grab(dialog);
+            dialog->Overview()->SetValue(true);
+            auto luma = [](const wxImage& image, int x, int y) {
+                return (299 * image.GetRed(x, y) + 587 * image.GetGreen(x, y) + 114 * image.GetBlue(x, y)) / 1000;
+            };
+            int strong = 0;
+            for (int y = square.GetTop(); y <= square.GetBottom(); ++y)
+                for (int x = square.GetLeft(); x <= square.GetRight(); ++x)
+                    if (std::abs(luma(ticked, x, y) - luma(clear, x, y)) > 60) ++strong;
+            EXPECT_GE(strong, side * side / 5) << "pixels of the box that the tick changes clearly";
+        }
         dialog->Workspaces()->SetSelection(1);
         dialog->Overview()->SetValue(false);
         const HhOptions_C::choice_S choice = dialog->GetChoice();
         EXPECT_EQ(folder_.Native("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(choice.workspace));
         EXPECT_FALSE(choice.overview);
-        screenshot(dialog, screen.IsHighRes() ? "handheld-options-vga" : "handheld-options-qvga");
         dialog->Destroy();
         frame->Destroy();
         settle();

@@ -11,7 +11,7 @@ namespace {
 
 const std::u16string head =
     u"<html>\n<head>\n<title>POI Info</title>\n"
-    u"<link rel=\"stylesheet\" href=\"file:///opt/rv/POI_Info.css\" type=\"text/css\">\n</head>\n";
+    u"<link rel=\"stylesheet\" href=\"file:///opt/rv/POI_Info.css\" type=\"text/css\" charset=\"utf-8\">\n</head>\n";
 const std::u16string table = u"<table width=100% border=0 cellspacing=6 cellpadding=0>\n";
 const std::u16string row = u"<tr><td><SPAN class=BodyText>";
 const std::u16string end = u"</span></td></tr>";
