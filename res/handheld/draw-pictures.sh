@@ -40,6 +40,10 @@ draw delete -fill '#E6E6E6' -stroke "$ink" -strokewidth 4 -draw 'polygon 16,18 4
     -draw 'line 10,14 54,14' -draw 'rectangle 26,6 38,12' -strokewidth 3 -draw 'line 27,26 28,50' -draw 'line 37,26 36,50'
 draw import -fill '#7FB8E6' -stroke "$ink" -strokewidth 4 -draw 'roundrectangle 8,36 56,58 4,4' \
     -fill '#2E7D32' -stroke none -draw 'rectangle 27,4 37,28' -draw 'polygon 16,24 48,24 32,42'
+# The POI page's Back and Edit tools.
+draw back -fill "$ink" -stroke none -draw 'polygon 6,32 30,10 30,24 58,24 58,40 30,40 30,54'
+draw edit -fill '#F9A825' -stroke "$ink" -strokewidth 3 -draw 'polygon 44,8 56,20 24,52 8,56 12,40' \
+    -fill "$ink" -stroke none -draw 'polygon 8,56 12,46 18,52'
 draw generic_type -fill '#F9A825' -stroke "$ink" -strokewidth 4 \
     -draw 'path "M 32,60 C 32,60 10,34 10,24 A 22,22 0 1 1 54,24 C 54,34 32,60 32,60 Z"' \
     -fill white -draw 'circle 32,24 32,15'

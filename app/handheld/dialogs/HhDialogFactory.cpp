@@ -4,9 +4,12 @@
 #include "app/handheld/dialogs/CImportDialog.h"
 #include "app/handheld/dialogs/CMapListDialog.h"
 #include "app/handheld/dialogs/CNameListDialog.h"
+#include "app/handheld/dialogs/HtmlViewDlg.h"
+#include "app/handheld/dialogs/PoiEditDlgs.h"
 #include "app/handheld/dialogs/ProjMgrDlg.h"
 #include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/projectdb/kwnObjMaps.h"
 
 namespace {
 
@@ -87,4 +90,44 @@ void HhDialogFactory_C::PrjClosed() {
     if (!view_) return;
     view_->Model().OnPrjClosed();
     view_->Redraw();
+}
+
+void HhDialogFactory_C::ShowPoiPage(kwnPoiRec_S* poi, amPageMode_E mode) {
+    if (!poi) return;
+    HtmlViewDlg_C dialog(frame_, *this, launcher_, poi, mode == amPageEdit ? hhPageEdit : hhPageDetails);
+    RunDialog(dialog);
+}
+
+void HhDialogFactory_C::ShowNoteSummary() {
+    HtmlViewDlg_C dialog(frame_, *this, launcher_, nullptr, hhPageNotes);
+    RunDialog(dialog);
+}
+
+void HhDialogFactory_C::AddPoi(kwnMapRec_S* map, kwnPixel_S pixel, kwnLonLat_S lonLat) {
+    kwnPrjDB_S* prj = mgr().GetPrjDBHandle();
+    if (!prj || !prj->db || !map) return;
+    CAddPOIDlg dialog(frame_, prj->db.get(), map, pixel, lonLat);
+    RunDialog(dialog);
+}
+
+void HhDialogFactory_C::TakeNote(kwnPoiRec_S* poi) {
+    if (!poi) return;
+    const std::u16string why = HhNoteModel_C(poi).WhyNoNote();
+    if (!why.empty()) {
+        if (PrjPrompts_V* prompts = mgr().GetPrompts()) prompts->ShowInfo(why);
+        return;
+    }
+    CAddNoteDialog dialog(frame_, poi);
+    RunDialog(dialog);
+}
+
+void HhDialogFactory_C::EditPoiName(kwnPoiRec_S* poi) {
+    CAddPOIDlg dialog(frame_, poi);
+    RunDialog(dialog);
+}
+
+bool HhDialogFactory_C::EditField(kwnPoiRec_S* poi, kwnFieldDefRec_S* field) {
+    CInputFieldDlg dialog(frame_, poi, field);
+    RunDialog(dialog);
+    return dialog.IsChanged();
 }

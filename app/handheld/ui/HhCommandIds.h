@@ -1,5 +1,5 @@
 // Every command id of the handheld program: the main menu, the map toolbar, the map view's
-// tap-and-hold menus and its overlay buttons. Each number is given once here; the catalogue
+// tap-and-hold menus and its overlay buttons, and the POI page's command bar. Each number is given once here; the catalogue
 // (HhCommands.h) says which of them the menu and the toolbar show, and the map view
 // (AreaMapModel.h) which of them it carries out.
 //
@@ -30,4 +30,10 @@ enum HhCommandId_E : int {
     hhCmdDetails = 32797 - hhCmdOffset,
     hhCmdSearch = 32799 - hhCmdOffset,
     hhCmdAbout = 57664 - hhCmdOffset,
+    // The POI page's command bar: its toolbar and its menu.
+    hhCmdPageBack = 32775 - hhCmdOffset,      // toolbar "Back"
+    hhCmdPageTakeNote = 32787 - hhCmdOffset,  // menu and toolbar "Take Note"
+    hhCmdPageMenuBack = 32788 - hhCmdOffset,  // menu "Back"
+    hhCmdPageEdit = 32790 - hhCmdOffset,      // menu and toolbar "Edit"
+    hhCmdPageDeletePoi = 32798 - hhCmdOffset, // menu "Delete POI"
 };

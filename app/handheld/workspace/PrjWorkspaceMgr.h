@@ -64,6 +64,7 @@ public:
     // and so before OpenPrj, DeletePrj of the open project and an import that replaces it.
     void SetDocument(PrjDocument_V* document) { document_ = document; }
     PrjPrompts_V* GetPrompts() const { return prompts_; }
+    PrjDocument_V* GetDocument() const { return document_; }
     // Makes the project database objects (PrjDBSession_C unless replaced, as tests do).
     void SetPrjDBSessionFactory(PrjDBSessionFactory_F factory) { factory_ = std::move(factory); }
 

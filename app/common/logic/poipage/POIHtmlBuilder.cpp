@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
+#include "app/common/logic/poipage/POINoteField.h"
 #include "app/common/logic/poipage/POIPageText.h"
 #include "app/common/logic/poipage/Rating.h"
 #include "base/geo/LatLongValue.h"
@@ -314,19 +315,7 @@ void POIHtmlBuilder_C::writeRatingPicture(std::u16string& row, std::u16string_vi
 }
 
 void POIHtmlBuilder_C::writeNotesTable(std::u16string& page) {
-    kwnDB_S* db = env_.ProjectDB();
-    if (!db) return;
-    kwnObjList_S roots;
-    kwnGetChildObjs(db, kwnObjTypeD, &roots, kwnObjTypeD, 0);
-    auto* root = static_cast<kwnTypeRec_S*>(roots.GetHead());
-    if (!root) return;
-    kwnObjList_S fields;
-    kwnGetTypeFields(root, &fields);
-    kwnFieldDefRec_S* noteField = nullptr;
-    for (const kwnObjNode_S* n = fields.head; n && !noteField; n = n->next) {
-        auto* f = static_cast<kwnFieldDefRec_S*>(n->rec);
-        if (textOf(f->fName) == poiNoteFieldName && f->fObjType == poiFieldText) noteField = f;
-    }
+    kwnFieldDefRec_S* noteField = POIFindNoteField(env_.ProjectDB());
     if (!noteField) return;
     kwnObjList_S notes;
     kwnGetFieldValues(noteField, &notes);

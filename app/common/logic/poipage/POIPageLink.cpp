@@ -129,7 +129,7 @@ bool POILinkRouter_C::Route(std::u16string_view url) {
         if (rest.starts_with(u"//")) rest = rest.substr(2);
         if (!rest.empty() && rest.back() == u'/') rest.remove_suffix(1);
         std::u16string number;
-        if (!PercentDecode(rest, number) || number.empty()) return refuse(url);
+        if (!PercentDecode(rest, number) || number.empty() || number.size() > telNumberMaxChars) return refuse(url);
         for (char16_t c : number) {
             if (!isDialChar(c)) return refuse(url);
         }

@@ -5,7 +5,8 @@
 //   editfield://4/{field id}      edit the shown POI's value   (a field of its type chain)
 //   addnote://9/{POI id}          add to the POI's note        (the shown POI; any live POI on
 //                                                               the notes summary)
-//   tel://{number}                dial (percent-encoded; digits, blanks and + * # ( ) - . / only)
+//   tel://{number}                dial (percent-encoded; digits, blanks and + * # ( ) - . / only,
+//                                 at most telNumberMaxChars of them)
 // They never reach the web engine. A record link is checked before use: the record must be
 // live, of the named type, and belong to the page as above; anything else is refused.
 //
@@ -23,6 +24,9 @@
 #include "base/projectdb/kwnRecords.h"
 
 struct kwnDB_S;
+
+// The longest number a telephone link may dial.
+inline constexpr size_t telNumberMaxChars = 64;
 
 enum poiLinkScheme_E : uint8_t { poiLinkEditPoiName, poiLinkEditField, poiLinkAddNote };
 

@@ -1,5 +1,6 @@
 #include "app/desktop/panes/properties/PropValue.h"
 
+#include "app/common/logic/StoreText.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnObject.h"
 
@@ -29,18 +30,11 @@ void propShowStoreError(propEnv_V& env, const kwnRec_S* rec, std::u16string_view
 }
 
 bool propStoreText(propEnv_V& env, kwnRec_S* rec, const char16_t*& field, std::u16string_view text) {
-    kwnDB_S* db = kwnLiveRecDB(rec);
-    if (!db) {
+    if (!kwnLiveRecDB(rec)) {
         propShowStoreError(env, nullptr, kwnNotOpenText);
         return false;
     }
-    const std::u16string copy(text);
-    const char16_t* pooled = kwnDBInternText(db, copy.c_str());
-    if (field == pooled) return true;
-    const char16_t* old = field;
-    field = pooled;
-    if (kwnSaveObj(rec)) return true;
-    field = old;
+    if (StoreRecordText(rec, field, text)) return true;
     propShowStoreError(env, rec, u"The change could not be stored.");
     return false;
 }

@@ -190,6 +190,59 @@ TEST_F(poiPageTest, GoldenHandheldEditPage) {
     EXPECT_NE(std::u16string::npos, details.find(u"<span class=ContentsColor>555 12</span>"));
 }
 
+// One POI through both programs' pages: the telephone (text on the desktop, a dial link on the
+// handheld), the position row (one line, two lines), details against the edit page, and the
+// notes summary, which is the same page in both.
+TEST_F(poiPageTest, GoldenOnePoiOnBothPrograms) {
+    kwnTypeRec_S* shop = kwnNewType(db(), nullptr, u"Shop", u"pin");
+    kwnFieldDefRec_S* tel = Field(shop, u"Tel", poiFieldTelephone);
+    kwnFieldDefRec_S* note = Field(shop, u"_Note", poiFieldText);
+    kwnPoiRec_S* poi = Poi(u"Kiosk", shop, calibrated);
+    Value(poi, tel, u"+31 20");
+    Value(poi, note, u"Open late");
+    const std::u16string editName = u"<a href=\"editpoiname://9/" + id(poi) + u"\">[edit]</a>&nbsp;&nbsp;";
+    const std::u16string lat = u"<span class=ContentsColor>47.500000\u00B0</span>";
+    const std::u16string lon = u"<span class=ContentsColor>-122.250000\u00B0</span>";
+    const std::u16string oneLine = u"<tr><td><span class=GoldLabel>Latitude:&nbsp;&nbsp;</span> " + lat +
+                                   u"&nbsp;&nbsp;&nbsp;&nbsp;<span class=GoldLabel>Longitude:&nbsp;&nbsp;</span> " + lon +
+                                   u"</td></tr>";
+    const std::u16string twoLines = u"<tr><td><span class=GoldLabel>Latitude:&nbsp;&nbsp;&nbsp;&nbsp;</span> " + lat +
+                                    u"<br /><span class=GoldLabel>Longitude:&nbsp;&nbsp;</span> " + lon + u"</td></tr>";
+    const std::u16string type =
+        u"<img src=\"file:///prj/icon/pin.png\" alt=\"pin\">&nbsp;<span class=TypeName>Shop</span>" + end;
+    const std::u16string telLabel = u"<span class=GoldLabel>Tel</span>&nbsp;&nbsp;";
+    const std::u16string telLink = u"<a href=\"tel://%2B31%2020\"> +31 20 </a>" + end;
+    const std::u16string noteRow = row + u"<a href=\"addnote://9/" + id(poi) +
+                                   u"\"><img src=\"file:///opt/rv/Res/note.png\"></a>&nbsp;&nbsp;"
+                                   u"<span class=ContentsColor>Open late</span>" +
+                                   end;
+    const std::u16string body = u"<body>\n";
+    const std::u16string header = u"<span class=POIHdr>Kiosk</span>\n" + table;
+    const std::u16string tail = u"</table></body>\n</html>\n";
+    const std::u16string summary = head + u"<body>\n<span class=POIHdr> Notes </span>\n" + table + row +
+                                   u"<a href=\"addnote://9/" + id(poi) +
+                                   u"\"><img src=\"file:///opt/rv/Res/note.png\"></a>&nbsp;&nbsp;"
+                                   u"<span class=GoldLabel>Kiosk</span>&nbsp;&nbsp;<span class=ContentsColor><br />"
+                                   u"Open late</span>" + end + tail;
+    struct golden { const char* what; POIPageVariant_E variant; int mode; kwnPoiRec_S* poi; std::u16string page; };
+    const golden pages[] = {
+        {"desktop details", POIPageVariant_E::Desktop, POIHtmlBuilder_C::modeDetails, poi,
+         head + body + header + oneLine + row + type + row + telLabel + u"<span class=ContentsColor>+31 20</span>" + end +
+             noteRow + tail},
+        {"handheld details", POIPageVariant_E::Handheld, POIHtmlBuilder_C::modeDetails, poi,
+         head + body + header + twoLines + row + type + row + telLabel + telLink + noteRow + tail},
+        {"handheld edit", POIPageVariant_E::Handheld, POIHtmlBuilder_C::modeEdit, poi,
+         head + body + editName + header + twoLines + row + editName + type + row + u"<a href=\"editfield://4/" + id(tel) +
+             u"\">[edit]</a>&nbsp;&nbsp;" + telLabel + telLink + noteRow + tail},
+        {"desktop notes summary", POIPageVariant_E::Desktop, POIHtmlBuilder_C::modeNotes, nullptr, summary},
+        {"handheld notes summary", POIPageVariant_E::Handheld, POIHtmlBuilder_C::modeNotes, nullptr, summary},
+    };
+    for (const golden& g : pages) {
+        SCOPED_TRACE(g.what);
+        EXPECT_EQ(rows(g.page), rows(build(env, g.poi, g.mode, g.variant)));
+    }
+}
+
 // "<b>&\"'" in every place a text lands comes out as text: no tag, no broken attribute.
 TEST_F(poiPageTest, EveryInsertedTextIsEscaped) {
     const char16_t* evil = u"<b>&\"'";
@@ -227,10 +280,17 @@ TEST_F(poiPageTest, EveryInsertedTextIsEscaped) {
         {"note", u"&nbsp;&nbsp;<span class=ContentsColor>" + escaped + u"</span>"},
         {"text lines", u"<br />" + escaped + u"<br />" + escaped + u"</span>"},
     };
-    const std::u16string page = build(env, poi);
-    for (const place& p : places) EXPECT_NE(std::u16string::npos, page.find(p.fragment)) << p.where << "\n" << rows(page);
-    EXPECT_EQ(std::u16string::npos, page.find(u"<b>")) << rows(page);
-    EXPECT_EQ(std::u16string::npos, page.find(u"\"'")) << rows(page);
+    // The same table for the desktop's page and the handheld's details and edit pages.
+    struct variant { const char* name; POIPageVariant_E variant; int mode; };
+    for (const variant& v : {variant{"desktop", POIPageVariant_E::Desktop, POIHtmlBuilder_C::modeDetails},
+                             variant{"handheld details", POIPageVariant_E::Handheld, POIHtmlBuilder_C::modeDetails},
+                             variant{"handheld edit", POIPageVariant_E::Handheld, POIHtmlBuilder_C::modeEdit}}) {
+        SCOPED_TRACE(v.name);
+        const std::u16string page = build(env, poi, v.mode, v.variant);
+        for (const place& p : places) EXPECT_NE(std::u16string::npos, page.find(p.fragment)) << p.where << "\n" << rows(page);
+        EXPECT_EQ(std::u16string::npos, page.find(u"<b>")) << rows(page);
+        EXPECT_EQ(std::u16string::npos, page.find(u"\"'")) << rows(page);
+    }
 
     const std::u16string handheld = build(env, poi, POIHtmlBuilder_C::modeEdit, POIPageVariant_E::Handheld);
     EXPECT_NE(std::u16string::npos, handheld.find(u"<a href=\"tel://" + encoded + u"\"> " + escaped + u" </a>"));

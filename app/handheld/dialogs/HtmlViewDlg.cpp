@@ -1,0 +1,138 @@
+#include "app/handheld/dialogs/HtmlViewDlg.h"
+
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "app/common/wxgui/wxPageView.h"
+#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/program/HhLook.h"
+#include "app/handheld/ui/HhCommandIds.h"
+#include "app/handheld/workspace/PrjWorkspaceMgr.h"
+
+namespace {
+
+struct pageTool_S {
+    int id;
+    const char* picture;
+    bool check;
+    bool summary;  // on the notes summary's bar too
+};
+constexpr pageTool_S pageTools[] = {
+    {hhCmdPageBack, "back", false, true},
+    {hhCmdPageEdit, "edit", true, false},
+    {hhCmdPageTakeNote, "note", false, false},
+};
+
+}  // namespace
+
+HtmlViewDlg_C::HtmlViewDlg_C(wxWindow* parent, HhPageEditors_V& editors, const HhLauncher_C& launcher,
+                             kwnPoiRec_S* poi, int mode)
+    : CHhDialog(parent, mode == hhPageNotes ? "Notes" : "POI"),
+      model_(handheld::g_GetPrjWorkspaceMgr(), editors, launcher, poi, mode) {
+    view_ = new wxPageView_C(this, model_.Router());
+
+    // The command bar, as the main window's: "Menu" on the left, the tools on the right.
+    bar_ = new wxPanel(this, wxID_ANY);
+    bar_->SetBackgroundColour(wxColour(236, 236, 236));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    if (model_.HasPoiCommands()) {
+        auto* menu = new CIconButton(bar_, hhCmdMenu, "Menu");
+        menu->SetColor(0, 0xECECEC, false);
+        menu->SetColor(2, 0xECECEC, false);
+        row->Add(menu, wxSizerFlags().Expand());
+    }
+    row->AddStretchSpacer();
+    const int edge = HhGetScreen().IconEdgePx();
+    for (const pageTool_S& t : pageTools) {
+        if (!model_.HasPoiCommands() && !t.summary) continue;
+        auto* tool = new CIconButton(bar_, t.id, "", HhPicture(t.picture, edge), wxSize(edge + 6, edge + 6));
+        tool->SetColor(0, 0xD0D0D0, false);
+        tool->SetColor(2, 0xECECEC, false);
+        tool->SetColor(4, 0xECECEC, false);
+        tool->SetCheckMode(t.check);
+        row->Add(tool, wxSizerFlags().Border(wxLEFT, 1));
+    }
+    bar_->SetSizer(row);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(view_, wxSizerFlags(1).Expand());
+    column->Add(bar_, wxSizerFlags().Expand());
+    SetSizer(column);
+    Layout();
+
+    bar_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onShowMenu(); }, hhCmdMenu);
+    bar_->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        if (e.GetId() == hhCmdMenu) return e.Skip();
+        RunCommand(e.GetId());
+    });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) { RunCommand(e.GetId()); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_LEFT) return back();
+        e.Skip();
+    });
+    // An editor a link asks for opens once the link's own event is over.
+    model_.onPending = [this] {
+        CallAfter([this] {
+            model_.RunPending();
+            show();
+        });
+    };
+    model_.RebuildPage();
+    show();
+}
+
+HtmlViewDlg_C::~HtmlViewDlg_C() { model_.onPending = nullptr; }
+
+CIconButton* HtmlViewDlg_C::Tool(int id) const {
+    return id == hhCmdMenu ? nullptr : dynamic_cast<CIconButton*>(bar_->FindWindow(id));
+}
+
+std::unique_ptr<wxMenu> HtmlViewDlg_C::MakeMenu() {
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(hhCmdPageTakeNote, "Take Note");
+    menu->Append(hhCmdPageEdit, "Edit");
+    menu->Append(hhCmdPageDeletePoi, "Delete POI");
+    menu->Append(hhCmdPageMenuBack, "Back");
+    return menu;
+}
+
+void HtmlViewDlg_C::onShowMenu() {
+    std::unique_ptr<wxMenu> menu = MakeMenu();
+    const wxWindow* button = bar_->FindWindow(hhCmdMenu);
+    PopupMenu(menu.get(), button ? button->GetPosition() + bar_->GetPosition() : wxDefaultPosition);
+}
+
+void HtmlViewDlg_C::RunCommand(int id) {
+    switch (id) {
+        case hhCmdPageBack:
+        case hhCmdPageMenuBack:
+            back();
+            return;
+        case hhCmdPageEdit:
+            model_.ToggleEdit();
+            break;
+        case hhCmdPageTakeNote:
+            model_.TakeNote();
+            break;
+        case hhCmdPageDeletePoi:
+            if (model_.DeletePoi()) back();
+            return;
+        default:
+            return;
+    }
+    show();
+}
+
+void HtmlViewDlg_C::back() {
+    wxBusyCursor wait;
+    EndDialog(wxID_OK);
+}
+
+void HtmlViewDlg_C::show() {
+    if (CIconButton* edit = Tool(hhCmdPageEdit)) edit->SetChecked(model_.IsEditChecked());
+    // An empty page leaves the view as it was.
+    if (model_.BuildCount() == shownBuild_ || model_.Page().empty()) return;
+    shownBuild_ = model_.BuildCount();
+    view_->ShowHtml(model_.Page(), model_.BaseFolder());
+    ++shown_;
+}

@@ -1,0 +1,367 @@
+// The POI page and the POI editors under Xvfb, at QVGA and VGA, opened from the map view of a
+// real frame through the program's dialog factory: details, the edit page and its links, a
+// field changed, a note added, the POI renamed and then deleted from its page, the notes
+// summary and a new POI. Each dialog is shown without a modal loop of its own and driven by a
+// script. RAVLET_SCREENSHOT_DIR set: the pages and dialogs are written there.
+#include <gtest/gtest.h>
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/webview.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "app/common/logic/poipage/POIPageLink.h"
+#include "app/common/wxgui/wxPageView.h"
+#include "app/handheld/dialogs/HhDialogFactory.h"
+#include "app/handheld/dialogs/HtmlViewDlg.h"
+#include "app/handheld/dialogs/PoiEditDlgs.h"
+#include "app/handheld/program/CColorButton.h"
+#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/program/CMainFrame.h"
+#include "app/handheld/program/HhLook.h"
+#include "app/handheld/tileview/CAreaMapWnd.h"
+#include "app/handheld/ui/HhOptions.h"
+#include "app/handheld/ui/PrjOpening.h"
+#include "app/handheld/workspace/PrjMapLists.h"
+#include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/imaging/imgCodec.h"
+#include "base/project/PrjPrompts.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnObjTypes.h"
+#include "base/projectdb/kwnObject.h"
+#include "base/settings/vuWxText.h"
+#include "base/vusys/vuText.h"
+#include "base/workspace/PrjWorkspaceMgr.h"
+#include "base/workspace/ProjectArchive.h"
+#include "tests/app/handheld/hhGuiTestUtil.h"
+#include "tests/support/scopedEnv.h"
+#include "tests/support/testFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using hhguitest::screenshotScreen;
+using hhguitest::settle;
+using hhguitest::settlePaint;
+
+// Runs events until done() holds, for at most about five seconds.
+bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 250 && !done(); ++i) {
+        wxYield();
+        wxMilliSleep(20);
+    }
+    return done();
+}
+
+// The factory with a script per dialog instead of modal loops; records the titles shown.
+struct scriptedFactory : HhDialogFactory_C {
+    std::deque<std::function<void(wxDialog&)>> scripts;
+    std::vector<std::string> shown;
+    int RunDialog(wxDialog& dialog) override {
+        dialog.Show();
+        settle();
+        shown.push_back(dialog.GetTitle().utf8_string());
+        if (!scripts.empty()) {
+            auto script = std::move(scripts.front());
+            scripts.pop_front();
+            script(dialog);
+        }
+        settle();
+        return dialog.GetReturnCode();
+    }
+    void NoLauncher() {
+        launcher_ = HhLauncher_C([](const std::vector<std::string>&, std::string& error) {
+            error = "no handler in tests";
+            return false;
+        });
+    }
+};
+
+template <typename D>
+D& as(wxDialog& dialog) {
+    D* d = dynamic_cast<D*>(&dialog);
+    EXPECT_NE(nullptr, d);
+    return *d;
+}
+
+bool pageShows(HtmlViewDlg_C& page, const char16_t* text) {
+    return page.Model().Page().find(text) != std::u16string::npos;
+}
+
+// The page as the engine shows it: loaded, then painted.
+void waitForPage(HtmlViewDlg_C& page) {
+    EXPECT_TRUE(waitFor([&] { return !page.PageView()->WebView()->IsBusy() && !page.PageView()->LastLoadedUrl().empty(); }));
+    settlePaint();
+    settlePaint();
+}
+
+// A link followed in the page's own engine, as a tap on it would.
+void follow(HtmlViewDlg_C& page, const std::u16string& url) {
+    page.PageView()->WebView()->LoadURL(vuToWxString(url));
+}
+
+class PoiPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+        HhSetPictureFolder(vuUtf8ToUtf16(RAVLET_SOURCE_DIR "/res/handheld/"));
+        fs::create_directories(folder_.Native("ws"));
+        // The program folder with the page's style sheet and pictures, as an install seeds it.
+        fs::create_directories(folder_.Native("prog"));
+        fs::copy(RAVLET_SOURCE_DIR "/res/pages", folder_.Native("prog"), fs::copy_options::recursive);
+        fs::copy(RAVLET_SOURCE_DIR "/res/handheld/Generic_Type.png", folder_.Native("prog/Res"));
+        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        mgr.Init(folder_.File("prog") + u"/");
+        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(folder_.File("ws")));
+        mgr.SetPrompts(&prompts_);
+        handheld::g_PrjMapLists().Clear();
+        factory_.NoLauncher();
+        ASSERT_NO_FATAL_FAILURE(ExportTour());
+    }
+    void TearDown() override {
+        CloseFrame();
+        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        mgr.ClosePrj();
+        mgr.SetPrompts(nullptr);
+        handheld::g_PrjMapLists().Clear();
+    }
+    // The desktop side: project "Tour" with a 600 x 500 map "Harbour", the type "Place" with a
+    // Telephone and a Rating field and the note field, and the POIs "Pier" and "Dock" (with a
+// note), exported.
+    void ExportTour() {
+        fs::create_directories(folder_.Native("desk"));
+        const std::u16string root = folder_.File("desk") + u"/";
+        PrjScriptedPrompts_C quiet;
+        PrjWorkspaceMgr_C desk;
+        desk.Init(root + u"prog/");
+        ASSERT_EQ(prjErrOk, desk.SetWorkspace(root + u"ws/"));
+        desk.SetPrompts(&quiet);
+        PrjErr err = -1;
+        desk.CreatePrj(u"Tour", err);
+        ASSERT_EQ(prjErrOk, err);
+        imgImage_C picture;
+        ASSERT_TRUE(picture.Create(600, 500));
+        picture.Fill({30, 120, 200});
+        std::u16string why;
+        ASSERT_TRUE(imgSaveFile(root + u"Harbour.jpg", picture.View(), imgFormat_E::Jpeg, why));
+        kwnMapRec_S* map = desk.AddMapImage(root + u"Harbour.jpg", err);
+        ASSERT_NE(nullptr, map);
+        kwnDB_S* db = desk.GetPrjDBHandle()->db.get();
+        kwnTypeRec_S* place = kwnNewType(db, nullptr, u"Place", u"");
+        ASSERT_NE(nullptr, kwnNewType(db, place, u"Cafe", u""));
+        ASSERT_NE(nullptr, kwnAddTypeField(db, u"Phone", place, 5));
+        ASSERT_NE(nullptr, kwnAddTypeField(db, u"Stars", place, 9));
+        ASSERT_NE(nullptr, kwnNewPoi(db, u"Pier", place, map, {300, 250}, {}));
+        kwnPoiRec_S* dock = kwnNewPoi(db, u"Dock", place, map, {200, 150}, {});
+        ASSERT_NE(nullptr, dock);
+        ASSERT_NE(nullptr, kwnNewValue(db, dock, kwnAddTypeField(db, u"_Note", place, 12), u"Ferry at 9"));
+        archive_ = folder_.File("Tour.bwm");
+        ASSERT_EQ(prjErrOk, ExportPrj(desk, u"Tour", archive_, nullptr, why)) << vuUtf16ToUtf8(why);
+    }
+    // The frame at a screen size with the imported project's map open.
+    void OpenFrame(const HhScreen_S& screen) {
+        HhSetScreen(screen);
+        frame_ = new CMainFrame(screen, HhOptions_C::GetInstance(), factory_);
+        view_ = dynamic_cast<CAreaMapWnd*>(frame_->GetMapView());
+        ASSERT_NE(nullptr, view_);
+        factory_.Attach(frame_, view_);
+        frame_->Show();
+        settle();
+        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        PrjErr err = -1;
+        if (mgr.PrjExists(u"Tour")) {
+            ASSERT_EQ(prjErrOk, mgr.DeletePrj(u"Tour"));
+        }
+        ASSERT_FALSE(mgr.ImportPrj(archive_, err).IsEmpty());
+        ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
+        db_ = mgr.GetPrjDBHandle()->db.get();
+        view_->Model().SetProject(mgr.GetPrjDBHandle());
+        view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
+        view_->Redraw();
+        settle();
+    }
+    void CloseFrame() {
+        if (!frame_) return;
+        factory_.Detach();
+        frame_->Destroy();
+        frame_ = nullptr;
+        settle();
+    }
+    void Menu(wxWindow* window, int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(window);
+        window->ProcessWindowEvent(event);
+    }
+    kwnPoiRec_S* Find(std::u16string_view name) {
+        for (int32_t id = 1; id < 100; ++id) {
+            auto* poi = kwnGetLive<kwnPoiRec_S>(db_, kwnObjPOI, id);
+            if (poi && poi->fName && std::u16string_view(poi->fName) == name) return poi;
+        }
+        return nullptr;
+    }
+    kwnFieldDefRec_S* Field(std::u16string_view name) {
+        for (int32_t id = 1; id < 100; ++id) {
+            auto* field = kwnGetLive<kwnFieldDefRec_S>(db_, kwnObjValD, id);
+            if (field && field->fName && std::u16string_view(field->fName) == name) return field;
+        }
+        return nullptr;
+    }
+    // True when the map's next paint draws the POI.
+    bool MapDraws(kwnPoiRec_S* poi) {
+        for (const amPaintPoi_S& p : view_->Model().PaintPlan().pois)
+            if (p.poi == poi) return true;
+        return false;
+    }
+
+    testFolder_C folder_{"hhpage"};
+    scopedEnv home_{"HOME", folder_.Native("home").c_str()};
+    PrjScriptedPrompts_C prompts_;
+    scriptedFactory factory_;
+    std::u16string archive_;
+    CMainFrame* frame_ = nullptr;
+    CAreaMapWnd* view_ = nullptr;
+    kwnDB_S* db_ = nullptr;
+};
+
+// From the map to the POI's page and back, at QVGA and VGA: the edit link changes a value that
+// the page then shows, a note is added, the name edited, and Delete POI on the page takes the
+// POI off the map.
+TEST_F(PoiPageTest, PageFromTheMapEditNoteAndDelete) {
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        const std::string size = screen.IsHighRes() ? "vga" : "qvga";
+        SCOPED_TRACE(size);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(screen));
+        kwnPoiRec_S* pier = Find(u"Pier");
+        ASSERT_NE(nullptr, pier);
+        kwnFieldDefRec_S* phone = Field(u"Phone");
+        kwnFieldDefRec_S* stars = Field(u"Stars");
+        ASSERT_TRUE(phone && stars);
+        view_->Model().ShowPOI(pier);
+        ASSERT_TRUE(MapDraws(pier));
+        factory_.shown.clear();
+
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& page = as<HtmlViewDlg_C>(d);
+            waitForPage(page);
+            EXPECT_TRUE(pageShows(page, u"<span class=POIHdr>Pier</span>"));
+            screenshotScreen(&d, "handheld-poi-page-details-" + size);
+            // Edit: the tool shows pressed, the page has its links.
+            hhguitest::click(page.Tool(hhCmdPageEdit));
+            EXPECT_TRUE(page.Tool(hhCmdPageEdit)->IsChecked());
+            ASSERT_TRUE(pageShows(page, u"[edit]"));
+            waitForPage(page);
+            screenshotScreen(&d, "handheld-poi-page-edit-" + size);
+
+            // The Phone's edit link: the field editor, a new number, the page shows it.
+            follow(page, POIRecordLink(poiLinkEditField, phone));
+            ASSERT_TRUE(waitFor([&] { return pageShows(page, u"tel://555%200100"); })) << "the page shows the new value";
+            waitForPage(page);
+            screenshotScreen(&d, "handheld-poi-page-edited-" + size);
+            // A rating cancelled: the page is not built again.
+            const int shown = page.ShownCount();
+            follow(page, POIRecordLink(poiLinkEditField, stars));
+            ASSERT_TRUE(waitFor([&] { return factory_.shown.size() >= 3; }));
+            EXPECT_EQ(shown, page.ShownCount());
+
+            // Take Note from the command bar.
+            hhguitest::click(page.Tool(hhCmdPageTakeNote));
+            EXPECT_TRUE(pageShows(page, u"Fresh fish"));
+            // The name's edit link: rename, the type stays.
+            follow(page, POIRecordLink(poiLinkEditPoiName, pier));
+            ASSERT_TRUE(waitFor([&] { return pageShows(page, u"<span class=POIHdr>Old Pier</span>"); }));
+            waitForPage(page);
+
+            // Delete POI from the menu: the page closes.
+            Menu(&d, hhCmdPageDeletePoi);
+            EXPECT_FALSE(d.IsShown());
+        });
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& field = as<CInputFieldDlg>(d);
+            EXPECT_TRUE(field.SingleLine()->IsShown());
+            EXPECT_FALSE(field.RatingButton(5)->IsShown());
+            field.SingleLine()->SetValue("555 0100");
+            screenshotScreen(&d, "handheld-edit-field-" + size);
+            hhguitest::click(d.FindWindow(wxID_OK));
+        });
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& field = as<CInputFieldDlg>(d);
+            EXPECT_TRUE(field.RatingButton(3)->IsShown());
+            EXPECT_EQ("Good", field.RatingButton(3)->GetLabel().utf8_string());
+            screenshotScreen(&d, "handheld-edit-rating-" + size);
+            hhguitest::click(d.FindWindow(wxID_CANCEL));
+        });
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& note = as<CAddNoteDialog>(d);
+            EXPECT_EQ("Note for \"Pier\"", note.Title()->GetLabel().utf8_string());
+            note.Edit()->SetValue("Fresh fish");
+            screenshotScreen(&d, "handheld-note-" + size);
+            hhguitest::click(d.FindWindow(wxID_OK));
+        });
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& edit = as<CAddPOIDlg>(d);
+            waitFor([&] { return !edit.IsFilling(); });
+            EXPECT_EQ("Pier", edit.NameEdit()->GetValue().utf8_string());
+            EXPECT_EQ("Place", edit.TypeTree()->GetItemText(edit.TypeTree()->GetSelection()).utf8_string())
+                << "the POI's own type";
+            screenshotScreen(&d, "handheld-edit-poi-" + size);
+            edit.NameEdit()->SetValue("Old Pier");
+            hhguitest::click(d.FindWindow(wxID_OK));
+        });
+        const int32_t id = pier->id;
+        Menu(frame_, hhCmdDetails);
+        EXPECT_EQ((std::vector<std::string>{"POI", "Edit Field", "Edit Field", "Add Note", "Add POI"}), factory_.shown);
+        EXPECT_TRUE(factory_.scripts.empty());
+        EXPECT_EQ(nullptr, kwnGetLive<kwnPoiRec_S>(db_, kwnObjPOI, id)) << "deleted";
+        EXPECT_EQ(nullptr, view_->Model().Selected()) << "the map let go of it";
+        EXPECT_EQ(1u, view_->Model().PaintPlan().pois.size()) << "only Dock is drawn";
+        EXPECT_TRUE(prompts_.Messages().empty());
+
+        // The notes summary from the menu, and a new POI from the map's tap-and-hold menu.
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& page = as<HtmlViewDlg_C>(d);
+            EXPECT_EQ(nullptr, page.Tool(hhCmdPageEdit)) << "the summary has Back only";
+            EXPECT_TRUE(pageShows(page, u"Ferry at 9"));
+            waitForPage(page);
+            screenshotScreen(&d, "handheld-poi-page-notes-" + size);
+            hhguitest::click(page.Tool(hhCmdPageBack));
+            EXPECT_FALSE(d.IsShown());
+        });
+        Menu(frame_, hhCmdNoteSummary);
+        HhAddPoiModel_C::NameCounter() = 7;
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& add = as<CAddPOIDlg>(d);
+            EXPECT_EQ("Point7", add.NameEdit()->GetValue().utf8_string());
+            waitFor([&] { return !add.IsFilling(); });
+            add.TypeTree()->SelectItem(add.ItemOf(1));  // "Cafe"
+            screenshotScreen(&d, "handheld-add-poi-" + size);
+            hhguitest::click(d.FindWindow(wxID_OK));
+        });
+        Menu(frame_, hhCmdAddPoiOnMap);
+        kwnPoiRec_S* made = Find(u"Point7");
+        ASSERT_NE(nullptr, made);
+        EXPECT_TRUE(MapDraws(made));
+        CloseFrame();
+    }
+}
+
+// A project without any type: Take Note says why and opens nothing.
+TEST_F(PoiPageTest, NoTypeNoNote) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(HhQvgaScreen()));
+    kwnPoiRec_S* dock = Find(u"Dock");
+    ASSERT_NE(nullptr, dock);
+    kwnObjList_S roots;
+    kwnGetChildObjs(db_, kwnObjTypeD, &roots, kwnObjTypeD, 0);
+    for (kwnRec_S* type : kwnListRecs(roots)) ASSERT_TRUE(kwnDeleteType(static_cast<kwnTypeRec_S*>(type)));
+    view_->Model().ShowPOI(dock);
+    Menu(frame_, hhCmdTakeNote);
+    EXPECT_TRUE(factory_.shown.empty());
+    ASSERT_EQ(1u, prompts_.Messages().size());
+    EXPECT_EQ(std::u16string(hhNoNoteTypeText), prompts_.Messages()[0]);
+}
+
+}  // namespace
