@@ -4,10 +4,9 @@
 # folder, default build). Build first: make build.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(cd "$here/../.." && pwd)
-build=${BUILD:-$root/build}
-out=${1:-$build/screenshots}
-for script in desktop.sh desktop-map-view.sh handheld.sh handheld-map-view.sh first-steps.sh; do
+source "$here/setup.sh"
+# handheld.sh takes the handheld map view's pictures too.
+for script in desktop.sh desktop-map-view.sh handheld.sh first-steps.sh; do
     echo "== $script" >&2
     BUILD=$build bash "$here/$script" "$out"
 done

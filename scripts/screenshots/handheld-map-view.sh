@@ -3,10 +3,8 @@
 # build/screenshots), from the view's GUI test program under Xvfb. BUILD names the build folder
 # (default build). Build first: make build.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=${BUILD:-$root/build}
-out=$(mkdir -p "${1:-$build/screenshots}" && cd "${1:-$build/screenshots}" && pwd)
-[ -x "$build/bin/handheld_tileview_gui_tests" ] || { echo "screenshots: run 'make build' first" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+need_built handheld_tileview_gui_tests
 RAVLET_SCREENSHOT_DIR="$out" timeout 120 xvfb-run -a "$build/bin/handheld_tileview_gui_tests" \
     --gtest_filter='MapWindow.Screenshot' >/dev/null
 ls "$out"/handheld-map-view*.png

@@ -27,6 +27,3 @@ int main(int argc, char** argv) {
     wxEntryCleanup();
     return rc;
 }
-
-// PLANTED (to be removed): run with --gtest_also_run_disabled_tests --gtest_filter=PlantedAssert.*
-TEST(PlantedAssert, DISABLED_FailsAtOnce) { wxFAIL_MSG("planted"); }

@@ -33,7 +33,7 @@ public:
     // The list pictures are added to (16 x 16 or 32 x 32, black as the mask colour); none:
     // every load fails. Not owned.
     void SetImageList(IconPictureList_V* list);
-    IconPictureList_V* GetImageList() const { return list_; }
+    IconPictureList_V* GetImageList() const { return names_.List(); }
     // The folder that holds "Res/Generic_Type.png" (ending with "/").
     void SetProgramFolder(std::u16string_view programFolder) { programFolder_ = programFolder; }
 
