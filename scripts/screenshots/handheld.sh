@@ -2,9 +2,11 @@
 # Pictures of the handheld program into the folder given (default build/screenshots), at QVGA
 # (240 x 320) and VGA (480 x 640): the real program just started on an empty workspace
 # (handheld-program-*), the empty frame with its command bar, the frame with a map open and the
-# Details and Take Note buttons over it, the Options dialog, and the import, map list, search,
+# Details and Take Note buttons over it, the Options dialog, the import, map list, search,
 # project manager and about dialogs (handheld-<dialog>-qvga|vga, from the dialogs' GUI test
-# program). The windows are built by the
+# program), and the POI page in each mode (handheld-poi-page-details|edit|edited|notes-*) with
+# its editors (handheld-edit-field|edit-rating|note|edit-poi|add-poi-*), read from the screen
+# since a web view does not copy through a device context. The windows are built by the
 # handheld's GUI test program, which writes the pictures when RAVLET_SCREENSHOT_DIR is set; then
 # the map view alone (handheld-map-view.sh).
 # Build first: make build.

@@ -48,4 +48,20 @@ inline std::string DumpDatabase(const std::string& path) {
     return out;
 }
 
+// The first column of the first row the query gives, as text ("" for NULL); "<none>" when it
+// gives no row or the file cannot be read.
+inline std::string QueryText(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string out = "<none>";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
 }  // namespace prjsnap

@@ -2,6 +2,7 @@
 
 #include "app/desktop/dialogs/calibration/CCalibrationDlg.h"
 #include "app/desktop/dialogs/options/COptionsDlg.h"
+#include "app/desktop/dialogs/poi/PoiEditing.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopSettings.h"
 #include "app/desktop/logic/LomzoDoc.h"
@@ -32,4 +33,8 @@ bool frameDialogs_C::RunCalibPntDialog(AreaMapWnd_V*, mapCalibPntInput_S& input)
     input.longitude = dlg.GetLongitude();
     input.latitude = dlg.GetLatitude();
     return true;
+}
+
+bool frameDialogs_C::RunAddPOIDialog(AreaMapWnd_V*, const pxPoint_S& client) {
+    return editing_ && editing_->RunAddPOIDialog(doc_.GetActiveMapWnd(), client);
 }

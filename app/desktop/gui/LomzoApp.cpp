@@ -7,6 +7,7 @@
 #include "app/common/wxgui/wxPrompts.h"
 #include "app/desktop/icons/CIconMgrDlg.h"
 #include "app/desktop/icons/IconImageList.h"
+#include "app/desktop/gui/FramePoiEditing.h"
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -81,9 +82,9 @@ bool CLomzoApp::OnInit() {
     prjCmdObj_C::SetDocument(doc_.get());
     SetTestProcedureExit([] { wxGetApp().DoAppExit(); });
 
-    // The icon pools' pictures: the system pool's now, the project's when something shows them.
+    // The icon pools' pictures: the system pool's now; the project's are the frame's (the type
+    // tree reads them again for each project).
     systemIcons_ = std::make_unique<IconImageList_C>(SystemPoolIconMgr::GetInstance());
-    projectIcons_ = std::make_unique<IconImageList_C>(ProjectIconMgr::GetInstance());
     systemIcons_->Rebuild();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { showIconManager(false); }, cmdIconManager);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { showIconManager(true); }, cmdImportIcons);
@@ -116,7 +117,8 @@ void CLomzoApp::runStartupAction(const StartupAction_S& action) {
 
 void CLomzoApp::showIconManager(bool importFirst) {
     if (exiting_ || !frame_ || !doc_) return;
-    CIconMgrDlg(frame_, *doc_, *systemIcons_, *projectIcons_, importFirst).ShowModal();
+    if (!frame_->PoiEditing()) return;
+    CIconMgrDlg(frame_, *doc_, *systemIcons_, frame_->PoiEditing()->ProjectIcons(), importFirst).ShowModal();
 }
 
 int CLomzoApp::OnExit() {
@@ -134,7 +136,6 @@ int CLomzoApp::OnExit() {
         doc_->SetFrame(nullptr);
     }
     mapViews_.reset();
-    projectIcons_.reset();
     systemIcons_.reset();
     doc_.reset();
     prompts_ = nullptr;

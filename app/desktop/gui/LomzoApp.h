@@ -40,7 +40,6 @@ public:
     // The pictures of the system icon pool and of the open project's icons (rebuilt by whoever
     // needs fresh ones). The document is plain logic, so the program keeps the project's list.
     IconImageList_C& GetSystemIconList() const { return *systemIcons_; }
-    IconImageList_C& GetProjectIconList() const { return *projectIcons_; }
 
     // The map window library's factory maker, set by the program before wx starts.
     using mapViewFactoryMaker_F = std::unique_ptr<MapViewFactory_V> (*)(wxWindow* mapArea, CLomzoDoc& doc,
@@ -62,7 +61,6 @@ private:
     std::unique_ptr<CLomzoDoc> doc_;
     std::unique_ptr<MapViewFactory_V> mapViews_;
     std::unique_ptr<IconImageList_C> systemIcons_;
-    std::unique_ptr<IconImageList_C> projectIcons_;
     CMainFrame* frame_ = nullptr;  // owned by wx
     ViewOptions_S viewOptions_;
     bool exiting_ = false;

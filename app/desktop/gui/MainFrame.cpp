@@ -19,6 +19,7 @@
 #include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/gui/FrameDialogs.h"
 #include "app/desktop/gui/FramePanes.h"
+#include "app/desktop/gui/FramePoiEditing.h"
 #include "app/desktop/gui/ProgressWnd.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/gui/StatusBar.h"
@@ -108,6 +109,11 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     aui_.AddPane(mainArea_, wxAuiPaneInfo().Name(kMapAreaName).CenterPane().PaneBorder(false));
     createBars();
     createPanes();
+    if (doc_) {
+        poi_ = std::make_unique<framePoiEditing_C>(this, *doc_, [this] { BringPaneIntoView(paneProperties); });
+        poi_->Place(*static_cast<CPropGridDlg*>(panes_[paneProperties]),
+                    *static_cast<CPOITypeTreeCtrlDlg*>(panes_[panePOIType]));
+    }
     {
         CRegistry reg;
         if (reg.Open(kCommandProfileKey)) theme_ = FrameThemeIndex(reg[kThemeValue].GetString().Str());
@@ -139,6 +145,8 @@ CMainFrame::~CMainFrame() {
         doc_->SetFrame(nullptr);
         doc_->Panes().Reset();
     }
+    // The grid and the type tree point into it.
+    poi_.reset();
     aui_.UnInit();
     while (busy_ > 0) EndBusy();
     progress_.reset();
@@ -541,7 +549,9 @@ void CMainFrame::setUpCommands() {
     router_.SetSource(CommandRouter_C::slotView,
                       [this]() -> cmdTarget_V* { return doc_ ? doc_->GetActiveMapWnd() : nullptr; });
     if (doc_) {
-        dialogs_ = std::make_unique<frameDialogs_C>(this, *doc_);
+        auto dialogs = std::make_unique<frameDialogs_C>(this, *doc_);
+        dialogs->SetPoiEditing(&poi_->Editing());
+        dialogs_ = std::move(dialogs);
         docCommands_ = std::make_unique<DocCommandTarget_C>(*doc_);
         router_.SetTarget(CommandRouter_C::slotDocument, docCommands_.get());
     }

@@ -28,6 +28,7 @@
 class CMyStatusBar;
 class CProgressWnd;
 class DesktopDialogs_V;
+class framePoiEditing_C;
 class objPropertyStore_V;
 class prjCmdObj_C;
 class wxAuiNotebook;
@@ -82,6 +83,9 @@ public:
     // The Properties pane shows its store as filled and is brought into view.
     void LoadPropertyStore(objPropertyStore_V* store);
     void ShowPropertyPane();
+    // The Properties and POI Type panes' joint with the POI dialogs, and the project's icons;
+    // none in a frame without a document.
+    framePoiEditing_C* PoiEditing() const { return poi_.get(); }
 
     // --- panes and bars --------------------------------------------------------------------------
     wxAuiManager& GetAuiManager() { return aui_; }
@@ -145,6 +149,7 @@ private:
     std::unique_ptr<cmdTarget_V> appTarget_;
     std::unique_ptr<CProgressWnd> progress_;  // made on first use
     std::unique_ptr<DesktopDialogs_V> dialogs_;
+    std::unique_ptr<framePoiEditing_C> poi_;  // its windows go first (the destructor)
 };
 
 // The program's main frame (the first CMainFrame made); null before it exists and after it is

@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "app/common/logic/CommandRouter.h"
+#include "app/common/logic/PixelGeometry.h"
 #include "base/vusys/vuWString.h"
 
 struct kwnMapRec_S;
+struct kwnTypeRec_S;
 
 // Where a view looks: its zoom in percent and the image point at its client area's centre.
 struct DocViewPlace_S {
@@ -56,6 +58,13 @@ public:
 
     // Hides the view's POI tip window when it shows one.
     virtual void HidePOIInfoTip() {}
+    // Builds the shown POI tip again (its POI was edited).
+    virtual void RefreshPOIInfoTip() {}
+    // The Properties pane shows the view's selection again.
+    virtual void ShowSelObjProperties() {}
+    // A new POI of the type at a client point, selected and shown; false when none was made
+    // (the reason was shown).
+    virtual bool AddPOI(kwnTypeRec_S* /*type*/, std::u16string_view /*name*/, pxPoint_S /*client*/) { return false; }
 
     // Draws again from the project (after an edit elsewhere; hint as UpdateAllViews).
     virtual void OnUpdate(int hint) = 0;

@@ -364,6 +364,7 @@ void CLomzoDoc::ActivateMapWnd(DocMapView_V* view) {
 
 void CLomzoDoc::OpenPrjMapWnds() {
     panes_.ProjectTree().ResetProjectTree(title_.Str());
+    panes_.TypeTree().InitTypeTree();
     kwnPrjDB_S* prjDB = mgr_.GetPrjDBHandle();
     if (!prjDB || !prjDB->db) return;
     kwnMapRec_S* global = kwnFindGlobalMap(prjDB);

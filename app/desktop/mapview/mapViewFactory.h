@@ -34,6 +34,11 @@ public:
     DocViewPlace_S GetPlace() const override;
     void SetPlace(const DocViewPlace_S& place) override;
     void HidePOIInfoTip() override { View().HidePOIInfoTip(); }
+    void RefreshPOIInfoTip() override { View().RefreshPOIInfoTip(); }
+    void ShowSelObjProperties() override { View().ShowSelObjProperties(); }
+    bool AddPOI(kwnTypeRec_S* type, std::u16string_view name, pxPoint_S client) override {
+        return View().AddPOI(type, name, client) != nullptr;
+    }
     void OnUpdate(int hint) override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, cmdState_S& state) override;

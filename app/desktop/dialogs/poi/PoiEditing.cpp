@@ -1,6 +1,6 @@
 #include "app/desktop/dialogs/poi/PoiEditing.h"
 
-#include "app/desktop/mapview/mainMapView.h"
+#include "app/desktop/logic/DocMapView.h"
 #include "base/projectdb/kwnRecords.h"
 
 namespace {
@@ -26,11 +26,11 @@ std::vector<std::u16string> poiEditing_C::GetProjectIconNames() {
 }
 
 void poiEditing_C::RefreshPOIInfoTip() {
-    if (mainMapView_C* v = view()) v->RefreshPOIInfoTip();
+    if (DocMapView_V* v = view()) v->RefreshPOIInfoTip();
 }
 
 void poiEditing_C::HidePOIInfoTip() {
-    if (mainMapView_C* v = view()) v->HidePOIInfoTip();
+    if (DocMapView_V* v = view()) v->HidePOIInfoTip();
 }
 
 void poiEditing_C::RefillPOIList() {
@@ -38,7 +38,7 @@ void poiEditing_C::RefillPOIList() {
 }
 
 void poiEditing_C::ShowSelObjProperties() {
-    if (mainMapView_C* v = view()) v->ShowSelObjProperties();
+    if (DocMapView_V* v = view()) v->ShowSelObjProperties();
 }
 
 void poiEditing_C::ShowPropertyPane() {
@@ -72,7 +72,7 @@ bool poiEditing_C::RunAddTypeFieldDialog(kwnTypeRec_S* type, std::u16string& nam
     return true;
 }
 
-bool poiEditing_C::RunAddPOIDialog(mainMapView_C* view, mvPoint_S client) {
+bool poiEditing_C::RunAddPOIDialog(DocMapView_V* view, pxPoint_S client) {
     if (!view) return false;
     kwnTypeRec_S* paneType = typeTree_ ? typeTree_->GetSelectedType() : nullptr;
     bool added = false;
@@ -80,7 +80,7 @@ bool poiEditing_C::RunAddPOIDialog(mainMapView_C* view, mvPoint_S client) {
         CAddPOIDlg dlg(parent_, *this, paneType ? textOf(paneType->fName) : std::u16string(),
                        [&](kwnTypeRec_S* type, const std::u16string& name) {
                            if (typeTree_) typeTree_->FillTree(textOf(type->fName));
-                           added = view->AddPOI(type, name, client) != nullptr;
+                           added = view->AddPOI(type, name, client);
                        },
                        icons_);
         if (showModal(dlg) != wxID_OK) return false;

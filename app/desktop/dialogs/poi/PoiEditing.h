@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/common/logic/PixelGeometry.h"
 #include "app/desktop/dialogs/poi/PoiDialogs.h"
-#include "app/desktop/mapview/mapGeometry.h"
 #include "app/desktop/panes/properties/PoiValues.h"
 #include "app/desktop/panes/properties/PropertiesPane.h"
 
-class mainMapView_C;
+class DocMapView_V;
 class objPropertyStore_V;
 
 class poiEditing_C : public typeTreeEnv_V, public PropertiesPane_V {
@@ -24,8 +24,8 @@ public:
         std::function<PrjPrompts_V*()> prompts;
         std::function<PrjWorkspaceMgr_C*()> workspace;
         std::function<kwnPrjDB_S*()> prjDB;
-        // The active editor map view; none.
-        std::function<mainMapView_C*()> activeView;
+        // The shown map view; none.
+        std::function<DocMapView_V*()> activeView;
         std::function<std::vector<std::u16string>()> iconNames;
         std::function<void()> showPropertyPane;
         std::function<void()> refillPOIList;
@@ -51,7 +51,7 @@ public:
     void LoadPropertyStore() override;
     // Add POI at a client point of the view: on OK the type is selected in the POI Type pane and
     // the view adds the POI. True on OK.
-    bool RunAddPOIDialog(mainMapView_C* view, mvPoint_S client);
+    bool RunAddPOIDialog(DocMapView_V* view, pxPoint_S client);
     // Brings the Properties pane into view after a load; none: nothing.
     std::function<void()> bringIntoView;
 
@@ -77,7 +77,7 @@ private:
     static T* call(const std::function<T*()>& f) {
         return f ? f() : nullptr;
     }
-    mainMapView_C* view() { return call(hooks_.activeView); }
+    DocMapView_V* view() { return call(hooks_.activeView); }
     int showModal(poiDialog_C& dialog);
 
     wxWindow* parent_;

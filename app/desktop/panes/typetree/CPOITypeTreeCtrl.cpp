@@ -157,6 +157,8 @@ typeTreePaneWnd_C::typeTreePaneWnd_C(wxWindow* parent, typeTreeEnv_V& env, wxIma
     });
 }
 
+typeTreePaneWnd_C::~typeTreePaneWnd_C() { DestroyChildren(); }
+
 bool typeTreePaneWnd_C::IsCommandEnabled(int id) const {
     switch (id) {
         case typeCmdAddType:

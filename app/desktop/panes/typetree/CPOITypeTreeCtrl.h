@@ -61,6 +61,8 @@ public:
     using toolPictures_F = std::function<wxBitmap(const char* fileName)>;
     typeTreePaneWnd_C(wxWindow* parent, typeTreeEnv_V& env, wxImageList* images = nullptr,
                         CPOITypeTreeCtrl::iconIndex_F icons = {}, toolPictures_F toolPictures = {});
+    // The tree control goes before the model it mirrors.
+    ~typeTreePaneWnd_C() override;
 
     typeTreeModel_C& Model() { return model_; }
     CPOITypeTreeCtrl* Tree() const { return tree_; }

@@ -113,6 +113,16 @@ typeTreeModel_C::~typeTreeModel_C() {
     if (propPane_C* pane = env_.GetPropertyPane()) pane->Release(this, this);
 }
 
+void typeTreeModel_C::Empty() {
+    nodes_.clear();
+    roots_.clear();
+    names_.clear();
+    fixed_.clear();
+    selected_ = -1;
+    if (propPane_C* pane = env_.GetPropertyPane()) pane->Release(this, this);
+    changed(-1);
+}
+
 bool typeTreeModel_C::HasProject() const { return openDb(env_.GetPrjDB()) != nullptr; }
 
 int typeTreeModel_C::addNode(kwnTypeRec_S* type, int parent) {

@@ -64,6 +64,9 @@ public:
     // Empties and fills the tree; selects the last type of that name in depth-first order, else
     // the first top-level one. Without a project it only empties.
     void FillTree(std::u16string_view select);
+    // Empties the tree without reading the database (the project is closing) and lets go of the
+    // page it shows (rule 5).
+    void Empty();
 
     // ---- nodes (numbers stay valid until the next fill; removed nodes leave their parents)
     const std::vector<int>& Roots() const { return roots_; }

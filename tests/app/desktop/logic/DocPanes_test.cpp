@@ -35,6 +35,10 @@ struct logPane : Pane {
     void Clear() override { log.lines.push_back(name + " clear"); }
     void OnUpdate(int hint) override { log.lines.push_back(name + " update " + std::to_string(hint)); }
 };
+struct logTypes : logPane<TypeTreePane_V> {
+    using logPane::logPane;
+    void InitTypeTree() override { log.lines.push_back("types init"); }
+};
 struct logStore : objPropertyStore_V {
     paneLog_S& log;
     explicit logStore(paneLog_S& l) : log(l) {}
@@ -59,7 +63,7 @@ struct logStatus : StatusPane_V {
 struct allPanes_S {
     paneLog_S log;
     logTree tree{log};
-    logPane<TypeTreePane_V> types{log, "types"};
+    logTypes types{log, "types"};
     logProps props{log};
     logPane<PoiListPane_V> list{log, "list"};
     logPane<PoiPagesPane_V> pages{log, "pages"};
@@ -114,6 +118,25 @@ TEST_F(docTest, TheZoomControlsFollowTheShownViewAndAreClearedWithTheProject) {
     ASSERT_EQ(prjErrOk, mgr.ClosePrj());
     EXPECT_NE(std::find(all.log.lines.begin(), all.log.lines.end(), "zoom 100"), all.log.lines.end());
     EXPECT_NE(std::find(all.log.lines.begin(), all.log.lines.end(), "list clear"), all.log.lines.end());
+    doc.Panes().Reset();
+}
+
+// The type tree is filled from each project made or opened, after the panes were emptied of the
+// one before.
+TEST_F(docTest, TheTypeTreeIsFilledForEveryProjectMadeOrOpened) {
+    allPanes_S all;
+    all.SetInto(doc.Panes());
+    auto count = [&](const char* line) { return std::count(all.log.lines.begin(), all.log.lines.end(), line); };
+    ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
+    EXPECT_EQ(1, count("types init"));
+    ASSERT_TRUE(doc.SavePrj());
+    ASSERT_TRUE(doc.NewPrj(u"Walk", u""));
+    all.log.lines.clear();
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    EXPECT_EQ(1, count("types init"));
+    const auto clear = std::find(all.log.lines.begin(), all.log.lines.end(), "types clear");
+    const auto init = std::find(all.log.lines.begin(), all.log.lines.end(), "types init");
+    EXPECT_LT(clear, init) << "emptied first";
     doc.Panes().Reset();
 }
 

@@ -40,6 +40,7 @@
 #include "base/vusys/vuText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/workspace/ProjectArchive.h"
+#include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
 #include "tests/support/scopedEnv.h"
 #include "tests/support/testFolder.h"
@@ -58,36 +59,16 @@ void click(wxWindow* dialog, int id) {
     hhguitest::click(button);
 }
 
-// The factory with a script per dialog instead of modal loops; records what was shown.
-struct scriptedFactory : HhDialogFactory_C {
-    std::deque<std::function<void(wxDialog&)>> scripts;
-    std::vector<std::string> shown;  // dialog titles
+// The scripted factory; a note is recorded (and scripted by onNote) instead of opened.
+struct scriptedFactory : hhdialogtest::scriptedFactory {
     std::function<void(kwnPoiRec_S*)> onNote;
-
-    int RunDialog(wxDialog& dialog) override {
-        dialog.Show();
-        settle();
-        shown.push_back(dialog.GetTitle().utf8_string());
-        if (!scripts.empty()) {
-            auto script = std::move(scripts.front());
-            scripts.pop_front();
-            script(dialog);
-        }
-        settle();
-        return dialog.GetReturnCode();
-    }
     void TakeNote(kwnPoiRec_S* poi) override {
         shown.push_back("note");
         if (onNote) onNote(poi);
     }
 };
 
-template <typename D>
-D& as(wxDialog& dialog) {
-    D* d = dynamic_cast<D*>(&dialog);
-    EXPECT_NE(nullptr, d);
-    return *d;
-}
+using hhdialogtest::as;
 
 // The rows a search list shows.
 std::vector<std::string> rows(const CNameListDialog& search) {
@@ -131,27 +112,10 @@ protected:
     }
     // The desktop side: project "Tour" with a 600 x 500 map "Harbour" and three POIs, exported.
     void ExportTour(const std::string& archive) {
-        fs::create_directories(folder_.Native("desk"));
-        const std::u16string root = folder_.File("desk") + u"/";
-        PrjScriptedPrompts_C quiet;
-        PrjWorkspaceMgr_C desk;
-        desk.Init(root + u"prog/");
-        ASSERT_EQ(prjErrOk, desk.SetWorkspace(root + u"ws/"));
-        desk.SetPrompts(&quiet);
-        PrjErr err = -1;
-        desk.CreatePrj(u"Tour", err);
-        ASSERT_EQ(prjErrOk, err);
-        imgImage_C picture;
-        ASSERT_TRUE(picture.Create(600, 500));
-        picture.Fill({30, 120, 200});
-        std::u16string why;
-        ASSERT_TRUE(imgSaveFile(root + u"Harbour.jpg", picture.View(), imgFormat_E::Jpeg, why));
-        kwnMapRec_S* map = desk.AddMapImage(root + u"Harbour.jpg", err);
-        ASSERT_NE(nullptr, map);
-        kwnDB_S* db = desk.GetPrjDBHandle()->db.get();
-        for (const char16_t* name : {u"Pier", u"Lighthouse", u"Fish & Chips"})
-            ASSERT_NE(nullptr, kwnNewPoi(db, name, nullptr, map, {300, 250}, {}));
-        ASSERT_EQ(prjErrOk, ExportPrj(desk, u"Tour", vuUtf8ToUtf16(archive), nullptr, why)) << vuUtf16ToUtf8(why);
+        hhdialogtest::exportTour(folder_.File("desk") + u"/", vuUtf8ToUtf16(archive), [](kwnDB_S* db, kwnMapRec_S* map) {
+            for (const char16_t* name : {u"Pier", u"Lighthouse", u"Fish & Chips"})
+                ASSERT_NE(nullptr, kwnNewPoi(db, name, nullptr, map, {300, 250}, {}));
+        });
     }
     void MakeFrame(const HhScreen_S& screen) {
         HhSetScreen(screen);

@@ -5,16 +5,17 @@
 // script. RAVLET_SCREENSHOT_DIR set: the pages and dialogs are written there.
 #include <gtest/gtest.h>
 
+#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/webview.h>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 
 #include "app/common/logic/poipage/POIPageLink.h"
 #include "app/common/wxgui/wxPageView.h"
+#include "app/handheld/dialogs/CNameListDialog.h"
 #include "app/handheld/dialogs/HhDialogFactory.h"
 #include "app/handheld/dialogs/HtmlViewDlg.h"
 #include "app/handheld/dialogs/PoiEditDlgs.h"
@@ -27,7 +28,6 @@
 #include "app/handheld/ui/PrjOpening.h"
 #include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
-#include "base/imaging/imgCodec.h"
 #include "base/project/PrjPrompts.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
@@ -35,8 +35,7 @@
 #include "base/projectdb/kwnObject.h"
 #include "base/settings/vuWxText.h"
 #include "base/vusys/vuText.h"
-#include "base/workspace/PrjWorkspaceMgr.h"
-#include "base/workspace/ProjectArchive.h"
+#include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
 #include "tests/support/scopedEnv.h"
 #include "tests/support/testFolder.h"
@@ -58,22 +57,8 @@ bool waitFor(const std::function<bool()>& done) {
     return done();
 }
 
-// The factory with a script per dialog instead of modal loops; records the titles shown.
-struct scriptedFactory : HhDialogFactory_C {
-    std::deque<std::function<void(wxDialog&)>> scripts;
-    std::vector<std::string> shown;
-    int RunDialog(wxDialog& dialog) override {
-        dialog.Show();
-        settle();
-        shown.push_back(dialog.GetTitle().utf8_string());
-        if (!scripts.empty()) {
-            auto script = std::move(scripts.front());
-            scripts.pop_front();
-            script(dialog);
-        }
-        settle();
-        return dialog.GetReturnCode();
-    }
+// The scripted factory; no link starts a program.
+struct scriptedFactory : hhdialogtest::scriptedFactory {
     void NoLauncher() {
         launcher_ = HhLauncher_C([](const std::vector<std::string>&, std::string& error) {
             error = "no handler in tests";
@@ -82,12 +67,7 @@ struct scriptedFactory : HhDialogFactory_C {
     }
 };
 
-template <typename D>
-D& as(wxDialog& dialog) {
-    D* d = dynamic_cast<D*>(&dialog);
-    EXPECT_NE(nullptr, d);
-    return *d;
-}
+using hhdialogtest::as;
 
 bool pageShows(HtmlViewDlg_C& page, const char16_t* text) {
     return page.Model().Page().find(text) != std::u16string::npos;
@@ -134,34 +114,17 @@ protected:
     // Telephone and a Rating field and the note field, and the POIs "Pier" and "Dock" (with a
 // note), exported.
     void ExportTour() {
-        fs::create_directories(folder_.Native("desk"));
-        const std::u16string root = folder_.File("desk") + u"/";
-        PrjScriptedPrompts_C quiet;
-        PrjWorkspaceMgr_C desk;
-        desk.Init(root + u"prog/");
-        ASSERT_EQ(prjErrOk, desk.SetWorkspace(root + u"ws/"));
-        desk.SetPrompts(&quiet);
-        PrjErr err = -1;
-        desk.CreatePrj(u"Tour", err);
-        ASSERT_EQ(prjErrOk, err);
-        imgImage_C picture;
-        ASSERT_TRUE(picture.Create(600, 500));
-        picture.Fill({30, 120, 200});
-        std::u16string why;
-        ASSERT_TRUE(imgSaveFile(root + u"Harbour.jpg", picture.View(), imgFormat_E::Jpeg, why));
-        kwnMapRec_S* map = desk.AddMapImage(root + u"Harbour.jpg", err);
-        ASSERT_NE(nullptr, map);
-        kwnDB_S* db = desk.GetPrjDBHandle()->db.get();
-        kwnTypeRec_S* place = kwnNewType(db, nullptr, u"Place", u"");
-        ASSERT_NE(nullptr, kwnNewType(db, place, u"Cafe", u""));
-        ASSERT_NE(nullptr, kwnAddTypeField(db, u"Phone", place, 5));
-        ASSERT_NE(nullptr, kwnAddTypeField(db, u"Stars", place, 9));
-        ASSERT_NE(nullptr, kwnNewPoi(db, u"Pier", place, map, {300, 250}, {}));
-        kwnPoiRec_S* dock = kwnNewPoi(db, u"Dock", place, map, {200, 150}, {});
-        ASSERT_NE(nullptr, dock);
-        ASSERT_NE(nullptr, kwnNewValue(db, dock, kwnAddTypeField(db, u"_Note", place, 12), u"Ferry at 9"));
         archive_ = folder_.File("Tour.bwm");
-        ASSERT_EQ(prjErrOk, ExportPrj(desk, u"Tour", archive_, nullptr, why)) << vuUtf16ToUtf8(why);
+        hhdialogtest::exportTour(folder_.File("desk") + u"/", archive_, [](kwnDB_S* db, kwnMapRec_S* map) {
+            kwnTypeRec_S* place = kwnNewType(db, nullptr, u"Place", u"");
+            ASSERT_NE(nullptr, kwnNewType(db, place, u"Cafe", u""));
+            ASSERT_NE(nullptr, kwnAddTypeField(db, u"Phone", place, 5));
+            ASSERT_NE(nullptr, kwnAddTypeField(db, u"Stars", place, 9));
+            ASSERT_NE(nullptr, kwnNewPoi(db, u"Pier", place, map, {300, 250}, {}));
+            kwnPoiRec_S* dock = kwnNewPoi(db, u"Dock", place, map, {200, 150}, {});
+            ASSERT_NE(nullptr, dock);
+            ASSERT_NE(nullptr, kwnNewValue(db, dock, kwnAddTypeField(db, u"_Note", place, 12), u"Ferry at 9"));
+        });
     }
     // The frame at a screen size with the imported project's map open.
     void OpenFrame(const HhScreen_S& screen) {
@@ -347,6 +310,30 @@ TEST_F(PoiPageTest, PageFromTheMapEditNoteAndDelete) {
         EXPECT_TRUE(MapDraws(made));
         CloseFrame();
     }
+}
+
+// Details from the search, Delete POI on the page: the search's list no longer holds the POI
+// and the map view's selection let go of it.
+TEST_F(PoiPageTest, DeleteFromThePageOfASearch) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(HhQvgaScreen()));
+    kwnPoiRec_S* pier = Find(u"Pier");
+    ASSERT_NE(nullptr, pier);
+    view_->Model().ShowPOI(pier);
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& search = as<CNameListDialog>(d);
+        ASSERT_EQ(2, search.List()->GetItemCount());
+        EXPECT_EQ("Pier", search.List()->GetItemText(1).utf8_string());
+        search.List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        hhguitest::click(d.FindWindow(CNameListDialog::idDetails));
+        ASSERT_EQ(1, search.List()->GetItemCount()) << "the deleted POI left the list";
+        EXPECT_EQ("Dock", search.List()->GetItemText(0).utf8_string());
+        hhguitest::click(d.FindWindow(wxID_CANCEL));
+    });
+    factory_.scripts.push_back([&](wxDialog& d) { Menu(&d, hhCmdPageDeletePoi); });
+    Menu(frame_, hhCmdSearch);
+    EXPECT_EQ((std::vector<std::string>{"Search", "POI"}), factory_.shown);
+    EXPECT_EQ(nullptr, view_->Model().Selected());
+    EXPECT_EQ(nullptr, Find(u"Pier"));
 }
 
 // A project without any type: Take Note says why and opens nothing.

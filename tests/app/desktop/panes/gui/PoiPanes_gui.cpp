@@ -3,7 +3,6 @@
 // reaches the database file, a type made in the tree gets a field and a POI through Add POI,
 // and a cancelled Add POI leaves nothing behind that the next edit could trip on.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -22,30 +21,18 @@
 #include "app/desktop/dialogs/poi/PoiEditing.h"
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapViewEnv.h"
+#include "app/desktop/mapview/mapViewFactory.h"
 #include "app/desktop/panes/properties/PropGridWnd.h"
 #include "app/desktop/panes/typetree/CPOITypeTreeCtrl.h"
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgImage.h"
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/panes/propTestProject.h"
+#include "tests/support/dbSnapshot.h"
 
 namespace {
 
 using namespace ptest;
-
-std::string queryText(const std::string& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    std::string out = "<none>";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        out = t ? reinterpret_cast<const char*>(t) : "";
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
 
 void settle() {
     for (int i = 0; i < 10; ++i) {
@@ -69,12 +56,11 @@ struct viewEnv : mapViewEnv_V, DesktopDialogs_V, PoiListPane_V, PoiPagesPane_V {
         panes.SetPages(this);
     }
     void RefillPOIList(AreaMapWnd_V*) override { ++listRefills; }
-    bool RunAddPOIDialog(AreaMapWnd_V* view, const mvPoint_S& p) override {
-        return editing->RunAddPOIDialog(static_cast<mainMapView_C*>(view), p);
-    }
+    bool RunAddPOIDialog(AreaMapWnd_V*, const mvPoint_S& p) override { return editing->RunAddPOIDialog(shown, p); }
     void ShowPOITip(AreaMapWnd_V*, kwnRec_S* poi, const mvRect_S&) override { tips.push_back(poi); }
     void UpdatePOIInfoPane(kwnRec_S* poi) override { infoPages.push_back(poi); }
     poiEditing_C* editing = nullptr;
+    DocMapView_V* shown = nullptr;  // the view clicked, as the document shows it
     DocPanes_C panes;
     std::u16string image;
     int listRefills = 0;
@@ -100,7 +86,7 @@ protected:
         hooks.prompts = [this] { return &env.prompts; };
         hooks.workspace = [this] { return &mgr; };
         hooks.prjDB = [this] { return mgr.GetPrjDBHandle(); };
-        hooks.activeView = [this] { return map ? &map->View() : nullptr; };
+        hooks.activeView = [this] { return shownView.get(); };
         hooks.iconNames = [] { return std::vector<std::u16string>{u"place.png", u"cafe.png"}; };
         editing = std::make_unique<poiEditing_C>(frame, hooks);
         views.Connect(editing.get());
@@ -110,6 +96,8 @@ protected:
         types = new typeTreePaneWnd_C(frame, *editing);
         editing->SetTypeTree(&types->Model());
         map = new CMainAreaMapWnd(frame, &views);
+        shownView = std::make_unique<docMapView_C>(map);
+        views.shown = shownView.get();
         grid = new propGridWnd_C(frame, editing->Pane(), *editing);
         sizer->Add(types, wxSizerFlags().Expand());
         sizer->Add(map, wxSizerFlags(1).Expand());
@@ -169,13 +157,14 @@ protected:
         grid->Grid()->CommitChangesFromEditor();
         settle();
     }
-    std::string dbText(const std::string& sql) { return queryText(dbFile, sql); }
+    std::string dbText(const std::string& sql) { return prjsnap::QueryText(dbFile, sql); }
 
     wxFrame* frame = nullptr;
     std::unique_ptr<poiEditing_C> editing;
     viewEnv views;
     typeTreePaneWnd_C* types = nullptr;
     CMainAreaMapWnd* map = nullptr;
+    std::unique_ptr<docMapView_C> shownView;
     propGridWnd_C* grid = nullptr;
     std::function<int(poiDialog_C&)> script;
     std::string dbFile;

@@ -230,6 +230,19 @@ TEST_F(TypeTree, AGoneTreeLeavesNoPageBehind) {
     }
     EXPECT_EQ(0, env.pane.Shown().Count());
     EXPECT_EQ(nullptr, env.pane.GetCmdTarget());
+
+    // Emptied while its project closes: no type, no page, no command.
+    tree.Init(u"Place");
+    ASSERT_EQ(&tree, env.pane.GetCmdTarget());
+    int rebuilt = 0;
+    tree.onChanged = [&](int node) { rebuilt += node == -1; };
+    tree.Empty();
+    EXPECT_EQ(1, rebuilt) << "the window follows";
+    EXPECT_EQ(0, tree.NodeCount());
+    EXPECT_EQ(nullptr, tree.GetSelectedType());
+    EXPECT_FALSE(tree.CanRemoveType());
+    EXPECT_EQ(0, env.pane.Shown().Count());
+    EXPECT_EQ(nullptr, env.pane.GetCmdTarget());
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// The main frame's POI editing: the joint of the Properties pane, the POI Type pane and the POI
+// dialogs (poiEditing_C) over the program's document, with the pictures they show: the types'
+// icons from the open project's icon list and the rating pictures from the program folder's
+// "Res". The frame owns one and gives the two panes their windows over it (Place): the
+// Properties pane the document sees fills and loads through it. The dialog factory opens Add POI
+// through it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/imaglist.h>
+
+#include "app/desktop/dialogs/poi/PoiEditing.h"
+#include "app/desktop/icons/IconImageList.h"
+
+class CLomzoDoc;
+class CPOITypeTreeCtrlDlg;
+class CPropGridDlg;
+class wxWindow;
+
+class framePoiEditing_C {
+public:
+    // parent: the dialogs' parent; showProperties brings the Properties pane into view.
+    framePoiEditing_C(wxWindow* parent, CLomzoDoc& doc, std::function<void()> showProperties);
+    ~framePoiEditing_C();
+    framePoiEditing_C(const framePoiEditing_C&) = delete;
+    framePoiEditing_C& operator=(const framePoiEditing_C&) = delete;
+
+    // The grid into the Properties pane, the tree into the POI Type pane.
+    void Place(CPropGridDlg& properties, CPOITypeTreeCtrlDlg& types);
+    // The two windows go (before this does: they point into it).
+    void Unplace();
+
+    poiEditing_C& Editing() { return editing_; }
+    IconImageList_C& ProjectIcons() { return icons_; }
+    // A picture of the grid: a rating picture by its file name, else a project icon by its name;
+    // none for the empty name.
+    wxBitmap Picture(const std::u16string& name);
+
+private:
+    CLomzoDoc& doc_;
+    IconImageList_C icons_;
+    std::unique_ptr<wxImageList> ratings_, priceRatings_;
+    poiEditing_C editing_;
+    CPropGridDlg* properties_ = nullptr;
+    CPOITypeTreeCtrlDlg* types_ = nullptr;
+};

@@ -1,0 +1,217 @@
+// The Properties pane, the POI Type pane and Add POI in the program's own frame, through window
+// events on a real project with a real map view: the type tree shows the project's types and
+// takes a new one, Add New POI and a click on the map open Add POI whose OK makes the POI (the
+// list and the Properties pane show it), a POI clicked on the map fills the pane, and an edit in
+// the grid reaches the project's database file.
+#include <gtest/gtest.h>
+
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "app/desktop/gui/FramePoiEditing.h"
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/mapview/DesktopMapViews.h"
+#include "app/desktop/mapview/mapViewFactory.h"
+#include "app/desktop/panes/poilist/CObjListWnd.h"
+#include "app/desktop/panes/poilist/CSearchFilterDlg.h"
+#include "app/desktop/panes/properties/CPropGridDlg.h"
+#include "app/desktop/panes/typetree/CPOITypeTreeCtrlDlg.h"
+#include "base/imaging/imgCodec.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjTypes.h"
+#include "base/projectdb/kwnRecords.h"
+#include "base/settings/vuWxText.h"
+#include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/base/imaging/imgTestPictures.h"
+#include "tests/support/dbSnapshot.h"
+
+namespace {
+
+using prjtest::u8;
+
+// The events a step queued (refills after a commit, the list's fill) run.
+void settle() {
+    for (int i = 0; i < 8; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+class PoiEditingFrameTest : public guitest::frameTest<> {
+protected:
+    std::unique_ptr<MapViewFactory_V> makeMapViews(wxWindow* mapArea) override {
+        return CreateDesktopMapViewFactory(mapArea, doc, options);
+    }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(guitest::frameTest<>::SetUp());
+        frame->PoiEditing()->Editing().SetModal([this](poiDialog_C& d) { return script ? script(d) : wxID_CANCEL; });
+        t.write("src/.keep", "");
+        std::u16string error;
+        ASSERT_TRUE(imgSaveFile(t.w("src/Harbour.png"), testPicture(1600, 1200).View(), imgFormat_E::Png, error))
+            << u8(error);
+        ASSERT_TRUE(doc.NewPrj(u"Harbour", u""));
+        doc.InsertMapFiles({vuWString_C(t.w("src/Harbour.png"))});
+        settle();
+        ASSERT_TRUE(doc.GetActiveMapWnd() && doc.GetActiveMapWnd()->HasImage());
+        mapWindow = static_cast<docMapView_C*>(doc.GetActiveMapWnd())->Window();
+        dbFile = u8(std::u16string(mgr.GetWorkFolder().Str())) + "bwuser.poi";
+    }
+
+    typeTreePaneWnd_C* types() { return static_cast<CPOITypeTreeCtrlDlg*>(frame->GetPane(panePOIType))->Content(); }
+    wxPropertyGrid* grid() {
+        return static_cast<CPropGridDlg*>(frame->GetPane(paneProperties))->Content()->Grid();
+    }
+    CObjListWnd* list() { return static_cast<CSearchFilterDlg*>(frame->GetPane(panePOIList))->List(); }
+    std::string shown(const char* row) {
+        wxPGProperty* p = grid()->GetPropertyByLabel(row);
+        return p ? p->GetValueAsString().utf8_string() : "<no row>";
+    }
+    std::string dbText(const std::string& sql) { return prjsnap::QueryText(dbFile, sql); }
+    // A row's text in the column of that heading.
+    std::string listCell(long row, const char* heading) {
+        for (int c = 0; c < list()->GetColumnCount(); ++c) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            list()->GetColumn(c, column);
+            if (column.GetText() == heading) return list()->GetItemText(row, c).utf8_string();
+        }
+        return "<no column>";
+    }
+
+    void mouse(wxEventType type, wxPoint at) {
+        wxMouseEvent e(type);
+        e.SetPosition(at);
+        e.SetEventObject(mapWindow);
+        e.m_leftDown = type == wxEVT_LEFT_DOWN;
+        mapWindow->ProcessWindowEvent(e);
+    }
+    void click(wxPoint at) {
+        mouse(wxEVT_MOTION, at);
+        mouse(wxEVT_LEFT_DOWN, at);
+        mouse(wxEVT_LEFT_UP, at);
+        settle();
+    }
+    void menu(int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(frame);
+        frame->ProcessWindowEvent(e);
+    }
+    void tool(wxToolBar* bar, int id) {
+        wxCommandEvent e(wxEVT_TOOL, id);
+        e.SetEventObject(bar);
+        bar->ProcessWindowEvent(e);
+        settle();
+    }
+    // Types text into a row's editor and leaves it, as a user does.
+    void typeInto(const char* row, const wxString& text) {
+        wxPGProperty* p = grid()->GetPropertyByLabel(row);
+        ASSERT_TRUE(p) << row;
+        grid()->SelectProperty(p, true);
+        auto* edit = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_TRUE(edit);
+        edit->SetValue(text);
+        grid()->CommitChangesFromEditor();
+        settle();
+    }
+    // Add New POI, a click, and Add POI answered with the name.
+    void addPoi(wxPoint at, const wxString& name) {
+        script = [name](poiDialog_C& dlg) {
+            auto& d = dynamic_cast<CAddPOIDlg&>(dlg);
+            d.NameEdit()->SetValue(name);
+            d.OnOK();
+            return d.GetReturnCode();
+        };
+        menu(cmdAddNewPOI);
+        click(at);
+        script = nullptr;
+    }
+
+    ViewOptions_S options;
+    CMainAreaMapWnd* mapWindow = nullptr;
+    std::function<int(poiDialog_C&)> script;
+    std::string dbFile;
+};
+
+TEST_F(PoiEditingFrameTest, ATypeMadeInTheTreeGetsAPoiThroughAddPoiThatTheListAndThePaneShow) {
+    // The new project's tree: its root type.
+    ASSERT_TRUE(types());
+    wxTreeCtrl* tree = types()->Tree();
+    ASSERT_TRUE(tree->GetSelection().IsOk());
+    EXPECT_EQ("Generic Type", tree->GetItemText(tree->GetSelection()));
+
+    // Add New Type and its label typed.
+    tool(types()->ToolBar(), typeCmdAddType);
+    ASSERT_TRUE(tree->GetEditControl()) << "the new type's label is being edited";
+    tree->GetEditControl()->SetValue("Cafe");
+    tree->EndEditLabel(tree->GetSelection(), false);
+    settle();
+    EXPECT_EQ("Cafe", dbText("SELECT fName FROM TypeD WHERE fZero = 0 AND fParentID <> 0"));
+    EXPECT_EQ(u"POI Type Properties", frame->PoiEditing()->Editing().Pane().Shown().Name());
+    EXPECT_EQ("Cafe", shown("Name")) << "the new type's page";
+
+    // Add New POI, a click in the middle of the map, OK: a POI of the type selected in the tree.
+    const wxPoint middle(mapWindow->GetClientSize().x / 2, mapWindow->GetClientSize().y / 2);
+    ASSERT_NO_FATAL_FAILURE(addPoi(middle, "Quay"));
+    EXPECT_EQ("Quay", dbText("SELECT fName FROM POI WHERE fZero = 0"));
+    kwnTypeRec_S* cafe = types()->Model().GetSelectedType();
+    ASSERT_TRUE(cafe);
+    EXPECT_EQ(u"Cafe", std::u16string(cafe->fName)) << "the tree selects the new POI's type";
+    EXPECT_EQ(std::to_string(cafe->id), dbText("SELECT fTypeID FROM POI WHERE fZero = 0"));
+    ASSERT_EQ(1, list()->GetItemCount()) << "the POI list shows the new POI";
+    EXPECT_EQ("Quay", listCell(0, "POI Name"));
+    EXPECT_EQ(u"POI Properties", frame->PoiEditing()->Editing().Pane().Shown().Name());
+    EXPECT_EQ("Quay", shown("Name")) << "the Properties pane shows the new POI";
+    EXPECT_EQ("Cafe", shown("Type"));
+    EXPECT_TRUE(frame->IsPaneShown(paneProperties));
+
+    // Cancelled, Add POI makes nothing.
+    script = [](poiDialog_C&) { return wxID_CANCEL; };
+    menu(cmdAddNewPOI);
+    click(middle + wxPoint(60, 40));
+    EXPECT_EQ("1", dbText("SELECT COUNT(*) FROM POI WHERE fZero = 0"));
+}
+
+TEST_F(PoiEditingFrameTest, APoiClickedOnTheMapFillsThePaneAndAnEditReachesTheFile) {
+    const wxPoint middle(mapWindow->GetClientSize().x / 2, mapWindow->GetClientSize().y / 2);
+    ASSERT_NO_FATAL_FAILURE(addPoi(middle, "Quay"));
+    ASSERT_EQ("Quay", dbText("SELECT fName FROM POI WHERE fZero = 0"));
+
+    // The type's page in the pane, then the POI clicked on the map.
+    types()->Model().Select(types()->Model().Roots().front());
+    settle();
+    ASSERT_EQ("Generic Type", shown("Name"));
+    click(middle);
+    EXPECT_EQ("Quay", shown("Name")) << "the clicked POI's properties";
+    EXPECT_NE("<no row>", shown("Latitude"));
+
+    // An edit in the grid: the file, the list and the document follow.
+    doc.SetModifiedFlag(false);
+    ASSERT_NO_FATAL_FAILURE(typeInto("Name", "Quay steps"));
+    EXPECT_EQ("Quay steps", dbText("SELECT fName FROM POI WHERE fZero = 0"));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(1, list()->GetItemCount());
+    EXPECT_EQ("Quay steps", listCell(0, "POI Name"));
+}
+
+TEST_F(PoiEditingFrameTest, AnOpenedProjectShowsItsTypesAndAClosedOneNone) {
+    kwnTypeRec_S* generic = types()->Model().GetSelectedType();
+    ASSERT_TRUE(generic);
+    ASSERT_TRUE(kwnNewType(mgr.GetPrjDBHandle()->db.get(), generic, u"Ferry", u""));
+    ASSERT_TRUE(doc.SavePrj());
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    settle();
+    EXPECT_EQ(0u, types()->Tree()->GetCount()) << "no project, no types";
+    EXPECT_EQ(0u, grid()->GetRoot()->GetChildCount());
+
+    ASSERT_TRUE(doc.OpenPrj(u"Harbour"));
+    settle();
+    wxTreeCtrl* tree = types()->Tree();
+    ASSERT_EQ(2u, tree->GetCount());
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    EXPECT_EQ("Generic Type", tree->GetItemText(root));
+    EXPECT_EQ("Ferry", tree->GetItemText(tree->GetFirstChild(root, cookie)));
+}
+
+}  // namespace
