@@ -23,23 +23,9 @@
 #include "base/projectdb/kwnObject.h"
 #include "base/vusys/vuText.h"
 #include "bench/benchCommand.h"
+#include "bench/benchPageEnv.h"
 
 namespace {
-
-class benchPageEnv_C : public POIPageEnv_V {
-public:
-    benchPageEnv_C(std::u16string folder, kwnDB_S* db) : folder_(std::move(folder)), db_(db) {}
-    std::u16string ProgramFolder() const override { return folder_; }
-    std::u16string AttachFilePath(std::u16string_view name) const override { return folder_ + std::u16string(name); }
-    std::u16string IconPath(std::u16string_view) const override { return {}; }
-    int PictureWidthPx(std::u16string_view path) override { return widths_.WidthPx(path); }
-    kwnDB_S* ProjectDB() const override { return db_; }
-
-private:
-    std::u16string folder_;
-    kwnDB_S* db_;
-    POIPictureWidths_C widths_;
-};
 
 int argValue(const std::vector<std::string>& args, const char* name, int fallback) {
     for (size_t i = 0; i + 1 < args.size(); ++i) {
@@ -52,21 +38,12 @@ int runPageBuild(const std::vector<std::string>& args) {
     const int fields = std::clamp(argValue(args, "--fields", 50), 1, 10000);
     const int pictures = std::clamp(argValue(args, "--pictures", 10), 0, 1000);
     const int builds = std::clamp(argValue(args, "--builds", 200), 1, 100000);
-    char pattern[] = "/tmp/ravlet-bench-page-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::fprintf(stderr, "page-build: cannot make a scratch folder\n");
-        return 1;
-    }
-    const std::string dir = std::string(pattern) + "/";
-    const std::u16string folder = vuUtf8ToUtf16(dir);
+    benchScratchProject_C scratch;
+    if (!scratch.Open("page-build")) return 1;
+    kwnDB_S& db = scratch.db;
+    const std::u16string& folder = scratch.folder;
     int rc = 0;
     {
-        kwnDB_S db;
-        if (!kwnOpenDB(&db, (folder + u"bwuser.poi").c_str())) {
-            std::fprintf(stderr, "page-build: %s\n", vuUtf16ToUtf8(db.lastError).c_str());
-            std::filesystem::remove_all(dir);
-            return 1;
-        }
         imgImage_C picture;
         picture.Create(640, 480);
         picture.Fill({90, 140, 200});
@@ -115,9 +92,7 @@ int runPageBuild(const std::vector<std::string>& args) {
             std::printf("result: fields=%d pictures=%d chars=%zu cold_seconds=%.6f seconds=%.6f\n", fields, pictures,
                         page.size(), coldSeconds, times[times.size() / 2]);
         }
-        kwnCloseDB(&db);
     }
-    std::filesystem::remove_all(dir);
     return rc;
 }
 

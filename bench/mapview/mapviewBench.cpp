@@ -10,6 +10,13 @@
 //   pan         one 16-pixel pan step at 100 % with its repaint (median of REPEATS steps)
 //   cacheMB     the display tile cache after the run; levelsMB the decoded levels
 // and prints "result: ... seconds=S" with S the open time.
+//
+// ravlet-mapview-bench labels [--pois N] [--repeats R]
+//
+// A 4000 x 4000 map with N labelled POIs (default 2000) spread over the part a 1280 x 800 view
+// shows at 100 %, in a new project in a scratch folder. Measures, each until the X server has
+// done its share: paint_ms, the median full repaint with the display tiles cached; pan_ms, the
+// median 16-pixel pan step with its repaint (the labels move). seconds: the median repaint.
 #include <dlfcn.h>
 
 #include <wx/app.h>
@@ -17,6 +24,9 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -25,22 +35,16 @@
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewEnv.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnObjTypes.h"
 #include "base/vusys/vuText.h"
+#include "bench/benchDisplay.h"
 
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Waits until the X server has handled everything sent so far (gdk_display_sync).
-void roundTrip() {
-    using getDefault_t = void* (*)();
-    using sync_t = void (*)(void*);
-    static auto getDefault = reinterpret_cast<getDefault_t>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static auto sync = reinterpret_cast<sync_t>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
-    if (getDefault && sync) sync(getDefault());
-}
+double now() { return benchNow(); }
+void roundTrip() { benchRoundTrip(); }
 
 double paintOnce(CMainAreaMapWnd* w) {
     const double t0 = now();
@@ -50,12 +54,85 @@ double paintOnce(CMainAreaMapWnd* w) {
     return now() - t0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
+double median(std::vector<double> v) { return benchMedian(std::move(v)); }
+
+class benchEnv_C : public mapViewEnv_V {
+public:
+    kwnPrjDB_S* GetPrjDB() override { return &prj; }
+    kwnPrjDB_S prj;
+};
+
+int runLabels(int argc, char** argv) {
+    int pois = 2000, repeats = 30;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--pois") pois = std::max(0, std::atoi(argv[i + 1]));
+        else if (std::string(argv[i]) == "--repeats") repeats = std::max(1, std::atoi(argv[i + 1]));
+    }
+    char dirTemplate[] = "/tmp/ravlet-labels-XXXXXX";
+    if (!mkdtemp(dirTemplate)) return 1;
+    const std::string dir = dirTemplate;
+    static benchEnv_C env;
+    if (!kwnOpenPrjDB(&env.prj, vuUtf8ToUtf16(dir + "/bench.poi").c_str())) {
+        std::fprintf(stderr, "cannot create a project in %s\n", dir.c_str());
+        return 1;
+    }
+    kwnDB_S* db = env.prj.db.get();
+    kwnTypeRec_S* type = kwnNewType(db, nullptr, u"Sight", u"");
+    kwnMapRec_S* map = kwnNewMap(db, u"City", u"City.jpg");
+    const int side = 4000, width = 1280, height = 800;
+    // The view shows the map's centre at 100 %: POIs where it shows them.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> px(side / 2 - width / 2, side / 2 + width / 2 - 1);
+    std::uniform_int_distribution<int> py(side / 2 - height / 2, side / 2 + height / 2 - 1);
+    const char16_t* words[] = {u"Harbour", u"Museum", u"Old Mill", u"St. Mary's", u"Quay 7", u"Lookout", u"Café Nord"};
+    for (int i = 0; i < pois; ++i) {
+        const std::u16string name = std::u16string(words[i % 7]) + u" " + vuUtf8ToUtf16(std::to_string(i));
+        if (!kwnNewPoi(db, name.c_str(), type, map, {px(rng), py(rng)}, {})) return 1;
+    }
+    imgImage_C img;
+    if (!img.Create(side, side)) return 1;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) img.SetPixel(x, y, imgRgb_S{uint8_t(x * 7), uint8_t(y * 5), uint8_t((x ^ y) & 0xFF)});
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    auto* wnd = new CMainAreaMapWnd(frame, &env);
+    frame->SetClientSize(width, height);
+    frame->Show();
+    for (int i = 0; i < 20; ++i) wxYield();
+    wnd->SetSize(frame->GetClientSize());
+    mainMapView_C& v = wnd->View();
+    const wxSize cs = wnd->GetClientSize();
+    v.OnSize(cs.x, cs.y);
+    v.SetMapRec(map);
+    v.SetRaster(mapRaster_C::FromImage(std::move(img)));
+    v.SetVisibleRect(mvCenteredRect(side / 2, side / 2, cs.x, cs.y));
+    paintOnce(wnd);
+    paintOnce(wnd);  // tiles made, labels seen once
+    std::vector<double> paints;
+    for (int i = 0; i < repeats; ++i) paints.push_back(paintOnce(wnd));
+    std::vector<double> pans;
+    v.OnLButtonDown({cs.x / 2, cs.y / 2});
+    for (int i = 1; i <= repeats; ++i) {
+        const int dx = (i % 2 ? -16 : 0);  // back and forth: the same tiles
+        const double p0 = now();
+        v.OnMouseMove({cs.x / 2 + dx, cs.y / 2});
+        wnd->Update();
+        roundTrip();
+        pans.push_back(now() - p0);
+    }
+    v.OnLButtonUp({cs.x / 2, cs.y / 2});
+    const std::vector<overlayItem_S> items = v.BuildOverlay(v.ClientRectToImageRect({0, 0, cs.x, cs.y}));
+    const auto labels = std::count_if(items.begin(), items.end(), [](const overlayItem_S& it) { return it.what == overlayItem_S::label; });
+    std::printf("result: pois=%d labels=%td paint_ms=%.2f pan_ms=%.2f seconds=%.4f\n", pois, labels,
+                median(paints) * 1000, median(pans) * 1000, median(paints));
+    frame->Destroy();
+    kwnClosePrjDB(&env.prj);
+    std::filesystem::remove_all(dir);
+    return 0;
 }
 
 int run(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "labels") return runLabels(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: ravlet-mapview-bench IMAGE [WIDTH HEIGHT] [REPEATS]\n");
         return 2;

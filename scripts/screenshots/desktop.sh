@@ -3,8 +3,9 @@
 # frame without a project, the Project Manager, the New Project dialog and the About box, then
 # the frame on a small demo project (made by build/bin/ravlet-demo through the store's API) with
 # the Rename and Save As dialogs, the progress window of an export, and a POI's page in the POI
-# Information pane and in the tip over the map. The states are driven from inside the desktop GUI
-# test program, which writes the pictures when RAVLET_SCREENSHOT_DIR is set. No window manager
+# Information pane and in the tip over the map, and the View menu's UI Theme submenu. The
+# states are driven from inside the desktop GUI test program, which writes the pictures when
+# RAVLET_SCREENSHOT_DIR is set. No window manager
 # runs, so windows have no title bars; only the last picture, the Project Manager over the
 # maximised frame, is taken with one.
 # Build first: make build. Each desktop window adds its states there.

@@ -128,19 +128,27 @@ void AreaMapWnd_V::TakeImage(int width, int height) {
 }
 
 bool AreaMapWnd_V::LoadMapImage(std::u16string_view path) {
+    std::u16string text;
+    if (!TryLoadMapImage(path, text)) {
+        if (!imageErrorShown_) {
+            imageErrorShown_ = true;
+            if (PrjPrompts_V* prompts = env_->GetPrompts()) prompts->ShowError(text);
+        }
+        return false;
+    }
+    imageErrorShown_ = false;
+    return true;
+}
+
+bool AreaMapWnd_V::TryLoadMapImage(std::u16string_view path, std::u16string& errorText) {
     if (host_) host_->SetBusy(true);
     std::u16string error;
     std::shared_ptr<mapRaster_C> raster = mapRaster_C::Load(path, error);
     if (host_) host_->SetBusy(false);
     if (!raster) {
-        if (!imageErrorShown_) {
-            imageErrorShown_ = true;
-            if (PrjPrompts_V* prompts = env_->GetPrompts())
-                prompts->ShowError(vuFormat(u"Can't open image - %s!", path));
-        }
+        errorText = vuFormat(u"Can't open image - %s!", path);
         return false;
     }
-    imageErrorShown_ = false;
     SetRaster(std::move(raster));
     return true;
 }

@@ -123,6 +123,8 @@ public:
     // Loads the image file and its display levels. A failure shows "Can't open image - %s!"
     // once per run of failures; the view keeps no image.
     bool LoadMapImage(std::u16string_view path);
+    // The same without showing anything: false with the text the failure would show.
+    bool TryLoadMapImage(std::u16string_view path, std::u16string& errorText);
     // Takes an image already loaded (the benchmark, tests).
     void SetRaster(std::shared_ptr<mapRaster_C> raster);
     // The global map's image: no pixels, a grey area of the map's size. True when none could

@@ -11,7 +11,7 @@
 #include "app/common/wxgui/wxImageBitmap.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewEnv.h"
-#include "base/imaging/imgShrink.h"
+#include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
@@ -141,6 +141,7 @@ CMainAreaMapWnd::~CMainAreaMapWnd() {
 void CMainAreaMapWnd::onSize(wxSizeEvent& e) {
     const wxSize s = GetClientSize();
     view_.OnSize(s.x, s.y);
+    Prepare();
     if (view_.IsPOIInfoTipShown()) view_.ShowPOIInfoTip(0);
     e.Skip();
 }
@@ -241,6 +242,70 @@ void CMainAreaMapWnd::onShow(wxShowEvent& e) {
     e.Skip();
 }
 
+// ---------------------------------------------------------------- preparing
+
+void CMainAreaMapWnd::Refresh(bool eraseBackground, const wxRect* rect) {
+    Prepare();
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+CMainAreaMapWnd::preparedFor_S CMainAreaMapWnd::currentState() const {
+    return {view_.GetVisibleRect(), view_.GetClientRect(), view_.GetZoom()};
+}
+
+void CMainAreaMapWnd::Prepare() {
+    preparedFor_ = currentState();
+    const wxSize cs = GetClientSize();
+    const mvRect_S client{0, 0, cs.x, cs.y};
+    if (!view_.HasImage() || client.IsEmpty()) {
+        globalPieces_.clear();
+        return;
+    }
+    if (!view_.IsGlobalMap()) {
+        globalPieces_.clear();
+        const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
+        if (!raster) return;
+        const mvRect_S& vis = view_.GetVisibleRect();
+        const mvRect_S& vc = view_.GetClientRect();
+        const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.GetZoom(), vc.Width(), vc.Height());
+        mapTileCache_C& cache = mapTileCache_C::Shared();
+        for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, client))
+            cache.Get(*raster, t, tileFactory());
+        return;
+    }
+    std::vector<piece_S> ready;
+    mapViewEnv_V& env = view_.Env();
+    for (const globalPiece_S& g : view_.GlobalPieces(client)) {
+        AreaMapWnd_V* other = g.view;
+        if (!other->HasImage()) {
+            if (failedMaps_.count(other->GetMapRec())) continue;
+            const std::u16string path = env.GetMapImagePath(other->GetMapRec());
+            if (path.empty()) continue;
+            std::u16string text;
+            if (!other->TryLoadMapImage(path, text)) {
+                failedMaps_.insert(other->GetMapRec());
+                pendingError_ += (pendingError_.empty() ? u"" : u"\n") + text;
+                continue;
+            }
+        }
+        const std::shared_ptr<mapRaster_C>& raster = other->Raster();
+        if (!raster) continue;
+        piece_S p{raster->Id(), {g.box.Width(), g.box.Height()}, g.part.Offset(-g.box.left, -g.box.top), g.part, {}};
+        const auto same = std::find_if(globalPieces_.begin(), globalPieces_.end(), [&](const piece_S& q) {
+            return q.raster == p.raster && q.boxSize == p.boxSize && q.inBox == p.inBox;
+        });
+        if (same != globalPieces_.end()) {
+            p.bitmap = same->bitmap;
+        } else {
+            imgImage_C out;
+            if (!mapRenderPiece(*raster, g.box, g.part, out)) continue;
+            p.bitmap = wxBitmapOf(out);
+        }
+        ready.push_back(std::move(p));
+    }
+    globalPieces_ = std::move(ready);
+}
+
 // ---------------------------------------------------------------- painting
 
 void CMainAreaMapWnd::onPaint(wxPaintEvent&) {
@@ -248,6 +313,15 @@ void CMainAreaMapWnd::onPaint(wxPaintEvent&) {
     wxRect dirty = GetUpdateRegion().GetBox();
     if (dirty.IsEmpty()) dirty = wxRect(GetClientSize());
     PaintInto(dc, dirty);
+    // The view moved without a refresh (a size change on its way): draw it again once ready.
+    if (!(preparedFor_ == currentState())) CallAfter([this] { Refresh(false); });
+    if (!pendingError_.empty()) {
+        CallAfter([this] {
+            const std::u16string text = std::move(pendingError_);
+            pendingError_.clear();
+            if (PrjPrompts_V* prompts = view_.Env().GetPrompts(); prompts && !text.empty()) prompts->ShowError(text);
+        });
+    }
 }
 
 void CMainAreaMapWnd::PaintInto(wxDC& dc, const wxRect& dirty) {
@@ -290,47 +364,8 @@ void CMainAreaMapWnd::paintGlobal(wxDC& dc, const wxRect& dirty) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(globalGrey));
     dc.DrawRectangle(wxRect(wxPoint(a.x, a.y), wxPoint(b.x - 1, b.y - 1)).Intersect(dirty));
-    if (!view_.CanConvertGeo()) return;
-    const mvRect_S d{dirty.x, dirty.y, dirty.x + dirty.width, dirty.y + dirty.height};
-    const kwnMapExtent_S shown = view_.ImageRectToGeoQuad(view_.ClientRectToImageRect(d).Normalized());
-    mapViewEnv_V& env = view_.Env();
-    for (AreaMapWnd_V* other : env.GetMapViews()) {
-        if (other == &view_ || !other->GetMapRec() || !other->IsCalibrated() || other->IsGlobalMap()) continue;
-        const kwnMapExtent_S extent = kwnGetMapExtent(other->GetMapRec());
-        if (!extent.Overlaps(shown)) continue;
-        if (!other->HasImage()) {
-            const std::u16string path = env.GetMapImagePath(other->GetMapRec());
-            if (!path.empty()) other->LoadMapImage(path);
-        }
-        const std::shared_ptr<mapRaster_C>& raster = other->Raster();
-        if (!raster) continue;
-        mvPoint_S q[4];
-        view_.GeoQuadToPixelQuad(extent, q);
-        const mvPoint_S tl = view_.ImageToClient(q[0]), bl = view_.ImageToClient(q[1]), tr = view_.ImageToClient(q[3]);
-        // The calibrated maps are drawn upright into their box; a rotated map's corners only
-        // bound it.
-        const wxRect box = wxRect(wxPoint(std::min(tl.x, bl.x), std::min(tl.y, tr.y)),
-                                  wxPoint(std::max(tr.x, tl.x), std::max(bl.y, tl.y)));
-        const wxRect part = box.Intersect(dirty);
-        if (part.IsEmpty() || box.width <= 0 || box.height <= 0) continue;
-        scaled_S& cached = globalPieces_[other];
-        const wxSize want(part.width, part.height);
-        if (cached.raster != raster->Id() || cached.size != box.GetSize() || !cached.bitmap.IsOk() ||
-            cached.bitmap.GetSize() != want) {
-            // Source: the smallest level still at least as large as the box, cut to the part shown.
-            const imgImage_C& level = raster->Level(raster->LevelForSize(box.width, box.height));
-            const double sx = double(level.Width()) / box.width, sy = double(level.Height()) / box.height;
-            const int x0 = int((part.x - box.x) * sx), y0 = int((part.y - box.y) * sy);
-            const int x1 = std::max(x0 + 1, int((part.GetRight() + 1 - box.x) * sx));
-            const int y1 = std::max(y0 + 1, int((part.GetBottom() + 1 - box.y) * sy));
-            imgImage_C out;
-            const imgImageView_S src = level.View(x0, y0, x1, y1);
-            const bool ok = (want.x <= src.width && want.y <= src.height) ? imgShrink(src, want.x, want.y, out)
-                                                                           : mapScaleBilinear(src, want.x, want.y, out);
-            if (!ok) continue;
-            cached = {raster->Id(), box.GetSize(), wxBitmapOf(out)};
-        }
-        dc.DrawBitmap(cached.bitmap, part.x, part.y, false);
+    for (const piece_S& p : globalPieces_) {
+        if (toWx(p.part).Intersects(dirty)) dc.DrawBitmap(p.bitmap, p.part.left, p.part.top, false);
     }
 }
 

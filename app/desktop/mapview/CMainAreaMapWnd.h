@@ -8,7 +8,8 @@
 #include <wx/window.h>
 
 #include <functional>
-#include <map>
+#include <set>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,15 @@ public:
     // The context menu of the view at a client point (what a right click opens).
     wxMenu* BuildContextMenu();
 
-    // Paints the view into any DC of the client size (the paint handler, screenshots, tests).
+    // Paints the view into any DC of the client size (the paint handler, screenshots, tests):
+    // only what Prepare made ready, nothing is decoded or scaled here.
     void PaintInto(wxDC& dc, const wxRect& dirty);
+    // Makes the whole client area ready to paint: the display tiles of the map, or on the
+    // global map the pictures of the calibrated maps at their places (their images loaded
+    // first; a map whose image cannot be opened is tried once and reported once, after the
+    // next paint). Cheap when nothing changed. Every refresh runs it first.
+    void Prepare();
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
 private:
     class host_C;
@@ -60,11 +68,24 @@ private:
     wxTimer dragTimer_;
     iconLookup_F iconLookup_;
     wxFont fonts_[4];
-    // The global map's pictures of the calibrated maps, each scaled once to its place's size.
-    struct scaled_S {
+    // The global map's pictures of the calibrated maps at the places Prepare found, each
+    // scaled once for what it shows: the image, the box's size and the part's place in it.
+    struct piece_S {
         uint64_t raster = 0;
-        wxSize size;
+        mvSize_S boxSize;
+        mvRect_S inBox;   // the part, relative to the box
+        mvRect_S part;    // client pixels
         wxBitmap bitmap;
     };
-    std::map<const void*, scaled_S> globalPieces_;
+    std::vector<piece_S> globalPieces_;
+    // The view state the pieces were prepared for; a paint of another state asks for a refresh.
+    struct preparedFor_S {
+        mvRect_S visible, client;
+        int zoom = 0;
+        friend bool operator==(const preparedFor_S&, const preparedFor_S&) = default;
+    };
+    preparedFor_S preparedFor_;
+    preparedFor_S currentState() const;
+    std::set<const void*> failedMaps_;      // map records whose image could not be opened
+    std::u16string pendingError_;           // shown after the next paint
 };

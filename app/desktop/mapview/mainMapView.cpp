@@ -187,6 +187,28 @@ void mainMapView_C::OnHover(mvPoint_S p) {
     ShowLocationText(p);
 }
 
+std::vector<globalPiece_S> mainMapView_C::GlobalPieces(const mvRect_S& area) {
+    std::vector<globalPiece_S> out;
+    if (!IsGlobalMap() || !HasImage() || area.IsEmpty() || !CanConvertGeo()) return out;
+    const kwnMapExtent_S shown = ImageRectToGeoQuad(ClientRectToImageRect(area).Normalized());
+    for (AreaMapWnd_V* other : env_->GetMapViews()) {
+        if (other == this || !other->GetMapRec() || !other->IsCalibrated() || other->IsGlobalMap()) continue;
+        const kwnMapExtent_S extent = kwnGetMapExtent(other->GetMapRec());
+        if (!extent.Overlaps(shown)) continue;
+        mvPoint_S q[4];
+        GeoQuadToPixelQuad(extent, q);
+        const mvPoint_S tl = ImageToClient(q[0]), bl = ImageToClient(q[1]), tr = ImageToClient(q[3]);
+        // The corners are pixels of the box: it reaches one past the larger of each pair.
+        const mvRect_S box{std::min(tl.x, bl.x), std::min(tl.y, tr.y), std::max(tr.x, tl.x) + 1,
+                           std::max(bl.y, tl.y) + 1};
+        const mvRect_S part{std::max(box.left, area.left), std::max(box.top, area.top),
+                            std::min(box.right, area.right), std::min(box.bottom, area.bottom)};
+        if (box.IsEmpty() || part.IsEmpty()) continue;
+        out.push_back({other, box, part});
+    }
+    return out;
+}
+
 std::vector<overlayItem_S> mainMapView_C::BuildOverlay(const mvRect_S& imageRect) {
     dropDeadRecords();
     std::vector<overlayItem_S> items;

@@ -51,6 +51,13 @@ struct overlayItem_S {
     uint32_t colour = 0;      // 0xBBGGRR
 };
 
+// One calibrated map on the global map: where its picture goes for a client area.
+struct globalPiece_S {
+    AreaMapWnd_V* view = nullptr;  // the map's own view; its image is the source
+    mvRect_S box;                  // client rectangle the whole map is drawn into, upright
+    mvRect_S part;                 // the box within the client area: what is drawn
+};
+
 class mainMapView_C : public AreaMapWnd_V {
 public:
     static constexpr int iconSide = 16;   // the project icon list's icons
@@ -81,6 +88,11 @@ public:
     void QueryObjects(const mvRect_S& image, std::vector<kwnRec_S*>& out);
     kwnRec_S* HitTest(mvPoint_S p);
     std::vector<overlayItem_S> BuildOverlay(const mvRect_S& imageRect);
+    // On the global map: the calibrated maps (their views, in the environment's order) whose
+    // extents meet the client area, each with its box and the part of it inside the area. A
+    // rotated map's corners only bound its box. None on any other map or while the global
+    // calibration cannot convert.
+    std::vector<globalPiece_S> GlobalPieces(const mvRect_S& clientArea);
 
     kwnRec_S* GetSelObj() const { return selected_; }
     kwnRec_S* GetHoverObj() const { return hover_; }

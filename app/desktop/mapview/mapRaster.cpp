@@ -227,6 +227,25 @@ int mapRaster_C::LevelForSize(int width, int height) const {
     return k;
 }
 
+mapPieceSource_S mapPieceSourceFor(const mapRaster_C& raster, const mvRect_S& box, const mvRect_S& part) {
+    mapPieceSource_S s;
+    s.level = raster.LevelForSize(box.Width(), box.Height());
+    const imgImage_C& level = raster.Level(s.level);
+    const double sx = double(level.Width()) / box.Width(), sy = double(level.Height()) / box.Height();
+    const int x0 = int((part.left - box.left) * sx), y0 = int((part.top - box.top) * sy);
+    s.source = {x0, y0, std::max(x0 + 1, int((part.right - box.left) * sx)),
+                std::max(y0 + 1, int((part.bottom - box.top) * sy))};
+    return s;
+}
+
+bool mapRenderPiece(const mapRaster_C& raster, const mvRect_S& box, const mvRect_S& part, imgImage_C& out) {
+    if (box.IsEmpty() || part.IsEmpty()) return false;
+    const mapPieceSource_S s = mapPieceSourceFor(raster, box, part);
+    const imgImageView_S src = raster.Level(s.level).View(s.source.left, s.source.top, s.source.right, s.source.bottom);
+    const int w = part.Width(), h = part.Height();
+    return (w <= src.width && h <= src.height) ? imgShrink(src, w, h, out) : mapScaleBilinear(src, w, h, out);
+}
+
 bool mapFitPicture(const mapRaster_C& raster, int width, int height, imgImage_C& out) {
     if (width < 1 || height < 1) return false;
     const imgImageView_S src = raster.Level(raster.LevelForSize(width, height)).View();

@@ -94,6 +94,18 @@ bool mapRenderTile(const mapRaster_C& raster, const mapTileDraw_S& tile, imgImag
 // The whole image at width x height from the level that suits it: shrunk by area average, or
 // enlarged bilinearly when even level 0 is smaller. False when memory runs out.
 bool mapFitPicture(const mapRaster_C& raster, int width, int height, imgImage_C& out);
+// The source of the part of a whole image drawn into box (client pixels; part lies inside it):
+// the smallest level still at least the box's size (LevelForSize), and the level pixels that
+// fall in the part, at least one each way.
+struct mapPieceSource_S {
+    int level = 0;
+    mvRect_S source;  // level pixels
+    friend bool operator==(const mapPieceSource_S&, const mapPieceSource_S&) = default;
+};
+mapPieceSource_S mapPieceSourceFor(const mapRaster_C& raster, const mvRect_S& box, const mvRect_S& part);
+// The part's pixels at its client size from that source: shrunk by area average, enlarged
+// bilinearly. False when memory runs out.
+bool mapRenderPiece(const mapRaster_C& raster, const mvRect_S& box, const mvRect_S& part, imgImage_C& out);
 // Scales a view to width x height by bilinear interpolation (pixel centres aligned); any
 // sizes from 1 up.
 bool mapScaleBilinear(const imgImageView_S& source, int width, int height, imgImage_C& out);

@@ -68,6 +68,8 @@ CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highR
       buttons_(hhCmdDetails, hhCmdTakeNote, [this](int id) { sendCommand(id); }) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const amMetrics_S& m = model_.Metrics();
+    // 8 points read well at QVGA, 10 at VGA.
+    labelFont_ = wxFont(wxFontInfo(m.iconSize > 16 ? 10 : 8).FaceName("Tahoma"));
     defaultIcon_ = drawnIcon(m.iconSize, [](wxDC& dc, int e) {
         dc.SetPen(wxPen(wxColour(128, 0, 0), 1));
         dc.SetBrush(wxBrush(wxColour(220, 40, 40)));
@@ -242,7 +244,7 @@ void CAreaMapWnd::onPaint(wxPaintEvent&) {
         dc.DrawRectangle(0, 0, size.x, size.y);
         return;
     }
-    wxTileCanvas_C canvas(dc);
+    wxTileCanvas_C canvas(dc, tileSource_);
     const pxRect_S& v = plan.visible;
     model_.Tiles().Draw(canvas, 0, 0, size.x, size.y, v.left, v.top, v.Width(), v.Height(), false);
     paintPois(dc, plan);
@@ -266,8 +268,7 @@ void CAreaMapWnd::onPaint(wxPaintEvent&) {
 void CAreaMapWnd::paintPois(wxDC& dc, const amPaintPlan_S& plan) {
     if (plan.pois.empty()) return;
     const amMetrics_S& m = model_.Metrics();
-    // 8 points read well at QVGA, 10 at VGA.
-    dc.SetFont(wxFont(wxFontInfo(m.iconSize > 16 ? 10 : 8).FaceName("Tahoma")));
+    dc.SetFont(labelFont_);
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxFontMetrics fm = dc.GetFontMetrics();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/font.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -84,6 +85,8 @@ private:
     wxTimer holdTimer_;
     wxBitmap defaultIcon_;   // icon 162: a POI whose type has no icon
     wxBitmap marker_;        // icon 168: the selection marker
+    wxFont labelFont_;       // the POI labels' font, made once
+    wxMemoryDC tileSource_;  // copies the tiles; holds no bitmap between paints
     MapOverlayButtons_C buttons_;
     wxBitmap detailsIcon_;   // icon 132
     wxBitmap noteIcon_;      // icon 178

@@ -24,10 +24,16 @@ void wxTileCanvas_C::FillRect(int x, int y, int width, int height, tileRgb_S col
 
 void wxTileCanvas_C::StretchBitmap(const TileBitmap_V& bitmap, int sx, int sy, int sw, int sh, int dx, int dy,
                                    int dw, int dh) {
-    wxMemoryDC source;
-    source.SelectObjectAsSource(static_cast<const wxTileBitmap_C&>(bitmap).Bitmap());
-    if (sw == dw && sh == dh) dc_.Blit(dx, dy, dw, dh, &source, sx, sy);
-    else dc_.StretchBlit(dx, dy, dw, dh, &source, sx, sy, sw, sh);
+    if (selected_ != &bitmap) {
+        source_.SelectObjectAsSource(static_cast<const wxTileBitmap_C&>(bitmap).Bitmap());
+        selected_ = &bitmap;
+    }
+    if (sw == dw && sh == dh) dc_.Blit(dx, dy, dw, dh, &source_, sx, sy);
+    else dc_.StretchBlit(dx, dy, dw, dh, &source_, sx, sy, sw, sh);
+}
+
+wxTileCanvas_C::~wxTileCanvas_C() {
+    if (selected_) source_.SelectObjectAsSource(wxNullBitmap);
 }
 
 void wxTileCanvas_C::DrawLines(const pxPoint_S* points, int count, tileRgb_S colour) {

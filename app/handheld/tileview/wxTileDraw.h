@@ -4,6 +4,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 
 #include "app/handheld/tileview/TileImage.h"
 
@@ -31,9 +32,14 @@ private:
     long long decodes_ = 0;
 };
 
+// Draws into dc for one paint. Tiles are copied from source, a memory DC the window keeps, which
+// selects a tile's bitmap only when it differs from the last one and lets go of it at the end.
 class wxTileCanvas_C : public TileCanvas_V {
 public:
-    explicit wxTileCanvas_C(wxDC& dc) : dc_(dc) {}
+    wxTileCanvas_C(wxDC& dc, wxMemoryDC& source) : dc_(dc), source_(source) {}
+    ~wxTileCanvas_C() override;
+    wxTileCanvas_C(const wxTileCanvas_C&) = delete;
+    wxTileCanvas_C& operator=(const wxTileCanvas_C&) = delete;
     void FillRect(int x, int y, int width, int height, tileRgb_S colour) override;
     void StretchBitmap(const TileBitmap_V& bitmap, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
                        int dh) override;
@@ -41,6 +47,8 @@ public:
 
 private:
     wxDC& dc_;
+    wxMemoryDC& source_;
+    const TileBitmap_V* selected_ = nullptr;
 };
 
 inline wxColour wxColourOf(tileRgb_S c) { return wxColour(c.r, c.g, c.b); }

@@ -1,5 +1,6 @@
 #include "app/desktop/panes/pages/CPoiPopupInfoWnd.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/display.h>
@@ -30,10 +31,27 @@ CPoiPopupInfoWnd::CPoiPopupInfoWnd(wxWindow* owner, DesktopPageLinks_C::actions_
     SetBackgroundColour(balloonFill);
     view_ = new wxPageView_C(this, router_);
     Bind(wxEVT_PAINT, &CPoiPopupInfoWnd::onPaint, this);
+    showTimer_.SetOwner(this);
+    // The delayed show; a show that was taken back (the tip hidden meanwhile) stays hidden.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (shown_) showNow();
+        else Hide();
+    }, showTimer_.GetId());
+    if (wxTheApp) wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CPoiPopupInfoWnd::onAppActivate, this);
 }
 
+CPoiPopupInfoWnd::~CPoiPopupInfoWnd() {
+    if (wxTheApp) wxTheApp->Unbind(wxEVT_ACTIVATE_APP, &CPoiPopupInfoWnd::onAppActivate, this);
+}
+
+void CPoiPopupInfoWnd::onAppActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive()) HideTip();
+}
+
+
 void CPoiPopupInfoWnd::ShowPage(const std::u16string& url, poiTipSize_S content, const poiTipRect_S& anchor,
-                                const POIPageContext_S& context) {
+                                const POIPageContext_S& context, bool immediate) {
     wxRect work = wxDisplay(wxDisplay::GetFromWindow(GetParent()) == wxNOT_FOUND
                                 ? 0u
                                 : unsigned(wxDisplay::GetFromWindow(GetParent())))
@@ -41,6 +59,7 @@ void CPoiPopupInfoWnd::ShowPage(const std::u16string& url, poiTipSize_S content,
     const poiTipLayout_S layout =
         PlacePoiTip(content, anchor, {work.GetLeft(), work.GetTop(), work.GetRight() + 1, work.GetBottom() + 1});
     router_.SetContext(context);
+    const bool onScreen = wxPopupWindow::IsShown();  // the window itself, not a waiting show
     if (shown_ && url == url_ && layout.window == layout_.window) return;
     layout_ = layout;
     url_ = url;
@@ -48,12 +67,20 @@ void CPoiPopupInfoWnd::ShowPage(const std::u16string& url, poiTipSize_S content,
     view_->SetSize(layout.content.left, layout.content.top, layout.content.Width(), layout.content.Height());
     SetShape(balloonRegion(layout));
     view_->Go(url);
-    if (!shown_) Show();
     shown_ = true;
+    const int delay = PoiTipShowDelayMs(immediate, onScreen);
+    if (delay == 0) showNow();
+    else showTimer_.StartOnce(delay);
+}
+
+void CPoiPopupInfoWnd::showNow() {
+    showTimer_.Stop();
+    if (!wxPopupWindow::IsShown()) Show();
     Refresh();
 }
 
 void CPoiPopupInfoWnd::HideTip() {
+    showTimer_.Stop();
     if (!shown_) return;
     shown_ = false;
     url_.clear();

@@ -95,6 +95,11 @@ poiTipSize_S PoiTipContentSize(std::u16string_view page) {
     return page.size() < 501 ? poiTipSize_S{200, 100} : poiTipSize_S{400, 300};
 }
 
+int PoiTipShowDelayMs(bool immediate, bool onScreen) {
+    if (immediate) return 0;
+    return onScreen ? 20 : 500;
+}
+
 poiTipLayout_S PlacePoiTip(poiTipSize_S content, const poiTipRect_S& anchor, const poiTipRect_S& workArea) {
     poiTipLayout_S t;
     const int w = content.width + 2 * marginX;

@@ -56,6 +56,10 @@ struct poiTipSize_S {
 };
 poiTipSize_S PoiTipContentSize(std::u16string_view page);
 
+// How long the tip waits before it shows, in ms: 0 when asked to show at once (a click on a
+// POI), 20 when the tip is already on the screen (it only moves to another POI), else 500.
+int PoiTipShowDelayMs(bool immediate, bool onScreen);
+
 // The balloon of the POI tip: its window, its body and its tail, placed next to the POI.
 struct poiTipRect_S {
     int left = 0, top = 0, right = 0, bottom = 0;

@@ -1,11 +1,12 @@
 // More pictures for people (scripts/screenshots/desktop.sh, skipped otherwise): the frame on the
-// demo project's map with the theme switcher shown and another theme chosen, and the Icon
-// Manager over it with a few icons in the pool and the project.
+// demo project's map with the theme switcher shown and another theme chosen, the View menu's
+// theme submenu, and the Icon Manager over it with a few icons in the pool and the project.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/desktop/icons/CIconMgrDlg.h"
 #include "app/desktop/icons/IconImageList.h"
@@ -38,6 +39,24 @@ TEST(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
     frame->SetTheme(int(FrameThemes().size()) - 1);
     settle();
     EXPECT_TRUE(shot(dir, "20-map-in-another-theme"));
+    // View > UI Theme opened from the keyboard, as a user would: the themes of the bar, the
+    // current one checked.
+    {
+        frame->Raise();
+        frame->GetMainArea()->SetFocus();
+        settle();
+        wxUIActionSimulator keys;
+        keys.Char('v', wxMOD_ALT);
+        settle();
+        for (int i = 0; i < 5; ++i) keys.Char(WXK_DOWN);  // the sixth item: UI Theme
+        keys.Char(WXK_RIGHT);
+        settle();
+        EXPECT_TRUE(shot(dir, "22-theme-menu"));
+        keys.Char(WXK_ESCAPE);
+        keys.Char(WXK_ESCAPE);
+        keys.Char(WXK_ESCAPE);
+        settle();
+    }
     frame->SetTheme(theme);  // kept in the settings: the other pictures keep the first theme
     frame->ShowBar(cmdViewThemeSwitchBar, false);
 

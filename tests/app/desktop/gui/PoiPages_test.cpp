@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <wx/app.h>
 #include <wx/textctrl.h>
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
@@ -151,6 +152,52 @@ TEST_F(PoiPagesTest, WithTipsOffOnlyThePaneShowsThePoi) {
     EXPECT_FALSE(pane->Tip()->IsShown());
     EXPECT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }));
     EXPECT_EQ(poi->id, pane->ShownPoiId());
+}
+
+// A show that is not immediate waits its delay, and is dropped when the tip is hidden meanwhile;
+// leaving the program hides the tip.
+TEST_F(PoiPagesTest, TheTipWaitsItsDelayAndGoesWhenTheProgramIsLeft) {
+    options.showPOIInfoTip = false;
+    auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
+    ASSERT_NE(nullptr, pane);
+    CPoiPopupInfoWnd* tip = pane->Tip();
+    kwnPoiRec_S* poi = MakeProject();
+    ASSERT_NE(nullptr, poi);
+    EXPECT_FALSE(tip->IsShown());
+
+    ASSERT_TRUE(view->View().SelectObj(poi));  // tips off: the pane writes the page
+    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }));
+    const std::u16string url = pane->PageView()->LastLoadedUrl();
+    const wxPoint at = view->Window()->ClientToScreen(wxPoint(200, 150));
+    const poiTipRect_S anchor{at.x - 8, at.y - 8, at.x + 8, at.y + 8};
+    using clock = std::chrono::steady_clock;
+
+    // A delayed show: half a second before the window appears.
+    const auto start = clock::now();
+    tip->ShowPage(url, {200, 100}, anchor, {}, false);
+    EXPECT_TRUE(tip->IsShown());
+    EXPECT_TRUE(tip->IsWaiting());
+    EXPECT_FALSE(tip->wxPopupWindow::IsShown());
+    ASSERT_TRUE(waitFor([&] { return tip->wxPopupWindow::IsShown(); }, 3000));
+    EXPECT_GE(clock::now() - start, std::chrono::milliseconds(450));
+    EXPECT_FALSE(tip->IsWaiting());
+
+    // Hidden while it waits: it never appears.
+    tip->HideTip();
+    tip->ShowPage(url, {200, 100}, anchor, {}, false);
+    ASSERT_TRUE(tip->IsWaiting());
+    tip->HideTip();
+    EXPECT_FALSE(tip->IsWaiting());
+    waitFor([] { return false; }, 700);
+    EXPECT_FALSE(tip->wxPopupWindow::IsShown());
+
+    // Shown at once, as a click shows it; the program losing the focus hides it.
+    tip->ShowPage(url, {200, 100}, anchor, {}, true);
+    EXPECT_TRUE(tip->wxPopupWindow::IsShown());
+    wxActivateEvent leave(wxEVT_ACTIVATE_APP, false);
+    wxTheApp->ProcessEvent(leave);
+    EXPECT_FALSE(tip->IsShown());
+    EXPECT_FALSE(tip->wxPopupWindow::IsShown());
 }
 
 TEST_F(PoiPagesTest, TheBrowserPaneNavigatesAndGoesBack) {

@@ -89,6 +89,7 @@ public:
     PrjPrompts_V* GetPrompts() override { return &prompts; }
     DocPanes_C& Panes() override { return panes; }
     void OpenGlobalMapView() override { ++globalOpened; }
+    std::vector<AreaMapWnd_V*> GetMapViews() override { return views; }
 
     kwnPrjDB_S* prj = nullptr;
     kwnTypeRec_S* addType = nullptr;
@@ -98,6 +99,7 @@ public:
     std::vector<std::u16string> location;
     std::vector<bool> marks;
     std::deque<mapCalibPntInput_S> calibInputs;
+    std::vector<AreaMapWnd_V*> views;  // the program's map views
     int refills = 0, globalOpened = 0;
 
 private:

@@ -343,4 +343,71 @@ TEST_F(MainMapHitTest, GlobalMapIsAGreyAreaOfBoundedSize) {
     EXPECT_LE(std::max(global.ImageWidth(), global.ImageHeight()), AreaMapWnd_V::maxGlobalSide);
 }
 
+// Where the calibrated maps lie on the global map for a client area: map A covers the whole
+// global map, map B its south-east quarter, map C is not calibrated.
+TEST_F(MainMapHitTest, GlobalPiecesAreTheCalibratedMapsBoxesWithinTheArea) {
+    // Three points each: upright maps, not turned.
+    Calibrate(*view);
+    view->AddCalibPnt({1000, 0}, u"NE", 11.0, 50.0);
+    editorView viewB(&env), viewC(&env), global(&env);
+    Show(viewB, mapB);
+    viewB.AddCalibPnt({0, 0}, u"NW", 10.5, 49.5);
+    viewB.AddCalibPnt({1000, 1000}, u"SE", 11.0, 49.0);
+    viewB.AddCalibPnt({1000, 0}, u"NE", 11.0, 49.5);
+    kwnMapRec_S* mapC = kwnNewMap(db(), u"C", u"C.jpg");
+    Show(viewC, mapC);
+    global.ResetView();
+    global.OnSize(400, 300);
+    global.SetMapRec(prj_.globalMap);
+    ASSERT_FALSE(global.CreateGlobalImage());
+    env.views = {view.get(), &global, &viewB, &viewC};
+    const int w = global.ImageWidth(), h = global.ImageHeight();
+    const auto near = [](const mvRect_S& a, const mvRect_S& b) {
+        return std::abs(a.left - b.left) <= 1 && std::abs(a.top - b.top) <= 1 && std::abs(a.right - b.right) <= 1 &&
+               std::abs(a.bottom - b.bottom) <= 1;
+    };
+    struct {
+        int zoom;                // 0: fitted
+        mvPoint_S centre;        // image point at the client centre; fitted: the image's centre
+        mvRect_S area;
+        bool a, b;               // which maps meet the area
+        const char* why;
+    } cases[] = {
+        {0, {}, {0, 0, 400, 300}, true, true, "the whole map fitted"},
+        {0, {}, {0, 0, 200, 40}, true, false, "a strip in the north-west"},
+        {100, {w / 2, h / 2}, {0, 0, 400, 300}, true, true, "at 100 %, the boxes pass the window"},
+        {100, {w / 4, h / 4}, {0, 0, 400, 300}, true, false, "scrolled north-west, B is away"},
+        {100, {w * 3 / 4, h * 3 / 4}, {0, 0, 400, 300}, true, true, "scrolled into B"},
+        {100, {-5 * w, h / 2}, {0, 0, 400, 300}, false, false, "far west of every map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.zoom == 0) global.ZoomToFit();
+        else {
+            global.SetZoom(c.zoom);
+            global.SetVisibleRect(mvCenteredRect(c.centre.x, c.centre.y, 400, 300));
+        }
+        const std::vector<globalPiece_S> pieces = global.GlobalPieces(c.area);
+        ASSERT_EQ(int(c.a) + int(c.b), int(pieces.size()));
+        if (c.a) {
+            EXPECT_EQ(view.get(), pieces[0].view);
+        }
+        if (c.b) {
+            EXPECT_EQ(&viewB, pieces.back().view);
+        }
+        if (c.a && c.b) {
+            // A covers the global map; B is its south-east quarter.
+            const mvRect_S& a = pieces[0].box;
+            const mvRect_S quarter{a.CenterX(), a.CenterY(), a.right, a.bottom};
+            EXPECT_TRUE(near(quarter, pieces[1].box)) << ::testing::PrintToString(pieces[1].box);
+        }
+        for (const globalPiece_S& p : pieces) {
+            const mvRect_S in{std::max(p.box.left, c.area.left), std::max(p.box.top, c.area.top),
+                              std::min(p.box.right, c.area.right), std::min(p.box.bottom, c.area.bottom)};
+            EXPECT_EQ(in, p.part) << "the part is the box within the area";
+        }
+    }
+    EXPECT_TRUE(view->GlobalPieces({0, 0, 400, 400}).empty()) << "only the global map has pieces";
+}
+
 }  // namespace

@@ -55,6 +55,37 @@ TEST(MapRaster, VisibleTilesCoverTheDirtyAreaExactlyOnce) {
     }
 }
 
+// The source of a part of the global map's picture of a map: the level that is not smaller
+// than the whole box, and the level pixels under the part (one at least).
+TEST(MapRaster, APieceTakesTheLevelOfItsBoxAndThePixelsUnderItsPart) {
+    auto r = gradient(1000, 800);  // levels 1000 x 800, 500 x 400, 250 x 200
+    ASSERT_EQ(3, r->LevelCount());
+    struct {
+        mvRect_S box, part;
+        mapPieceSource_S want;
+        const char* why;
+    } cases[] = {
+        {{0, 0, 250, 200}, {0, 0, 250, 200}, {2, {0, 0, 250, 200}}, "the smallest level, whole"},
+        {{10, 20, 260, 220}, {10, 20, 260, 220}, {2, {0, 0, 250, 200}}, "the box's place does not matter"},
+        {{-100, -50, 400, 350}, {0, 0, 300, 200}, {1, {100, 50, 400, 250}}, "clipped at the top-left"},
+        {{-220, -170, 280, 230}, {0, 0, 280, 230}, {1, {220, 170, 500, 400}}, "after a pan: the part at the box's end"},
+        {{10, 10, 310, 250}, {10, 10, 310, 250}, {1, {0, 0, 500, 400}}, "shrunk from the next larger level"},
+        {{-500, -400, 1500, 1200}, {0, 0, 400, 300}, {0, {250, 200, 450, 350}}, "enlarged from the image"},
+        {{0, 0, 4000, 3200}, {0, 0, 1, 1}, {0, {0, 0, 1, 1}}, "one pixel at least"},
+        {{0, 0, 1000, 800}, {999, 799, 1000, 800}, {0, {999, 799, 1000, 800}}, "the last pixel"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.want, mapPieceSourceFor(*r, c.box, c.part)) << c.why;
+
+    // A part's pixels are its own size, and the same wherever its box lies.
+    imgImage_C a, b;
+    ASSERT_TRUE(mapRenderPiece(*r, {-100, -50, 400, 350}, {0, 0, 300, 200}, a));
+    ASSERT_TRUE(mapRenderPiece(*r, {0, 0, 500, 400}, {100, 50, 400, 250}, b));
+    EXPECT_EQ(300, a.Width());
+    EXPECT_EQ(200, a.Height());
+    EXPECT_EQ(r->Level(1).GetPixel(100, 50), a.GetPixel(0, 0));
+    EXPECT_EQ(b.GetPixel(299, 199), a.GetPixel(299, 199));
+}
+
 TEST(MapRaster, EnlargingIsSmooth) {
     imgImage_C img;
     ASSERT_TRUE(img.Create(2, 1));

@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -39,9 +40,7 @@ int liveRows(const std::string& file, const char* table, const char* where = "1"
 class windowEnv : public testEnv {
 public:
     std::u16string GetMapImagePath(const kwnMapRec_S*) override { return imagePath; }
-    std::vector<AreaMapWnd_V*> GetMapViews() override { return views; }
     std::u16string imagePath;
-    std::vector<AreaMapWnd_V*> views;
 };
 
 // The window's client area as the user sees it, written as a PNG into the folder named by
@@ -54,6 +53,24 @@ void screenshot(CMainAreaMapWnd* w, const char* name) {
         w->PaintInto(dc, wxRect(w->GetClientSize()));
     }
     if (dir && *dir) shot.SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name), wxBITMAP_TYPE_PNG);
+}
+
+// The client area as painted by the window.
+wxImage painted(CMainAreaMapWnd* w) {
+    wxBitmap shot(w->GetClientSize());
+    {
+        wxMemoryDC dc(shot);
+        w->PaintInto(dc, wxRect(w->GetClientSize()));
+    }
+    return shot.ConvertToImage();
+}
+
+int differingPixels(const wxImage& a, const wxImage& b) {
+    if (a.GetSize() != b.GetSize()) return -1;
+    const unsigned char *p = a.GetData(), *q = b.GetData();
+    int n = 0;
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3) n += (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]);
+    return n;
 }
 
 class MapWindow : public ::testing::Test {
@@ -94,12 +111,25 @@ protected:
         kwnClosePrjDB(&prj);
     }
 
-    void mouse(wxEventType type, int x, int y) {
+    void mouse(wxEventType type, int x, int y, CMainAreaMapWnd* to = nullptr) {
+        to = to ? to : wnd;
         wxMouseEvent e(type);
         e.SetPosition(wxPoint(x, y));
-        e.SetEventObject(wnd);
+        e.SetEventObject(to);
         e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
-        wnd->ProcessWindowEvent(e);
+        to->ProcessWindowEvent(e);
+    }
+    // A window on the project's global map, of the map window's size, fitted.
+    CMainAreaMapWnd* globalWindow() {
+        auto* w = new CMainAreaMapWnd(frame, &env);
+        w->SetSize(wnd->GetSize());
+        mainMapView_C& g = w->View();
+        g.ResetView();
+        g.OnSize(w->GetClientSize().x, w->GetClientSize().y);
+        g.SetMapRec(prj.globalMap);
+        EXPECT_FALSE(g.CreateGlobalImage());
+        g.ZoomToFit();
+        return w;
     }
     void click(int x, int y) {
         mouse(wxEVT_MOTION, x, y);
@@ -185,15 +215,9 @@ TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
     screenshot(wnd, "mapview-calibrated.png");
 
     // The global map shows the calibrated map in its place on a grey plane.
-    auto* globalWnd = new CMainAreaMapWnd(frame, &env);
-    globalWnd->SetSize(wnd->GetSize());
+    env.views = {&v};
+    auto* globalWnd = globalWindow();
     mainMapView_C& g = globalWnd->View();
-    env.views = {&v, &g};
-    g.ResetView();
-    g.OnSize(globalWnd->GetClientSize().x, globalWnd->GetClientSize().y);
-    g.SetMapRec(prj.globalMap);
-    ASSERT_FALSE(g.CreateGlobalImage());
-    g.ZoomToFit();
     wxBitmap shot(globalWnd->GetClientSize());
     {
         wxMemoryDC dc(shot);
@@ -206,6 +230,65 @@ TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
     screenshot(globalWnd, "mapview-global.png");
     wnd->Hide();
     globalWnd->Destroy();
+}
+
+TEST_F(MapWindow, TheGlobalMapAfterAPanShowsWhatAFreshWindowThereShows) {
+    mainMapView_C& v = wnd->View();
+    v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    v.AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    // A picture that differs everywhere, so that any part shown at the wrong place shows.
+    imgImage_C img;
+    ASSERT_TRUE(img.Create(800, 600));
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            img.SetPixel(x, y, imgRgb_S{uint8_t(x * 255 / 800), uint8_t(y * 255 / 600), uint8_t((x ^ y) * 7)});
+    v.SetRaster(mapRaster_C::FromImage(std::move(img)));
+    env.views = {&v};
+    CMainAreaMapWnd* panned = globalWindow();
+    mainMapView_C& g = panned->View();
+    g.SetZoom(100);  // the map is larger than the window, and a pan moves it whole pixels
+    const wxImage before = painted(panned);
+
+    const mvRect_S start = g.GetVisibleRect();
+    mouse(wxEVT_LEFT_DOWN, 100, 150, panned);
+    mouse(wxEVT_MOTION, 160, 150, panned);
+    mouse(wxEVT_MOTION, 220, 150, panned);
+    mouse(wxEVT_LEFT_UP, 220, 150, panned);
+    ASSERT_NE(start, g.GetVisibleRect());
+    const wxImage after = painted(panned);
+    ASSERT_GT(differingPixels(before, after), 5000) << "the pan shows another part of the map";
+
+    CMainAreaMapWnd* fresh = globalWindow();
+    fresh->View().SetZoom(g.GetZoom());
+    fresh->View().SetVisibleRect(g.GetVisibleRect());
+    fresh->Refresh();
+    EXPECT_EQ(0, differingPixels(painted(fresh), after));
+    panned->Destroy();
+    fresh->Destroy();
+}
+
+TEST_F(MapWindow, AGlobalMapPieceThatCannotBeLoadedIsReportedOnceAfterThePaint) {
+    wnd->View().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    wnd->View().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    mainMapView_C unloaded(&env);  // the map's view before its image is there
+    unloaded.ResetView();
+    unloaded.OnSize(400, 300);
+    unloaded.SetMapRec(map);
+    env.views = {&unloaded};
+    env.imagePath = folder.File("gone.jpg");
+    CMainAreaMapWnd* global = globalWindow();
+    const wxImage grey = painted(global);
+    EXPECT_TRUE(env.prompts.shown.empty()) << "nothing is shown from the paint";
+    EXPECT_EQ(0xCC, grey.GetRed(200, 150)) << "the plane is drawn without the piece";
+
+    for (int round = 0; round < 3; ++round) {
+        global->Refresh();
+        global->Update();
+        for (int i = 0; i < 50 && env.prompts.shown.empty(); ++i) wxYield(), wxMilliSleep(2);
+    }
+    ASSERT_EQ(1u, env.prompts.shown.size()) << "one report, whatever the paints after it";
+    EXPECT_EQ(u"Can't open image - " + env.imagePath + u"!", env.prompts.shown[0]);
+    global->Destroy();
 }
 
 TEST_F(MapWindow, ContextMenuSelectsWhatIsUnderThePointer) {
