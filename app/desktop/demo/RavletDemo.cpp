@@ -1,9 +1,11 @@
 // ravlet-demo PROGRAM_FOLDER WORKSPACE: a project "Harbour Walk" in the workspace with one
-// calibrated map (a drawn harbour), three POI types with fields and a few POIs, saved.
+// calibrated map (a drawn harbour), POI types with fields and a few POIs, saved. The museum's
+// type has a field of every kind, each with a value.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgImage.h"
@@ -83,6 +85,31 @@ int main(int argc, char** argv) {
                            poi_S{u"City Park", sight, 550, 220}, poi_S{u"Ferry Pier", ferry, 90, 470}}) {
         kwnPoiRec_S* poi = kwnNewPoi(db, p.name, p.type, map, {p.x, p.y}, geo(p.x, p.y));
         if (poi && phone && (p.type == cafe || p.type == food)) kwnNewValue(db, poi, phone, u"+49 40 1234567");
+    }
+    // One field of every kind, in the order the Add New Type Field dialog lists them.
+    kwnTypeRec_S* museum = kwnNewType(db, sight, u"Museum", u"");
+    struct field_S { const char16_t* name; poiFieldCode_E code; const char16_t* value; };
+    const field_S fields[] = {
+        {u"Note", poiFieldString, u"Closed on Mondays"},
+        {u"Rooms", poiFieldNumber, u"14"},
+        {u"Step-free", poiFieldCheckbox, u"yes"},
+        {u"Address", poiFieldAddress, u"Quay 7, Harbour Walk"},
+        {u"Telephone", poiFieldTelephone, u"+49 40 7654321"},
+        {u"Opens", poiFieldTime, u"10:00:00 AM"},
+        {u"Founded", poiFieldDate, u"5/17/1905"},
+        {u"Entry", poiFieldCurrency, u"12.50"},
+        {u"Rating", poiFieldRating, u"4"},
+        {u"Web site", poiFieldURL, u"https://museum.example.org/"},
+        {u"Guide", poiFieldFile, u""},
+        {u"Description", poiFieldText, u"Ships, charts and lamps\r\nof two hundred years"},
+        {u"Photo", poiFieldImage, u""},
+        {u"Price", poiFieldPriceRating, u"2"},
+    };
+    if (kwnPoiRec_S* poi = kwnNewPoi(db, u"Maritime Museum", museum, map, {620, 360}, geo(620, 360))) {
+        for (const field_S& f : fields) {
+            if (kwnFieldDefRec_S* def = kwnAddTypeField(db, f.name, museum, f.code); def && *f.value)
+                kwnNewValue(db, poi, def, f.value);
+        }
     }
     doc.SetModifiedFlag(true);
     if (mgr.SavePrj() != prjErrOk) return 1;

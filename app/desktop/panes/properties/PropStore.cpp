@@ -55,11 +55,11 @@ int propStore_C::Find(const propValue_V* value) const {
 std::span<const propToolCommand_S> propToolCommands() {
     static constexpr std::array<propToolCommand_S, 6> commands{{
         {0, nullptr, nullptr},
-        {propCmdAddTypeField, u"Add new type field", "add_type_field"},
-        {propCmdRemoveTypeField, u"Remove type field", "remove_type_field"},
+        {propCmdAddTypeField, u"Add new type field", "add_field-16.png"},
+        {propCmdRemoveTypeField, u"Remove type field", "remove_field-16.png"},
         {0, nullptr, nullptr},
-        {propCmdMoveFieldUp, u"Move up", "move_field_up"},
-        {propCmdMoveFieldDown, u"Move down", "move_field_down"},
+        {propCmdMoveFieldUp, u"Move up", "move_up-16.png"},
+        {propCmdMoveFieldDown, u"Move down", "move_down-16.png"},
     }};
     return commands;
 }

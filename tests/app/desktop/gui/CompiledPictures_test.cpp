@@ -7,6 +7,7 @@
 #include "app/common/wxgui/wxPngBitmap.h"
 #include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/icons/IconImageList.h"
+#include "app/desktop/panes/properties/PropStore.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ TEST(CompiledPictures, DecodeToTheirSizeOrToNothing) {
         if (!r.edge) continue;
         EXPECT_EQ(r.edge, r.bitmap.GetWidth());
         EXPECT_EQ(r.edge, r.bitmap.GetHeight());
+    }
+}
+
+// The Properties pane's toolbar names pictures that the program has.
+TEST(CompiledPictures, TheGridsToolsHaveTheirPictures) {
+    for (const propToolCommand_S& c : propToolCommands()) {
+        if (!c.id) continue;
+        EXPECT_TRUE(DesktopPicture(c.picture).IsOk()) << c.picture;
     }
 }
 
