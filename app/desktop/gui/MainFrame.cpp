@@ -113,6 +113,10 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
         poi_ = std::make_unique<framePoiEditing_C>(this, *doc_, [this] { BringPaneIntoView(paneProperties); });
         poi_->Place(*static_cast<CPropGridDlg*>(panes_[paneProperties]),
                     *static_cast<CPOITypeTreeCtrlDlg*>(panes_[panePOIType]));
+        IconImageList_C& icons = poi_->ProjectIcons();
+        static_cast<CSearchFilterDlg*>(panes_[panePOIList])
+            ->List()
+            ->SetTypeIcons(&icons.GetImageList(), [&icons](const std::u16string& name) { return icons.GetIndex(name); });
     }
     {
         CRegistry reg;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 
+#include "base/projectdb/kwnRecords.h"
 #include "base/settings/Registry.h"
 #include "base/settings/vuWxText.h"
 
@@ -75,6 +76,22 @@ kwnRec_S* CObjListWnd::GetSelectedObj() const {
 wxString CObjListWnd::OnGetItemText(long item, long column) const {
     if (item < 0 || column < 0 || static_cast<size_t>(column) >= shown_.size()) return {};
     return vuToWxString(model_.CellText(static_cast<size_t>(item), shown_[static_cast<size_t>(column)]));
+}
+
+void CObjListWnd::SetTypeIcons(wxImageList* images, std::function<int(const std::u16string& name)> index) {
+    SetImageList(images, wxIMAGE_LIST_SMALL);
+    typeIcon_ = std::move(index);
+}
+
+int CObjListWnd::OnGetItemImage(long item) const { return OnGetItemColumnImage(item, 0); }
+
+// Only a POI row's type cell has a picture (a type without icon shows the default one).
+int CObjListWnd::OnGetItemColumnImage(long item, long column) const {
+    if (!typeIcon_ || item < 0 || column < 0 || static_cast<size_t>(column) >= shown_.size() ||
+        shown_[static_cast<size_t>(column)] != colType)
+        return -1;
+    const kwnRec_S* rec = model_.RowRec(static_cast<size_t>(item));
+    return rec && rec->objType == kwnObjPOI ? typeIcon_(model_.TypeIcon(static_cast<size_t>(item))) : -1;
 }
 
 void CObjListWnd::onColumnClick(wxListEvent& event) {

@@ -21,6 +21,9 @@ public:
     void SaveColumnState();
     // The record of the focused row; none.
     kwnRec_S* GetSelectedObj() const;
+    // The type column shows the type's icon: images (not owned, outliving the list) holds the
+    // pictures, index gives a name's.
+    void SetTypeIcons(wxImageList* images, std::function<int(const std::u16string& name)> index);
 
     // The layout under "CObjListWndState" in the program's settings file.
     static void LoadLayout(objListModel_C& model);
@@ -28,8 +31,11 @@ public:
 
 private:
     wxString OnGetItemText(long item, long column) const override;
+    int OnGetItemImage(long item) const override;
+    int OnGetItemColumnImage(long item, long column) const override;
     void onColumnClick(wxListEvent& event);
 
     objListModel_C& model_;
     std::vector<objListCol_E> shown_;  // the control's columns, left to right
+    std::function<int(const std::u16string&)> typeIcon_;
 };

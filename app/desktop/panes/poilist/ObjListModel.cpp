@@ -206,6 +206,12 @@ bool objListModel_C::HasColumn(objListCol_E col) const {
     return std::find(columns_.begin(), columns_.end(), col) != columns_.end();
 }
 
+std::u16string objListModel_C::TypeIcon(size_t row) const {
+    kwnRec_S* rec = RowRec(row);
+    kwnTypeRec_S* type = rec && rec->objType == kwnObjPOI ? kwnGetPoiType(static_cast<kwnPoiRec_S*>(rec)) : nullptr;
+    return type && type->fIcon ? std::u16string(type->fIcon) : std::u16string();
+}
+
 std::u16string objListModel_C::CellText(size_t row, objListCol_E col) const {
     kwnRec_S* rec = RowRec(row);
     if (!rec || !HasColumn(col)) return {};

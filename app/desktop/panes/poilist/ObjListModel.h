@@ -81,6 +81,9 @@ public:
     bool HasColumn(objListCol_E col) const;
     // The cell's text, made now (rule 3).
     std::u16string CellText(size_t row, objListCol_E col) const;
+    // The icon name of a POI row's type, for the type column's picture; empty for other rows
+    // and a POI without type.
+    std::u16string TypeIcon(size_t row) const;
     // The POI type of a row (its icon); none for a calibration point.
     kwnTypeRec_S* RowType(size_t row) const;
 

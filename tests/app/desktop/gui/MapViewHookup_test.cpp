@@ -105,4 +105,42 @@ TEST_F(MapViewHookupTest, TheZoomSliderAndTheShownViewFollowEachOther) {
     EXPECT_EQ(SliderPosOfZoom(cove->GetZoom()), status->GetSliderPos());
 }
 
+// A user opens the second map of an opened project from the project tree: its view is shown in
+// the map area with its picture, the first one's is hidden.
+TEST_F(MapViewHookupTest, ASecondMapOpensFromTheProjectTree) {
+    t.write("src/.keep", "");
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(t.w("src/Bay.png"), testPicture(400, 300).View(), imgFormat_E::Png, error)) << u8(error);
+    ASSERT_TRUE(imgSaveFile(t.w("src/Cove.png"), testPicture(200, 100).View(), imgFormat_E::Png, error)) << u8(error);
+    ASSERT_TRUE(doc.NewPrj(u"Bay", u""));
+    doc.InsertMapFiles({vuWString_C(t.w("src/Cove.png")), vuWString_C(t.w("src/Bay.png"))});
+    ASSERT_TRUE(doc.SavePrj());
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    ASSERT_TRUE(doc.OpenPrj(u"Bay"));
+    wxYield();
+    auto* shownFirst = static_cast<docMapView_C*>(doc.GetActiveMapWnd());
+    ASSERT_NE(nullptr, shownFirst);
+    ASSERT_EQ(u"Cove", std::u16string(shownFirst->GetMapRec()->fName)) << "the first map shows first";
+
+    // The second map's item, selected as a click selects it.
+    auto* pane = static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree));
+    CProjectTreeCtrl* tree = pane->Tree();
+    wxTreeItemIdValue cookie;
+    wxTreeItemId bay;
+    for (wxTreeItemId i = tree->GetFirstChild(tree->GetRootItem(), cookie); i.IsOk(); i = tree->GetNextChild(tree->GetRootItem(), cookie))
+        if (tree->GetItemText(i) == "Bay") bay = i;
+    ASSERT_TRUE(bay.IsOk());
+    tree->SelectItem(bay);
+    wxYield();
+
+    auto* shown = static_cast<docMapView_C*>(doc.GetActiveMapWnd());
+    ASSERT_NE(nullptr, shown);
+    EXPECT_NE(shownFirst, shown);
+    EXPECT_EQ(u"Bay", std::u16string(shown->GetMapRec()->fName));
+    EXPECT_TRUE(shown->Window()->IsShown());
+    EXPECT_FALSE(shownFirst->Window()->IsShown());
+    EXPECT_TRUE(shown->HasImage()) << "the map's picture was read when it was first shown";
+    EXPECT_GT(shown->Window()->GetClientSize().x, 0);
+}
+
 }  // namespace

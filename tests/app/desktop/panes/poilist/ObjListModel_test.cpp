@@ -42,6 +42,8 @@ TEST_F(ObjListModelTest, FindsByPartOfTheNameOnAnUncalibratedMap) {
     // Rule 3: no map column, empty coordinates on an uncalibrated map.
     EXPECT_FALSE(list.HasColumn(colMap));
     EXPECT_EQ(u"Shop", list.CellText(0, colType));
+    EXPECT_EQ(u"shop.png", list.TypeIcon(0)) << "the type column's picture";
+    EXPECT_EQ(u"", list.TypeIcon(99));
     EXPECT_EQ(u"10", list.CellText(0, colX));
     EXPECT_EQ(u"20", list.CellText(0, colY));
     EXPECT_EQ(u"", list.CellText(0, colLatitude));
@@ -67,6 +69,7 @@ TEST_F(ObjListModelTest, CalibratedMapListsOtherMapsInsideItsBoxAndCalibrationPo
     list.Fill(view.get(), u"");
     ASSERT_EQ(4u, list.RowCount()) << "POIs first, then the two calibration points";
     EXPECT_EQ(u"Calibration Point", list.CellText(2, colType));
+    EXPECT_EQ(u"", list.TypeIcon(2)) << "no type, no picture";
     EXPECT_EQ(nullptr, list.RowType(2));
     EXPECT_EQ(u"NW", list.CellText(2, colName));
 
