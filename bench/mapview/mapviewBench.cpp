@@ -15,8 +15,10 @@
 //
 // A 4000 x 4000 map with N labelled POIs (default 2000) spread over the part a 1280 x 800 view
 // shows at 100 %, in a new project in a scratch folder. Measures, each until the X server has
-// done its share: paint_ms, the median full repaint with the display tiles cached; pan_ms, the
-// median 16-pixel pan step with its repaint (the labels move). seconds: the median repaint.
+// done its share: first_ms, the first paint (display tiles and labels made); paint_ms, the
+// median full repaint with the display tiles cached; pan_ms, the median 16-pixel pan step with
+// its repaint (the labels move). The POIs' type has an icon name without a picture: each POI
+// shows a plain marker. seconds: the median repaint.
 #include <dlfcn.h>
 
 #include <wx/app.h>
@@ -77,7 +79,7 @@ int runLabels(int argc, char** argv) {
         return 1;
     }
     kwnDB_S* db = env.prj.db.get();
-    kwnTypeRec_S* type = kwnNewType(db, nullptr, u"Sight", u"");
+    kwnTypeRec_S* type = kwnNewType(db, nullptr, u"Sight", u"sight.png");  // no picture: plain markers
     kwnMapRec_S* map = kwnNewMap(db, u"City", u"City.jpg");
     const int side = 4000, width = 1280, height = 800;
     // The view shows the map's centre at 100 %: POIs where it shows them.
@@ -106,8 +108,9 @@ int runLabels(int argc, char** argv) {
     v.SetMapRec(map);
     v.SetRaster(mapRaster_C::FromImage(std::move(img)));
     v.SetVisibleRect(mvCenteredRect(side / 2, side / 2, cs.x, cs.y));
+    const double first = paintOnce(wnd);  // tiles made, labels seen once
+    for (int i = 0; i < 200; ++i) wxYield();  // what the window does while the program waits
     paintOnce(wnd);
-    paintOnce(wnd);  // tiles made, labels seen once
     std::vector<double> paints;
     for (int i = 0; i < repeats; ++i) paints.push_back(paintOnce(wnd));
     std::vector<double> pans;
@@ -123,8 +126,8 @@ int runLabels(int argc, char** argv) {
     v.OnLButtonUp({cs.x / 2, cs.y / 2});
     const std::vector<overlayItem_S> items = v.BuildOverlay(v.ClientRectToImageRect({0, 0, cs.x, cs.y}));
     const auto labels = std::count_if(items.begin(), items.end(), [](const overlayItem_S& it) { return it.what == overlayItem_S::label; });
-    std::printf("result: pois=%d labels=%td paint_ms=%.2f pan_ms=%.2f seconds=%.4f\n", pois, labels,
-                median(paints) * 1000, median(pans) * 1000, median(paints));
+    std::printf("result: pois=%d labels=%td first_ms=%.1f paint_ms=%.2f pan_ms=%.2f seconds=%.4f\n", pois, labels,
+                first * 1000, median(paints) * 1000, median(pans) * 1000, median(paints));
     frame->Destroy();
     kwnClosePrjDB(&env.prj);
     std::filesystem::remove_all(dir);

@@ -1,12 +1,15 @@
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "app/common/wxgui/wxImageBitmap.h"
 #include "app/desktop/mapview/mapRaster.h"
@@ -271,6 +274,7 @@ void CMainAreaMapWnd::Prepare() {
         mapTileCache_C& cache = mapTileCache_C::Shared();
         for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, client))
             cache.Get(*raster, t, tileFactory());
+        prepareSprites();
         return;
     }
     std::vector<piece_S> ready;
@@ -304,6 +308,188 @@ void CMainAreaMapWnd::Prepare() {
         ready.push_back(std::move(p));
     }
     globalPieces_ = std::move(ready);
+    prepareSprites();
+}
+
+namespace {
+
+// The room a sprite keeps around what it shows: the halo and the glyphs' overhang.
+constexpr int spritePad = 3;
+constexpr size_t maxSpriteBytes = size_t(48) << 20;
+constexpr size_t spritesAtOnce = 200;
+
+const int haloAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+
+// 255-based product with rounding, as the drawing library composes.
+inline int mul255(int a, int b) {
+    const int t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// A picture with transparency from premultiplied colour and alpha.
+wxBitmap spriteOf(int w, int h, const std::vector<uint8_t>& rgba) {
+    wxImage img(w, h, false);
+    img.InitAlpha();
+    unsigned char* rgb = img.GetData();
+    unsigned char* alpha = img.GetAlpha();
+    for (int i = 0; i < w * h; ++i) {
+        const int a = rgba[size_t(i) * 4 + 3];
+        alpha[i] = static_cast<unsigned char>(a);
+        for (int c = 0; c < 3; ++c) {
+            const int v = rgba[size_t(i) * 4 + size_t(c)];
+            rgb[i * 3 + c] = static_cast<unsigned char>(a ? std::min(255, (v * 255 + a / 2) / a) : 0);
+        }
+    }
+    return wxBitmap(img, 32);
+}
+
+}  // namespace
+
+const wxBitmap* CMainAreaMapWnd::labelSprite(const overlayItem_S& it) const {
+    const auto found = labelSprites_.find(it.text);
+    if (found == labelSprites_.end()) return nullptr;
+    for (const labelSprite_S& l : found->second) {
+        if (l.font == it.font && l.colour == it.colour) return &l.bitmap;
+    }
+    return nullptr;
+}
+
+void CMainAreaMapWnd::prepareSprites() {
+    const wxSize cs = GetClientSize();
+    const mvRect_S area{-40, -40, cs.x + 40, cs.y + 40};
+    const std::vector<overlayItem_S> items = view_.BuildOverlay(view_.ClientRectToImageRect(area));
+    // Each label not made yet gets a cell of one scratch picture, rows 2048 pixels wide; its
+    // text is drawn there once, white on black, which gives how much each pixel is covered.
+    struct cell_S {
+        const overlayItem_S* item;
+        wxString text;
+        int x, y, w, h;  // the cell; the text lies at (x + pad, y + pad)
+    };
+    std::vector<cell_S> cells;
+    std::set<std::tuple<std::u16string, int, uint32_t>> wanted;
+    int x = 0, y = 0, rowHeight = 0;
+    constexpr int scratchWidth = 2048;
+    for (const overlayItem_S& it : items) {
+        if (it.what == overlayItem_S::icon) {
+            if (!it.iconName.empty() && icons_.size() < 4096) {
+                iconSprite_S& icon = icons_[it.iconName];
+                if (!icon.bitmap.IsOk() || icon.size != it.size) icon = {it.size, drawnIcon(it)};
+            }
+            continue;
+        }
+        if (it.what != overlayItem_S::label) continue;
+        if (labelSprite(it) || !wanted.insert({it.text, it.font, it.colour}).second) continue;
+        if (cells.size() >= spritesAtOnce) {
+            // The rest are drawn as they stand meanwhile; their pictures come while the program
+            // waits, so that a first paint costs no more than drawing them.
+            if (!moreSpritesAsked_) {
+                moreSpritesAsked_ = true;
+                CallAfter([this] {
+                    moreSpritesAsked_ = false;
+                    prepareSprites();
+                });
+            }
+            break;
+        }
+        const wxString text = vuToWxString(it.text);
+        int tw = 0, th = 0;
+        GetTextExtent(text, &tw, &th, nullptr, nullptr, &fonts_[std::clamp(it.font, 0, 3)]);
+        const int w = tw + 2 * spritePad, h = th + 2 * spritePad;
+        if (w > scratchWidth) continue;  // drawn as it stands
+        if (x + w > scratchWidth) x = 0, y += rowHeight, rowHeight = 0;
+        cells.push_back({&it, text, x, y, w, h});
+        x += w;
+        rowHeight = std::max(rowHeight, h);
+    }
+    if (cells.empty()) return;
+    if (spriteBytes_ > maxSpriteBytes) {
+        labelSprites_.clear();
+        spriteBytes_ = 0;
+        labelSpriteCount_ = 0;
+    }
+    const int scratchHeight = y + rowHeight;
+    wxBitmap scratch(scratchWidth, scratchHeight, 24);
+    {
+        wxMemoryDC dc(scratch);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(*wxWHITE);
+        for (const cell_S& c : cells) {
+            dc.SetFont(fonts_[std::clamp(c.item->font, 0, 3)]);
+            dc.DrawText(c.text, c.x + spritePad, c.y + spritePad);
+        }
+    }
+    const wxImage cover = scratch.ConvertToImage();
+    const unsigned char* px = cover.GetData();
+    std::vector<uint8_t> rgba;
+    for (const cell_S& c : cells) {
+        // The label's draws one after another, as drawing them straight onto the map does:
+        // eight white copies around the text, then the text in its colour.
+        auto coverage = [&](int sx, int sy) -> int {
+            if (sx < 0 || sy < 0 || sx >= c.w || sy >= c.h) return 0;
+            return px[(size_t(c.y + sy) * size_t(scratchWidth) + size_t(c.x + sx)) * 3];
+        };
+        rgba.assign(size_t(c.w) * size_t(c.h) * 4, 0);
+        const wxColour colour = fromBgr(c.item->colour);
+        const int ink[3] = {colour.Red(), colour.Green(), colour.Blue()};
+        for (int sy = 0; sy < c.h; ++sy) {
+            for (int sx = 0; sx < c.w; ++sx) {
+                uint8_t* d = &rgba[(size_t(sy) * size_t(c.w) + size_t(sx)) * 4];
+                auto over = [d](const int src[3], int m) {
+                    if (m == 0) return;
+                    const int keep = 255 - m;
+                    for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(mul255(src[k], m) + mul255(d[k], keep));
+                    d[3] = static_cast<uint8_t>(m + mul255(d[3], keep));
+                };
+                static const int white[3] = {255, 255, 255};
+                for (const auto& o : haloAround) over(white, coverage(sx - o[0], sy - o[1]));
+                over(ink, coverage(sx, sy));
+            }
+        }
+        spriteBytes_ += rgba.size();
+        ++labelSpriteCount_;
+        labelSprites_[c.item->text].push_back({c.item->font, c.item->colour, spriteOf(c.w, c.h, rgba)});
+    }
+}
+
+wxBitmap CMainAreaMapWnd::drawnIcon(const overlayItem_S& it) const {
+    wxBitmap bmp = iconLookup_ ? iconLookup_(it.iconName) : wxBitmap();
+    if (bmp.IsOk()) {
+        if (bmp.GetWidth() != it.size.width || bmp.GetHeight() != it.size.height)
+            bmp = wxBitmap(bmp.ConvertToImage().Scale(it.size.width, it.size.height, wxIMAGE_QUALITY_HIGH));
+        return bmp;
+    }
+    // The plain marker, drawn once on black and once on white: what it leaves on black is its
+    // colour, how much of the white stays its transparency.
+    const int w = it.size.width, h = it.size.height;
+    if (w < 1 || h < 1) return {};
+    wxImage on[2];
+    for (int k = 0; k < 2; ++k) {
+        wxBitmap b(w, h, 24);
+        {
+            wxMemoryDC dc(b);
+            dc.SetBackground(k ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
+            dc.Clear();
+            drawPlainMarker(dc, {0, 0}, it.size);
+        }
+        on[k] = b.ConvertToImage();
+    }
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    const unsigned char *black = on[0].GetData(), *white = on[1].GetData();
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+        int through = 0;
+        for (int c = 0; c < 3; ++c) through += white[i * 3 + size_t(c)] - black[i * 3 + size_t(c)];
+        rgba[i * 4 + 3] = static_cast<uint8_t>(255 - std::clamp((through + 1) / 3, 0, 255));
+        for (int c = 0; c < 3; ++c) rgba[i * 4 + size_t(c)] = std::min(black[i * 3 + size_t(c)], rgba[i * 4 + 3]);
+    }
+    return spriteOf(w, h, rgba);
+}
+
+void CMainAreaMapWnd::drawPlainMarker(wxDC& dc, mvPoint_S at, mvSize_S size) {
+    dc.SetPen(wxPen(wxColour(0, 0, 128), 1));
+    dc.SetBrush(wxBrush(wxColour(255, 140, 0)));
+    dc.DrawEllipse(at.x + 2, at.y + 2, size.width - 4, size.height - 4);
 }
 
 // ---------------------------------------------------------------- painting
@@ -387,20 +573,28 @@ void CMainAreaMapWnd::paintOverlay(wxDC& dc, const wxRect& dirty) {
 }
 
 void CMainAreaMapWnd::drawLabel(wxDC& dc, const overlayItem_S& it) {
-    dc.SetFont(fonts_[std::clamp(it.font, 0, 3)]);
     const int d = std::clamp(it.style, 0, 3);
+    if (const wxBitmap* sprite = labelSprite(it)) {
+        dc.DrawBitmap(*sprite, it.at.x + d - spritePad, it.at.y + d - spritePad, true);
+        return;
+    }
+    dc.SetFont(fonts_[std::clamp(it.font, 0, 3)]);
     const wxString label = vuToWxString(it.text);
     const int x = it.at.x + d, y = it.at.y + d;
     // A white halo around the text keeps it readable on any map.
     dc.SetTextForeground(*wxWHITE);
-    static const int around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
-    for (const auto& o : around) dc.DrawText(label, x + o[0], y + o[1]);
+    for (const auto& o : haloAround) dc.DrawText(label, x + o[0], y + o[1]);
     dc.SetTextForeground(fromBgr(it.colour));
     dc.DrawText(label, x, y);
 }
 
 void CMainAreaMapWnd::drawIcon(wxDC& dc, const overlayItem_S& it) {
     if (!it.iconName.empty()) {
+        if (const auto cached = icons_.find(it.iconName);
+            cached != icons_.end() && cached->second.size == it.size && cached->second.bitmap.IsOk()) {
+            dc.DrawBitmap(cached->second.bitmap, it.at.x, it.at.y, true);
+            return;
+        }
         wxBitmap bmp = iconLookup_ ? iconLookup_(it.iconName) : wxBitmap();
         if (bmp.IsOk()) {
             if (bmp.GetWidth() != it.size.width || bmp.GetHeight() != it.size.height)
@@ -409,9 +603,7 @@ void CMainAreaMapWnd::drawIcon(wxDC& dc, const overlayItem_S& it) {
             return;
         }
         // No picture for the type's icon: a plain marker of the icon's size.
-        dc.SetPen(wxPen(wxColour(0, 0, 128), 1));
-        dc.SetBrush(wxBrush(wxColour(255, 140, 0)));
-        dc.DrawEllipse(it.at.x + 2, it.at.y + 2, it.size.width - 4, it.size.height - 4);
+        drawPlainMarker(dc, it.at, it.size);
         return;
     }
     if (it.builtIn == objIconCalibPnt) {

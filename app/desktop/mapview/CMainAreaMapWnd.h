@@ -8,7 +8,9 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 #include <memory>
 #include <string>
@@ -39,6 +41,8 @@ public:
     // next paint). Cheap when nothing changed. Every refresh runs it first.
     void Prepare();
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Labels drawn ahead (the benchmark and tests).
+    size_t LabelSpriteCount() const { return labelSpriteCount_; }
 
 private:
     class host_C;
@@ -88,4 +92,28 @@ private:
     preparedFor_S currentState() const;
     std::set<const void*> failedMaps_;      // map records whose image could not be opened
     std::u16string pendingError_;           // shown after the next paint
+
+    // Labels and plain markers are drawn once into pictures of their own (with their
+    // transparency) and copied at every paint: a label with its halo is nine text draws, its
+    // copy one bitmap. Prepare makes them for what the view shows; a paint that finds none
+    // draws the item itself, the same picture.
+    void prepareSprites();
+    const wxBitmap* labelSprite(const overlayItem_S& item) const;
+    // A project icon at the item's size, or the plain marker drawn into a picture of its own.
+    wxBitmap drawnIcon(const overlayItem_S& item) const;
+    static void drawPlainMarker(wxDC& dc, mvPoint_S at, mvSize_S size);
+    struct labelSprite_S {
+        int font = 0;
+        uint32_t colour = 0;
+        wxBitmap bitmap;
+    };
+    std::unordered_map<std::u16string, std::vector<labelSprite_S>> labelSprites_;  // by text
+    size_t spriteBytes_ = 0;
+    size_t labelSpriteCount_ = 0;
+    bool moreSpritesAsked_ = false;
+    struct iconSprite_S {
+        mvSize_S size;
+        wxBitmap bitmap;
+    };
+    std::map<std::u16string, iconSprite_S> icons_;  // plain markers and project icons, by name
 };

@@ -167,9 +167,7 @@ TEST_F(HhPoiEditTest, FieldValuesByFieldType) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
         kwnDeletePoiValues(pier, nullptr);
-        if (r.before) {
-            ASSERT_NE(nullptr, kwnNewValue(db, pier, r.field, r.before));
-        }
+        if (r.before) { ASSERT_NE(nullptr, kwnNewValue(db, pier, r.field, r.before)); }
         HhFieldEditModel_C edit(pier, r.field);
         EXPECT_EQ(r.editor, edit.Editor());
         EXPECT_EQ(u8(r.field->fName) + ":", u8(edit.Title()));

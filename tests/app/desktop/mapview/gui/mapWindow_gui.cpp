@@ -291,6 +291,43 @@ TEST_F(MapWindow, AGlobalMapPieceThatCannotBeLoadedIsReportedOnceAfterThePaint) 
     global->Destroy();
 }
 
+// Labels are drawn ahead into pictures of their own and copied; the copies must look as the
+// labels drawn one by one, halo and all, on any background.
+TEST_F(MapWindow, LabelsDrawnAheadLookAsLabelsDrawnOneByOne) {
+    const char16_t* names[] = {u"Harbour master", u"Fish & Chips", u"Café Ölberg", u"Quay 12", u"W",
+                               u"A rather long name for a small lighthouse", u"gjpqy", u"Ferry"};
+    for (int i = 0; i < 24; ++i)
+        ASSERT_TRUE(kwnNewPoi(prj.db.get(), names[i % 8], type, map, {20 + (i % 4) * 95, 15 + (i / 4) * 45}, {}));
+    // A second window on the map, painted before anything was made ready for it.
+    auto* other = new CMainAreaMapWnd(frame, &env);
+    other->SetSize(wnd->GetSize());
+    mainMapView_C& v = other->View();
+    v.ResetView();
+    v.OnSize(other->GetClientSize().x, other->GetClientSize().y);
+    v.SetMapRec(map);
+    v.SetRaster(wnd->View().Raster());
+    v.SetVisibleRect(wnd->View().GetVisibleRect());
+    ASSERT_EQ(0u, other->LabelSpriteCount());
+    const wxImage oneByOne = painted(other);
+    other->Refresh();
+    ASSERT_EQ(8u, other->LabelSpriteCount()) << "one picture a text and font, made once";
+    const wxImage ahead = painted(other);
+    v.SetLabels(false);
+    const wxImage bare = painted(other);
+    const int labelPixels = differingPixels(oneByOne, bare);
+    ASSERT_GT(labelPixels, 2000) << "the labels show";
+
+    int worst = 0, differing = 0;
+    for (int i = 0; i < oneByOne.GetWidth() * oneByOne.GetHeight() * 3; ++i) {
+        const int d = std::abs(int(oneByOne.GetData()[i]) - int(ahead.GetData()[i]));
+        worst = std::max(worst, d);
+        differing += d > 0;
+    }
+    EXPECT_LE(worst, 3) << "rounding at most";
+    EXPECT_LT(differing, labelPixels) << "rounding in the glyphs' edges only";
+    other->Destroy();
+}
+
 TEST_F(MapWindow, ContextMenuSelectsWhatIsUnderThePointer) {
     kwnPoiRec_S* poi = wnd->View().AddPOI(type, u"Quay", {120, 60});
     wnd->View().OnContextMenu({123, 62});
