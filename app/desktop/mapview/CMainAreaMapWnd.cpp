@@ -453,13 +453,15 @@ void CMainAreaMapWnd::prepareSprites() {
     }
 }
 
-wxBitmap CMainAreaMapWnd::drawnIcon(const overlayItem_S& it) const {
+wxBitmap CMainAreaMapWnd::projectIcon(const overlayItem_S& it) const {
     wxBitmap bmp = iconLookup_ ? iconLookup_(it.iconName) : wxBitmap();
-    if (bmp.IsOk()) {
-        if (bmp.GetWidth() != it.size.width || bmp.GetHeight() != it.size.height)
-            bmp = wxBitmap(bmp.ConvertToImage().Scale(it.size.width, it.size.height, wxIMAGE_QUALITY_HIGH));
-        return bmp;
-    }
+    if (bmp.IsOk() && (bmp.GetWidth() != it.size.width || bmp.GetHeight() != it.size.height))
+        bmp = wxBitmap(bmp.ConvertToImage().Scale(it.size.width, it.size.height, wxIMAGE_QUALITY_HIGH));
+    return bmp;
+}
+
+wxBitmap CMainAreaMapWnd::drawnIcon(const overlayItem_S& it) const {
+    if (wxBitmap bmp = projectIcon(it); bmp.IsOk()) return bmp;
     // The plain marker, drawn once on black and once on white: what it leaves on black is its
     // colour, how much of the white stays its transparency.
     const int w = it.size.width, h = it.size.height;
@@ -595,10 +597,7 @@ void CMainAreaMapWnd::drawIcon(wxDC& dc, const overlayItem_S& it) {
             dc.DrawBitmap(cached->second.bitmap, it.at.x, it.at.y, true);
             return;
         }
-        wxBitmap bmp = iconLookup_ ? iconLookup_(it.iconName) : wxBitmap();
-        if (bmp.IsOk()) {
-            if (bmp.GetWidth() != it.size.width || bmp.GetHeight() != it.size.height)
-                bmp = wxBitmap(bmp.ConvertToImage().Scale(it.size.width, it.size.height, wxIMAGE_QUALITY_HIGH));
+        if (const wxBitmap bmp = projectIcon(it); bmp.IsOk()) {
             dc.DrawBitmap(bmp, it.at.x, it.at.y, true);
             return;
         }

@@ -99,7 +99,9 @@ private:
     // draws the item itself, the same picture.
     void prepareSprites();
     const wxBitmap* labelSprite(const overlayItem_S& item) const;
-    // A project icon at the item's size, or the plain marker drawn into a picture of its own.
+    // The project icon at the item's size; a null bitmap when it has no picture.
+    wxBitmap projectIcon(const overlayItem_S& item) const;
+    // The project icon, or the plain marker drawn into a picture of its own.
     wxBitmap drawnIcon(const overlayItem_S& item) const;
     static void drawPlainMarker(wxDC& dc, mvPoint_S at, mvSize_S size);
     struct labelSprite_S {
