@@ -5,22 +5,31 @@
 // program run of its own, between the handheld's runs, on one scratch folder (JOURNEY_DIR).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/toolbar.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
+#include <wx/webview.h>
 #include <wx/treectrl.h>
 
+#include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/desktop/dialogs/calibration/CCalibrationDlg.h"
+#include "app/desktop/dialogs/poi/PoiDialogs.h"
 #include "app/desktop/gui/LomzoApp.h"
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/ProjectDlgs.h"
@@ -29,15 +38,26 @@
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/mapview/DesktopMapViews.h"
 #include "app/desktop/mapview/mapViewFactory.h"
+#include "app/common/wxgui/wxPageView.h"
+#include "app/desktop/panes/pages/CPOIInfoWebDlg.h"
+#include "app/desktop/panes/poilist/CObjListWnd.h"
+#include "app/desktop/panes/poilist/CSearchFilterDlg.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
+#include "app/desktop/panes/properties/CPropGridDlg.h"
+#include "app/desktop/panes/properties/PropGridWnd.h"
+#include "app/desktop/panes/properties/PropStore.h"
+#include "app/desktop/panes/typetree/CPOITypeTreeCtrl.h"
+#include "app/desktop/panes/typetree/CPOITypeTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnRecords.h"
+#include "base/settings/vuWxText.h"
 #include "base/vusys/vuText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/journey/journeyDriver.h"
 #include "tests/journey/journeyFacts.h"
 #include "tests/support/prjTestTree.h"
 #include "tests/support/wxGrab.h"
+#include "tests/support/screenPicture.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CLomzoApp);
 
@@ -47,8 +67,40 @@ namespace fs = std::filesystem;
 using journey::menu;
 using journey::press;
 using journey::waitUntil;
+using namespace journeyfacts;
 
 prjtest::scriptPrompts g_prompts;
+
+// The POI type of step 4 and its fields, one of every field type: how the Properties pane takes
+// a value, what the user enters, what the row then shows, and a text of the information page
+// ("" where the page shows a picture only).
+constexpr char typeName[] = "Harbour Sight";
+enum entry_E { typed, ticked, chosen, chosenFile, textEditor, attachedImage };
+struct field_S {
+    int code;
+    const char* name;
+    entry_E how;
+    const char* input;
+    const char* shown;
+    const char* page;
+};
+const field_S fields[] = {
+    {poiFieldString, editedField, typed, "Fish & Chips Ltd <1920>", "Fish & Chips Ltd <1920>", "Fish & Chips Ltd <1920>"},
+    {poiFieldNumber, "Tables", typed, "12", "12", "12"},
+    {poiFieldCheckbox, "Open", ticked, "", "True", "Yes"},
+    {poiFieldAddress, "Address", typed, "1 Quay St & Pier Rd", "1 Quay St & Pier Rd", "1 Quay St & Pier Rd"},
+    {poiFieldTelephone, "Phone", typed, "+44 20 7946 0018", "+44 20 7946 0018", "+44 20 7946 0018"},
+    {poiFieldTime, "Opens", typed, "9:30", "9:30:00 AM", "9:30"},
+    {poiFieldDate, "Since", typed, "7/4/2026", "7/4/2026", "7/4/2026"},
+    {poiFieldCurrency, "Price", typed, "12.50", "12.50", "12.50"},
+    {poiFieldRating, "Stars", chosen, "Very Good", "Very Good", ""},
+    {poiFieldURL, "Web", typed, "https://example.org/?a=1&b=2", "https://example.org/?a=1&b=2", "https://example.org/?a=1&b=2"},
+    {poiFieldFile, "Menu", chosenFile, "pictures/menu.txt", "attachfile/menu.txt", "menu.txt"},
+    {poiFieldText, "Notes", textEditor, "Fresh <fish>\nand chips", "Fresh <fish>\nand chips", "Fresh <fish>\nand chips"},
+    {poiFieldImage, "Photo", attachedImage, "Front <door>", "Harbour.jpg", "Front <door>"},
+    {poiFieldPriceRating, "Cost", chosen, "Moderate", "Moderate", ""},
+};
+
 
 // One row of the Project Tree as the user sees it: the text and the picture.
 struct treeRow_S {
@@ -149,6 +201,58 @@ protected:
             rows.push_back({tree->GetItemText(i).utf8_string(), tree->GetItemImage(i)});
         return rows;
     }
+    // The POI List pane: the texts of one column, in the rows' order.
+    CSearchFilterDlg* poiList() { return static_cast<CSearchFilterDlg*>(frame()->GetPane(panePOIList)); }
+    std::vector<std::string> listColumn(const char* heading) {
+        CObjListWnd* list = poiList()->List();
+        std::vector<std::string> texts;
+        for (int c = 0; c < list->GetColumnCount(); ++c) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(c, column);
+            if (column.GetText() != heading) continue;
+            for (long row = 0; row < list->GetItemCount(); ++row) texts.push_back(list->GetItemText(row, c).utf8_string());
+            return texts;
+        }
+        ADD_FAILURE() << "no column " << heading;
+        return texts;
+    }
+    // The POI List's row of a name: its X and Y as shown.
+    pxPoint_S listedPixel(const std::string& name) {
+        const std::vector<std::string> names = listColumn("POI Name"), xs = listColumn("X"), ys = listColumn("Y");
+        for (size_t i = 0; i < names.size() && i < xs.size() && i < ys.size(); ++i)
+            if (names[i] == name) return {std::atoi(xs[i].c_str()), std::atoi(ys[i].c_str())};
+        ADD_FAILURE() << name << " is not listed";
+        return {-1, -1};
+    }
+    // Text typed into the POI List's search field.
+    void searchList(const std::string& text) {
+        poiList()->SearchEdit()->SetValue(wxString::FromUTF8(text));
+        journey::settle();
+    }
+
+    // The text (innerText) or markup (innerHTML) of the POI Information pane's page, once it
+    // holds want; empty when it never does.
+    std::string infoPage(const char* what, const std::string& want) {
+        auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame()->GetPane(panePOIInfo));
+        if (!pane || !pane->PageView()->HasWebView()) return {};
+        std::string text;
+        waitUntil(
+            [&] {
+                wxString result;
+                if (pane->PageView()->WebView()->RunScript(wxString("document.body.") + what, &result))
+                    text = result.utf8_string();
+                return text.find(want) != std::string::npos;
+            },
+            15000);
+        return text;
+    }
+    // A click on a POI on the map: it is selected and its page fills the POI Information pane.
+    void clickPoi(docMapView_C* view, const poi_S& p) {
+        click(view->Window(), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
+        journey::settle();
+    }
+
     // A click on the item of a map in the Project Tree: its view shows.
     void showMapFromTree(const std::string& text) {
         auto* pane = static_cast<CPrjTreeCtrlDlg*>(frame()->GetPane(paneProjectTree));
@@ -168,15 +272,24 @@ protected:
         auto* view = static_cast<docMapView_C*>(doc().GetActiveMapWnd());
         return view && view->GetMapRec() && !view->GetMapRec()->fMapGlobal ? view : nullptr;
     }
-    // The colour the window shows at an image point of its map is the picture's there.
-    void expectMapShows(docMapView_C* view, mvPoint_S image, imgRgb_S colour) {
-        const mvPoint_S at = view->View().ImageToClient(image);
-        const wxImage shot = wxtest::grab(view->Window());
-        ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < shot.GetWidth() && at.y < shot.GetHeight())
-            << "image point " << image.x << "," << image.y << " is on screen";
-        EXPECT_NEAR(colour.r, shot.GetRed(at.x, at.y), 40) << image.x << "," << image.y;
-        EXPECT_NEAR(colour.g, shot.GetGreen(at.x, at.y), 40) << image.x << "," << image.y;
-        EXPECT_NEAR(colour.b, shot.GetBlue(at.x, at.y), 40) << image.x << "," << image.y;
+    // The map window as on screen.
+    static wxImage grab(wxWindow* window) {
+        window->Refresh();
+        window->Update();
+        journey::settle();
+        return copyClientArea(window);
+    }
+    // The window shows the map's picture: each quarter's colour where the view puts its centre.
+    void expectMapShowsPicture(docMapView_C* view) {
+        const wxImage shot = grab(view->Window());
+        for (const quadrant_S& q : quadrants) {
+            const mvPoint_S at = view->View().ImageToClient({q.centre.x, q.centre.y});
+            ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < shot.GetWidth() && at.y < shot.GetHeight())
+                << "image point " << q.centre.x << "," << q.centre.y << " is on screen";
+            EXPECT_NEAR(q.colour.r, shot.GetRed(at.x, at.y), 40) << q.centre.x << "," << q.centre.y;
+            EXPECT_NEAR(q.colour.g, shot.GetGreen(at.x, at.y), 40) << q.centre.x << "," << q.centre.y;
+            EXPECT_NEAR(q.colour.b, shot.GetBlue(at.x, at.y), 40) << q.centre.x << "," << q.centre.y;
+        }
     }
     void click(wxWindow* window, mvPoint_S at) {
         const wxPoint p(at.x, at.y);
@@ -185,10 +298,110 @@ protected:
         journey::mouse(window, wxEVT_LEFT_UP, p);
     }
 
+    // ---- the POI Type and Properties panes
+    typeTreePaneWnd_C* types() { return static_cast<CPOITypeTreeCtrlDlg*>(frame()->GetPane(panePOIType))->Content(); }
+    propGridWnd_C* properties() { return static_cast<CPropGridDlg*>(frame()->GetPane(paneProperties))->Content(); }
+    void tool(wxToolBar* bar, int id) {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(bar);
+        bar->ProcessWindowEvent(event);
+        journey::settle();
+    }
+    wxPGProperty* row(const std::string& label) {
+        return properties()->Grid()->GetPropertyByLabel(wxString::FromUTF8(label));
+    }
+    std::string shown(const std::string& label) {
+        wxPGProperty* p = row(label);
+        return p ? p->GetValueAsString().utf8_string() : "<no row>";
+    }
+    // The "..." button of the selected row pressed; its work runs after the button's event.
+    void pressRowButton() {
+        wxWindow* button = properties()->Grid()->GetEditorControlSecondary();
+        ASSERT_NE(nullptr, button) << "the row has a button";
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+        journey::settle();
+    }
+    // A field's value entered in its row as the row takes it: typed and left, a box ticked, an
+    // item of the list chosen, or the row's button and what it opens.
+    void enterField(const field_S& f) {
+        wxPropertyGrid* grid = properties()->Grid();
+        wxPGProperty* p = row(f.name);
+        ASSERT_NE(nullptr, p) << "a row for the field";
+        grid->SelectProperty(p, true);
+        journey::settle();
+        switch (f.how) {
+            case typed: {
+                auto* edit = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+                ASSERT_NE(nullptr, edit);
+                edit->SetValue(wxString::FromUTF8(f.input));
+                grid->CommitChangesFromEditor();
+                break;
+            }
+            case ticked: grid->ChangePropertyValue(p, true); break;
+            case chosen: {
+                const int at = p->GetChoices().Index(wxString::FromUTF8(f.input));
+                ASSERT_NE(wxNOT_FOUND, at) << f.input << " is offered";
+                grid->ChangePropertyValue(p, p->GetChoices().GetValue(at));
+                break;
+            }
+            case chosenFile: {
+                const std::string path = journey::dir(f.input);
+                std::ofstream(path) << "Fish, chips\n";
+                g_prompts.files.push_back({vuWString_C(vuUtf8ToUtf16(path))});
+                ASSERT_NO_FATAL_FAILURE(pressRowButton());
+                break;
+            }
+            case textEditor:
+                scripts.Expect<CSimpleTextEditorDlg>([&f](CSimpleTextEditorDlg& dlg) {
+                    dlg.TextEdit()->SetValue(wxString::FromUTF8(f.input));
+                    dlg.TextEdit()->MarkDirty();  // as typing leaves it
+                    press(&dlg, wxID_OK);
+                });
+                ASSERT_NO_FATAL_FAILURE(pressRowButton());
+                break;
+            case attachedImage:
+                g_prompts.files.push_back({vuWString_C(vuUtf8ToUtf16(journey::dir("pictures/Harbour.jpg")))});
+                scripts.Expect<CAttachImageDlg>([&f](CAttachImageDlg& dlg) {
+                    dlg.OnBrowse();
+                    EXPECT_TRUE(dlg.PathEdit()->GetValue().EndsWith("Harbour.jpg")) << "the chosen picture";
+                    dlg.CaptionEdit()->SetValue(wxString::FromUTF8(f.input));
+                    press(&dlg, wxID_OK);
+                });
+                ASSERT_NO_FATAL_FAILURE(pressRowButton());
+                break;
+        }
+        journey::settle();
+        scripts.ExpectAllDone(f.name);
+    }
+
+    // What the handheld changed, as the desktop shows it: the dragged POI's place in the POI
+    // List; clicked there on the map, its page with the edited value and the note.
+    void expectHandheldEdits(docMapView_C* view) {
+        for (const poi_S& p : pois) {
+            const bool dragged = &p == &pois[1];
+            const pxPoint_S at = listedPixel(p.name);
+            EXPECT_NEAR(p.pixel.x + (dragged ? dragStep.x : 0), at.x, 2) << p.name;
+            EXPECT_NEAR(p.pixel.y + (dragged ? dragStep.y : 0), at.y, 2) << p.name;
+        }
+        const poi_S moved{pois[1].name, {pois[1].pixel.x + dragStep.x, pois[1].pixel.y + dragStep.y}};
+        clickPoi(view, moved);
+        EXPECT_EQ(editedValue, shown(editedField)) << "the Properties pane shows the new value";
+        frame()->BringPaneIntoView(panePOIInfo);
+        for (const char* text : {moved.name, editedValue, noteText})
+            EXPECT_NE(std::string::npos, infoPage("innerText", text).find(text)) << text;
+        // The other values came back unchanged.
+        const std::string page = infoPage("innerText", noteText);
+        for (const field_S& f : fields) {
+            if (!*f.page || f.name == std::string(editedField)) continue;
+            EXPECT_NE(std::string::npos, page.find(f.page)) << f.name;
+        }
+        EXPECT_EQ(std::string::npos, page.find(fields[0].page)) << "the old value is gone";
+    }
+
     journey::modalScripts_C scripts;
 };
-
-using namespace journeyfacts;
 
 // The Project Tree of the calibrated project opened again: the global map comes first.
 std::vector<treeRow_S> openedTree() {
@@ -209,6 +422,8 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     EXPECT_EQ(fs::weakly_canonical(home / "Ravlet_Workspace"), fs::weakly_canonical(workspace))
         << "the workspace is made in the home folder";
     EXPECT_TRUE(frame()->IsShown());
+    const fs::path programFolder = fs::path(std::getenv("XDG_DATA_HOME")) / "ravlet";
+    EXPECT_TRUE(fs::exists(programFolder / "POI_Info.css")) << "the program folder is seeded on the first start";
 
     // File > New Project: the name typed, OK.
     scripts.Expect<CNameDlg>([](CNameDlg& dlg) {
@@ -231,7 +446,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     ASSERT_NE(nullptr, view) << "the inserted map is shown";
     EXPECT_TRUE(view->Window()->IsShownOnScreen());
     menu(frame(), cmdZoomFit);
-    for (const quadrant_S& q : quadrants) expectMapShows(view, q.centre, q.colour);
+    ASSERT_NO_FATAL_FAILURE(expectMapShowsPicture(view));
 
     // Three calibration points: Map > Add Calibration Point, a click, the dialog's values.
     for (const calibPoint_S& c : calibPoints) {
@@ -257,10 +472,92 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
               treeRows())
         << "the map's picture in the tree turns calibrated";
     EXPECT_EQ(1, view->GetMapRec()->fBeCal);
-    // The picture of the README's first steps: the desktop with its calibrated map.
+    // Step 4. A POI type with one field of every field type: Add New Type in the POI Type pane
+    // and its name typed; then Add New Type Field in the Properties pane, once a field type.
+    wxTreeCtrl* typeTree = types()->Tree();
+    tool(types()->ToolBar(), typeCmdAddType);
+    ASSERT_TRUE(typeTree->GetEditControl()) << "the new type's name is being edited";
+    typeTree->GetEditControl()->SetValue(wxString::FromUTF8(typeName));
+    typeTree->EndEditLabel(typeTree->GetSelection(), false);
+    journey::settle();
+    EXPECT_EQ(typeName, shown("Name")) << "the Properties pane shows the new type";
+    for (const field_S& f : fields) {
+        SCOPED_TRACE(f.name);
+        scripts.Expect<CAddNewTypeFieldDlg>([&f](CAddNewTypeFieldDlg& dlg) {
+            EXPECT_EQ("Add New Type Field", dlg.GetTitle());
+            dlg.NameEdit()->ChangeValue(wxString::FromUTF8(f.name));
+            const int at = dlg.Types()->FindString(vuToWxString(POIFieldTypeName(f.code)));
+            ASSERT_NE(wxNOT_FOUND, at) << "the field type is offered";
+            dlg.Types()->SetSelection(at);
+            wxCommandEvent chosen(wxEVT_CHOICE, dlg.Types()->GetId());
+            chosen.SetInt(at);
+            chosen.SetEventObject(dlg.Types());
+            dlg.Types()->ProcessWindowEvent(chosen);
+            press(&dlg, wxID_OK);
+        });
+        tool(properties()->ToolBar(), propCmdAddTypeField);
+        scripts.ExpectAllDone("Add New Type Field");
+        EXPECT_NE(nullptr, row(f.name)) << "the type's page lists the new field";
+    }
+
+    // Three POIs: POI > Add New POI, a click on the map, the name typed in Add POI.
+    for (const poi_S& p : pois) {
+        SCOPED_TRACE(p.name);
+        scripts.Expect<CAddPOIDlg>([&p](CAddPOIDlg& dlg) {
+            EXPECT_EQ("Add POI", dlg.GetTitle());
+            EXPECT_EQ(typeName, dlg.Tree()->GetItemText(dlg.Tree()->GetSelection()).utf8_string())
+                << "the type chosen in the POI Type pane";
+            dlg.NameEdit()->SetValue(wxString::FromUTF8(p.name));
+            press(&dlg, wxID_OK);
+        });
+        menu(frame(), cmdAddNewPOI);
+        click(view->Window(), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
+        scripts.ExpectAllDone("Add POI");
+        EXPECT_EQ(p.name, shown("Name")) << "the Properties pane shows the new POI";
+    }
+
+    // Every field of one POI typed in the Properties pane, as its row takes it.
+    clickPoi(view, pois[1]);
+    ASSERT_EQ(pois[1].name, shown("Name")) << "the clicked POI's properties";
+    for (const field_S& f : fields) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NO_FATAL_FAILURE(enterField(f));
+        const std::string cell = shown(f.name);
+        EXPECT_TRUE(cell.size() >= std::strlen(f.shown) && cell.ends_with(f.shown)) << cell;
+    }
+    // The information page shows each value, the markup escaping what it must.
+    frame()->BringPaneIntoView(panePOIInfo);
+    for (const field_S& f : fields) {
+        if (!*f.page) continue;
+        EXPECT_NE(std::string::npos, infoPage("innerText", f.page).find(f.page)) << f.name;
+    }
+    for (const char* markup : {"Fish &amp; Chips Ltd &lt;1920&gt;", "Quay St &amp; Pier Rd", "Fresh &lt;fish&gt;",
+                               "Front &lt;door&gt;", "?a=1&amp;b=2"})
+        EXPECT_NE(std::string::npos, infoPage("innerHTML", markup).find(markup)) << markup;
+
+    // The POI List finds a POI by a part of its name.
+    searchList(searchedPart);
+    EXPECT_EQ(std::vector<std::string>{pois[1].name}, listColumn("POI Name"));
+    searchList("");
+    for (const poi_S& p : pois) {
+        const pxPoint_S at = listedPixel(p.name);
+        EXPECT_NEAR(p.pixel.x, at.x, 2) << p.name;
+        EXPECT_NEAR(p.pixel.y, at.y, 2) << p.name;
+    }
+
+    // A POI clicked on the map: its page shows its name as text, escaped in the markup.
+    clickPoi(view, pois[0]);
+    EXPECT_NE(std::string::npos, infoPage("innerText", pois[0].name).find(pois[0].name));
+    const std::string escaped = "Fish &amp; Chips &lt;Harbour&gt;";
+    EXPECT_NE(std::string::npos, infoPage("innerHTML", escaped).find(escaped));
+
+    // The picture of the README's first steps: the desktop with its calibrated map, the POI
+    // with its fields in the Properties pane.
     if (std::getenv("RAVLET_SCREENSHOT_DIR")) {
         frame()->SetSize(0, 0, 1280, 800);
         menu(frame(), cmdZoomFit);
+        clickPoi(view, pois[1]);
+        frame()->BringPaneIntoView(paneProperties);
         journey::picture(frame(), "first-steps-desktop");
     }
     // The status bar gives the longitude and latitude under the pointer.
@@ -314,7 +611,8 @@ TEST_F(Journey, DesktopOpensTheHandheldsProject) {
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(3, view->GetCalibPointCount());
     menu(frame(), cmdZoomFit);
-    for (const quadrant_S& q : quadrants) expectMapShows(view, q.centre, q.colour);
+    ASSERT_NO_FATAL_FAILURE(expectMapShowsPicture(view));
+    ASSERT_NO_FATAL_FAILURE(expectHandheldEdits(view));
     ASSERT_NO_FATAL_FAILURE(exitProgram());
     EXPECT_TRUE(g_prompts.errors.empty()) << vuUtf16ToUtf8(g_prompts.errors.front());
 }
@@ -330,6 +628,7 @@ TEST_F(Journey, DesktopReopensWithNothingLost) {
     docMapView_C* view = mapView();
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(3, view->GetCalibPointCount());
+    ASSERT_NO_FATAL_FAILURE(expectHandheldEdits(view));
     ASSERT_NO_FATAL_FAILURE(exitProgram());
     EXPECT_TRUE(g_prompts.errors.empty()) << vuUtf16ToUtf8(g_prompts.errors.front());
 }

@@ -8,14 +8,17 @@ handheld=$2
 tmp=$(mktemp -d)
 [ -n "${JOURNEY_KEEP:-}" ] || trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home" "$tmp/card" "$tmp/pictures"
-export JOURNEY_DIR=$tmp HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
-export RAVLET_PROGRAM_DIR=$tmp/prog RAVLET_STORAGE_CARDS=$tmp/card
+# An empty home; each program seeds its program folder from the build's share folder on its
+# first start, in its own data folder (the handheld stands for another device).
+export JOURNEY_DIR=$tmp HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config RAVLET_STORAGE_CARDS=$tmp/card
+unset RAVLET_PROGRAM_DIR
 start=$(date +%s)
 step() {
-  local program=$1 test=$2
+  local program=$1 test=$2 data=$tmp/desktop-data
+  if [ "$program" = "$handheld" ]; then data=$tmp/handheld-data; fi
   echo "== $test"
   local out=$tmp/$test.log rc=0
-  timeout 60 "$program" --gtest_filter="Journey.$test" >"$out" 2>&1 || rc=$?
+  XDG_DATA_HOME=$data timeout 60 "$program" --gtest_filter="Journey.$test" >"$out" 2>&1 || rc=$?
   # One test ran and passed (a misspelt name would run none).
   if [ "$rc" -ne 0 ] || ! grep -q '^\[  PASSED  \] 1 test' "$out"; then
     cat "$out"; echo "FAIL: $test (exit $rc)"; exit 1

@@ -20,6 +20,7 @@
 #include <wx/weakref.h>
 
 #include "tests/support/wxTestAsserts.h"
+#include "tests/support/screenPicture.h"
 
 namespace journey {
 
@@ -118,13 +119,8 @@ inline void picture(wxWindow* window, const std::string& name) {
     const char* out = std::getenv("RAVLET_SCREENSHOT_DIR");
     if (!out || !*out) return;
     settle();
-    const wxRect r = window->GetScreenRect();
     const std::string path = std::string(out) + "/" + name + ".png";
-    const std::string crop = std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
-                             "+" + std::to_string(r.y);
-    // Each argument as it stands; NODISABLE: a synchronous run would grey the windows out first.
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", path.c_str(), nullptr};
-    EXPECT_EQ(0, wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE)) << path;
+    EXPECT_TRUE(writeScreenPicture(window, path)) << path;
     std::printf("%s\n", path.c_str());
 }
 

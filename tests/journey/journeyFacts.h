@@ -59,4 +59,23 @@ inline constexpr calibPoint_S calibPoints[] = {
     {"Tower", {700, 100}, "E10.7", "N49.9"},
 };
 
+// The POIs added on the desktop, at pixels of the map; the handheld searches the second by a part
+// of its name and drags it by dragStep screen pixels (one image pixel each at the handheld's
+// first zoom).
+struct poi_S {
+    const char* name;
+    pxPoint_S pixel;
+};
+inline constexpr poi_S pois[] = {
+    {"Fish & Chips <Harbour>", {250, 200}},
+    {"Lighthouse", {560, 180}},
+    {"Old Pier", {420, 430}},
+};
+inline constexpr const char* searchedPart = "ighth";
+// On the handheld, the searched POI's page: a field edited, a note added.
+inline constexpr const char* editedField = "Owner";
+inline constexpr const char* editedValue = "Harbour Trust & Sons";
+inline constexpr const char* noteText = "Fresh fish <daily>";
+inline constexpr pxPoint_S dragStep = {40, 30};
+
 }  // namespace journeyfacts

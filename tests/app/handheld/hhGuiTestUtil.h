@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "tests/support/wxGrab.h"
+#include "tests/support/screenPicture.h"
 
 namespace hhguitest {
 
@@ -18,8 +18,21 @@ inline void settle() {
     for (int i = 0; i < 5; ++i) wxYield();
 }
 
-using wxtest::grab;
-using wxtest::settlePaint;
+// Until the screen shows what was drawn: GTK paints on its frame clock, not at once.
+inline void settlePaint() {
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(20);
+    }
+}
+
+// A window's client area as shown, its children included (X copies them with the window).
+inline wxImage grab(wxWindow* window) {
+    window->Refresh();
+    window->Update();
+    settlePaint();
+    return copyClientArea(window);
+}
 
 // A window's picture, written when RAVLET_SCREENSHOT_DIR is set.
 inline void screenshot(wxWindow* window, const std::string& name) {
@@ -36,13 +49,7 @@ inline void screenshotScreen(wxWindow* window, const std::string& name) {
     window->Refresh();
     window->Update();
     settlePaint();
-    const wxRect r = window->GetScreenRect();
-    const std::string crop = std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
-                             "+" + std::to_string(r.y);
-    const std::string path = std::string(dir) + "/" + name + ".png";
-    // Arguments as they are, whatever the path holds; NODISABLE keeps the windows as shown.
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", path.c_str(), nullptr};
-    wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    writeScreenPicture(window, std::string(dir) + "/" + name + ".png");
 }
 
 inline void click(wxWindow* button) {
