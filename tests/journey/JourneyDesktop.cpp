@@ -56,7 +56,6 @@
 #include "tests/journey/journeyDriver.h"
 #include "tests/journey/journeyFacts.h"
 #include "tests/support/prjTestTree.h"
-#include "tests/support/wxGrab.h"
 #include "tests/support/screenPicture.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CLomzoApp);
