@@ -304,8 +304,9 @@ protected:
         wxCommandEvent event(wxEVT_TOOL, id);
         event.SetEventObject(bar);
         bar->ProcessWindowEvent(event);
-        journey::settle();
     }
+    // Whether a row shows a text ending with the given one.
+    bool rowShows(const std::string& label, const std::string& end) { return shown(label).ends_with(end); }
     wxPGProperty* row(const std::string& label) {
         return properties()->Grid()->GetPropertyByLabel(wxString::FromUTF8(label));
     }
@@ -320,7 +321,6 @@ protected:
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
         event.SetEventObject(button);
         button->ProcessWindowEvent(event);
-        journey::settle();
     }
     // A field's value entered in its row as the row takes it: typed and left, a box ticked, an
     // item of the list chosen, or the row's button and what it opens.
@@ -329,7 +329,6 @@ protected:
         wxPGProperty* p = row(f.name);
         ASSERT_NE(nullptr, p) << "a row for the field";
         grid->SelectProperty(p, true);
-        journey::settle();
         switch (f.how) {
             case typed: {
                 auto* edit = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
@@ -371,7 +370,8 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(pressRowButton());
                 break;
         }
-        journey::settle();
+        // The row's work may run after its event (a button's dialog, a refill).
+        EXPECT_TRUE(waitUntil([&] { return scripts.Done() && rowShows(f.name, f.shown); })) << shown(f.name);
         scripts.ExpectAllDone(f.name);
     }
 
@@ -411,6 +411,7 @@ std::vector<treeRow_S> openedTree() {
 // Project Manager shown; a new project gets a map from a JPEG, three calibration points, is
 // saved and exported with the progress shown to its end.
 TEST_F(Journey, DesktopFirstStartToArchive) {
+    journey::step("DesktopFirstStartToArchive");
     const fs::path home = journey::dir("home");
     ASSERT_FALSE(fs::exists(home / "Ravlet_Workspace")) << "an empty home";
     expectStartProjectManager({});
@@ -424,6 +425,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     const fs::path programFolder = fs::path(std::getenv("XDG_DATA_HOME")) / "ravlet";
     EXPECT_TRUE(fs::exists(programFolder / "POI_Info.css")) << "the program folder is seeded on the first start";
 
+    journey::step("File > New Project: the name typed, OK.");
     // File > New Project: the name typed, OK.
     scripts.Expect<CNameDlg>([](CNameDlg& dlg) {
         EXPECT_EQ("New Project", dlg.GetTitle());
@@ -435,6 +437,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     EXPECT_EQ(std::string(projectName) + " - Ravlet", frame()->GetTitle().utf8_string());
     EXPECT_TRUE(fs::exists(workspace / projectName / "bwuser.poi"));
 
+    journey::step("Insert Map: a JPEG chosen in the file choice; the map shows its pictur");
     // Insert Map: a JPEG chosen in the file choice; the map shows its picture.
     ASSERT_NO_FATAL_FAILURE(writeMapPicture(journey::dir("pictures/Harbour.jpg")));
     g_prompts.files.push_back({vuWString_C(vuUtf8ToUtf16(journey::dir("pictures/Harbour.jpg")))});
@@ -447,6 +450,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     menu(frame(), cmdZoomFit);
     ASSERT_NO_FATAL_FAILURE(expectMapShowsPicture(view));
 
+    journey::step("Three calibration points: Map > Add Calibration Point, a click, the di");
     // Three calibration points: Map > Add Calibration Point, a click, the dialog's values.
     for (const calibPoint_S& c : calibPoints) {
         SCOPED_TRACE(c.name);
@@ -471,15 +475,15 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
               treeRows())
         << "the map's picture in the tree turns calibrated";
     EXPECT_EQ(1, view->GetMapRec()->fBeCal);
+    journey::step("Step 4. A POI type with one field of every field type: Add New Type in");
     // Step 4. A POI type with one field of every field type: Add New Type in the POI Type pane
     // and its name typed; then Add New Type Field in the Properties pane, once a field type.
     wxTreeCtrl* typeTree = types()->Tree();
     tool(types()->ToolBar(), typeCmdAddType);
-    ASSERT_TRUE(typeTree->GetEditControl()) << "the new type's name is being edited";
+    ASSERT_TRUE(waitUntil([&] { return typeTree->GetEditControl() != nullptr; })) << "the new type's name is being edited";
     typeTree->GetEditControl()->SetValue(wxString::FromUTF8(typeName));
     typeTree->EndEditLabel(typeTree->GetSelection(), false);
-    journey::settle();
-    EXPECT_EQ(typeName, shown("Name")) << "the Properties pane shows the new type";
+    EXPECT_TRUE(waitUntil([&] { return shown("Name") == typeName; })) << "the Properties pane shows the new type";
     for (const field_S& f : fields) {
         SCOPED_TRACE(f.name);
         scripts.Expect<CAddNewTypeFieldDlg>([&f](CAddNewTypeFieldDlg& dlg) {
@@ -495,10 +499,11 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
             press(&dlg, wxID_OK);
         });
         tool(properties()->ToolBar(), propCmdAddTypeField);
+        EXPECT_TRUE(waitUntil([&] { return scripts.Done() && row(f.name); })) << "the type's page lists the new field";
         scripts.ExpectAllDone("Add New Type Field");
-        EXPECT_NE(nullptr, row(f.name)) << "the type's page lists the new field";
     }
 
+    journey::step("Three POIs: POI > Add New POI, a click on the map, the name typed in A");
     // Three POIs: POI > Add New POI, a click on the map, the name typed in Add POI.
     for (const poi_S& p : pois) {
         SCOPED_TRACE(p.name);
@@ -512,18 +517,19 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
         menu(frame(), cmdAddNewPOI);
         click(view->Window(), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
         scripts.ExpectAllDone("Add POI");
-        EXPECT_EQ(p.name, shown("Name")) << "the Properties pane shows the new POI";
+        EXPECT_TRUE(waitUntil([&] { return shown("Name") == p.name; })) << "the Properties pane shows the new POI";
     }
 
+    journey::step("Every field of one POI typed in the Properties pane, as its row takes ");
     // Every field of one POI typed in the Properties pane, as its row takes it.
     clickPoi(view, pois[1]);
     ASSERT_EQ(pois[1].name, shown("Name")) << "the clicked POI's properties";
     for (const field_S& f : fields) {
         SCOPED_TRACE(f.name);
         ASSERT_NO_FATAL_FAILURE(enterField(f));
-        const std::string cell = shown(f.name);
-        EXPECT_TRUE(cell.size() >= std::strlen(f.shown) && cell.ends_with(f.shown)) << cell;
+        EXPECT_TRUE(rowShows(f.name, f.shown)) << "the row shows what was stored: " << shown(f.name);
     }
+    journey::step("The information page shows each value, the markup escaping what it mus");
     // The information page shows each value, the markup escaping what it must.
     frame()->BringPaneIntoView(panePOIInfo);
     for (const field_S& f : fields) {
@@ -534,6 +540,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
                                "Front &lt;door&gt;", "?a=1&amp;b=2"})
         EXPECT_NE(std::string::npos, infoPage("innerHTML", markup).find(markup)) << markup;
 
+    journey::step("The POI List finds a POI by a part of its name.");
     // The POI List finds a POI by a part of its name.
     searchList(searchedPart);
     EXPECT_EQ(std::vector<std::string>{pois[1].name}, listColumn("POI Name"));
@@ -544,12 +551,14 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
         EXPECT_NEAR(p.pixel.y, at.y, 2) << p.name;
     }
 
+    journey::step("A POI clicked on the map: its page shows its name as text, escaped in ");
     // A POI clicked on the map: its page shows its name as text, escaped in the markup.
     clickPoi(view, pois[0]);
     EXPECT_NE(std::string::npos, infoPage("innerText", pois[0].name).find(pois[0].name));
     const std::string escaped = "Fish &amp; Chips &lt;Harbour&gt;";
     EXPECT_NE(std::string::npos, infoPage("innerHTML", escaped).find(escaped));
 
+    journey::step("The picture of the README's first steps: the desktop with its calibrat");
     // The picture of the README's first steps: the desktop with its calibrated map, the POI
     // with its fields in the Properties pane.
     if (std::getenv("RAVLET_SCREENSHOT_DIR")) {
@@ -559,6 +568,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
         frame()->BringPaneIntoView(paneProperties);
         journey::picture(frame(), "first-steps-desktop");
     }
+    journey::step("The status bar gives the longitude and latitude under the pointer.");
     // The status bar gives the longitude and latitude under the pointer.
     journey::mouse(view->Window(), wxEVT_MOTION, wxPoint(view->View().ImageToClient({400, 300}).x,
                                                            view->View().ImageToClient({400, 300}).y));
@@ -566,6 +576,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(std::string(projectName) + "* - Ravlet", frame()->GetTitle().utf8_string());
 
+    journey::step("Save, then Export onto the storage card with the progress shown to 100");
     // Save, then Export onto the storage card with the progress shown to 100 %.
     menu(frame(), cmdSaveProject);
     EXPECT_FALSE(doc().IsModified());
@@ -592,9 +603,11 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
 // The handheld's project folder copied back into the desktop's workspace opens in the desktop
 // with the handheld's edits.
 TEST_F(Journey, DesktopOpensTheHandheldsProject) {
+    journey::step("DesktopOpensTheHandheldsProject");
     const fs::path workspace = journey::dir("home/Ravlet_Workspace");
     const fs::path handheld = journey::dir("card/Ravlet_Workspace") + "/" + projectName;
     ASSERT_TRUE(fs::exists(handheld / "bwuser.poi")) << "the handheld's part ran first";
+    journey::step("The user copies the handheld's folder over the desktop's: its files re");
     // The user copies the handheld's folder over the desktop's: its files replace the desktop's,
     // the map pictures (which archives do not carry: the handheld keeps tiles) stay.
     fs::copy(handheld, workspace / projectName, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -618,6 +631,7 @@ TEST_F(Journey, DesktopOpensTheHandheldsProject) {
 
 // Closed and started again: the project comes back as it was left.
 TEST_F(Journey, DesktopReopensWithNothingLost) {
+    journey::step("DesktopReopensWithNothingLost");
     expectStartProjectManager({projectName});
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(waitUntil([&] { return scripts.Done(); }));

@@ -229,6 +229,7 @@ protected:
 // First start with the desktop's archive on the card: the import dialog finds and imports it,
 // the map list opens its map.
 TEST_F(Journey, HandheldImportsAndEdits) {
+    journey::step("HandheldImportsAndEdits");
     const std::string archive = journey::dir(std::string("card/") + projectName + ".bwm");
     ASSERT_TRUE(fs::exists(archive)) << "the desktop's part ran first";
     scripts_.Expect<CImportDialog>([archive](CImportDialog& import) {
@@ -246,6 +247,7 @@ TEST_F(Journey, HandheldImportsAndEdits) {
     EXPECT_TRUE(fs::exists(workspace / projectName / "imagegrid/Harbour.jpg/index")) << "the tiles came along";
     ASSERT_NO_FATAL_FAILURE(expectTheMap());
 
+    journey::step("Search: part of a name typed, the POI chosen; the map shows it selecte");
     // Search: part of a name typed, the POI chosen; the map shows it selected, in the middle.
     const poi_S& lighthouse = pois[1];
     kwnPoiRec_S* poi = nullptr;
@@ -254,6 +256,7 @@ TEST_F(Journey, HandheldImportsAndEdits) {
     const pxPoint_S place = view()->Model().ImageToClient(view()->Model().PoiPlace(poi));
     EXPECT_NEAR(view()->GetClientSize().x / 2, place.x, 2) << "shown in the middle";
 
+    journey::step("Its page from the Details button over the map: the edit page, a field ");
     // Its page from the Details button over the map: the edit page, a field edited through its
     // link, a note taken; the page shows both.
     scripts_.Expect<HtmlViewDlg_C>([](HtmlViewDlg_C& page) {
@@ -286,6 +289,7 @@ TEST_F(Journey, HandheldImportsAndEdits) {
     scripts_.ExpectAllDone("POI page");
     EXPECT_EQ(poi, view()->Model().Selected()) << "the map keeps the POI selected";
 
+    journey::step("A drag of the selected POI with the pen: it stays where it is dropped.");
     // A drag of the selected POI with the pen: it stays where it is dropped.
     const wxPoint from(place.x, place.y), to = from + wxPoint(dragStep.x, dragStep.y);
     journey::mouse(view(), wxEVT_LEFT_DOWN, from);
@@ -302,6 +306,7 @@ TEST_F(Journey, HandheldImportsAndEdits) {
 
 // Started again: no import, the map list, the map and its edits as they were left.
 TEST_F(Journey, HandheldReopensWithNothingLost) {
+    journey::step("HandheldReopensWithNothingLost");
     expectMapListChoosingHarbour();
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(vuUtf8ToUtf16(projectName), mgr().GetPrjName().Str());

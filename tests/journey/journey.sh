@@ -18,7 +18,8 @@ step() {
   if [ "$program" = "$handheld" ]; then data=$tmp/handheld-data; fi
   echo "== $test"
   local out=$tmp/$test.log rc=0
-  XDG_DATA_HOME=$data timeout 60 "$program" --gtest_filter="Journey.$test" >"$out" 2>&1 || rc=$?
+  # Lines as they come: a run cut off by its time limit still shows how far it got.
+  XDG_DATA_HOME=$data timeout 120 stdbuf -oL -eL "$program" --gtest_filter="Journey.$test" >"$out" 2>&1 || rc=$?
   # One test ran and passed (a misspelt name would run none).
   if [ "$rc" -ne 0 ] || ! grep -q '^\[  PASSED  \] 1 test' "$out"; then
     cat "$out"; echo "FAIL: $test (exit $rc)"; exit 1

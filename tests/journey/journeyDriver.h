@@ -35,6 +35,14 @@ inline bool waitUntil(const std::function<bool()>& cond, int ms = 3000) {
     }
 }
 
+// A line saying which step a run has reached, with the seconds since the run started.
+inline void step(const char* what) {
+    static const auto start = std::chrono::steady_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("[journey %6.1f s] %s\n", ms.count() / 1000.0, what);
+    std::fflush(stdout);
+}
+
 // A few rounds of events, for layout and painting before a picture.
 inline void settle() {
     for (int i = 0; i < 10; ++i) {

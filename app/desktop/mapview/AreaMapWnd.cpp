@@ -119,7 +119,7 @@ void AreaMapWnd_V::TakeImage(int width, int height) {
     imageH_ = height;
     if (client_.IsEmpty()) visible_ = {0, 0, width, height};
     else visible_ = mvCenteredRect(width / 2, height / 2, client_.Width(), client_.Height());
-    // The spec'd placement of a new image: left = W/2 - cw/2, right = W/2 + cw/2.
+    // A new image opens centred: left = W/2 - cw/2, right = W/2 + cw/2.
     zoom_ = 100;
     delta_ = {};
     remX_ = remY_ = 0.0;
