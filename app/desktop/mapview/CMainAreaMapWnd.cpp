@@ -258,12 +258,16 @@ CMainAreaMapWnd::preparedFor_S CMainAreaMapWnd::currentState() const {
 
 void CMainAreaMapWnd::Prepare() {
     preparedFor_ = currentState();
+    overlay_.clear();
+    overlayReady_ = false;
     const wxSize cs = GetClientSize();
     const mvRect_S client{0, 0, cs.x, cs.y};
     if (!view_.HasImage() || client.IsEmpty()) {
         globalPieces_.clear();
         return;
     }
+    overlay_ = view_.BuildOverlay(view_.ClientRectToImageRect(overlayArea(toWx(client))));
+    overlayReady_ = overlayUnpainted_ = true;
     if (!view_.IsGlobalMap()) {
         globalPieces_.clear();
         const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
@@ -355,9 +359,8 @@ const wxBitmap* CMainAreaMapWnd::labelSprite(const overlayItem_S& it) const {
 }
 
 void CMainAreaMapWnd::prepareSprites() {
-    const wxSize cs = GetClientSize();
-    const mvRect_S area{-40, -40, cs.x + 40, cs.y + 40};
-    const std::vector<overlayItem_S> items = view_.BuildOverlay(view_.ClientRectToImageRect(area));
+    if (!overlayReady_) return;
+    const std::vector<overlayItem_S>& items = overlay_;
     // Each label not made yet gets a cell of one scratch picture, rows 2048 pixels wide; its
     // text is drawn there once, white on black, which gives how much each pixel is covered.
     struct cell_S {
@@ -557,11 +560,27 @@ void CMainAreaMapWnd::paintGlobal(wxDC& dc, const wxRect& dirty) {
     }
 }
 
+mvRect_S CMainAreaMapWnd::overlayArea(const wxRect& r) {
+    // The items of objects just outside still reach in: a label or an icon is at most this far
+    // from its object.
+    return {r.x - 40, r.y - 40, r.x + r.width + 40, r.y + r.height + 40};
+}
+
 void CMainAreaMapWnd::paintOverlay(wxDC& dc, const wxRect& dirty) {
-    const mvRect_S d{dirty.x - 40, dirty.y - 40, dirty.x + dirty.width + 40, dirty.y + dirty.height + 40};
-    const std::vector<overlayItem_S> items = view_.BuildOverlay(view_.ClientRectToImageRect(d));
+    const mvRect_S d = overlayArea(dirty);
+    // The items Prepare built for this view state, once: the paint a refresh asked for. Any
+    // other paint (another state, the window uncovered) builds its own.
+    std::vector<overlayItem_S> ownItems;
+    const bool reuse = overlayReady_ && overlayUnpainted_ && preparedFor_ == currentState();
+    overlayUnpainted_ = false;
+    if (!reuse) ownItems = view_.BuildOverlay(view_.ClientRectToImageRect(d));
+    const std::vector<overlayItem_S>& items = reuse ? overlay_ : ownItems;
+    // Of a part, the items placed near it (a whole paint draws them all).
+    const bool part = reuse && !dirty.Contains(wxRect(GetClientSize()));
+    const wxRect near = toWx(d);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     for (const overlayItem_S& it : items) {
+        if (part && !near.Contains(it.at.x, it.at.y)) continue;
         switch (it.what) {
             case overlayItem_S::label: drawLabel(dc, it); break;
             case overlayItem_S::icon: drawIcon(dc, it); break;

@@ -89,6 +89,13 @@ private:
         friend bool operator==(const preparedFor_S&, const preparedFor_S&) = default;
     };
     preparedFor_S preparedFor_;
+    // The overlay items of the whole client area as Prepare found them (for preparedFor_);
+    // every change of the view refreshes, which prepares again, and the paint that follows
+    // draws them instead of building them again.
+    std::vector<overlayItem_S> overlay_;
+    bool overlayReady_ = false;
+    bool overlayUnpainted_ = false;
+    static mvRect_S overlayArea(const wxRect& r);
     preparedFor_S currentState() const;
     std::set<const void*> failedMaps_;      // map records whose image could not be opened
     std::u16string pendingError_;           // shown after the next paint
