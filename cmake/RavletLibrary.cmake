@@ -3,6 +3,12 @@
 # Every library named is linked as it stands: a misspelt target fails at generation time.
 function(ravlet_add_library name)
   cmake_parse_arguments(L "" "" "SOURCES;EXCLUDE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  # A file named here that is missing stops the configure step: nothing is left out silently.
+  foreach(named IN LISTS L_SOURCES L_EXCLUDE)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${named})
+      message(FATAL_ERROR "library ${name}: ${CMAKE_CURRENT_SOURCE_DIR}/${named} is missing")
+    endif()
+  endforeach()
   if(L_SOURCES)
     list(TRANSFORM L_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
   else()

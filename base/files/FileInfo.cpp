@@ -9,7 +9,6 @@
 
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
-#include "base/files/FolderUtil.h"
 
 namespace {
 

@@ -496,24 +496,6 @@ bool CreateFolderIfMissing(std::u16string_view path, std::u16string& error) {
     return true;
 }
 
-FilePathParts_S SplitFilePath(std::u16string_view path) {
-    const size_t slash = path.rfind(u'/');
-    const size_t nameAt = slash == std::u16string_view::npos ? 0 : slash + 1;
-    const std::u16string_view name = path.substr(nameAt);
-    size_t lead = 0;
-    while (lead < name.size() && name[lead] == u'.') ++lead;
-    const size_t dot = name.rfind(u'.');
-    FilePathParts_S parts;
-    parts.dir = path.substr(0, nameAt);
-    if (dot == std::u16string_view::npos || dot < lead) {
-        parts.title = name;
-    } else {
-        parts.title = name.substr(0, dot);
-        parts.ext = name.substr(dot);
-    }
-    return parts;
-}
-
 vuWString_C ReplaceFileTitle(std::u16string_view path, std::u16string_view title) {
     const FilePathParts_S parts = SplitFilePath(path);
     std::u16string out(parts.dir);

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/vusys/vuPath.h"
 #include "base/vusys/vuWString.h"
 
 class FileNameList;
@@ -99,16 +100,6 @@ bool CreateFolderIfMissing(std::u16string_view path, std::u16string& error);
 vuWString_C ReplaceFileTitle(std::u16string_view path, std::u16string_view title);
 // A copy with one final "/" added (keep) or removed (not keep).
 vuWString_C SetFinalSlash(std::u16string_view path, bool keep);
-
-// The parts of a path: folder (up to and including the last "/"), title and extension (from
-// the last "." of the name, with the dot). Leading dots belong to the title, so ".hidden" has
-// no extension; "a." has the extension ".". Views into the given text.
-struct FilePathParts_S {
-    std::u16string_view dir;
-    std::u16string_view title;
-    std::u16string_view ext;
-};
-FilePathParts_S SplitFilePath(std::u16string_view path);
 
 // --- listings (one level, sorted by UTF-16 code units; store temporary names left out) -----
 

@@ -30,3 +30,13 @@ void vuPathSetTrailingSlash(int remove, vuWString_C& path);
 
 // The native (UTF-8) form of a UTF-16 path, for the C library and std::filesystem.
 std::string vuNativePath(std::u16string_view path);
+
+// The parts of a path: folder (up to and including the last "/"), title and extension (from
+// the last "." of the name, with the dot). Leading dots belong to the title, so ".hidden" has
+// no extension; "a." has the extension ".". Views into the given text.
+struct FilePathParts_S {
+    std::u16string_view dir;
+    std::u16string_view title;
+    std::u16string_view ext;
+};
+FilePathParts_S SplitFilePath(std::u16string_view path);

@@ -18,7 +18,7 @@
 #include "base/project/ProjectName.h"
 #include "base/files/StagedSave.h"
 #include "base/files/FolderSwap.h"
-#include "base/workspace/ProjectArchive.h"
+#include "base/workspace/ExportRecord.h"
 
 struct PrjWorkspaceMgr_C::opened_S {
     std::unique_ptr<PrjDBSession_V> session;

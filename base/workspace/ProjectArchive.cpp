@@ -19,6 +19,7 @@
 #include "base/files/FolderUtil.h"
 #include "base/files/NextFreeName.h"
 #include "base/project/PrjDocument.h"
+#include "base/workspace/ExportRecord.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/project/ProjectName.h"
 #include "base/files/StagedSave.h"
@@ -394,26 +395,6 @@ PrjErr failWith(PrjErr code, std::u16string_view why, std::u16string& errorText)
 
 }  // namespace
 
-namespace {
-
-// The record an export leaves in its staging folder: the archive's path, so that the next
-// start can remove the temporary archive a killed export left beside it.
-constexpr char16_t exportRecordName[] = u"archive";
-constexpr size_t maxRecordBytes = 64 * 1024;
-
-}  // namespace
-
-void prjRemoveStaleExportFiles(const vuWString_C& stagingFolder) {
-    const std::string path = vuNativePath(JoinPath(stagingFolder, exportRecordName, false));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
-    std::string bytes(maxRecordBytes, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
-    if (bytes.empty() || bytes.size() >= maxRecordBytes || bytes.find('\0') != std::string::npos) return;
-    RemoveStaleArchiveTemps(vuUtf8ToUtf16(bytes));
-}
-
 PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16string_view archivePath,
                  vuProgress_C* progress, std::u16string& errorText) {
     vuProgressEnd_C end(progress);
@@ -436,7 +417,7 @@ PrjErr ExportPrj(PrjWorkspaceMgr_C& mgr, std::u16string_view name, std::u16strin
     if (!MakeStagingFolder(mgr.GetWorkingRoot(), staging, why)) return failWith(prjErrCreateFolder, why, errorText);
     // Invariant 6: the record first, so a kill leaves nothing the next start cannot find.
     std::u16string ignored;  // a staging folder left behind goes at the next start
-    if (!WriteFileAtomically(JoinPath(staging.GetFolder(), exportRecordName, false), vuUtf16ToUtf8(archivePath), why)) {
+    if (!prjWriteExportRecord(staging.GetFolder().Str(), archivePath, why)) {
         staging.Remove(ignored);
         return failWith(prjErrCreateFolder, why, errorText);
     }

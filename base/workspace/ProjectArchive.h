@@ -80,11 +80,7 @@ ArchiveErr_E prjStageArchiveImport(std::u16string_view archivePath, std::u16stri
 //   5. The archive's title becomes a project name only when prjIsSafeName accepts it.
 //   6. Export records the archive's path in its staging folder before it writes anything, and
 //      holds the lock of a project that is not open while it copies it; the next start removes
-//      the temporary archive a killed export left (prjRemoveStaleExportFiles).
-
-// The start-up clean-up's view of a stale export staging folder: removes the temporary archive
-// its export left beside the archive (invariant 6).
-void prjRemoveStaleExportFiles(const vuWString_C& stagingFolder);
+//      the temporary archive a killed export left (ExportRecord.h).
 
 // Exports project name of the workspace to archivePath. 0; 16 when there is no such project;
 // 22 when another program has it open;

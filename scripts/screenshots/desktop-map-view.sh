@@ -1,10 +1,10 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Pictures of the desktop's map view (a calibrated map with POIs and calibration points, and
-# the global map) into the folder given (default ./screenshots), from the view's GUI test
-# program under Xvfb. Build first: make build.
+# the global map) into the folder given (default build/screenshots), from the view's GUI test
+# program under Xvfb. BUILD names the build folder (default build). Build first: make build.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
-out=$(mkdir -p "${1:-screenshots}" && cd "${1:-screenshots}" && pwd)
-RAVLET_SCREENSHOT_DIR="$out" timeout 120 xvfb-run -a "$here/build/bin/desktop_mapview_gui_tests" \
-    --gtest_filter='MapWindow.CalibratedMapWithPOIsAndTheGlobalMap'
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+need_built desktop_mapview_gui_tests
+RAVLET_SCREENSHOT_DIR="$out" timeout 120 xvfb-run -a "$build/bin/desktop_mapview_gui_tests" \
+    --gtest_filter='MapWindow.CalibratedMapWithPOIsAndTheGlobalMap' >/dev/null
 ls "$out"/mapview-*.png

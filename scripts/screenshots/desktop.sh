@@ -11,10 +11,8 @@
 # maximised frame, is taken with one.
 # Build first: make build. Each desktop window adds its states there.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=${BUILD:-$root/build}
-out=$(mkdir -p "${1:-$build/screenshots}" && cd "${1:-$build/screenshots}" && pwd)
-[ -x "$build/bin/desktop_gui_tests" ] && [ -x "$build/bin/ravlet-demo" ] || { echo "screenshots: run 'make build' first" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+need_built desktop_gui_tests ravlet-demo
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

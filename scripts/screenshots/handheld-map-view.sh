@@ -1,9 +1,10 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Pictures of the handheld's map view (QVGA and VGA) into the folder given (default
-# ./screenshots), from the view's GUI test program under Xvfb. Build first: make build.
+# build/screenshots), from the view's GUI test program under Xvfb. BUILD names the build folder
+# (default build). Build first: make build.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
-out=$(mkdir -p "${1:-screenshots}" && cd "${1:-screenshots}" && pwd)
-RAVLET_SCREENSHOT_DIR="$out" timeout 120 xvfb-run -a "${BUILD:-$here/build}/bin/handheld_tileview_gui_tests" \
-    --gtest_filter='MapWindow.Screenshot'
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+need_built handheld_tileview_gui_tests
+RAVLET_SCREENSHOT_DIR="$out" timeout 120 xvfb-run -a "$build/bin/handheld_tileview_gui_tests" \
+    --gtest_filter='MapWindow.Screenshot' >/dev/null
 ls "$out"/handheld-map-view*.png

@@ -11,10 +11,8 @@
 # the map view alone (handheld-map-view.sh).
 # Build first: make build.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=${BUILD:-$root/build}
-out=$(mkdir -p "${1:-$build/screenshots}" && cd "${1:-$build/screenshots}" && pwd)
-[ -x "$build/bin/handheld_program_gui_tests" ] || { echo "screenshots: run 'make build' first" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+need_built handheld_program_gui_tests handheld_dialogs_gui_tests
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -22,10 +20,9 @@ export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
 RAVLET_SCREENSHOT_DIR="$out" timeout 180 xvfb-run -a "$build/bin/handheld_program_gui_tests" \
     --gtest_filter='HhProgramTest.FrameIsTheDeviceScreenAtQvgaAndVga:HhProgramTest.OptionsDialogOffersTheCandidates:HhProgramTest.Screenshot' \
     >"$tmp/log" || { cat "$tmp/log" >&2; exit 1; }
-[ -x "$build/bin/handheld_dialogs_gui_tests" ] || { echo "screenshots: run 'make build' first" >&2; exit 1; }
 RAVLET_SCREENSHOT_DIR="$out" timeout 180 xvfb-run -a "$build/bin/handheld_dialogs_gui_tests" >"$tmp/log" 2>&1 ||
     { cat "$tmp/log" >&2; exit 1; }
-bash "$root/scripts/screenshots/handheld-map-view.sh" "$out" >/dev/null
+BUILD=$build bash "$root/scripts/screenshots/handheld-map-view.sh" "$out" >/dev/null
 
 # The real program, read from the screen of its own Xvfb (no window manager: the frame lies at
 # the top-left corner).

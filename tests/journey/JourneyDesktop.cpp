@@ -651,7 +651,7 @@ TEST_F(Journey, DesktopReopensWithNothingLost) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    journey::failOnToolkitAsserts();
+    FailTestsOnWxAsserts();
     CLomzoApp::SetMapViewFactoryMaker(&CreateDesktopMapViewFactory);
     CLomzoApp::SetPrompts(&g_prompts);
     wxApp::SetInstance(new CLomzoApp);

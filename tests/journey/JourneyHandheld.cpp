@@ -334,7 +334,7 @@ TEST_F(Journey, HandheldReopensWithNothingLost) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    journey::failOnToolkitAsserts();
+    FailTestsOnWxAsserts();
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -19,6 +19,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "tests/support/wxTestAsserts.h"
 #include "tests/support/screenPicture.h"
 
 namespace journey {
@@ -129,15 +130,6 @@ inline void picture(wxWindow* window, const std::string& name) {
     const std::string path = std::string(out) + "/" + name + ".png";
     EXPECT_TRUE(writeScreenPicture(window, path)) << path;
     std::printf("%s\n", path.c_str());
-}
-
-// A failed check of the toolkit fails the test instead of asking on screen (nobody answers).
-inline void failOnToolkitAsserts() {
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                          const wxString& msg) {
-        ADD_FAILURE() << "wx assert " << cond.utf8_string() << " in " << func.utf8_string() << " ("
-                      << file.utf8_string() << ":" << line << "): " << msg.utf8_string();
-    });
 }
 
 // A button pressed as a click on it sends it.

@@ -1,13 +1,16 @@
 // The main of every GUI test program: wx starts once, then the tests build real windows.
 // Messages go to standard error: the default log target would turn a warning into a modal box
-// at the next idle, and a modal loop under a virtual display waits for ever.
+// at the next idle, and a modal loop under a virtual display waits for ever. For the same reason
+// a failed wx check fails the running test at once.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include "tests/support/storeReset.h"
+#include "tests/support/wxTestAsserts.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -17,6 +20,8 @@ int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    FailTestsOnWxAsserts();
+    wxInitAllImageHandlers();
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -1,7 +1,8 @@
 // The name-to-picture map behind the desktop's icon image lists: after a rebuild, every icon of
 // a pool whose picture could be loaded has the index of its picture in the list, and every other
 // name (a missing or unreadable picture, a name the pool does not have, the empty name) has the
-// default picture's index.
+// default picture's index. The shared IconPictureIndex_C keeps the names; the desktop loads
+// every picture at the rebuild.
 //
 // Rules:
 //   1. A rebuild empties the list and the map first, then the default picture goes in, then the
@@ -12,9 +13,9 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "app/common/logic/IconPictureIndex.h"
 
 class IconMgr;
 class IconPictureList_V;
@@ -28,12 +29,12 @@ public:
     // not removed, their files in the project or working folder).
     void Rebuild(IconMgr& pool, IconPictureList_V& list, const addDefault_F& addDefault);
     // The picture of name; the default index for the empty name and for a name without entry.
-    int GetIndex(std::u16string_view name) const;
+    int GetIndex(std::u16string_view name) const { return names_.Find(name); }
     // -1 until the first rebuild, and when the default picture could not be added.
-    int GetDefaultIndex() const { return defaultIndex_; }
-    size_t GetCount() const { return byName_.size(); }
+    int GetDefaultIndex() const { return names_.GetDefaultIndex(); }
+    // Names with a picture of their own.
+    size_t GetCount() const { return names_.GetPictureCount(); }
 
 private:
-    std::unordered_map<std::u16string, int> byName_;
-    int defaultIndex_ = -1;
+    IconPictureIndex_C names_;
 };

@@ -1,8 +1,6 @@
 // The map views of the desktop program, as the program plugs them into its main frame's map
 // area (the frame itself never includes the map view library). The library (target
-// desktop_mapview_wx) defines CreateDesktopMapViewFactory; the program links it when it is
-// built and then defines RAVLET_HAVE_MAPVIEW_FACTORY. Without it the document keeps no views
-// (the main area stays empty).
+// desktop_mapview_wx) defines CreateDesktopMapViewFactory; the program links it.
 #pragma once
 
 #include <memory>

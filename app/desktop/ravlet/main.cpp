@@ -1,5 +1,4 @@
-// The desktop program's entry: wx starts the application object. The map windows join when
-// their library provides its factory.
+// The desktop program's entry: wx starts the application object with the map views plugged in.
 #include <wx/app.h>
 
 #include <cstdio>
@@ -29,8 +28,6 @@ int main(int argc, char** argv) {
             return DecideStartupAction({vuUtf8ToUtf16(arg)}).kind == StartupAction_S::RunTest;
         }};
     if (const int code = HandleProgramOptions(info, args, stdout, stderr); code >= 0) return code;
-#if RAVLET_HAVE_MAPVIEW_FACTORY
     CLomzoApp::SetMapViewFactoryMaker(&CreateDesktopMapViewFactory);
-#endif
     return wxEntry(argc, argv);
 }

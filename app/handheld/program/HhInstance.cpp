@@ -21,10 +21,8 @@ socklen_t makeAddress(const std::string& key, sockaddr_un& addr) {
 
 }  // namespace
 
-HhInstance_C::HhInstance_C() : poll_(this) { Bind(wxEVT_TIMER, &HhInstance_C::onPoll, this); }
-
 HhInstance_C::~HhInstance_C() {
-    poll_.Stop();
+    watch_.reset();  // first: the loop stops watching before the socket goes
     if (listenFd_ >= 0) ::close(listenFd_);
 }
 
@@ -48,11 +46,11 @@ bool HhInstance_C::Claim(const std::string& key) {
         ::close(listenFd_);
         listenFd_ = -1;
     }
-    if (listenFd_ >= 0) poll_.Start(100);
+    if (listenFd_ >= 0) watch_.reset(wxEventLoopBase::AddSourceForFD(listenFd_, this, wxEVENT_SOURCE_INPUT));
     return true;
 }
 
-void HhInstance_C::onPoll(wxTimerEvent&) {
+void HhInstance_C::OnReadWaiting() {
     for (;;) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) break;

@@ -1,5 +1,6 @@
 // The handheld's icon pictures: for each icon of a pool (IconMgr.h), the picture the map view,
-// the type tree and the POI page draw, loaded on first use and kept in an image list.
+// the type tree and the POI page draw, loaded on first use and kept in an image list. The
+// shared IconPictureIndex_C keeps the names.
 //
 // Rules:
 //   1. A picture is loaded once: a name asked for again, loaded or failed, is not loaded again.
@@ -10,12 +11,10 @@
 //   4. The system pool's pictures are never drawn: its cache stays empty.
 #pragma once
 
-#include <memory>
 #include <string_view>
-#include <vector>
 
+#include "app/common/logic/IconPictureIndex.h"
 #include "app/common/logic/IconPictureList.h"
-#include "base/vusys/StrHashMap.h"
 #include "base/vusys/vuWString.h"
 
 class IconMgr;
@@ -27,15 +26,14 @@ inline constexpr char16_t defaultIconRelPath[] = u"Res/Generic_Type.png";
 class IconPictures_C {
 public:
     // pool: the pool's instance, asked for at each use (a pool may be made again, as tests do).
-    explicit IconPictures_C(IconMgr& (*pool)());
-    ~IconPictures_C();
+    explicit IconPictures_C(IconMgr& (*pool)()) : pool_(pool) {}
     IconPictures_C(const IconPictures_C&) = delete;
     IconPictures_C& operator=(const IconPictures_C&) = delete;
 
     // The list pictures are added to (16 x 16 or 32 x 32, black as the mask colour); none:
     // every load fails. Not owned.
     void SetImageList(IconPictureList_V* list);
-    IconPictureList_V* GetImageList() const { return list_; }
+    IconPictureList_V* GetImageList() const { return names_.List(); }
     // The folder that holds "Res/Generic_Type.png" (ending with "/").
     void SetProgramFolder(std::u16string_view programFolder) { programFolder_ = programFolder; }
 
@@ -52,24 +50,14 @@ public:
     int GetIconBitmap(std::u16string_view name);
     // Loads the default picture when not loaded yet; its index or -1.
     int LoadDefaultIcon();
-    int GetDefaultIndex() const { return defaultIndex_; }
-    size_t GetEntryCount() const { return entries_.size(); }
+    int GetDefaultIndex() const { return names_.GetDefaultIndex(); }
+    size_t GetEntryCount() const { return names_.GetEntryCount(); }
 
 private:
-    struct entry_S {
-        vuWString_C path;   // full path of the icon file
-        bool loaded = false;
-        int index = -1;     // the own picture in the image list; -1 when it failed
-    };
-    entry_S* load(std::u16string_view name);
-
     IconMgr& (*pool_)();
-    IconPictureList_V* list_ = nullptr;
+    IconPictureIndex_C names_;
     vuWString_C programFolder_;
-    std::unique_ptr<StrHashMap_C> byName_;          // name -> entry_S* (owned by entries_)
-    std::vector<std::unique_ptr<entry_S>> entries_;
     bool defaultTried_ = false;
-    int defaultIndex_ = -1;
 };
 
 // The pictures of the project pool (ProjectIconMgr) and of the system pool.

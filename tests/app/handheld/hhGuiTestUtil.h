@@ -4,8 +4,6 @@
 
 #include <stdlib.h>
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>

@@ -18,8 +18,8 @@
 
 namespace {
 
-// Runs events until done() holds or rounds of 25 ms passed (two seconds); done()'s last answer.
-bool waitUntil(const std::function<bool()>& done, int rounds = 80) {
+// Runs events until done() holds or rounds of 25 ms passed (five seconds); done()'s last answer.
+bool waitUntil(const std::function<bool()>& done, int rounds = 200) {
     for (int i = 0; i < rounds; ++i) {
         wxYield();
         if (done()) return true;

@@ -22,6 +22,7 @@
 #include "base/projectdb/kwnRecords.h"
 #include "base/tiles/TilePyramid.h"
 #include "tests/support/testFolder.h"
+#include "tests/support/wxGrab.h"
 
 namespace {
 
@@ -78,15 +79,6 @@ protected:
         w->Update();
         wxYield();
     }
-    static wxImage Grab(wxWindow* w) {
-        const wxSize size = w->GetClientSize();
-        wxBitmap shot(size);
-        wxMemoryDC mem(shot);
-        wxClientDC dc(w);
-        mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
-        mem.SelectObject(wxNullBitmap);
-        return shot.ConvertToImage();
-    }
     static void Mouse(wxWindow* w, wxEventType type, int x, int y) {
         wxMouseEvent e(type);
         e.SetPosition(wxPoint(x, y));
@@ -105,7 +97,7 @@ protected:
 TEST_F(MapWindow, PaintsTheTilesOfTheOpenMap) {
     CAreaMapWnd* view = Show(wxSize(240, 268));
     ASSERT_EQ(1000, view->Model().ImageWidth());
-    const wxImage shot = Grab(view);
+    const wxImage shot = wxtest::grab(view);
     // Centre (500, 400) at one to one: image x 500 lies at client x 120.
     EXPECT_GT(shot.GetRed(40, 20), 150);
     EXPECT_LT(shot.GetBlue(40, 20), 90);
@@ -205,7 +197,7 @@ TEST_F(MapWindow, ButtonsShowWithTheSelectionAndRunOnlyWhenReleasedOverThemselve
 
         Mouse(view, wxEVT_LEFT_DOWN, details.left + 10, details.top + 10);
         EXPECT_EQ(5, view->Model().State());
-        const wxImage pressed = Grab(view);
+        const wxImage pressed = wxtest::grab(view);
         // The corner of the round picture shows the pressed look's colour.
         EXPECT_EQ(wxColour(210, 255, 210), wxColour(pressed.GetRed(details.left, details.top + 14),
                                                     pressed.GetGreen(details.left, details.top + 14),
@@ -240,7 +232,7 @@ TEST_F(MapWindow, Screenshot) {
         kwnNewPoi(prj_.db.get(), u"Lighthouse", nullptr, map_, {470, 380}, {});
         Settle(view);
         const wxString name = wxString(dir) + (size.x > 400 ? "/handheld-map-view-vga.png" : "/handheld-map-view.png");
-        EXPECT_TRUE(Grab(view).SaveFile(name, wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(wxtest::grab(view).SaveFile(name, wxBITMAP_TYPE_PNG));
         frame_->Destroy();
         frame_ = nullptr;
         wxYield();
@@ -248,15 +240,3 @@ TEST_F(MapWindow, Screenshot) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
-    wxInitAllImageHandlers();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    int rc = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return rc;
-}

@@ -352,18 +352,3 @@ TEST_F(MapWindow, LostCaptureEndsAPan) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    // A failed wx check is a test failure here, never a box that waits for a click.
-    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-        ADD_FAILURE() << "wx assertion " << cond << " " << msg << " at " << file << ":" << line;
-    });
-    const int rc = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return rc;
-}

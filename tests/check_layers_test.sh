@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# scripts/check-layers on a copy of the sources with one planted include per rule: each must be
+# reported, and the untouched copy must pass. Usage: check_layers_test.sh <repository root>
+set -uo pipefail
+root=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cp -r "$root/app" "$root/base" "$root/scripts" "$tmp/"
+python3 "$tmp/scripts/check-layers" "$tmp" || { echo "the untouched sources do not pass"; exit 1; }
+
+plant() { printf '%s\n' "$2" >> "$tmp/$1"; }
+plant app/common/logic/PixelGeometry.cpp '#include "app/desktop/logic/LomzoDoc.h"'
+plant app/handheld/ui/HhCommands.cpp '#include "app/desktop/logic/DocFrame.h"'
+plant app/desktop/logic/DocFrame.h '#include <wx/frame.h>'
+plant app/desktop/mapview/mapGeometry.h '#include "app/desktop/gui/MainFrame.h"'
+plant base/vusys/vuText.cpp '#include "base/files/FolderUtil.h"'
+plant base/workspace/ProjectArchive.cpp '#include "base/workspace/PrjWorkspaceMgr.h"'
+plant base/workspace/PrjWorkspaceMgr.cpp '#include "base/workspace/ProjectArchive.h"'
+out=$(python3 "$tmp/scripts/check-layers" "$tmp")
+rc=$?
+fail=0
+[ $rc -eq 1 ] || { echo "exit code $rc, expected 1"; fail=1; }
+for expected in \
+    "app/common/logic/PixelGeometry.cpp includes app/desktop/logic/LomzoDoc.h: app/common sits below both programs" \
+    "app/handheld/ui/HhCommands.cpp includes app/desktop/logic/DocFrame.h: one program never includes the other" \
+    "app/desktop/logic/DocFrame.h includes <wx/frame.h>: the headless library" \
+    "app/desktop/mapview/mapGeometry.h includes app/desktop/gui/MainFrame.h: the map view does not reach into the frame's folder" \
+    "base/vusys/vuText.cpp includes base/files/FolderUtil.h: library vusys does not link files" \
+    "base/workspace/PrjWorkspaceMgr.cpp and base/workspace/ProjectArchive.cpp use each other"; do
+    grep -qF "$expected" <<<"$out" || { echo "not reported: $expected"; fail=1; }
+done
+[ $fail -eq 0 ] || { echo "--- check-layers said:"; echo "$out"; }
+exit $fail
