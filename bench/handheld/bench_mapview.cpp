@@ -35,6 +35,7 @@
 #include "base/tiles/TileIndex.h"
 #include "base/tiles/TilePyramid.h"
 #include "base/vusys/vuText.h"
+#include "bench/benchWxMain.h"
 
 namespace {
 
@@ -204,16 +205,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "no display (run under xvfb-run -a)\n");
-        return 2;
-    }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    const int rc = run(argc, argv);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return rc;
-}
+int main(int argc, char** argv) { return benchWxMain(argc, argv, run); }

@@ -42,6 +42,7 @@
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/vusys/vuText.h"
 #include "bench/benchDisplay.h"
+#include "bench/benchWxMain.h"
 
 namespace {
 
@@ -63,6 +64,19 @@ public:
     kwnPrjDB_S* GetPrjDB() override { return &prj; }
     kwnPrjDB_S prj;
 };
+
+// A map window filling a shown frame of width x height, its view told its size.
+CMainAreaMapWnd* shownMapWindow(mapViewEnv_V* env, int width, int height) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    auto* wnd = new CMainAreaMapWnd(frame, env);
+    frame->SetClientSize(width, height);
+    frame->Show();
+    for (int i = 0; i < 20; ++i) wxYield();
+    wnd->SetSize(frame->GetClientSize());
+    const wxSize cs = wnd->GetClientSize();
+    wnd->View().OnSize(cs.x, cs.y);
+    return wnd;
+}
 
 int runLabels(int argc, char** argv) {
     int pois = 2000, repeats = 30;
@@ -96,15 +110,10 @@ int runLabels(int argc, char** argv) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) img.SetPixel(x, y, imgRgb_S{uint8_t(x * 7), uint8_t(y * 5), uint8_t((x ^ y) & 0xFF)});
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-    auto* wnd = new CMainAreaMapWnd(frame, &env);
-    frame->SetClientSize(width, height);
-    frame->Show();
-    for (int i = 0; i < 20; ++i) wxYield();
-    wnd->SetSize(frame->GetClientSize());
+    CMainAreaMapWnd* wnd = shownMapWindow(&env, width, height);
+    wxWindow* frame = wnd->GetParent();
     mainMapView_C& v = wnd->View();
     const wxSize cs = wnd->GetClientSize();
-    v.OnSize(cs.x, cs.y);
     v.SetMapRec(map);
     v.SetRaster(mapRaster_C::FromImage(std::move(img)));
     v.SetVisibleRect(mvCenteredRect(side / 2, side / 2, cs.x, cs.y));
@@ -145,16 +154,11 @@ int run(int argc, char** argv) {
     const int height = argc > 3 ? std::atoi(argv[3]) : 800;
     const int repeats = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     static mapViewEnv_V env;
-    auto* wnd = new CMainAreaMapWnd(frame, &env);
-    frame->SetClientSize(width, height);
-    frame->Show();
-    for (int i = 0; i < 20; ++i) wxYield();
-    wnd->SetSize(frame->GetClientSize());
+    CMainAreaMapWnd* wnd = shownMapWindow(&env, width, height);
+    wxWindow* frame = wnd->GetParent();
     mainMapView_C& v = wnd->View();
     const wxSize cs = wnd->GetClientSize();
-    v.OnSize(cs.x, cs.y);
 
     paintOnce(wnd);  // the process's first paint sets up drawing; not counted
     const double t0 = now();
@@ -199,13 +203,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;  // our arguments are not wx's options
-    if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) return 2;
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    const int rc = run(argc, argv);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return rc;
-}
+int main(int argc, char** argv) { return benchWxMain(argc, argv, run); }

@@ -35,6 +35,7 @@
 #include "base/vusys/vuText.h"
 #include "bench/benchDisplay.h"
 #include "bench/benchPageEnv.h"
+#include "bench/benchWxMain.h"
 
 namespace {
 
@@ -124,13 +125,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;  // our arguments are not wx's options
-    if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) return 2;
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    const int rc = run(argc, argv);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return rc;
-}
+int main(int argc, char** argv) { return benchWxMain(argc, argv, run); }

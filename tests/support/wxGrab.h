@@ -1,12 +1,11 @@
 // A window's picture as the screen shows it, for the GUI tests.
 #pragma once
 
-#include <wx/bitmap.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include "tests/support/screenPicture.h"
 
 namespace wxtest {
 
@@ -24,13 +23,7 @@ inline wxImage grab(wxWindow* window) {
     window->Refresh();
     window->Update();
     settlePaint();
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
+    return copyClientArea(window);
 }
 
 }  // namespace wxtest

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/screenPicture.h"
+#include "tests/support/wxGrab.h"
 
 namespace hhguitest {
 
@@ -18,21 +19,8 @@ inline void settle() {
     for (int i = 0; i < 5; ++i) wxYield();
 }
 
-// Until the screen shows what was drawn: GTK paints on its frame clock, not at once.
-inline void settlePaint() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(20);
-    }
-}
-
-// A window's client area as shown, its children included (X copies them with the window).
-inline wxImage grab(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    settlePaint();
-    return copyClientArea(window);
-}
+using wxtest::grab;
+using wxtest::settlePaint;
 
 // A window's picture, written when RAVLET_SCREENSHOT_DIR is set.
 inline void screenshot(wxWindow* window, const std::string& name) {
