@@ -146,7 +146,9 @@ bool AreaMapWnd_V::TryLoadMapImage(std::u16string_view path, std::u16string& err
     std::shared_ptr<mapRaster_C> raster = mapRaster_C::Load(path, error);
     if (host_) host_->SetBusy(false);
     if (!raster) {
-        errorText = vuFormat(u"Can't open image - %s!", path);
+        // A picture gone from the project has no path: the map's own file name says which.
+        const std::u16string_view named = path.empty() && map_ && map_->fFile ? std::u16string_view(map_->fFile) : path;
+        errorText = vuFormat(u"Can't open image - %s!", named);
         return false;
     }
     SetRaster(std::move(raster));

@@ -2,6 +2,8 @@
 // document shows its map in a real map view window in the frame's map area.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <wx/app.h>
 #include <wx/slider.h>
 
@@ -53,6 +55,26 @@ TEST_F(MapViewHookupTest, AnOpenedProjectShowsItsMapInAMapViewWindow) {
     EXPECT_GT(window->GetClientSize().x, 0) << "the shown view fills the map area";
     EXPECT_EQ(map, view->View().GetMapRec());
     EXPECT_TRUE(view->HasImage()) << "the map's picture came from the project's map folder";
+}
+
+// A map whose picture has gone from the project says which picture it cannot open.
+TEST_F(MapViewHookupTest, AMapWhosePictureIsGoneNamesThePicture) {
+    t.write("src/.keep", "");
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(t.w("src/Harbour.png"), testPicture(80, 60).View(), imgFormat_E::Png, error)) << u8(error);
+    ASSERT_TRUE(doc.NewPrj(u"Harbour Walk", u""));
+    doc.InsertMapFiles({vuWString_C(t.w("src/Harbour.png"))});
+    ASSERT_TRUE(doc.SavePrj());
+    ASSERT_TRUE(doc.GetActiveMapWnd() && doc.GetActiveMapWnd()->GetMapRec()->fFile);
+    const std::string file = u8(doc.GetActiveMapWnd()->GetMapRec()->fFile);  // the project's copy
+    const std::string picture = u8(std::u16string(mgr.GetSourceImageFolder().Str())) + file;
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    ASSERT_TRUE(std::filesystem::remove(picture)) << picture;
+    prompts.errors.clear();
+    ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
+    wxYield();
+    ASSERT_EQ(1u, prompts.errors.size());
+    EXPECT_EQ("Can't open image - " + file + "!", u8(prompts.errors[0]));
 }
 
 TEST_F(MapViewHookupTest, TheZoomSliderAndTheShownViewFollowEachOther) {
