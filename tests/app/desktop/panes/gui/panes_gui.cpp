@@ -23,6 +23,7 @@
 #include "base/imaging/imgCodec.h"
 #include "base/settings/Registry.h"
 #include "base/settings/vuWxText.h"
+#include "tests/app/desktop/logic/recordView.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 #include "tests/support/testFolder.h"
 
@@ -169,26 +170,8 @@ protected:
         wnd->ProcessWindowEvent(e);
     }
     // A view of the document kind for the tree's items, over the window's map.
-    class treeView : public DocMapView_V {
-    public:
-        kwnMapRec_S* GetMapRec() const override { return map; }
-        void SetMapRec(kwnMapRec_S* m) override { map = m; }
-        void ResetView() override {}
-        bool HasImage() const override { return true; }
-        bool LoadMapImage(std::u16string_view) override { return true; }
-        void CreateGlobalImage() override {}
-        void BuildGlobalCalibration() override {}
-        int GetCalibPointCount() const override { return 0; }
-        int GetZoom() const override { return 100; }
-        void SetZoom(int) override {}
-        void ZoomIn() override {}
-        void ZoomOut() override {}
-        void ZoomToFit() override {}
-        void ZoomInWrap() override {}
-        void OnUpdate(int) override {}
-        DocViewPlace_S GetPlace() const override { return {}; }
-        void SetPlace(const DocViewPlace_S&) override {}
-        kwnMapRec_S* map = nullptr;
+    struct treeView : recordView {
+        treeView() : recordView(nullptr, true) {}
     };
 
     testFolder_C folder{"panes"};

@@ -7,35 +7,13 @@
 #include "app/desktop/logic/DocMapView.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObject.h"
+#include "tests/app/desktop/logic/recordView.h"
 #include "tests/base/projectdb/kwnPrjTestUtil.h"
 
 namespace {
 
 // A view that only knows its map: all the tree asks of one.
-class mapOnlyView : public DocMapView_V {
-public:
-    explicit mapOnlyView(kwnMapRec_S* map) : map_(map) {}
-    kwnMapRec_S* GetMapRec() const override { return map_; }
-    void SetMapRec(kwnMapRec_S* map) override { map_ = map; }
-    void ResetView() override { map_ = nullptr; }
-    bool HasImage() const override { return false; }
-    bool LoadMapImage(std::u16string_view) override { return false; }
-    void CreateGlobalImage() override {}
-    void BuildGlobalCalibration() override {}
-    int GetCalibPointCount() const override { return 0; }
-    int GetZoom() const override { return 100; }
-    void SetZoom(int) override {}
-    void ZoomIn() override {}
-    void ZoomOut() override {}
-    void ZoomToFit() override {}
-    void ZoomInWrap() override {}
-    void OnUpdate(int) override {}
-    DocViewPlace_S GetPlace() const override { return {}; }
-    void SetPlace(const DocViewPlace_S&) override {}
-
-private:
-    kwnMapRec_S* map_;
-};
+using mapOnlyView = recordView;
 
 // Global Map, A, B as the document opens them: the global item inserted first.
 class PrjTreeModelTest : public prjScratch_C {
