@@ -101,15 +101,7 @@ wxPGProperty* propGridWnd_C::makeProperty(int item, const propValue_V& v) {
             break;
         }
         case cellChoice: {
-            wxPGChoices choices;
-            int i = 0;
-            for (const propChoice_S& c : v.Choices()) {
-                wxPGChoiceEntry& entry = choices.Add(wx(c.label), i++);
-                if (pictures_ && !c.picture.empty()) {
-                    const wxBitmap bmp = pictures_(c.picture);
-                    if (bmp.IsOk()) entry.SetBitmap(bmp);
-                }
-            }
+            wxPGChoices choices = choicesOf(v);
             p = new wxEnumProperty(name, wxPG_LABEL, choices, std::max(0, v.Choice()));
             break;
         }
@@ -126,6 +118,20 @@ wxPGProperty* propGridWnd_C::makeProperty(int item, const propValue_V& v) {
     return p;
 }
 
+// The row's choices with their pictures, where the program has them.
+wxPGChoices propGridWnd_C::choicesOf(const propValue_V& v) const {
+    wxPGChoices choices;
+    int i = 0;
+    for (const propChoice_S& c : v.Choices()) {
+        wxPGChoiceEntry& entry = choices.Add(wx(c.label), i++);
+        if (pictures_ && !c.picture.empty()) {
+            const wxBitmap bmp = pictures_(c.picture);
+            if (bmp.IsOk()) entry.SetBitmap(bmp);
+        }
+    }
+    return choices;
+}
+
 // Shows what the row says now (after a commit, or a refused input).
 void propGridWnd_C::showRow(wxPGProperty* p, const propValue_V& v) {
     if (!p) return;
@@ -133,15 +139,7 @@ void propGridWnd_C::showRow(wxPGProperty* p, const propValue_V& v) {
         case cellCheckbox: p->SetValue(v.Checked()); break;
         case cellChoice: {
             // The choices may have changed (the Icon row puts the type's icon first).
-            wxPGChoices choices;
-            int i = 0;
-            for (const propChoice_S& c : v.Choices()) {
-                wxPGChoiceEntry& entry = choices.Add(wx(c.label), i++);
-                if (pictures_ && !c.picture.empty()) {
-                    const wxBitmap bmp = pictures_(c.picture);
-                    if (bmp.IsOk()) entry.SetBitmap(bmp);
-                }
-            }
+            wxPGChoices choices = choicesOf(v);
             p->SetChoices(choices);
             p->SetValue(static_cast<long>(std::max(0, v.Choice())));
             break;

@@ -13,6 +13,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/panel.h>
+#include <wx/propgrid/property.h>
 
 #include "app/desktop/panes/properties/PropStore.h"
 
@@ -46,6 +47,7 @@ public:
 private:
     wxPGProperty* makeProperty(int item, const propValue_V& v);
     void showRow(wxPGProperty* p, const propValue_V& v);
+    wxPGChoices choicesOf(const propValue_V& v) const;
     void onChanging(wxPropertyGridEvent& e);
     void onChanged(wxPropertyGridEvent& e);
     void onSelected(wxPropertyGridEvent& e);
