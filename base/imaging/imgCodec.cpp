@@ -104,7 +104,7 @@ bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string&
     }
     if (imgSniffFormat(bytes.data(), bytes.size()) == imgFormat_E::Jpeg) {
         std::string detail;
-        if (imgDecodeJpegRows(bytes.data(), bytes.size(), sink, detail, maxPixels)) return true;
+        if (imgDecodeJpegRows(bytes.data(), bytes.size(), sink, detail, maxPixels, 1)) return true;
         error = vuFormat(u"Cannot read image \"%s\": %s: %s.", path, formatName(imgFormat_E::Jpeg),
                          detail.empty() ? "cannot be decoded" : detail.c_str());
         return false;
@@ -124,6 +124,15 @@ bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string&
     }
     if (!ok) error = vuFormat(u"Cannot read image \"%s\": cancelled.", path);
     return ok;
+}
+
+bool imgStreamJpeg(const uint8_t* data, size_t size, imgRowSink_I& sink, std::u16string& error, int scale,
+                   int64_t maxPixels) {
+    std::string detail;
+    if (imgSniffFormat(data, size) != imgFormat_E::Jpeg) detail = "not a JPEG file";
+    else if (imgDecodeJpegRows(data, size, sink, detail, maxPixels, scale)) return true;
+    error = vuFormat(u"%s: %s", formatName(imgFormat_E::Jpeg), detail.empty() ? "cannot be decoded" : detail.c_str());
+    return false;
 }
 
 imgFormat_E imgSniffFile(std::u16string_view path) {

@@ -9,6 +9,7 @@
 #include <turbojpeg.h>
 
 #include "base/imaging/imgCodecs.h"
+#include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 
 namespace {
@@ -75,7 +76,7 @@ void cmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted) {
 // Everything that can longjmp happens here; its locals are all trivially destructible and the
 // objects it fills belong to the caller, so the jump skips no destructor.
 bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSink_I& sink,
-                    std::vector<uint8_t>& cmykRow, int64_t maxPixels, std::string& detail) {
+                    std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale, std::string& detail) {
     if (setjmp(d.err.jump)) {
         detail = d.err.message;
         return false;
@@ -90,6 +91,8 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSi
     }
     const bool isCmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_RGB;
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = static_cast<unsigned>(scale);
     jpeg_start_decompress(&d.cinfo);  // reads every scan of a progressive picture
     if (d.err.dataLost) {
         detail = d.err.message;
@@ -135,19 +138,62 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSi
 }  // namespace
 
 bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std::string& detail,
-                       int64_t maxPixels) {
+                       int64_t maxPixels, int scale) {
+    if (scale != 1 && scale != 2 && scale != 4 && scale != 8) {
+        detail = "no such reduction";
+        return false;
+    }
     jpegDecoder_S d;
     d.cinfo.err = jpeg_std_error(&d.err.mgr);
     d.err.mgr.error_exit = jpegErrorExit;
     d.err.mgr.emit_message = jpegWarning;
     std::vector<uint8_t> cmykRow;
-    return decodeWithJump(d, data, size, sink, cmykRow, maxPixels, detail);
+    return decodeWithJump(d, data, size, sink, cmykRow, maxPixels, scale, detail);
+}
+
+namespace {
+
+struct fileClose_S {
+    FILE* f = nullptr;
+    ~fileClose_S() {
+        if (f) std::fclose(f);
+    }
+};
+
+// Reads the headers up to the first scan from the file, no further; may longjmp (see above).
+bool headerWithJump(jpegDecoder_S& d, FILE* file, int& width, int& height) {
+    if (setjmp(d.err.jump)) return false;
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    jpeg_stdio_src(&d.cinfo, file);
+    jpeg_read_header(&d.cinfo, TRUE);
+    width = int(d.cinfo.image_width);
+    height = int(d.cinfo.image_height);
+    return true;
+}
+
+}  // namespace
+
+bool imgJpegFileSize(std::u16string_view path, int& width, int& height) {
+    width = height = 0;
+    if (imgSniffFile(path) != imgFormat_E::Jpeg) return false;
+    fileClose_S file{std::fopen(vuNativePath(path).c_str(), "rbe")};
+    if (!file.f) return false;
+    jpegDecoder_S d;
+    d.cinfo.err = jpeg_std_error(&d.err.mgr);
+    d.err.mgr.error_exit = jpegErrorExit;
+    d.err.mgr.emit_message = jpegWarning;
+    int w = 0, h = 0;
+    if (!headerWithJump(d, file.f, w, h) || !imgSizeAllowed(w, h)) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
                    const imgRowsReady_F& rowsReady, int64_t maxPixels) {
     imgImageSink_C sink(out, rowsReady);
-    if (imgDecodeJpegRows(data, size, sink, detail, maxPixels)) return true;
+    if (imgDecodeJpegRows(data, size, sink, detail, maxPixels, 1)) return true;
     out.Clear();
     return false;
 }

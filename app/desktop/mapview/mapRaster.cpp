@@ -7,6 +7,7 @@
 
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgShrink.h"
+#include "base/vusys/vuWString.h"
 
 namespace {
 
@@ -40,18 +41,40 @@ std::shared_ptr<mapRaster_C> mapRaster_C::Load(std::u16string_view path, std::u1
     return raster;
 }
 
-std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image, int threads) {
+std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image, int threads, const std::atomic<bool>* cancel) {
     if (image.IsEmpty()) return nullptr;
-    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::shared_ptr<mapRaster_C> r(new mapRaster_C);
-    r->id_ = nextRasterId.fetch_add(1);
+    r->width_ = image.Width();
+    r->height_ = image.Height();
     r->levels_.push_back(std::move(image));
+    if (!r->addLevels(threads, cancel)) return nullptr;
+    return r;
+}
+
+std::shared_ptr<mapRaster_C> mapRaster_C::FromReduced(imgImage_C&& image, int firstLevel, int width, int height) {
+    if (image.IsEmpty() || firstLevel < 0 || firstLevel > 30) return nullptr;
+    // Halving with sides rounded up k times is ceil(side / 2^k).
+    const auto side = [firstLevel](int s) { return int((int64_t(s) + (int64_t(1) << firstLevel) - 1) >> firstLevel); };
+    if (image.Width() != side(width) || image.Height() != side(height)) return nullptr;
+    std::shared_ptr<mapRaster_C> r(new mapRaster_C);
+    r->width_ = width;
+    r->height_ = height;
+    r->first_ = firstLevel;
+    r->levels_.push_back(std::move(image));
+    if (!r->addLevels(0, nullptr)) return nullptr;
+    return r;
+}
+
+bool mapRaster_C::addLevels(int threads, const std::atomic<bool>* cancel) {
+    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    id_ = nextRasterId.fetch_add(1);
     for (;;) {
-        const imgImage_C& prev = r->levels_.back();
+        if (cancel && cancel->load()) return false;
+        const imgImage_C& prev = levels_.back();
         if (prev.Width() <= minLevelSide && prev.Height() <= minLevelSide) break;
         const int w = (prev.Width() + 1) / 2, h = (prev.Height() + 1) / 2;
         imgImage_C next;
-        if (!next.Create(w, h)) return nullptr;
+        if (!next.Create(w, h)) return false;
         const imgShrinker_C shrinker(prev.Width(), prev.Height(), w, h);
         // Bands of rows on several threads: each target row depends on its source rows only.
         const int bands = std::min(threads, std::max(1, h / 64));
@@ -60,9 +83,9 @@ std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image, int thre
             workers.emplace_back([&, b] { shrinker.Rows(prev.View(), next, h * b / bands, h * (b + 1) / bands); });
         shrinker.Rows(prev.View(), next, 0, h / bands);
         for (std::thread& t : workers) t.join();
-        r->levels_.push_back(std::move(next));
+        levels_.push_back(std::move(next));
     }
-    return r;
+    return true;
 }
 
 size_t mapRaster_C::SizeBytes() const {
@@ -72,7 +95,7 @@ size_t mapRaster_C::SizeBytes() const {
 }
 
 int mapRaster_C::LevelForZoom(int zoom) const {
-    int k = 0;
+    int k = first_;
     while (k + 1 < LevelCount() && (static_cast<long long>(zoom) << (k + 1)) <= 100) ++k;
     return k;
 }
@@ -223,7 +246,7 @@ mapTileCache_C& mapTileCache_C::Shared() {
 
 int mapRaster_C::LevelForSize(int width, int height) const {
     int k = LevelCount() - 1;
-    while (k > 0 && (Level(k).Width() < width || Level(k).Height() < height)) --k;
+    while (k > first_ && (Level(k).Width() < width || Level(k).Height() < height)) --k;
     return k;
 }
 
@@ -251,4 +274,77 @@ bool mapFitPicture(const mapRaster_C& raster, int width, int height, imgImage_C&
     const imgImageView_S src = raster.Level(raster.LevelForSize(width, height)).View();
     return (width <= src.width && height <= src.height) ? imgShrink(src, width, height, out)
                                                         : mapScaleBilinear(src, width, height, out);
+}
+
+// ---------------------------------------------------------------- the two-step load
+
+namespace {
+
+// Fills a picture of its own, stopping as soon as either flag is set.
+class stoppableSink_C : public imgRowSink_I {
+public:
+    stoppableSink_C(imgImage_C& out, const std::atomic<bool>& stop, const std::atomic<bool>& alsoStop)
+        : out_(out), stop_(stop), alsoStop_(alsoStop) {}
+    bool Begin(int width, int height) override { return out_.Create(width, height); }
+    uint8_t* Row(int y) override { return stopped() ? nullptr : out_.Row(y); }
+    bool Done(int) override { return !stopped(); }
+
+private:
+    bool stopped() const { return stop_.load(std::memory_order_relaxed) || alsoStop_.load(std::memory_order_relaxed); }
+    imgImage_C& out_;
+    const std::atomic<bool>& stop_;
+    const std::atomic<bool>& alsoStop_;
+};
+
+const std::atomic<bool> never{false};
+
+}  // namespace
+
+mapRasterLoader_C::mapRasterLoader_C(std::u16string path, int width, int height, post_F post, deliver_F deliver)
+    : path_(std::move(path)), width_(width), height_(height), post_(std::move(post)), deliver_(std::move(deliver)),
+      worker_([this] { run(); }) {}
+
+mapRasterLoader_C::~mapRasterLoader_C() {
+    Cancel();
+    if (worker_.joinable()) worker_.join();
+}
+
+void mapRasterLoader_C::hand(step_S step) {
+    if (cancel_.load()) return;
+    post_([deliver = deliver_, step = std::move(step)] { deliver(step); });
+}
+
+void mapRasterLoader_C::run() {
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    std::u16string why;
+    if (!imgReadFileBytes(path_, *bytes, why)) {
+        hand({nullptr, true, vuFormat(u"Cannot read image \"%s\": %s.", path_, why)});
+        return;
+    }
+    std::thread small([this, shared = std::shared_ptr<const std::vector<uint8_t>>(bytes)] { reduced(shared); });
+    imgImage_C whole;
+    stoppableSink_C sink(whole, cancel_, never);
+    const bool decoded = imgStreamJpeg(bytes->data(), bytes->size(), sink, why);
+    wholeDone_.store(true);
+    small.join();
+    bytes.reset();  // the file's bytes go before the levels are made
+    if (cancel_.load()) return;
+    if (!decoded) {
+        hand({nullptr, true, vuFormat(u"Cannot read image \"%s\": %s.", path_, why)});
+        return;
+    }
+    std::shared_ptr<mapRaster_C> raster = mapRaster_C::FromImage(std::move(whole), 0, &cancel_);
+    if (cancel_.load()) return;
+    hand({raster, true, raster ? u"" : u"Not enough memory for the map image."});
+}
+
+void mapRasterLoader_C::reduced(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    imgImage_C picture;
+    stoppableSink_C sink(picture, cancel_, wholeDone_);
+    std::u16string error;  // a file that does not decode is reported by the whole decode
+    const bool decoded = imgStreamJpeg(bytes->data(), bytes->size(), sink, error, 1 << reducedLevel);
+    bytes.reset();
+    if (!decoded || wholeDone_.load()) return;
+    if (auto raster = mapRaster_C::FromReduced(std::move(picture), reducedLevel, width_, height_); raster && !wholeDone_.load())
+        hand({std::move(raster), false, {}});
 }
