@@ -126,15 +126,6 @@ bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string&
     return ok;
 }
 
-bool imgStreamJpeg(const uint8_t* data, size_t size, imgRowSink_I& sink, std::u16string& error, int scale,
-                   int64_t maxPixels) {
-    std::string detail;
-    if (imgSniffFormat(data, size) != imgFormat_E::Jpeg) detail = "not a JPEG file";
-    else if (imgDecodeJpegRows(data, size, sink, detail, maxPixels, scale)) return true;
-    error = vuFormat(u"%s: %s", formatName(imgFormat_E::Jpeg), detail.empty() ? "cannot be decoded" : detail.c_str());
-    return false;
-}
-
 imgFormat_E imgSniffFile(std::u16string_view path) {
     fdClose f{::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC)};
     if (f.fd < 0) return imgFormat_E::Unknown;

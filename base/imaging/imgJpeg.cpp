@@ -1,5 +1,8 @@
 // JPEG through libjpeg-turbo: decoding with the libjpeg API, so that rows can be handed on as
 // they arrive, and encoding with TurboJPEG, which needs no longjmp.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include "base/imaging/imgCodecs.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
+#include "base/vusys/vuWString.h"
 
 namespace {
 
@@ -47,6 +51,13 @@ void jpegWarning(j_common_ptr cinfo, int level) {
     }
 }
 
+struct fileClose_S {
+    FILE* f = nullptr;
+    ~fileClose_S() {
+        if (f) std::fclose(f);
+    }
+};
+
 // Owns the decompressor; jpeg_destroy_decompress runs whatever way decoding ended.
 struct jpegDecoder_S {
     jpeg_decompress_struct cinfo{};
@@ -75,7 +86,14 @@ void cmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted) {
 
 // Everything that can longjmp happens here; its locals are all trivially destructible and the
 // objects it fills belong to the caller, so the jump skips no destructor.
-bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSink_I& sink,
+// The compressed data: bytes in memory, or an open file read as decoding goes (file not null).
+struct jpegSource_S {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    FILE* file = nullptr;
+};
+
+bool decodeWithJump(jpegDecoder_S& d, const jpegSource_S& source, imgRowSink_I& sink,
                     std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale, std::string& detail) {
     if (setjmp(d.err.jump)) {
         detail = d.err.message;
@@ -83,7 +101,8 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSi
     }
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
-    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+    if (source.file) jpeg_stdio_src(&d.cinfo, source.file);
+    else jpeg_mem_src(&d.cinfo, source.data, static_cast<unsigned long>(source.size));
     jpeg_read_header(&d.cinfo, TRUE);
     if (!imgSizeAllowed(d.cinfo.image_width, d.cinfo.image_height, maxPixels)) {
         detail = "picture size out of range";
@@ -137,8 +156,9 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSi
 
 }  // namespace
 
-bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std::string& detail,
-                       int64_t maxPixels, int scale) {
+namespace {
+
+bool decodeRows(const jpegSource_S& source, imgRowSink_I& sink, std::string& detail, int64_t maxPixels, int scale) {
     if (scale != 1 && scale != 2 && scale != 4 && scale != 8) {
         detail = "no such reduction";
         return false;
@@ -148,17 +168,30 @@ bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std
     d.err.mgr.error_exit = jpegErrorExit;
     d.err.mgr.emit_message = jpegWarning;
     std::vector<uint8_t> cmykRow;
-    return decodeWithJump(d, data, size, sink, cmykRow, maxPixels, scale, detail);
+    return decodeWithJump(d, source, sink, cmykRow, maxPixels, scale, detail);
+}
+
+}  // namespace
+
+bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std::string& detail,
+                       int64_t maxPixels, int scale) {
+    return decodeRows({data, size, nullptr}, sink, detail, maxPixels, scale);
+}
+
+bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale,
+                       int64_t maxPixels) {
+    std::string detail;
+    fileClose_S file;
+    struct stat st {};
+    if (!(file.f = std::fopen(vuNativePath(path).c_str(), "rbe"))) detail = std::strerror(errno);
+    else if (::fstat(::fileno(file.f), &st) != 0 || !S_ISREG(st.st_mode)) detail = "not a regular file";
+    else if (imgSniffFile(path) != imgFormat_E::Jpeg) detail = "not a JPEG file";
+    else if (decodeRows({nullptr, 0, file.f}, sink, detail, maxPixels, scale)) return true;
+    error = vuFormat(u"Cannot read image \"%s\": JPEG: %s.", path, detail.empty() ? "cannot be decoded" : detail.c_str());
+    return false;
 }
 
 namespace {
-
-struct fileClose_S {
-    FILE* f = nullptr;
-    ~fileClose_S() {
-        if (f) std::fclose(f);
-    }
-};
 
 // Reads the headers up to the first scan from the file, no further; may longjmp (see above).
 bool headerWithJump(jpegDecoder_S& d, FILE* file, int& width, int& height) {

@@ -30,7 +30,8 @@
 // Opens IMAGE in a 1280 x 800 map view as the program does and keeps the event loop running
 // until the whole picture is shown. first_s: from the open to the end of the first paint that
 // shows a picture; full_s: to the end of the first paint of the whole picture; stall_ms: the
-// longest the event loop was held meanwhile (the open itself included); rgbMB: the decoded
+// longest the event loop was held meanwhile (the open itself included), paint_ms the longest
+// of those paints (tiles made, a round trip to the X server); rgbMB: the decoded
 // picture (3 bytes a pixel); baseMB: resident memory before the open; peakMB: the process's
 // peak; ratio: (peakMB - baseMB) / rgbMB. --whole decodes on the spot, in one step, as
 // pictures below AreaMapWnd_V::defaultTwoStepPixels are. seconds: full_s.
@@ -218,19 +219,19 @@ int runOpenLarge(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s\n", argv[2]);
         return 1;
     }
-    double stall = now() - t0;
+    double stall = now() - t0, paint = 0.0;
     double first = 0.0, full = 0.0;
     const mapRaster_C* shown = nullptr;
     while (full == 0.0 && now() - t0 < 120.0) {
         const double a = now();
         wxYield();
+        stall = std::max(stall, now() - a);
         if (v.Raster() && v.Raster().get() != shown) {
             shown = v.Raster().get();
-            paintOnce(wnd);
+            paint = std::max(paint, paintOnce(wnd));
             if (first == 0.0) first = now() - t0;
             if (!v.IsLoadingDetail()) full = now() - t0;
         }
-        stall = std::max(stall, now() - a);
         if (full == 0.0) wxMilliSleep(1);
     }
     if (full == 0.0) {
@@ -241,9 +242,9 @@ int runOpenLarge(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     const double peak = double(usage.ru_maxrss) / 1024.0;
     const double rgb = double(v.ImageWidth()) * v.ImageHeight() * 3 / 1048576.0;
-    std::printf("result: width=%d height=%d first_s=%.3f full_s=%.3f stall_ms=%.1f rgbMB=%.1f baseMB=%.1f peakMB=%.1f "
+    std::printf("result: width=%d height=%d first_s=%.3f full_s=%.3f stall_ms=%.1f paint_ms=%.1f rgbMB=%.1f baseMB=%.1f peakMB=%.1f "
                 "ratio=%.3f seconds=%.3f\n",
-                v.ImageWidth(), v.ImageHeight(), first, full, stall * 1000, rgb, base, peak, (peak - base) / rgb, full);
+                v.ImageWidth(), v.ImageHeight(), first, full, stall * 1000, paint * 1000, rgb, base, peak, (peak - base) / rgb, full);
     frame->Destroy();
     return 0;
 }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgShrink.h"
+#include "base/vusys/vuChunk.h"
 #include "base/vusys/vuWString.h"
 
 namespace {
@@ -54,14 +57,29 @@ std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image, int thre
 std::shared_ptr<mapRaster_C> mapRaster_C::FromReduced(imgImage_C&& image, int firstLevel, int width, int height) {
     if (image.IsEmpty() || firstLevel < 0 || firstLevel > 30) return nullptr;
     // Halving with sides rounded up k times is ceil(side / 2^k).
-    const auto side = [firstLevel](int s) { return int((int64_t(s) + (int64_t(1) << firstLevel) - 1) >> firstLevel); };
-    if (image.Width() != side(width) || image.Height() != side(height)) return nullptr;
+    if (image.Width() != levelSide(width, firstLevel) || image.Height() != levelSide(height, firstLevel)) return nullptr;
     std::shared_ptr<mapRaster_C> r(new mapRaster_C);
     r->width_ = width;
     r->height_ = height;
     r->first_ = firstLevel;
     r->levels_.push_back(std::move(image));
     if (!r->addLevels(0, nullptr)) return nullptr;
+    return r;
+}
+
+int mapRaster_C::levelCountFor(int width, int height) {
+    int n = 1;
+    while (levelSide(width, n - 1) > minLevelSide || levelSide(height, n - 1) > minLevelSide) ++n;
+    return n;
+}
+
+std::shared_ptr<mapRaster_C> mapRaster_C::fromLevels(std::vector<imgImage_C>&& levels) {
+    if (levels.empty() || levels.front().IsEmpty()) return nullptr;
+    std::shared_ptr<mapRaster_C> r(new mapRaster_C);
+    r->width_ = levels.front().Width();
+    r->height_ = levels.front().Height();
+    r->levels_ = std::move(levels);
+    r->id_ = nextRasterId.fetch_add(1);
     return r;
 }
 
@@ -296,9 +314,102 @@ private:
     const std::atomic<bool>& alsoStop_;
 };
 
-const std::atomic<bool> never{false};
-
 }  // namespace
+
+// The whole decode with its levels made while it runs: the decoder fills level 0 and says how
+// far it got; a thread of the sink's own shrinks the rows of each level as soon as the rows
+// they read are final, and in the time it waits has the system back the lower part of level 0
+// with memory (page faults the decoder then does not meet). The levels are done shortly after
+// the last row; they are the bytes of FromImage (a level's rows may be made in any bands).
+class mapRasterLoader_C::wholeSink_C : public imgRowSink_I {
+public:
+    explicit wholeSink_C(const std::atomic<bool>& cancel) : cancel_(cancel) {}
+    ~wholeSink_C() override { stop(); }
+
+    bool Begin(int width, int height) override {
+        const int count = mapRaster_C::levelCountFor(width, height);
+        levels_.resize(size_t(count));
+        for (int k = 0; k < count; ++k) {
+            const int w = mapRaster_C::levelSide(width, k), h = mapRaster_C::levelSide(height, k);
+            if (!levels_[size_t(k)].Create(w, h)) return false;
+            if (k > 0) shrinkers_.emplace_back(levels_[size_t(k) - 1].Width(), levels_[size_t(k) - 1].Height(), w, h);
+        }
+        thread_ = std::thread([this] { makeLevels(); });
+        return true;
+    }
+    uint8_t* Row(int y) override { return cancel_.load(std::memory_order_relaxed) ? nullptr : levels_[0].Row(y); }
+    bool Done(int rowsDone) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            rowsDone_ = rowsDone;
+        }
+        wake_.notify_one();
+        return !cancel_.load(std::memory_order_relaxed);
+    }
+    // The levels once the last row is in (none when the decode stopped or failed).
+    std::vector<imgImage_C> Finish(bool decoded) {
+        if (!decoded) stop();
+        if (thread_.joinable()) thread_.join();
+        if (!decoded || cancel_.load()) return {};
+        return std::move(levels_);
+    }
+
+private:
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    void makeLevels() {
+        const int count = int(levels_.size());
+        std::vector<int> done(size_t(count), 0);  // rows made of each level
+        const imgImage_C& top = levels_[0];
+        int prefaulted = top.Height();  // level 0's rows from here down have memory
+        constexpr int prefaultRows = 64;
+        for (;;) {
+            int source = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (stopped_ || cancel_.load()) return;
+                source = rowsDone_;
+            }
+            done[0] = source;
+            bool progressed = false;
+            for (int k = 1; k < count; ++k) {
+                const imgShrinker_C& shrinker = shrinkers_[size_t(k) - 1];
+                const int height = levels_[size_t(k)].Height();
+                int y = done[size_t(k)];
+                while (y < height && shrinker.LastSourceRow(y) < done[size_t(k) - 1]) ++y;
+                if (y > done[size_t(k)]) {
+                    shrinker.Rows(levels_[size_t(k) - 1].View(), levels_[size_t(k)], done[size_t(k)], y);
+                    done[size_t(k)] = y;
+                    progressed = true;
+                }
+            }
+            if (done[size_t(count) - 1] == levels_.back().Height()) return;
+            if (progressed) continue;
+            if (prefaulted > source + prefaultRows) {
+                prefaulted -= prefaultRows;
+                vuPrefault(levels_[0].Row(prefaulted), top.Stride() * prefaultRows);
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stopped_ || rowsDone_ != source; });
+        }
+    }
+
+    const std::atomic<bool>& cancel_;
+    std::vector<imgImage_C> levels_;
+    std::vector<imgShrinker_C> shrinkers_;  // level k from level k - 1: shrinkers_[k - 1]
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int rowsDone_ = 0;      // level 0's final rows
+    bool stopped_ = false;
+    std::thread thread_;
+};
 
 mapRasterLoader_C::mapRasterLoader_C(std::u16string path, int width, int height, post_F post, deliver_F deliver)
     : path_(std::move(path)), width_(width), height_(height), post_(std::move(post)), deliver_(std::move(deliver)),
@@ -315,35 +426,28 @@ void mapRasterLoader_C::hand(step_S step) {
 }
 
 void mapRasterLoader_C::run() {
-    auto bytes = std::make_shared<std::vector<uint8_t>>();
-    std::u16string why;
-    if (!imgReadFileBytes(path_, *bytes, why)) {
-        hand({nullptr, true, vuFormat(u"Cannot read image \"%s\": %s.", path_, why)});
-        return;
-    }
-    std::thread small([this, shared = std::shared_ptr<const std::vector<uint8_t>>(bytes)] { reduced(shared); });
-    imgImage_C whole;
-    stoppableSink_C sink(whole, cancel_, never);
-    const bool decoded = imgStreamJpeg(bytes->data(), bytes->size(), sink, why);
+    // Both decoders read the file as they go: no copy of it is held.
+    std::thread small([this] { reduced(); });
+    wholeSink_C sink(cancel_);
+    std::u16string error;
+    const bool decoded = imgStreamJpegFile(path_, sink, error);
     wholeDone_.store(true);
+    std::vector<imgImage_C> levels = sink.Finish(decoded);
     small.join();
-    bytes.reset();  // the file's bytes go before the levels are made
     if (cancel_.load()) return;
     if (!decoded) {
-        hand({nullptr, true, vuFormat(u"Cannot read image \"%s\": %s.", path_, why)});
+        hand({nullptr, true, error});
         return;
     }
-    std::shared_ptr<mapRaster_C> raster = mapRaster_C::FromImage(std::move(whole), 0, &cancel_);
-    if (cancel_.load()) return;
+    std::shared_ptr<mapRaster_C> raster = mapRaster_C::fromLevels(std::move(levels));
     hand({raster, true, raster ? u"" : u"Not enough memory for the map image."});
 }
 
-void mapRasterLoader_C::reduced(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+void mapRasterLoader_C::reduced() {
     imgImage_C picture;
     stoppableSink_C sink(picture, cancel_, wholeDone_);
     std::u16string error;  // a file that does not decode is reported by the whole decode
-    const bool decoded = imgStreamJpeg(bytes->data(), bytes->size(), sink, error, 1 << reducedLevel);
-    bytes.reset();
+    const bool decoded = imgStreamJpegFile(path_, sink, error, 1 << reducedLevel);
     if (!decoded || wholeDone_.load()) return;
     if (auto raster = mapRaster_C::FromReduced(std::move(picture), reducedLevel, width_, height_); raster && !wholeDone_.load())
         hand({std::move(raster), false, {}});

@@ -75,8 +75,15 @@ public:
     int LevelForSize(int width, int height) const;
 
 private:
+    friend class mapRasterLoader_C;
     mapRaster_C() = default;
     bool addLevels(int threads, const std::atomic<bool>* cancel);
+    // The sides of level k of a width x height image (levels halve, sides rounded up), and
+    // how many levels it has.
+    static int levelSide(int side, int k) { return int((int64_t(side) + (int64_t(1) << k) - 1) >> k); }
+    static int levelCountFor(int width, int height);
+    // A raster of levels already made (0 .. n-1, each the halving of the one before).
+    static std::shared_ptr<mapRaster_C> fromLevels(std::vector<imgImage_C>&& levels);
     std::vector<imgImage_C> levels_;  // levels first_ .. LevelCount() - 1
     int first_ = 0;
     int width_ = 0;
@@ -86,8 +93,8 @@ private:
 
 // Opens a large JPEG map picture in two steps on threads of its own, so that the view shows a
 // picture at once and stays usable while the detail is decoded: a decode reduced to 1/8 (the
-// first picture, a reduced raster of the image's size) and the whole decode with its levels,
-// both from one read of the file, side by side. Neither thread touches anything but its own
+// first picture, a reduced raster of the image's size) and the whole decode with its levels
+// made as its rows arrive, side by side, each reading the file as it goes. Neither thread touches anything but its own
 // decoder and picture; each finished step is handed to post, which must run it on the
 // user-interface thread, where it calls deliver. The reduced step is skipped when the whole
 // one is already done; a failure of the whole decode is delivered once, with its text, and
@@ -114,8 +121,9 @@ public:
     void Cancel() { cancel_.store(true); }
 
 private:
+    class wholeSink_C;
     void run();
-    void reduced(std::shared_ptr<const std::vector<uint8_t>> bytes);
+    void reduced();
     void hand(step_S step);
 
     const std::u16string path_;

@@ -118,9 +118,7 @@ protected:
 // The reduced picture stands where the whole one will: the same size, and at every zoom its
 // tiles cover the same client pixels as the whole picture's do.
 TEST_F(MapRasterLoad, AReducedPictureHasTheImagesSizeAndPlaces) {
-    std::vector<uint8_t> bytes;
     std::u16string error;
-    ASSERT_TRUE(imgReadFileBytes(path, bytes, error));
     imgImage_C small;
     class sink_C : public imgRowSink_I {
     public:
@@ -130,7 +128,7 @@ TEST_F(MapRasterLoad, AReducedPictureHasTheImagesSizeAndPlaces) {
         bool Done(int) override { return true; }
         imgImage_C& img;
     } sink(small);
-    ASSERT_TRUE(imgStreamJpeg(bytes.data(), bytes.size(), sink, error, 8)) << vuUtf16ToUtf8(error);
+    ASSERT_TRUE(imgStreamJpegFile(path, sink, error, 8)) << vuUtf16ToUtf8(error);
     EXPECT_EQ(250, small.Width());
     EXPECT_EQ(188, small.Height()) << "sides rounded up, as the levels halve";
     const auto whole = mapRaster_C::Load(path, error);
