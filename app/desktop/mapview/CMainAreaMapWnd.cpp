@@ -268,7 +268,10 @@ void CMainAreaMapWnd::Prepare() {
         return;
     }
     std::vector<overlayItem_S> items = view_.BuildOverlay(view_.ClientRectToImageRect(overlayArea(toWx(client))));
-    if (!(items == overlay_)) {
+    // The same items need no new pictures: the last look at them made them all, or asked for
+    // the rest to follow.
+    const bool newItems = !(items == overlay_);
+    if (newItems) {
         overlay_ = std::move(items);
         composedOk_ = false;
     }
@@ -284,7 +287,7 @@ void CMainAreaMapWnd::Prepare() {
         mapTileCache_C& cache = mapTileCache_C::Shared();
         for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, client))
             cache.Get(*raster, t, tileFactory());
-        prepareSprites();
+        if (newItems) prepareSprites();
         return;
     }
     std::vector<piece_S> ready;
@@ -324,7 +327,7 @@ void CMainAreaMapWnd::Prepare() {
                                        });
     if (!samePieces) ++piecesChanged_;
     globalPieces_ = std::move(ready);
-    prepareSprites();
+    if (newItems) prepareSprites();
 }
 
 namespace {
