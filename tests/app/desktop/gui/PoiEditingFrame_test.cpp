@@ -216,6 +216,25 @@ TEST_F(PoiEditingFrameTest, APoiClickedOnTheMapFillsThePaneAndAnEditReachesTheFi
     EXPECT_EQ("Quay steps", listCell(0, "POI Name"));
 }
 
+// A refresh of every view (after a field edit) leaves the shown POI's page in the pane: a hidden
+// view with nothing selected does not empty it.
+TEST_F(PoiEditingFrameTest, ARefreshOfAllViewsKeepsTheShownPoisPage) {
+    const wxPoint middle(mapWindow->GetClientSize().x / 2, mapWindow->GetClientSize().y / 2);
+    ASSERT_NO_FATAL_FAILURE(addPoi(middle, "Quay"));
+    DocMapView_V* harbour = doc.GetActiveMapWnd();
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(t.w("src/Pier.png"), testPicture(400, 300).View(), imgFormat_E::Png, error)) << u8(error);
+    doc.InsertMapFiles({vuWString_C(t.w("src/Pier.png"))});
+    doc.ActivateMapWnd(harbour);
+    settle();
+    click(middle);
+    ASSERT_EQ("Quay", shown("Name"));
+
+    doc.UpdateAllViews(0);
+    settle();
+    EXPECT_EQ("Quay", shown("Name")) << "the hidden Pier view leaves the page alone";
+}
+
 TEST_F(PoiEditingFrameTest, AnOpenedProjectShowsItsTypesAndAClosedOneNone) {
     kwnTypeRec_S* generic = types()->Model().GetSelectedType();
     ASSERT_TRUE(generic);
