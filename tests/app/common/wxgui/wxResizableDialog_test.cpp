@@ -13,8 +13,7 @@
 #include "app/common/logic/WindowPlacement.h"
 #include "app/common/wxgui/wxResizableDialog.h"
 #include "base/settings/Registry.h"
-#include "tests/support/prjTestTree.h"
-#include "tests/support/scopedEnv.h"
+#include "tests/support/scratchWorkspace.h"
 
 namespace {
 
@@ -62,8 +61,7 @@ protected:
         wxYield();
     }
 
-    prjtest::tempTree t;
-    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
+    scratchWorkspace_C scratch;  // the settings go to a file of the test's own
     wxFrame* parent = nullptr;
 };
 

@@ -18,19 +18,12 @@
 
 namespace {
 
+using guitest::FrameScreenshots;
 using guitest::settle;
 using guitest::shot;
 
-TEST(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
-    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
-    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
-    const std::string& dir = dirs.out;
-
-    guitest::screenshotEnv<> shots;
-    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
-    CLomzoDoc& doc = shots.env.doc;
-    CMainFrame* frame = shots.env.frame;
-    ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
+TEST_F(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
+    ASSERT_NO_FATAL_FAILURE(OpenDemoProject());
     auto* tree = static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree));
     for (DocMapView_V* v : doc.GetMapViews())
         if (v->GetMapRec() && v != doc.GetGlobalMapWnd()) tree->ActivateTreeItem(v);

@@ -13,6 +13,7 @@
 
 namespace {
 
+using guitest::FrameScreenshots;
 using guitest::settle;
 using guitest::shot;
 
@@ -20,15 +21,8 @@ void settleLong() {
     for (int i = 0; i < 4; ++i) settle();
 }
 
-TEST(FrameScreenshots, PoiInformationPaneAndTip) {
-    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
-    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
-    guitest::screenshotEnv<> shots;
-    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
-    CLomzoDoc& doc = shots.env.doc;
-    CMainFrame* frame = shots.env.frame;
-    ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
-    settle();
+TEST_F(FrameScreenshots, PoiInformationPaneAndTip) {
+    ASSERT_NO_FATAL_FAILURE(OpenDemoProject());
     // The first POI, on its own map's view.
     kwnDB_S* db = shots.env.mgr.GetPrjDBHandle()->db.get();
     kwnPoiRec_S* poi = kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, 1);
@@ -44,12 +38,12 @@ TEST(FrameScreenshots, PoiInformationPaneAndTip) {
     shots.options.showPOIInfoTip = false;
     ASSERT_TRUE(view->View().SelectObj(poi));
     settleLong();
-    EXPECT_TRUE(shot(dirs.out, "09-poi-information"));
+    EXPECT_TRUE(shot(dir, "09-poi-information"));
 
     shots.options.showPOIInfoTip = true;
     view->View().ShowPOIInfoTip(0);
     settleLong();
-    EXPECT_TRUE(shot(dirs.out, "10-poi-tip"));
+    EXPECT_TRUE(shot(dir, "10-poi-tip"));
     view->View().HidePOIInfoTip();
 }
 

@@ -8,19 +8,16 @@
 
 namespace {
 
-TEST(FramePlacementScreenshots, TheProjectManagerOverTheMaximisedFrame) {
-    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
-    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
-    guitest::screenshotEnv<> shots;
-    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
-    CMainFrame* frame = shots.env.frame;
+using guitest::FramePlacementScreenshots;
+
+TEST_F(FramePlacementScreenshots, TheProjectManagerOverTheMaximisedFrame) {
     frame->Maximize();
     guitest::settle();
-    CPrjMgrDlg manager(frame, shots.env.doc);
+    CPrjMgrDlg manager(frame, doc);
     manager.PlaceAsStored();
     manager.Show();
     guitest::settle();
-    EXPECT_TRUE(guitest::shot(dirs.out, "30-project-manager-maximised-frame"));
+    EXPECT_TRUE(guitest::shot(dir, "30-project-manager-maximised-frame"));
     manager.Hide();
 }
 

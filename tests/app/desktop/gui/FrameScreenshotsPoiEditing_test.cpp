@@ -18,18 +18,12 @@
 
 namespace {
 
+using guitest::FrameScreenshots;
 using guitest::settle;
 using guitest::shot;
 
-TEST(FrameScreenshots, PropertiesTypeTreeAndPoiDialogs) {
-    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
-    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
-    guitest::screenshotEnv<> shots;
-    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
-    CLomzoDoc& doc = shots.env.doc;
-    CMainFrame* frame = shots.env.frame;
-    ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
-    settle();
+TEST_F(FrameScreenshots, PropertiesTypeTreeAndPoiDialogs) {
+    ASSERT_NO_FATAL_FAILURE(OpenDemoProject());
     poiEditing_C& editing = frame->PoiEditing()->Editing();
     propGridWnd_C* grid = static_cast<CPropGridDlg*>(frame->GetPane(paneProperties))->Content();
     typeTreePaneWnd_C* types = static_cast<CPOITypeTreeCtrlDlg*>(frame->GetPane(panePOIType))->Content();
@@ -41,7 +35,7 @@ TEST(FrameScreenshots, PropertiesTypeTreeAndPoiDialogs) {
         dlg.PlaceAsStored();
         dlg.Show();
         settle();
-        EXPECT_TRUE(shot(dirs.out, name.c_str())) << name;
+        EXPECT_TRUE(shot(dir, name.c_str())) << name;
         dlg.Hide();
         return wxID_CANCEL;
     });
@@ -74,11 +68,11 @@ TEST(FrameScreenshots, PropertiesTypeTreeAndPoiDialogs) {
     frame->BringPaneIntoView(paneProperties);
     settle();
     settle();
-    EXPECT_TRUE(shot(dirs.out, "18-every-pane-filled"));
+    EXPECT_TRUE(shot(dir, "18-every-pane-filled"));
     // The pane with room for every row: the panes below and beside it put away.
     for (framePane_E pane : {panePOIList, paneBrowser, paneOverview}) frame->ShowPane(pane, false);
     settle();
-    EXPECT_TRUE(shot(dirs.out, "11-properties-every-field"));
+    EXPECT_TRUE(shot(dir, "11-properties-every-field"));
 
     ASSERT_NO_FATAL_FAILURE(pressRow("Type", "14-change-poi-type"));
     ASSERT_NO_FATAL_FAILURE(pressRow("Photo", "15-attach-image"));
@@ -100,7 +94,7 @@ TEST(FrameScreenshots, PropertiesTypeTreeAndPoiDialogs) {
     frame->BringPaneIntoView(paneProperties);
     settle();
     settle();
-    EXPECT_TRUE(shot(dirs.out, "12-poi-type-tree"));
+    EXPECT_TRUE(shot(dir, "12-poi-type-tree"));
     name = "16-add-type-field";
     grid->ToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     wxCommandEvent add(wxEVT_TOOL, propCmdAddTypeField);

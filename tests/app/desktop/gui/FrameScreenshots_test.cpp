@@ -12,10 +12,10 @@
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "base/vusys/vuText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
-#include "tests/app/desktop/gui/watchedFrame.h"
 
 namespace {
 
+using guitest::FrameScreenshots;
 using guitest::settle;
 using guitest::shot;
 
@@ -29,15 +29,7 @@ void shotOfDialog(const std::string& dir, const char* name, wxResizableDialog_C&
     settle();
 }
 
-TEST(FrameScreenshots, TheMainStatesOfTheProgram) {
-    const guitest::screenshotDirs_S dirs = guitest::screenshotDirs();
-    if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
-    const std::string& dir = dirs.out;
-
-    guitest::screenshotEnv<watchedFrame> shots;
-    ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
-    CLomzoDoc& doc = shots.env.doc;
-    watchedFrame* frame = shots.env.frame;
+TEST_F(FrameScreenshots, TheMainStatesOfTheProgram) {
     settle();
     EXPECT_TRUE(shot(dir, "01-no-project"));
 
@@ -54,8 +46,7 @@ TEST(FrameScreenshots, TheMainStatesOfTheProgram) {
         shotOfDialog(dir, "04-about", about);
     }
 
-    ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(OpenDemoProject());
     EXPECT_TRUE(shot(dir, "05-project-open"));
     {
         CRenameDlg rename(frame, vuWString_C(u"Harbour Walk"), shots.prompts);

@@ -17,7 +17,6 @@
 #include "app/desktop/logic/DesktopCommands.h"
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
-#include "tests/support/scopedEnv.h"
 
 namespace {
 
@@ -41,7 +40,6 @@ protected:
     }
     plainView* activeView() { return static_cast<plainView*>(doc.GetActiveMapWnd()); }
 
-    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
     CMainFrame* main = nullptr;
 };
 

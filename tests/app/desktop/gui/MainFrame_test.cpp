@@ -19,8 +19,7 @@
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "base/settings/Registry.h"
-#include "tests/support/prjTestTree.h"
-#include "tests/support/scopedEnv.h"
+#include "tests/support/scratchWorkspace.h"
 
 namespace {
 
@@ -91,8 +90,7 @@ protected:
         EXPECT_FALSE(frame->IsBarShown(cmdViewThemeSwitchBar));
     }
 
-    prjtest::tempTree t;
-    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
+    scratchWorkspace_C scratch;  // the settings go to a file of the test's own
     CMainFrame* frame = nullptr;
 };
 

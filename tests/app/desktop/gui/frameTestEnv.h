@@ -3,7 +3,7 @@
 // the command object, and a main frame (of any type derived from CMainFrame), with the real map
 // views in its map area where a test asks for them. frameTest is the fixture of a scratch
 // workspace with scripted prompts; frameEnv is the wiring alone; screenshotEnv puts it on the
-// demo workspace for the pictures of scripts/screenshots.
+// demo workspace for the pictures of scripts/screenshots, and FrameScreenshots is their fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@
 #include "base/vusys/vuText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/support/prjTestTree.h"
-#include "tests/support/scopedEnv.h"
+#include "tests/support/scratchWorkspace.h"
+#include "tests/app/desktop/gui/watchedFrame.h"
 
 namespace guitest {
 
@@ -46,10 +47,8 @@ public:
 
     // A workspace that cannot be set fails the test fatally: call under ASSERT_NO_FATAL_FAILURE.
     void open(std::u16string_view programFolder, std::u16string_view workspace, const mapViewMaker& makeViews = {}) {
-        mgr.Init(programFolder);
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(workspace));
+        ASSERT_NO_FATAL_FAILURE(openWorkspace(mgr, programFolder, workspace, prompts_));
         mgr.SetDocument(&doc);
-        mgr.SetPrompts(&prompts_);
         prjCmdObj_C::SetDocument(&doc);
         frame = new Frame(&doc);
         if (makeViews) views = makeViews(frame->GetMainArea());
@@ -79,15 +78,14 @@ private:
     PrjPrompts_V& prompts_;
 };
 
-// A scratch workspace ("ws" with the program folder "prog" beside it, the settings under
-// "config"), scripted prompts, and the frame shown. A test that wants the real map views
+// The frame on a scratch workspace with scripted prompts, shown. A test that wants the real map views
 // overrides makeMapViews.
 template <class Frame = CMainFrame>
 class frameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(
-            env.open(t.folder("prog"), t.w("ws"), [this](wxWindow* mapArea) { return makeMapViews(mapArea); }));
+            env.open(t.ProgramFolder(), t.Workspace(), [this](wxWindow* mapArea) { return makeMapViews(mapArea); }));
         frame->Show();
         wxYield();
     }
@@ -97,8 +95,7 @@ protected:
     }
     virtual std::unique_ptr<MapViewFactory_V> makeMapViews(wxWindow* /*mapArea*/) { return nullptr; }
 
-    prjtest::tempTree t;
-    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
+    scratchWorkspace_C t;
     prjtest::scriptPrompts prompts;
     frameEnv<Frame> env{prompts};
     PrjWorkspaceMgr_C& mgr = env.mgr;
@@ -144,8 +141,9 @@ template <class Frame = CMainFrame>
 class screenshotEnv {
 public:
     ~screenshotEnv() {
+        const bool opened = env.frame != nullptr;
         env.close();
-        settle();
+        if (opened) settle();
     }
     // Call under ASSERT_NO_FATAL_FAILURE.
     void open(const std::string& demoDir) {
@@ -161,5 +159,30 @@ public:
     ViewOptions_S options;
     frameEnv<Frame> env{prompts};
 };
+
+// The fixture of the pictures: skipped unless scripts/screenshots runs it, else the frame (its
+// progress window watched) on the demo workspace; dir is the folder the pictures go to.
+class FrameScreenshots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const screenshotDirs_S dirs = screenshotDirs();
+        if (dirs.out.empty()) GTEST_SKIP() << "pictures only for scripts/screenshots";
+        dir = dirs.out;
+        ASSERT_NO_FATAL_FAILURE(shots.open(dirs.demo));
+    }
+    // The demo's project open in the frame. Call under ASSERT_NO_FATAL_FAILURE.
+    void OpenDemoProject() {
+        ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
+        settle();
+    }
+
+    std::string dir;
+    screenshotEnv<watchedFrame> shots;
+    CLomzoDoc& doc = shots.env.doc;
+    watchedFrame*& frame = shots.env.frame;
+};
+
+// The pictures taken with a window manager on the display (scripts/screenshots runs them apart).
+class FramePlacementScreenshots : public FrameScreenshots {};
 
 }  // namespace guitest

@@ -16,6 +16,7 @@
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/base/imaging/imgTestPictures.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/scratchWorkspace.h"
 
 namespace dtest {
 
@@ -178,10 +179,8 @@ struct recordingList : PoiListPane_V {
 class docTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mgr.Init(t.folder("prog"));
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(t.w("ws")));
+        ASSERT_NO_FATAL_FAILURE(t.Open(mgr, prompts));
         mgr.SetDocument(&doc);
-        mgr.SetPrompts(&prompts);
         doc.SetFrame(&frame);
         doc.Panes().SetProjectTree(&tree);
         doc.Panes().SetPoiList(&list);
@@ -213,7 +212,7 @@ protected:
         ASSERT_EQ(prjErrOk, mgr.ClosePrj());
     }
 
-    prjtest::tempTree t;
+    scratchWorkspace_C t;
     PrjWorkspaceMgr_C mgr;
     prjtest::scriptPrompts prompts;
     CLomzoDoc doc{mgr, prompts};

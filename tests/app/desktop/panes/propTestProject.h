@@ -19,6 +19,7 @@
 #include "base/projectdb/kwnObject.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/scratchWorkspace.h"
 
 namespace ptest {
 
@@ -84,9 +85,7 @@ struct scriptedEnv : typeTreeEnv_V {
 class propProject : public ::testing::Test {
 protected:
     void SetUp() override {
-        mgr.Init(t.folder("prog"));
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(t.w("ws")));
-        mgr.SetPrompts(&env.prompts);
+        ASSERT_NO_FATAL_FAILURE(t.Open(mgr, env.prompts));
         PrjErr err = prjErrOk;
         mgr.CreatePrj(u"Tour", err);
         ASSERT_EQ(prjErrOk, err);
@@ -95,7 +94,7 @@ protected:
         map = kwnNewMap(db(), u"Harbour", u"Harbour.jpg");
         ASSERT_TRUE(root && map);
     }
-    void TearDown() override { mgr.ClosePrj(); }
+    void TearDown() override { scratchWorkspace_C::Close(mgr); }
     kwnDB_S* db() { return mgr.GetPrjDBHandle()->db.get(); }
     kwnPoiRec_S* Poi(const char16_t* name, kwnTypeRec_S* type) {
         return kwnNewPoi(db(), name, type, map, {120, 80}, {0.0, 0.0});
@@ -106,7 +105,7 @@ protected:
         return def ? kwnNewValue(db(), poi, def, text) : nullptr;
     }
 
-    prjtest::tempTree t;
+    scratchWorkspace_C t;
     PrjWorkspaceMgr_C mgr;
     scriptedEnv env;
     kwnTypeRec_S* root = nullptr;

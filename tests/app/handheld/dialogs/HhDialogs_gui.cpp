@@ -42,8 +42,6 @@
 #include "base/workspace/ProjectArchive.h"
 #include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
-#include "tests/support/scopedEnv.h"
-#include "tests/support/testFolder.h"
 
 namespace {
 
@@ -85,64 +83,28 @@ int itemOf(const CMapListDialog& list, std::u16string_view prj, std::u16string_v
     return 0;
 }
 
-class HhDialogsTest : public ::testing::Test {
+class HhDialogsTest : public hhdialogtest::dialogTest<scriptedFactory> {
 protected:
     void SetUp() override {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
-        HhSetPictureFolder(vuUtf8ToUtf16(RAVLET_SOURCE_DIR "/res/handheld/"));
-        fs::create_directories(folder_.Native("card/maps/2026"));
-        fs::create_directories(folder_.Native("home"));
-        fs::create_directories(folder_.Native("ws"));
-        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
-        mgr.Init(folder_.File("prog") + u"/");
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(folder_.File("ws")));
-        mgr.SetPrompts(&prompts_);
-        handheld::g_PrjMapLists().Clear();
-    }
-    void TearDown() override {
-        if (frame_) {
-            factory_.Detach();
-            frame_->Destroy();
-            settle();
-        }
-        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
-        mgr.ClosePrj();
-        mgr.SetPrompts(nullptr);
-        handheld::g_PrjMapLists().Clear();
+        ASSERT_NO_FATAL_FAILURE(dialogTest::SetUp());
+        fs::create_directories(folder_.p("card/maps/2026"));
     }
     // The desktop side: project "Tour" with a 600 x 500 map "Harbour" and three POIs, exported.
     void ExportTour(const std::string& archive) {
-        hhdialogtest::exportTour(folder_.File("desk") + u"/", vuUtf8ToUtf16(archive), [](kwnDB_S* db, kwnMapRec_S* map) {
+        hhdialogtest::exportTour(folder_.w("desk") + u"/", vuUtf8ToUtf16(archive), [](kwnDB_S* db, kwnMapRec_S* map) {
             for (const char16_t* name : {u"Pier", u"Lighthouse", u"Fish & Chips"})
                 ASSERT_NE(nullptr, kwnNewPoi(db, name, nullptr, map, {300, 250}, {}));
         });
     }
-    void MakeFrame(const HhScreen_S& screen) {
-        HhSetScreen(screen);
-        frame_ = new CMainFrame(screen, HhOptions_C::GetInstance(), factory_);
-        view_ = dynamic_cast<CAreaMapWnd*>(frame_->GetMapView());
-        ASSERT_NE(nullptr, view_);
-        factory_.Attach(frame_, view_);
-        frame_->Show();
-        settle();
-    }
-
-    testFolder_C folder_{"hhdlg"};
-    scopedEnv cards_{"RAVLET_STORAGE_CARDS", folder_.Native("card").c_str()};
-    scopedEnv home_{"HOME", folder_.Native("home").c_str()};
-    PrjScriptedPrompts_C prompts_;
-    scriptedFactory factory_;
-    CMainFrame* frame_ = nullptr;
-    CAreaMapWnd* view_ = nullptr;
 };
 
 // From the desktop's archive to a POI on the map, at QVGA: the import dialog finds the archive
 // on the card and imports it, the map list opens its map, the search finds a POI by name and
 // the map shows it selected. A note taken from the search that deletes the POI refills the list.
 TEST_F(HhDialogsTest, DesktopArchiveToAPoiOnTheMapAtQvga) {
-    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.Native("card/maps/2026/Tour.bwm")));
+    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.p("card/maps/2026/Tour.bwm")));
     ASSERT_NO_FATAL_FAILURE(MakeFrame(HhQvgaScreen()));
-    const std::string archive = folder_.Native("card/maps/2026/Tour.bwm");
+    const std::string archive = folder_.p("card/maps/2026/Tour.bwm");
 
     factory_.scripts.push_back([&](wxDialog& d) {
         auto& import = as<CImportDialog>(d);
@@ -156,7 +118,7 @@ TEST_F(HhDialogsTest, DesktopArchiveToAPoiOnTheMapAtQvga) {
         EXPECT_EQ(100, import.Progress()->GetValue());
     });
     factory_.ShowImport();
-    EXPECT_TRUE(fs::exists(folder_.Native("ws/Tour/imagegrid/Harbour.jpg/index")));
+    EXPECT_TRUE(fs::exists(folder_.p("ws/Tour/imagegrid/Harbour.jpg/index")));
 
     factory_.scripts.push_back([&](wxDialog& d) {
         auto& list = as<CMapListDialog>(d);
@@ -198,12 +160,12 @@ TEST_F(HhDialogsTest, DesktopArchiveToAPoiOnTheMapAtQvga) {
 // first); an import that brings nothing shows a fresh manager; a second map list comes from
 // the cache at once.
 TEST_F(HhDialogsTest, ProjectManagerDeleteImportAndTheCachedMapList) {
-    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.Native("card/Tour.bwm")));
+    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.p("card/Tour.bwm")));
     ASSERT_NO_FATAL_FAILURE(MakeFrame(HhQvgaScreen()));
     PrjErr err = -1;
     auto& mgr = handheld::g_GetPrjWorkspaceMgr();
-    ASSERT_FALSE(mgr.ImportPrj(folder_.File("card/Tour.bwm"), err).IsEmpty());
-    fs::copy(folder_.Native("ws/Tour"), folder_.Native("ws/Walk"), fs::copy_options::recursive);
+    ASSERT_FALSE(mgr.ImportPrj(folder_.w("card/Tour.bwm"), err).IsEmpty());
+    fs::copy(folder_.p("ws/Tour"), folder_.p("ws/Walk"), fs::copy_options::recursive);
 
     factory_.scripts.push_back([&](wxDialog& d) {
         auto& list = as<CMapListDialog>(d);
@@ -243,7 +205,7 @@ TEST_F(HhDialogsTest, ProjectManagerDeleteImportAndTheCachedMapList) {
     factory_.ShowProjectManager();
     EXPECT_EQ((std::vector<std::string>{"Map List", "Map List", "Project Manager", "Import", "Project Manager"}),
               factory_.shown);
-    EXPECT_FALSE(fs::exists(folder_.Native("ws/Tour")));
+    EXPECT_FALSE(fs::exists(folder_.p("ws/Tour")));
     EXPECT_EQ((std::vector<std::u16string>{u"Are you sure you want to delete project Tour?"}), prompts_.Questions());
     EXPECT_EQ(u"Walk", mgr.GetPrjName().Str());
     EXPECT_EQ(u"Harbour", view_->Model().MapName().Str()) << "Open shows the first map";
@@ -251,14 +213,14 @@ TEST_F(HhDialogsTest, ProjectManagerDeleteImportAndTheCachedMapList) {
 
 // Every dialog at QVGA and VGA for the screenshots; the About box closes on a tap.
 TEST_F(HhDialogsTest, EveryDialogAtQvgaAndVga) {
-    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.Native("card/Tour.bwm")));
+    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.p("card/Tour.bwm")));
     for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
         const std::string size = screen.IsHighRes() ? "vga" : "qvga";
         MakeFrame(screen);
         auto& mgr = handheld::g_GetPrjWorkspaceMgr();
         if (!mgr.PrjExists(u"Tour")) {
             PrjErr err = -1;
-            ASSERT_FALSE(mgr.ImportPrj(folder_.File("card/Tour.bwm"), err).IsEmpty());
+            ASSERT_FALSE(mgr.ImportPrj(folder_.w("card/Tour.bwm"), err).IsEmpty());
         }
         PrjErr err = -1;
         ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));

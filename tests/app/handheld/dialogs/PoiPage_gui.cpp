@@ -37,8 +37,6 @@
 #include "base/vusys/vuText.h"
 #include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
-#include "tests/support/scopedEnv.h"
-#include "tests/support/testFolder.h"
 
 namespace {
 
@@ -85,37 +83,23 @@ void follow(HtmlViewDlg_C& page, const std::u16string& url) {
     page.PageView()->WebView()->LoadURL(vuToWxString(url));
 }
 
-class PoiPageTest : public ::testing::Test {
+class PoiPageTest : public hhdialogtest::dialogTest<scriptedFactory> {
 protected:
     void SetUp() override {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
-        HhSetPictureFolder(vuUtf8ToUtf16(RAVLET_SOURCE_DIR "/res/handheld/"));
-        fs::create_directories(folder_.Native("ws"));
         // The program folder with the page's style sheet and pictures, as an install seeds it.
-        fs::create_directories(folder_.Native("prog"));
-        fs::copy(RAVLET_SOURCE_DIR "/res/pages", folder_.Native("prog"), fs::copy_options::recursive);
-        fs::copy(RAVLET_SOURCE_DIR "/res/handheld/Generic_Type.png", folder_.Native("prog/Res"));
-        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
-        mgr.Init(folder_.File("prog") + u"/");
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(folder_.File("ws")));
-        mgr.SetPrompts(&prompts_);
-        handheld::g_PrjMapLists().Clear();
+        fs::create_directories(folder_.p("prog"));
+        fs::copy(RAVLET_SOURCE_DIR "/res/pages", folder_.p("prog"), fs::copy_options::recursive);
+        fs::copy(RAVLET_SOURCE_DIR "/res/handheld/Generic_Type.png", folder_.p("prog/Res"));
+        ASSERT_NO_FATAL_FAILURE(dialogTest::SetUp());
         factory_.NoLauncher();
         ASSERT_NO_FATAL_FAILURE(ExportTour());
-    }
-    void TearDown() override {
-        CloseFrame();
-        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
-        mgr.ClosePrj();
-        mgr.SetPrompts(nullptr);
-        handheld::g_PrjMapLists().Clear();
     }
     // The desktop side: project "Tour" with a 600 x 500 map "Harbour", the type "Place" with a
     // Telephone and a Rating field and the note field, and the POIs "Pier" and "Dock" (with a
 // note), exported.
     void ExportTour() {
-        archive_ = folder_.File("Tour.bwm");
-        hhdialogtest::exportTour(folder_.File("desk") + u"/", archive_, [](kwnDB_S* db, kwnMapRec_S* map) {
+        archive_ = folder_.w("Tour.bwm");
+        hhdialogtest::exportTour(folder_.w("desk") + u"/", archive_, [](kwnDB_S* db, kwnMapRec_S* map) {
             kwnTypeRec_S* place = kwnNewType(db, nullptr, u"Place", u"");
             ASSERT_NE(nullptr, kwnNewType(db, place, u"Cafe", u""));
             ASSERT_NE(nullptr, kwnAddTypeField(db, u"Phone", place, 5));
@@ -128,13 +112,7 @@ protected:
     }
     // The frame at a screen size with the imported project's map open.
     void OpenFrame(const HhScreen_S& screen) {
-        HhSetScreen(screen);
-        frame_ = new CMainFrame(screen, HhOptions_C::GetInstance(), factory_);
-        view_ = dynamic_cast<CAreaMapWnd*>(frame_->GetMapView());
-        ASSERT_NE(nullptr, view_);
-        factory_.Attach(frame_, view_);
-        frame_->Show();
-        settle();
+        ASSERT_NO_FATAL_FAILURE(MakeFrame(screen));
         auto& mgr = handheld::g_GetPrjWorkspaceMgr();
         PrjErr err = -1;
         if (mgr.PrjExists(u"Tour")) {
@@ -146,13 +124,6 @@ protected:
         view_->Model().SetProject(mgr.GetPrjDBHandle());
         view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
         view_->Redraw();
-        settle();
-    }
-    void CloseFrame() {
-        if (!frame_) return;
-        factory_.Detach();
-        frame_->Destroy();
-        frame_ = nullptr;
         settle();
     }
     void Menu(wxWindow* window, int id) {
@@ -181,13 +152,7 @@ protected:
         return false;
     }
 
-    testFolder_C folder_{"hhpage"};
-    scopedEnv home_{"HOME", folder_.Native("home").c_str()};
-    PrjScriptedPrompts_C prompts_;
-    scriptedFactory factory_;
     std::u16string archive_;
-    CMainFrame* frame_ = nullptr;
-    CAreaMapWnd* view_ = nullptr;
     kwnDB_S* db_ = nullptr;
 };
 

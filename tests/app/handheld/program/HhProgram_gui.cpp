@@ -38,7 +38,7 @@
 #include "base/tiles/TilePyramid.h"
 #include "base/vusys/vuText.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
-#include "tests/support/testFolder.h"
+#include "tests/support/scratchWorkspace.h"
 
 namespace {
 
@@ -79,13 +79,12 @@ void idle(wxWindow* window) { window->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
 class HhProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", folder_.Native().c_str(), 1);
         HhOptions_C::GetInstance().Reset();
         HhWorkspaceEnv_S env;
-        std::filesystem::create_directories(folder_.Native("cardA"));
-        std::filesystem::create_directories(folder_.Native("cardB"));
-        env.cards = {vuUtf8ToUtf16(folder_.Native("cardA/")), vuUtf8ToUtf16(folder_.Native("cardB/"))};
-        env.fallback = vuUtf8ToUtf16(folder_.Native("data/Ravlet_Workspace/"));
+        std::filesystem::create_directories(folder_.p("cardA"));
+        std::filesystem::create_directories(folder_.p("cardB"));
+        env.cards = {vuUtf8ToUtf16(folder_.p("cardA/")), vuUtf8ToUtf16(folder_.p("cardB/"))};
+        env.fallback = vuUtf8ToUtf16(folder_.p("data/Ravlet_Workspace/"));
         env.canList = [](std::u16string_view) { return true; };
         HhOptions_C::GetInstance().SetEnv(env);
         HhSetPictureFolder(vuUtf8ToUtf16(RAVLET_SOURCE_DIR "/res/handheld/"));
@@ -93,13 +92,13 @@ protected:
     void TearDown() override { HhOptions_C::GetInstance().SetEnv({}); }
     // A project with one 1000 x 800 map "Harbour" (no tiles), open in the view.
     void OpenHarbour(CAreaMapWnd* view, kwnPrjDB_S& prj) {
-        ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
+        ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.w("bwuser.poi").c_str()));
         kwnMapRec_S* map = kwnNewMap(prj.db.get(), u"Harbour", u"harbour.jpg");
         kwnSetMapSize(map, {1000, 800});
         view->Model().SetProject(&prj);
         view->Model().OpenMap(map);
     }
-    testFolder_C folder_{"hhgui"};
+    scratchWorkspace_C folder_;  // the settings go there too
 };
 
 TEST_F(HhProgramTest, FrameIsTheDeviceScreenAtQvgaAndVga) {
@@ -287,7 +286,7 @@ TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
         dialog->Workspaces()->SetSelection(1);
         dialog->Overview()->SetValue(false);
         const HhOptions_C::choice_S choice = dialog->GetChoice();
-        EXPECT_EQ(folder_.Native("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(choice.workspace));
+        EXPECT_EQ(folder_.p("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(choice.workspace));
         EXPECT_FALSE(choice.overview);
         dialog->Destroy();
         frame->Destroy();
@@ -329,7 +328,7 @@ TEST_F(HhProgramTest, OptionsOkAndCancel) {
     dialog->Workspaces()->SetSelection(1);
     click(dialog->FindWindow(wxID_OK));
     EXPECT_EQ(wxID_OK, dialog->GetReturnCode());
-    EXPECT_EQ(folder_.Native("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(HhOptions_C::GetInstance().GetWorkspace()));
+    EXPECT_EQ(folder_.p("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(HhOptions_C::GetInstance().GetWorkspace()));
     EXPECT_EQ(nullptr, view->Model().Project()) << "the view let go of the project";
     EXPECT_EQ(nullptr, view->Model().OpenMapRec());
     EXPECT_EQ(0u, handheld::g_PrjMapLists().Count());
@@ -337,17 +336,17 @@ TEST_F(HhProgramTest, OptionsOkAndCancel) {
     dialog->Destroy();
 
     // The folder without a card is taken by a file: the manager refuses it, and says so.
-    std::filesystem::create_directories(folder_.Native("data"));
-    { std::ofstream(folder_.Native("data/Ravlet_Workspace")) << "x"; }
+    std::filesystem::create_directories(folder_.p("data"));
+    { std::ofstream(folder_.p("data/Ravlet_Workspace")) << "x"; }
     auto* refused = new COptionDialog(frame, HhOptions_C::GetInstance());
     refused->Show();
     refused->Workspaces()->SetSelection(2);
     click(refused->FindWindow(wxID_OK));
     const std::vector<std::u16string> messages = prompts.Messages();
     ASSERT_EQ(1u, messages.size());
-    EXPECT_NE(std::string::npos, vuUtf16ToUtf8(messages[0]).find(folder_.Native("data/Ravlet_Workspace")))
+    EXPECT_NE(std::string::npos, vuUtf16ToUtf8(messages[0]).find(folder_.p("data/Ravlet_Workspace")))
         << vuUtf16ToUtf8(messages[0]);
-    EXPECT_EQ(folder_.Native("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(HhOptions_C::GetInstance().GetWorkspace()))
+    EXPECT_EQ(folder_.p("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(HhOptions_C::GetInstance().GetWorkspace()))
         << "the refused folder is not stored";
     refused->Destroy();
 
@@ -408,13 +407,13 @@ TEST_F(HhProgramTest, Screenshot) {
         for (int x = 0; x < 1000; ++x)
             picture.SetPixel(x, y, ((x / 100 + y / 100) % 2) ? imgRgb_S{120, 170, 90} : imgRgb_S{90, 140, 200});
     std::u16string error;
-    ASSERT_TRUE(imgSaveFile(folder_.File("map.jpg"), picture.View(), imgFormat_E::Jpeg, error));
-    std::filesystem::create_directories(folder_.Native("grid"));
+    ASSERT_TRUE(imgSaveFile(folder_.w("map.jpg"), picture.View(), imgFormat_E::Jpeg, error));
+    std::filesystem::create_directories(folder_.p("grid"));
     prjTileCutStats_S stats;
     ASSERT_EQ(prjTileResult_E::Done,
-              prjCutTilePyramid(folder_.File("map.jpg"), folder_.File("grid/map.jpg"), prjTileOptions_S{}, stats, error));
+              prjCutTilePyramid(folder_.w("map.jpg"), folder_.w("grid/map.jpg"), prjTileOptions_S{}, stats, error));
     kwnPrjDB_S prj;
-    ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.File("bwuser.poi").c_str()));
+    ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.w("bwuser.poi").c_str()));
     kwnMapRec_S* map = kwnNewMap(prj.db.get(), u"Harbour", u"map.jpg");
     kwnPoiRec_S* poi = kwnNewPoi(prj.db.get(), u"Fish & Chips", nullptr, map, {530, 420}, {});
     kwnNewPoi(prj.db.get(), u"Lighthouse", nullptr, map, {470, 380}, {});
@@ -427,7 +426,7 @@ TEST_F(HhProgramTest, Screenshot) {
         ASSERT_NE(nullptr, view);
         CAreaMapWnd::services_S services;
         services.gridFolder = [this](kwnMapRec_S* m) {
-            return vuWString_C(vuUtf8ToUtf16(folder_.Native("grid/")) + std::u16string(m->fFile) + u"/");
+            return vuWString_C(vuUtf8ToUtf16(folder_.p("grid/")) + std::u16string(m->fFile) + u"/");
         };
         view->SetServices(services);
         frame->Show();

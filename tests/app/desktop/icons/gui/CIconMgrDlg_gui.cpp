@@ -12,7 +12,6 @@
 #include "base/settings/vuWxText.h"
 #include "base/workspace/IconMgr.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
-#include "tests/support/scopedEnv.h"
 
 namespace {
 
@@ -90,7 +89,6 @@ protected:
         return allowed;
     }
 
-    scopedEnv config{"XDG_CONFIG_HOME", t.p("config").c_str()};
     IconImageList_C systemIcons{SystemPoolIconMgr::GetInstance()};
     IconImageList_C projectIcons{ProjectIconMgr::GetInstance()};
     CIconMgrDlg* dlg = nullptr;

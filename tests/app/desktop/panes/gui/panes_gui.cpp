@@ -21,11 +21,10 @@
 #include "app/desktop/panes/poilist/CSearchFilterDlg.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
-#include "base/settings/Registry.h"
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/logic/recordView.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
-#include "tests/support/testFolder.h"
+#include "tests/support/scratchWorkspace.h"
 
 namespace {
 
@@ -96,10 +95,7 @@ public:
 class Panes : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The column layout and the history go to a settings file of the test's own.
-        setenv("XDG_CONFIG_HOME", folder.Native().c_str(), 1);
-        RegResetSettingsFiles();
-        const std::string dbPath = folder.Native("bwuser.poi");
+        const std::string dbPath = folder.p("bwuser.poi");
         ASSERT_TRUE(kwnOpenPrjDB(&prj, vuUtf8ToUtf16(dbPath).c_str()));
         env.prj = &prj;
         type = kwnNewType(prj.db.get(), nullptr, u"Shop", u"shop.png");
@@ -108,7 +104,7 @@ protected:
         ASSERT_TRUE(img.Create(800, 600));
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x) img.SetPixel(x, y, x < 200 ? imgRgb_S{0, 0, 255} : imgRgb_S{255, 255, 0});
-        env.imagePath = folder.File("Harbour.jpg");
+        env.imagePath = folder.w("Harbour.jpg");
         std::u16string error;
         ASSERT_TRUE(imgSaveFile(env.imagePath, img.View(), imgFormat_E::Jpeg, error));
 
@@ -174,7 +170,7 @@ protected:
         treeView() : recordView(nullptr, true) {}
     };
 
-    testFolder_C folder{"panes"};
+    scratchWorkspace_C folder;  // the column layout and the history go to its settings
     kwnPrjDB_S prj;
     paneEnv env;
     treeHost host;
@@ -290,12 +286,12 @@ TEST_F(Panes, TreeMovesAndLabelEditsReachTheProgram) {
 
 TEST_F(Panes, OptionsAndFolderPicker) {
     memoryHistoryStore_C store;
-    const std::u16string a = folder.Path() + u"a", b = folder.Path() + u"b";
-    std::filesystem::create_directories(folder.Native("a"));
-    std::filesystem::create_directories(folder.Native("b"));
+    const std::u16string a = folder.w("") + u"a", b = folder.w("") + u"b";
+    std::filesystem::create_directories(folder.p("a"));
+    std::filesystem::create_directories(folder.p("b"));
     store.values = {{u"Folder0000", a}, {u"Folder0001", b}};
     mvtest::scriptedPrompts& prompts = env.prompts;
-    auto* picker = new CXFolderDialog(frame, folder.Path(), prompts, store);
+    auto* picker = new CXFolderDialog(frame, folder.w(""), prompts, store);
     picker->Show();
     ASSERT_EQ(2u, picker->FolderBox()->GetCount());
     picker->FolderBox()->SetSelection(1);
