@@ -258,17 +258,23 @@ CMainAreaMapWnd::preparedFor_S CMainAreaMapWnd::currentState() const {
 
 void CMainAreaMapWnd::Prepare() {
     preparedFor_ = currentState();
-    overlay_.clear();
     overlayReady_ = false;
     const wxSize cs = GetClientSize();
     const mvRect_S client{0, 0, cs.x, cs.y};
     if (!view_.HasImage() || client.IsEmpty()) {
+        overlay_.clear();
         globalPieces_.clear();
+        composedOk_ = false;
         return;
     }
-    overlay_ = view_.BuildOverlay(view_.ClientRectToImageRect(overlayArea(toWx(client))));
+    std::vector<overlayItem_S> items = view_.BuildOverlay(view_.ClientRectToImageRect(overlayArea(toWx(client))));
+    if (!(items == overlay_)) {
+        overlay_ = std::move(items);
+        composedOk_ = false;
+    }
     overlayReady_ = overlayUnpainted_ = true;
     if (!view_.IsGlobalMap()) {
+        if (!globalPieces_.empty()) ++piecesChanged_;
         globalPieces_.clear();
         const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
         if (!raster) return;
@@ -311,6 +317,12 @@ void CMainAreaMapWnd::Prepare() {
         }
         ready.push_back(std::move(p));
     }
+    const bool samePieces = std::equal(ready.begin(), ready.end(), globalPieces_.begin(), globalPieces_.end(),
+                                       [](const piece_S& a, const piece_S& b) {
+                                           return a.raster == b.raster && a.boxSize == b.boxSize &&
+                                                  a.inBox == b.inBox && a.part == b.part;
+                                       });
+    if (!samePieces) ++piecesChanged_;
     globalPieces_ = std::move(ready);
     prepareSprites();
 }
@@ -376,7 +388,10 @@ void CMainAreaMapWnd::prepareSprites() {
         if (it.what == overlayItem_S::icon) {
             if (!it.iconName.empty() && icons_.size() < 4096) {
                 iconSprite_S& icon = icons_[it.iconName];
-                if (!icon.bitmap.IsOk() || icon.size != it.size) icon = {it.size, drawnIcon(it)};
+                if (!icon.bitmap.IsOk() || icon.size != it.size) {
+                    icon = {it.size, drawnIcon(it)};
+                    ++picturesMade_;
+                }
             }
             continue;
         }
@@ -454,6 +469,7 @@ void CMainAreaMapWnd::prepareSprites() {
         ++labelSpriteCount_;
         labelSprites_[c.item->text].push_back({c.item->font, c.item->colour, spriteOf(c.w, c.h, rgba)});
     }
+    ++picturesMade_;
 }
 
 wxBitmap CMainAreaMapWnd::projectIcon(const overlayItem_S& it) const {
@@ -516,14 +532,19 @@ void CMainAreaMapWnd::onPaint(wxPaintEvent&) {
 }
 
 void CMainAreaMapWnd::PaintInto(wxDC& dc, const wxRect& dirty) {
-    const wxColour pane = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(pane));
-    dc.DrawRectangle(dirty);
-    if (!view_.HasImage()) return;
-    if (view_.IsGlobalMap()) paintGlobal(dc, dirty);
-    else paintImage(dc, dirty);
-    paintOverlay(dc, dirty);
+    // The items Prepare built stand for the paint its refresh asked for; any other paint (the
+    // window uncovered, a model change that did not refresh) checks that they are still what
+    // the model shows, and draws its own when they are not.
+    const bool trusted = overlayUnpainted_;
+    overlayUnpainted_ = false;
+    const bool prepared = view_.HasImage() && overlayReady_ && preparedFor_ == currentState();
+    std::vector<overlayItem_S> own;
+    bool current = prepared && trusted;
+    if (view_.HasImage() && !current) {
+        own = view_.BuildOverlay(view_.ClientRectToImageRect(overlayArea(prepared ? wxRect(GetClientSize()) : dirty)));
+        current = prepared && own == overlay_;
+    }
+    if (!current || !paintComposed(dc, dirty)) paintLayers(dc, dirty, current ? overlay_ : own);
     const mvRect_S band = view_.GetZoomBand();
     if (view_.IsAreaZoomArmed() && !band.IsEmpty()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -532,6 +553,44 @@ void CMainAreaMapWnd::PaintInto(wxDC& dc, const wxRect& dirty) {
         dc.SetPen(wxPen(wxColour(230, 240, 255), 1));
         dc.DrawRectangle(toWx(band).Deflate(2));
     }
+}
+
+void CMainAreaMapWnd::paintLayers(wxDC& dc, const wxRect& dirty, const std::vector<overlayItem_S>& items) {
+    const wxColour pane = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(pane));
+    dc.DrawRectangle(dirty);
+    if (!view_.HasImage()) return;
+    if (view_.IsGlobalMap()) paintGlobal(dc, dirty);
+    else paintImage(dc, dirty);
+    paintOverlay(dc, items);
+}
+
+CMainAreaMapWnd::composedFrom_S CMainAreaMapWnd::composedFromNow() const {
+    const wxSize cs = GetClientSize();
+    const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
+    return {preparedFor_, cs.x, cs.y, raster ? raster->Id() : 0, piecesChanged_, picturesMade_,
+            wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE).GetRGB()};
+}
+
+bool CMainAreaMapWnd::paintComposed(wxDC& dc, const wxRect& dirty) {
+    const composedFrom_S from = composedFromNow();
+    if (!composedOk_ || !(from == composedFrom_)) {
+        composedOk_ = false;
+        if (from.width < 1 || from.height < 1) return false;
+        if (!composed_.IsOk() || composed_.GetWidth() != from.width || composed_.GetHeight() != from.height)
+            composed_ = wxBitmap(from.width, from.height, 24);
+        if (!composed_.IsOk()) return false;
+        {
+            wxMemoryDC memory(composed_);
+            paintLayers(memory, wxRect(0, 0, from.width, from.height), overlay_);
+        }
+        composedFrom_ = from;
+        composedOk_ = true;
+    }
+    wxDCClipper clip(dc, dirty);
+    dc.DrawBitmap(composed_, 0, 0, false);
+    return true;
 }
 
 void CMainAreaMapWnd::paintImage(wxDC& dc, const wxRect& dirty) {
@@ -566,21 +625,9 @@ mvRect_S CMainAreaMapWnd::overlayArea(const wxRect& r) {
     return {r.x - 40, r.y - 40, r.x + r.width + 40, r.y + r.height + 40};
 }
 
-void CMainAreaMapWnd::paintOverlay(wxDC& dc, const wxRect& dirty) {
-    const mvRect_S d = overlayArea(dirty);
-    // The items Prepare built for this view state, once: the paint a refresh asked for. Any
-    // other paint (another state, the window uncovered) builds its own.
-    std::vector<overlayItem_S> ownItems;
-    const bool reuse = overlayReady_ && overlayUnpainted_ && preparedFor_ == currentState();
-    overlayUnpainted_ = false;
-    if (!reuse) ownItems = view_.BuildOverlay(view_.ClientRectToImageRect(d));
-    const std::vector<overlayItem_S>& items = reuse ? overlay_ : ownItems;
-    // Of a part, the items placed near it (a whole paint draws them all).
-    const bool part = reuse && !dirty.Contains(wxRect(GetClientSize()));
-    const wxRect near = toWx(d);
+void CMainAreaMapWnd::paintOverlay(wxDC& dc, const std::vector<overlayItem_S>& items) {
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     for (const overlayItem_S& it : items) {
-        if (part && !near.Contains(it.at.x, it.at.y)) continue;
         switch (it.what) {
             case overlayItem_S::label: drawLabel(dc, it); break;
             case overlayItem_S::icon: drawIcon(dc, it); break;

@@ -60,9 +60,14 @@ private:
     void onUpdateUI(wxUpdateUIEvent&);
     void onShow(wxShowEvent&);
 
+    // Everything but the zoom band: the pane, the map and the overlay items.
+    void paintLayers(wxDC& dc, const wxRect& dirty, const std::vector<overlayItem_S>& items);
+    // Draws the composed picture when it shows what this paint must show, composing it first
+    // when what it shows changed; false when it cannot stand in for the layers.
+    bool paintComposed(wxDC& dc, const wxRect& dirty);
     void paintImage(wxDC& dc, const wxRect& dirty);
     void paintGlobal(wxDC& dc, const wxRect& dirty);
-    void paintOverlay(wxDC& dc, const wxRect& dirty);
+    void paintOverlay(wxDC& dc, const std::vector<overlayItem_S>& items);
     void drawLabel(wxDC& dc, const overlayItem_S& item);
     void drawIcon(wxDC& dc, const overlayItem_S& item);
     void updateCursor();
@@ -95,6 +100,26 @@ private:
     std::vector<overlayItem_S> overlay_;
     bool overlayReady_ = false;
     bool overlayUnpainted_ = false;
+    // The whole client area composed in memory (pane, map, overlay) and drawn with one copy
+    // while what it shows stays the same: one copy of the whole area costs far less on the
+    // screen than one per label and marker. What it was composed from: the view state, the
+    // map's image or the global map's pieces, the overlay items (overlay_) and the pictures
+    // made for them; any change composes it again at the next paint.
+    struct composedFrom_S {
+        preparedFor_S state;
+        int width = 0, height = 0;
+        uint64_t raster = 0;
+        uint64_t pieces = 0;     // piecesChanged_ when composed
+        uint64_t pictures = 0;   // picturesMade_ when composed
+        uint32_t pane = 0;
+        friend bool operator==(const composedFrom_S&, const composedFrom_S&) = default;
+    };
+    composedFrom_S composedFromNow() const;
+    wxBitmap composed_;
+    composedFrom_S composedFrom_;
+    bool composedOk_ = false;
+    uint64_t piecesChanged_ = 0;
+    uint64_t picturesMade_ = 0;
     static mvRect_S overlayArea(const wxRect& r);
     preparedFor_S currentState() const;
     std::set<const void*> failedMaps_;      // map records whose image could not be opened

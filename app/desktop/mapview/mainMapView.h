@@ -49,6 +49,7 @@ struct overlayItem_S {
     int font = 2;             // label font 2 or 3
     int style = 2;            // label offset 0..3
     uint32_t colour = 0;      // 0xBBGGRR
+    friend bool operator==(const overlayItem_S&, const overlayItem_S&) = default;
 };
 
 // One calibrated map on the global map: where its picture goes for a client area.

@@ -11,7 +11,10 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
@@ -63,6 +66,14 @@ wxImage painted(CMainAreaMapWnd* w) {
         w->PaintInto(dc, wxRect(w->GetClientSize()));
     }
     return shot.ConvertToImage();
+}
+
+// The largest difference of one channel between two pictures of the same size.
+int worstChannelDifference(const wxImage& a, const wxImage& b) {
+    int worst = 0;
+    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i)
+        worst = std::max(worst, std::abs(int(a.GetData()[i]) - int(b.GetData()[i])));
+    return worst;
 }
 
 int differingPixels(const wxImage& a, const wxImage& b) {
@@ -129,6 +140,18 @@ protected:
         g.SetMapRec(prj.globalMap);
         EXPECT_FALSE(g.CreateGlobalImage());
         g.ZoomToFit();
+        return w;
+    }
+    // A second window on the map, showing what the first one shows, painted by nobody yet.
+    CMainAreaMapWnd* secondWindow() {
+        auto* w = new CMainAreaMapWnd(frame, &env);
+        w->SetSize(wnd->GetSize());
+        mainMapView_C& v = w->View();
+        v.ResetView();
+        v.OnSize(w->GetClientSize().x, w->GetClientSize().y);
+        v.SetMapRec(map);
+        v.SetRaster(wnd->View().Raster());
+        v.SetVisibleRect(wnd->View().GetVisibleRect());
         return w;
     }
     void click(int x, int y) {
@@ -299,14 +322,8 @@ TEST_F(MapWindow, LabelsDrawnAheadLookAsLabelsDrawnOneByOne) {
     for (int i = 0; i < 24; ++i)
         ASSERT_TRUE(kwnNewPoi(prj.db.get(), names[i % 8], type, map, {20 + (i % 4) * 95, 15 + (i / 4) * 45}, {}));
     // A second window on the map, painted before anything was made ready for it.
-    auto* other = new CMainAreaMapWnd(frame, &env);
-    other->SetSize(wnd->GetSize());
+    CMainAreaMapWnd* other = secondWindow();
     mainMapView_C& v = other->View();
-    v.ResetView();
-    v.OnSize(other->GetClientSize().x, other->GetClientSize().y);
-    v.SetMapRec(map);
-    v.SetRaster(wnd->View().Raster());
-    v.SetVisibleRect(wnd->View().GetVisibleRect());
     ASSERT_EQ(0u, other->LabelSpriteCount());
     const wxImage oneByOne = painted(other);
     other->Refresh();
@@ -326,6 +343,57 @@ TEST_F(MapWindow, LabelsDrawnAheadLookAsLabelsDrawnOneByOne) {
     EXPECT_LE(worst, 3) << "rounding at most";
     EXPECT_LT(differing, labelPixels) << "rounding in the glyphs' edges only";
     other->Destroy();
+}
+
+// The window keeps the picture it composed while nothing changes; every change the user can
+// see must show in the next paint, whether it came with a refresh or not (the window uncovered
+// after a change made elsewhere).
+TEST_F(MapWindow, APaintAfterAChangeShowsItAsAFreshWindowDoes) {
+    kwnPoiRec_S* pois[6];
+    for (int i = 0; i < 6; ++i) {
+        const std::u16string name = u"Quay " + std::u16string(1, char16_t(u'A' + i));
+        pois[i] = kwnNewPoi(prj.db.get(), name.c_str(), type, map, {40 + (i % 3) * 120, 60 + (i / 3) * 120}, {});
+        ASSERT_NE(nullptr, pois[i]);
+    }
+    // Each change made in the store is made anew in each round (refreshed or not).
+    struct change_S {
+        const char* what;
+        std::function<void(int round)> inStore;             // made elsewhere, seen by every window
+        std::function<void(mainMapView_C&)> inView;         // the window's own state
+    };
+    const change_S changes[] = {
+        {"a POI moved", [&](int) { pois[0]->fLongitude += 90; ASSERT_TRUE(kwnSaveObj(pois[0])); }, nullptr},
+        {"a POI renamed", [&](int round) { kwnSetObjName(pois[1], round ? u"Ferry" : u"Ferry terminal"); }, nullptr},
+        {"a POI deleted", [&](int round) { ASSERT_TRUE(kwnDeletePoi(pois[2 + 3 * round])); }, nullptr},
+        {"a POI added",
+         [&](int round) { ASSERT_NE(nullptr, kwnNewPoi(prj.db.get(), u"Lock", type, map, {300, 30 + 120 * round}, {})); },
+         nullptr},
+        {"labels off", nullptr, [](mainMapView_C& v) { v.SetLabels(false); }},
+        {"a POI selected", nullptr, [&](mainMapView_C& v) { ASSERT_TRUE(v.SelectObj(pois[3])); }},
+    };
+    for (const int round : {0, 1}) {
+        const bool refresh = round == 0;
+        for (const change_S& c : changes) {
+            SCOPED_TRACE(std::string(c.what) + (refresh ? ", refreshed" : ", not refreshed"));
+            CMainAreaMapWnd* w = secondWindow();
+            w->Refresh();
+            const wxImage before = painted(w);
+            ASSERT_EQ(0, differingPixels(before, painted(w))) << "a paint without change shows the same";
+            if (c.inStore) c.inStore(round);
+            if (c.inView) c.inView(w->View());
+            if (refresh) w->Refresh();
+            const wxImage after = painted(w);
+
+            CMainAreaMapWnd* fresh = secondWindow();
+            if (c.inView) c.inView(fresh->View());
+            fresh->Refresh();
+            const wxImage expected = painted(fresh);
+            EXPECT_GT(differingPixels(before, expected), 40) << "the change shows";
+            EXPECT_LE(worstChannelDifference(after, expected), 3) << "rounding at most";
+            w->Destroy();
+            fresh->Destroy();
+        }
+    }
 }
 
 TEST_F(MapWindow, ContextMenuSelectsWhatIsUnderThePointer) {
