@@ -125,22 +125,14 @@ int countLive(const FileNameList& list) {
 
 }  // namespace
 
-PrjWorkspaceMgr_C::PrjWorkspaceMgr_C()
-    : factory_([] { return std::unique_ptr<PrjDBSession_V>(new PrjDBSession_C()); }) {}
+PrjWorkspaceMgr_C::PrjWorkspaceMgr_C() = default;
 
 PrjWorkspaceMgr_C::~PrjWorkspaceMgr_C() { ClosePrj(); }
-
-PrjErr PrjWorkspaceMgr_C::fail(PrjErr code, std::u16string_view why) {
-    lastError_ = why;
-    return code;
-}
 
 // --- set-up ----------------------------------------------------------------------------------
 
 void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
-    programFolder_ = SetFinalSlash(programFolder, true);
-    templateFolder_ = JoinPath(programFolder_, u"Template", true);
-    SystemPoolIconMgr::GetInstance().SetFolder(programFolder_);
+    setProgramFolder(programFolder);
     workingRoot_ = JoinPath(programFolder_, u"ActiveProject", true);
     std::u16string ignored;  // a folder that cannot be made fails the first operation that needs it
     CreateFolderIfMissing(SetFinalSlash(programFolder_, false), ignored);  // a fresh RAVLET_PROGRAM_DIR
@@ -153,39 +145,10 @@ void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
     }
 }
 
-PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
-    lastError_.clear();  // each operation starts without an old failure text
-    std::u16string why;
-    const PrjErr err = prjPrepareWorkspaceFolder(folder, workspace_, why);  // with invariant 9
-    return err == prjErrOk ? prjErrOk : fail(err, why);
-}
-
-PrjErr PrjWorkspaceMgr_C::lockFolder(ProjectLock_C& lock, const vuWString_C& parent, std::u16string_view name,
-                                      PrjErr otherCode) {
-    std::u16string why;
-    const ProjectLock_C::result_E r = lock.Acquire(parent, name, why);
-    if (r == ProjectLock_C::acquired) return prjErrOk;
-    return fail(r == ProjectLock_C::heldElsewhere ? prjErrPrjInUse : otherCode, why);
-}
-
 // --- lookups ---------------------------------------------------------------------------------
-
-vuWString_C PrjWorkspaceMgr_C::FindPrjFolderName(std::u16string_view name) const {
-    return prjFindFolderName(workspace_, name);
-}
 
 bool PrjWorkspaceMgr_C::TemplateExists(std::u16string_view name) const {
     return !templateFolder_.IsEmpty() && !name.empty() && SubFolderExists(templateFolder_, name);
-}
-
-PrjDB_C* PrjWorkspaceMgr_C::GetPrjDB() const { return session_ ? session_->GetPrjDB() : nullptr; }
-
-kwnPrjDB_S* PrjWorkspaceMgr_C::GetPrjDBHandle() const { return session_ ? session_->GetPrjDBHandle() : nullptr; }
-
-vuWString_C PrjWorkspaceMgr_C::GetSourcePrjFolder() const { return sourcePrjFolder_; }
-
-bool PrjWorkspaceMgr_C::isOpenPrjFolder(const vuWString_C& realName) const {
-    return IsPrjOpen() && !realName.IsEmpty() && JoinPath(workspace_, realName, true) == sourcePrjFolder_;
 }
 
 void PrjWorkspaceMgr_C::MarkModified() {
@@ -196,19 +159,13 @@ void PrjWorkspaceMgr_C::MarkModified() {
 
 PrjErr PrjWorkspaceMgr_C::openWorkingCopy(const vuWString_C& realName, opened_S& out, ProjectLock_C* lock) {
     const vuWString_C source = JoinPath(workspace_, realName, true);
-    // Invariant 8: the claim first, so a second program never gets a working copy.
-    if (lock && lock->IsHeld()) {
-        out.lock = std::move(*lock);
-    } else if (const PrjErr err = lockFolder(out.lock, workspace_, realName, prjErrOpenPrj); err != prjErrOk) {
-        return err;
-    }
-    RemoveStaleTempNames(source);  // a crash's leftovers inside the project (invariant 9)
+    // Invariant 8: the claim first, so a second program never gets a working copy; then a
+    // crash's leftovers inside the project go (invariant 9), and a project without its database
+    // is not opened (invariant 5: a new one would be made).
+    if (lock && lock->IsHeld()) out.lock = std::move(*lock);
+    if (const PrjErr err = claimForOpen(realName, out.lock); err != prjErrOk) return err;
     const vuWString_C header = JoinPath(source, prjHeaderFileName, false);
     const vuWString_C database = JoinPath(source, prjDatabaseFileName, false);
-    // Invariant 5: a project without its database is not opened (a new one would be made).
-    if (!isPlainFile(header) || !isPlainFile(database)) {
-        return fail(prjErrOpenPrj, vuFormat(u"\"%s\" holds no project header and database.", source));
-    }
     if (!factory_) return fail(prjErrOpenPrj, u"No project database layer is set.");
     std::u16string why;
     if (!ClaimWorkingFolder(workingRoot_, realName, lastWorkingNumber, out.working, why)) {
@@ -233,9 +190,9 @@ PrjErr PrjWorkspaceMgr_C::openWorkingCopy(const vuWString_C& realName, opened_S&
 }
 
 void PrjWorkspaceMgr_C::setSourcePrjFolder(const vuWString_C& folder) {
-    sourcePrjFolder_ = folder;
-    sourceImageFolder_ = JoinPath(sourcePrjFolder_, prjImageFolderName, true);
-    sourceAttachFolder_ = JoinPath(sourcePrjFolder_, prjAttachFolderName, true);
+    prjFolder_ = folder;
+    sourceImageFolder_ = JoinPath(prjFolder_, prjImageFolderName, true);
+    sourceAttachFolder_ = JoinPath(prjFolder_, prjAttachFolderName, true);
 }
 
 void PrjWorkspaceMgr_C::adopt(opened_S&& opened) {
@@ -247,7 +204,7 @@ void PrjWorkspaceMgr_C::adopt(opened_S&& opened) {
     workImageFolder_ = JoinPath(work, prjImageFolderName, true);
     workAttachFolder_ = JoinPath(work, prjAttachFolderName, true);
     setSourcePrjFolder(JoinPath(workspace_, prjName_, true));
-    ProjectIconMgr::GetInstance().OpenPrj(work, SetFinalSlash(sourcePrjFolder_, false));
+    ProjectIconMgr::GetInstance().OpenPrj(work, SetFinalSlash(prjFolder_, false));
     std::u16string ignored;  // listed empty now; the save makes them or says why it cannot
     for (const vuWString_C* f : {&sourceImageFolder_, &sourceAttachFolder_}) CreateFolderIfMissing(SetFinalSlash(*f, false), ignored);
     listSource(sourceImageFolder_, images_, false);
@@ -260,7 +217,7 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
     ClosePrj();
     const vuWString_C realName = FindPrjFolderName(name);
     if (realName.IsEmpty()) {
-        err = fail(prjErrOpenPrj, vuFormat(u"There is no project \"%s\" in \"%s\".", name, workspace_));
+        err = fail(prjErrOpenPrj, noSuchPrjText(name));
         return nullptr;
     }
     opened_S opened;
@@ -271,12 +228,7 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
 }
 
 bool PrjWorkspaceMgr_C::closeOpened() {
-    // The views drop their record pointers while the database still stands.
-    if (session_ && document_) document_->PrjClosed();
-    if (session_) session_->Close();
-    session_.reset();
-    prjName_.Empty();
-    sourcePrjFolder_.Empty();
+    closeSession();
     std::u16string why;
     bool removed = working_.Remove(why);
     if (!removed) {
@@ -321,7 +273,7 @@ PrjDB_C* PrjWorkspaceMgr_C::CreatePrj(std::u16string_view name, PrjErr& err) {
         err = fail(prjErrCreateFolder, why);
         return nullptr;
     }
-    std::unique_ptr<PrjDBSession_V> maker = factory_ ? factory_() : nullptr;
+    std::unique_ptr<PrjDBSession_V> maker = makeSession();
     if (!maker || !maker->CreateFiles(build)) {
         err = fail(prjErrOpenPrj, maker ? maker->GetLastError() : std::u16string(u"No project database layer is set."));
         return nullptr;
@@ -508,7 +460,7 @@ PrjErr PrjWorkspaceMgr_C::DeleteTemplate(std::u16string_view name) {
     return prjErrOk;
 }
 
-// --- rename, delete ----------------------------------------------------------------------------
+// --- rename ------------------------------------------------------------------------------------
 
 PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_view newName) {
     lastError_.clear();  // each operation starts without an old failure text
@@ -533,25 +485,8 @@ PrjErr PrjWorkspaceMgr_C::RenamePrj(std::u16string_view oldName, std::u16string_
         prjLock_ = std::move(newLock);  // releases the old name's claim
         prjName_ = newName;
         setSourcePrjFolder(JoinPath(workspace_, newName, true));
-        ProjectIconMgr::GetInstance().RenamePrj(SetFinalSlash(sourcePrjFolder_, false));
+        ProjectIconMgr::GetInstance().RenamePrj(SetFinalSlash(prjFolder_, false));
     }
-    return prjErrOk;
-}
-
-PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
-    lastError_.clear();  // each operation starts without an old failure text
-    const vuWString_C realName = FindPrjFolderName(name);
-    ProjectLock_C lock;
-    if (isOpenPrjFolder(realName)) {
-        lock = std::move(prjLock_);  // the claim stays ours through the close
-        ClosePrj();
-    }
-    if (realName.IsEmpty()) return fail(prjErrNoSuchPrj, name);
-    if (!lock.IsHeld()) {
-        if (const PrjErr err = lockFolder(lock, workspace_, realName, prjErrDeletePrj); err != prjErrOk) return err;
-    }
-    std::u16string why;
-    if (!DeleteFolder(JoinPath(workspace_, realName, false), why)) return fail(prjErrDeletePrj, why);
     return prjErrOk;
 }
 
@@ -572,11 +507,11 @@ PrjErr PrjWorkspaceMgr_C::SavePrj() {
     // Invariant 3: the saved project is built whole beside the old one ...
     FolderSwap_C swap;
     std::u16string why;
-    if (!swap.Begin(parentOf(sourcePrjFolder_), why)) return fail(prjErrCopyFile, why);
+    if (!swap.Begin(parentOf(prjFolder_), why)) return fail(prjErrCopyFile, why);
     const vuWString_C& next = swap.NewFolder();
     const vuWString_C nextImages = JoinPath(next, prjImageFolderName, true);
     const vuWString_C nextAttachments = JoinPath(next, prjAttachFolderName, true);
-    if (!linkUnchanged(sourcePrjFolder_, next, true, why) || !makePrjFolderTree(next, why) ||
+    if (!linkUnchanged(prjFolder_, next, true, why) || !makePrjFolderTree(next, why) ||
         !copyAdded(images_, false, workImageFolder_, nextImages, why) ||
         !copyAdded(attachments_, true, workAttachFolder_, nextAttachments, why)) {
         return fail(prjErrCopyFile, why);

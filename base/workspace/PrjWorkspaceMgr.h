@@ -43,23 +43,13 @@
 
 #include "base/vusys/vuWString.h"
 #include "base/files/FileNameList.h"
-#include "base/project/PrjDBSession.h"
-#include "base/project/PrjDocument.h"
-#include "base/workspace/PrjErr.h"
-#include "base/files/ProjectLock.h"
 #include "base/files/WorkingCopy.h"
+#include "base/workspace/PrjWorkspaceBase.h"
 
 class vuProgress_C;
 struct kwnMapRec_S;
 
-// The fixed names of a project folder.
-inline constexpr char16_t prjHeaderFileName[] = u"bwuser.bwx";
-inline constexpr char16_t prjDatabaseFileName[] = u"bwuser.poi";
-inline constexpr char16_t prjImageFolderName[] = u"image";
-inline constexpr char16_t prjIconFolderName[] = u"icon";
-inline constexpr char16_t prjAttachFolderName[] = u"attachfile";
-
-class PrjWorkspaceMgr_C {
+class PrjWorkspaceMgr_C final : public PrjWorkspaceBase_C {
 public:
     // States of the image and attachment list entries.
     // Last number of a working name ("Tour", "Tour2" ... "Tour1001").
@@ -74,28 +64,13 @@ public:
 
     // --- set-up ------------------------------------------------------------------------------
     // Stores the program folder, sets the system icon pool, makes {program}/ActiveProject/ and
-    // removes the working copies no running program holds.
+    // removes the working copies no running program holds. SetWorkspace, the document, prompts
+    // and database factory: PrjWorkspaceBase.h.
     void Init(std::u16string_view programFolder);
-    // 11 when the path names something that is not a folder, 2 when it is relative or cannot be
-    // made (PrjWorkspaceFolder.h); the old workspace stays then.
-    PrjErr SetWorkspace(std::u16string_view folder);
-    void SetDocument(PrjDocument_V* document) { document_ = document; }
-    PrjDocument_V* GetDocument() const { return document_; }
-    void SetPrompts(PrjPrompts_V* prompts) { prompts_ = prompts; }
-    PrjPrompts_V* GetPrompts() const { return prompts_; }
-    // Makes the project database objects (PrjDBSession_C unless replaced, as tests do).
-    void SetPrjDBSessionFactory(PrjDBSessionFactory_F factory) { factory_ = std::move(factory); }
-
-    vuWString_C GetWorkspace() const { return workspace_; }
-    vuWString_C GetProgramFolder() const { return programFolder_; }
-    vuWString_C GetPrjName() const { return prjName_; }
     vuWString_C GetWorkFolder() const { return working_.GetFolder(); }
 
     // --- projects and templates --------------------------------------------------------------
-    // The workspace's sub-folder named name, compared without case (an exact match first);
-    // empty when there is none.
-    vuWString_C FindPrjFolderName(std::u16string_view name) const;
-    bool PrjExists(std::u16string_view name) const { return !FindPrjFolderName(name).IsEmpty(); }
+    // FindPrjFolderName, PrjExists and DeletePrj (16, 22, 7): PrjWorkspaceBase.h.
     // Exact comparison.
     bool TemplateExists(std::u16string_view name) const;
 
@@ -112,8 +87,6 @@ public:
     // 0 for equal names; 15 for a refused or existing new name, 16 when old is no project,
     // 17 when the folder cannot be moved.
     PrjErr RenamePrj(std::u16string_view oldName, std::u16string_view newName);
-    // Closes the project first when it is the open one: 16, 7.
-    PrjErr DeletePrj(std::u16string_view name);
     // Writes the open database's summary counters: 0 (also with no project open) or 19.
     PrjErr FlushPrjDB();
     // Saves the open project when the document is modified (invariant 3): 19, 1, 5.
@@ -123,7 +96,7 @@ public:
     // through progress fails with 1 and progress->IsCancelled() set.
     PrjDB_C* SaveAsPrj(std::u16string_view name, PrjErr& err, vuProgress_C* progress = nullptr);
     // 0, or 5 when the working copy could not be deleted (it goes at the next start).
-    PrjErr ClosePrj();
+    PrjErr ClosePrj() override;
     // Copies the open project to a template, replacing one of that name: 13, 15, 19, 1, 2, 8.
     // The open project stays open and modified.
     PrjErr SavePrjAsTemplate(std::u16string_view name, vuProgress_C* progress = nullptr);
@@ -160,17 +133,13 @@ public:
     vuWString_C GetMapImagePath(std::u16string_view file) const;
 
     // --- what the map images and the archives work with --------------------------------------
-    bool IsPrjOpen() const { return session_ != nullptr; }
     // True when the workspace's project of that name (compared without case) is the open one,
     // in the workspace it was opened from.
     bool IsOpenPrj(std::u16string_view name) const { return isOpenPrjFolder(FindPrjFolderName(name)); }
-    PrjDB_C* GetPrjDB() const;
-    kwnPrjDB_S* GetPrjDBHandle() const;
     const vuWString_C& GetWorkingRoot() const { return workingRoot_; }
-    const vuWString_C& GetTemplateFolder() const { return templateFolder_; }
     // {workspace}{name}/ of the open project, in the workspace it was opened from; empty when
     // none.
-    vuWString_C GetSourcePrjFolder() const;
+    vuWString_C GetSourcePrjFolder() const { return prjFolder_; }
     const vuWString_C& GetWorkImageFolder() const { return workImageFolder_; }
     const vuWString_C& GetSourceImageFolder() const { return sourceImageFolder_; }
     const vuWString_C& GetWorkAttachFolder() const { return workAttachFolder_; }
@@ -190,12 +159,7 @@ public:
     // for a cancel through progress), 13 when no project is open.
     PrjErr CopyPrjTo(std::u16string_view dest, vuProgress_C* progress = nullptr);
 
-    // Failures have one shape here: the code (or null, or an empty name) outside, the text of
-    // the last failure in GetLastErrorText(). Each public operation starts by clearing it, and
-    // every failure path sets it, so after a failed call it is never empty and after a
-    // successful one it is (vuError.h). The manager never shows a message itself: callers show
-    // this text.
-    const std::u16string& GetLastErrorText() const { return lastError_; }
+    // Failures: the code outside, the text in GetLastErrorText() (PrjWorkspaceBase.h, rule 5).
 
 private:
     struct opened_S;
@@ -203,30 +167,16 @@ private:
     // when given and held, is the project's claim already taken by the caller; else it is
     // taken here (22 when another program holds it).
     PrjErr openWorkingCopy(const vuWString_C& realName, opened_S& out, ProjectLock_C* lock = nullptr);
-    // Takes the claim of name in parent: 0, 22 when held elsewhere, or otherCode.
-    PrjErr lockFolder(ProjectLock_C& lock, const vuWString_C& parent, std::u16string_view name, PrjErr otherCode);
     // Makes out the open project (folders, icon pool, lists).
     void adopt(opened_S&& out);
     // The open project's folder (ending with "/") and the image and attachment folders in it.
     void setSourcePrjFolder(const vuWString_C& folder);
-    // True when the workspace's project realName is the open one (invariant 7).
-    bool isOpenPrjFolder(const vuWString_C& realName) const;
     // Closes session and working copy of the open project; false when the folder stayed.
     bool closeOpened();
-    PrjErr fail(PrjErr code, std::u16string_view why);
     bool isMapImageNameTaken(std::u16string_view title) const;
 
-    std::unique_ptr<PrjDBSession_V> session_;  // the open project's database; null when none
+    // The open project's database, claim (invariant 8), name and folder: PrjWorkspaceBase.h.
     WorkingFolder_C working_;                  // the open project's working copy (locked)
-    ProjectLock_C prjLock_;                    // the open project's claim (invariant 8)
-    vuWString_C prjName_;             // the open project's folder name; empty when none
-    vuWString_C sourcePrjFolder_;     // {workspace}{name}/ as opened or renamed; empty when none
-    PrjDocument_V* document_ = nullptr;  // set at start-up; not owned
-    PrjPrompts_V* prompts_ = nullptr;    // set at start-up; not owned
-    PrjDBSessionFactory_F factory_;
-    vuWString_C workspace_;           // ends with "/"; empty until SetWorkspace
-    vuWString_C programFolder_;       // ends with "/"
-    vuWString_C templateFolder_;      // {program}Template/
     vuWString_C workingRoot_;         // {program}ActiveProject/
     vuWString_C workImageFolder_;     // {working}image/
     vuWString_C workAttachFolder_;    // {working}attachfile/
@@ -235,7 +185,6 @@ private:
     FileNameList images_;             // see GetImageList
     FileNameList attachments_;        // see GetAttachList
     bool imagesChanged_ = false;
-    std::u16string lastError_;
 };
 
 // The program's one manager, built on first use and destroyed at exit.

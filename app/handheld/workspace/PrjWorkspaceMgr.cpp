@@ -17,19 +17,11 @@
 #include "base/vusys/vuText.h"
 #include "base/workspace/IconMgr.h"
 #include "base/workspace/PrjWorkspaceFolder.h"
-#include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/workspace/ProjectArchive.h"
 
 namespace handheld {
 
 namespace {
-
-bool isPlainFile(std::u16string_view path) { return GetFolderContent(path) == folderContentOther; }
-
-// Invariant 3: both files of the project are there.
-bool hasPrjFiles(const vuWString_C& folder) {
-    return isPlainFile(JoinPath(folder, prjHeaderFileName, false)) && isPlainFile(JoinPath(folder, prjDatabaseFileName, false));
-}
 
 PrjErr importErrFor(ArchiveErr_E err) {
     return err == ArchiveErr_E::Write ? prjErrCreateFile : prjErrOpenPrj;
@@ -37,75 +29,39 @@ PrjErr importErrFor(ArchiveErr_E err) {
 
 }  // namespace
 
-PrjWorkspaceMgr_C::PrjWorkspaceMgr_C()
-    : factory_([] { return std::unique_ptr<PrjDBSession_V>(new PrjDBSession_C()); }) {}
+PrjWorkspaceMgr_C::PrjWorkspaceMgr_C() = default;
 
 PrjWorkspaceMgr_C::~PrjWorkspaceMgr_C() { ClosePrj(); }
-
-PrjErr PrjWorkspaceMgr_C::fail(PrjErr code, std::u16string_view why) const {
-    lastError_ = why;
-    return code;
-}
-
-std::unique_ptr<PrjDBSession_V> PrjWorkspaceMgr_C::makeSession() const {
-    return factory_ ? factory_() : nullptr;
-}
-
-PrjErr PrjWorkspaceMgr_C::lockPrj(ProjectLock_C& lock, std::u16string_view realName, PrjErr other) const {
-    std::u16string why;
-    const ProjectLock_C::result_E r = lock.Acquire(workspace_, realName, why);
-    if (r == ProjectLock_C::acquired) return prjErrOk;
-    return fail(r == ProjectLock_C::heldElsewhere ? prjErrPrjInUse : other, why);
-}
 
 // --- set-up ----------------------------------------------------------------------------------
 
 void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
-    programFolder_ = SetFinalSlash(programFolder, true);
-    templateFolder_ = JoinPath(programFolder_, u"Template", true);
-    SystemPoolIconMgr::GetInstance().SetFolder(programFolder_);
+    setProgramFolder(programFolder);
     ProjectIconPictures().SetProgramFolder(programFolder_);
-}
-
-PrjErr PrjWorkspaceMgr_C::SetWorkspace(std::u16string_view folder) {
-    lastError_.clear();  // each operation starts without an old failure text
-    std::u16string why;
-    const PrjErr err = prjPrepareWorkspaceFolder(folder, workspace_, why);  // with the swaps' recovery
-    return err == prjErrOk ? prjErrOk : fail(err, why);
 }
 
 // --- projects --------------------------------------------------------------------------------
 
 int PrjWorkspaceMgr_C::ListPrjs(FileNameList& list) const { return prjListFolders(workspace_, list); }
 
-bool PrjWorkspaceMgr_C::PrjExists(std::u16string_view name) const {
-    return !prjFindFolderName(workspace_, name).IsEmpty();
-}
-
 PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
     ClosePrj();  // clears the failure text too
     err = prjErrOk;
-    const vuWString_C realName = prjFindFolderName(workspace_, name);
+    const vuWString_C realName = FindPrjFolderName(name);
     if (realName.IsEmpty()) {
-        err = fail(prjErrOpenPrj, workspace_.IsEmpty() ? vuWString_C(u"No workspace is set.")
-                                                       : vuWString_C(vuFormat(u"There is no project \"%s\" in \"%s\".", name, workspace_)));
+        err = fail(prjErrOpenPrj, noSuchPrjText(name));
         return nullptr;
     }
     const vuWString_C folder = JoinPath(workspace_, realName, true);
-    if (!hasPrjFiles(folder)) {
-        err = fail(prjErrOpenPrj, vuFormat(u"\"%s\" holds no project header and database.", folder));
-        return nullptr;
-    }
-    ProjectLock_C lock;
-    if ((err = lockPrj(lock, realName, prjErrOpenPrj)) != prjErrOk) return nullptr;
-    RemoveStaleTempNames(folder);  // ours now: what a crashed copy left inside goes
+    ProjectLock_C lock;  // invariants 2 and 3
+    if ((err = claimForOpen(realName, lock)) != prjErrOk) return nullptr;
     std::unique_ptr<PrjDBSession_V> session = makeSession();
     if (!session || !session->Open(folder)) {
         err = fail(prjErrOpenPrj, session ? session->GetLastError() : std::u16string(u"No database object."));
         return nullptr;
     }
     session_ = std::move(session);
-    lock_ = std::move(lock);
+    prjLock_ = std::move(lock);
     prjName_ = realName;
     prjFolder_ = folder;
     tileFolder_ = JoinPath(folder, prjTileFolderName, true);
@@ -122,12 +78,8 @@ PrjDB_C* PrjWorkspaceMgr_C::OpenPrj(std::u16string_view name, PrjErr& err) {
 
 PrjErr PrjWorkspaceMgr_C::ClosePrj() {
     lastError_.clear();  // each operation starts without an old failure text
-    if (session_ && document_) document_->PrjClosed();
-    if (session_) session_->Close();
-    session_.reset();
-    lock_.Release();
-    prjName_.Empty();
-    prjFolder_.Empty();
+    closeSession();
+    prjLock_.Release();
     tileFolder_.Empty();
     attachFolder_.Empty();
     images_.Clear();
@@ -135,31 +87,14 @@ PrjErr PrjWorkspaceMgr_C::ClosePrj() {
     return prjErrOk;
 }
 
-PrjErr PrjWorkspaceMgr_C::DeletePrj(std::u16string_view name) {
-    lastError_.clear();  // each operation starts without an old failure text
-    const vuWString_C realName = prjFindFolderName(workspace_, name);
-    ProjectLock_C lock;
-    if (!prjName_.IsEmpty() && realName == prjName_) {
-        lock = std::move(lock_);  // the claim stays ours through the close
-        ClosePrj();
-    }
-    if (realName.IsEmpty()) return fail(prjErrNoSuchPrj, name);
-    if (!lock.IsHeld()) {
-        if (const PrjErr err = lockPrj(lock, realName, prjErrDeletePrj); err != prjErrOk) return err;
-    }
-    std::u16string why;
-    if (!DeleteFolder(JoinPath(workspace_, realName, false), why)) return fail(prjErrDeletePrj, why);
-    return prjErrOk;
-}
-
 // --- maps and files --------------------------------------------------------------------------
 
 int PrjWorkspaceMgr_C::ListPrjMaps(std::u16string_view name, FileNameList& list) const {
     list.Clear();
-    const vuWString_C realName = prjFindFolderName(workspace_, name);
+    const vuWString_C realName = FindPrjFolderName(name);
     if (realName.IsEmpty()) return 0;
     const vuWString_C folder = JoinPath(workspace_, realName, true);
-    if (!hasPrjFiles(folder)) return 0;
+    if (!prjHasProjectFiles(folder)) return 0;
     std::unique_ptr<PrjDBSession_V> session = makeSession();
     if (!session || !session->Open(folder)) return 0;
     kwnPrjDB_S* prjDB = session->GetPrjDBHandle();
@@ -235,12 +170,12 @@ vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr
                                               PrjPrompts_V::answerYes;
         if (replace) {
             if (progress) progress->SetStep(deleteOldProjectText);
-            const vuWString_C realName = prjFindFolderName(workspace_, title);
-            if (realName == prjName_) {
-                lock = std::move(lock_);  // the claim stays ours through the close
+            const vuWString_C realName = FindPrjFolderName(title);
+            if (isOpenPrjFolder(realName)) {
+                lock = std::move(prjLock_);  // the claim stays ours through the close
                 ClosePrj();
             }
-            if (lock.IsHeld() || lockPrj(lock, realName, prjErrDeletePrj) == prjErrOk) {
+            if (lock.IsHeld() || lockFolder(lock, workspace_, realName, prjErrDeletePrj) == prjErrOk) {
                 name = realName;
             } else if (prompts_) {
                 prompts_->ShowInfo(vuFormat(u"Can not delete project %s. Files locked by other applications", title));
@@ -260,7 +195,7 @@ vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr
                        vuFormat(u"Every project name from \"%s\" to \"%s%d\" is taken.", title, title, lastImportNumber));
             return vuWString_C();
         }
-        if (const PrjErr locked = lockPrj(lock, name, prjErrCreateFolder); locked != prjErrOk) {
+        if (const PrjErr locked = lockFolder(lock, workspace_, name, prjErrCreateFolder); locked != prjErrOk) {
             err = locked == prjErrPrjInUse ? prjErrCreateFolder : locked;
             return vuWString_C();
         }

@@ -29,11 +29,8 @@
 #include <string_view>
 
 #include "base/files/FileNameList.h"
-#include "base/files/ProjectLock.h"
-#include "base/project/PrjDBSession.h"
-#include "base/project/PrjDocument.h"
 #include "base/vusys/vuWString.h"
-#include "base/workspace/PrjErr.h"
+#include "base/workspace/PrjWorkspaceBase.h"
 
 class vuProgress_C;
 struct kwnMapRec_S;
@@ -42,10 +39,8 @@ namespace handheld {
 
 // The status text while a replaced project goes.
 inline constexpr char16_t deleteOldProjectText[] = u"Delete old project";
-// The folder of the tile pyramids in a project folder.
-inline constexpr char16_t prjTileFolderName[] = u"imagegrid";
 
-class PrjWorkspaceMgr_C {
+class PrjWorkspaceMgr_C final : public PrjWorkspaceBase_C {
 public:
     PrjWorkspaceMgr_C();
     ~PrjWorkspaceMgr_C();  // closes the open project
@@ -56,22 +51,10 @@ public:
     // Stores the program folder, template folder = {program}Template/, and hands the program
     // folder to the system icon pool. No working copies, no clean-up.
     void Init(std::u16string_view programFolder);
-    // As the store's (PrjWorkspaceFolder.h): 11, 2; the old workspace stays then. Removes the
-    // interrupted folder swaps and lock files nobody holds (PrjWorkspaceFolder.h).
-    PrjErr SetWorkspace(std::u16string_view folder);
-    void SetPrompts(PrjPrompts_V* prompts) { prompts_ = prompts; }
-    // Told first whenever the open project closes (its records are about to go): on ClosePrj,
-    // and so before OpenPrj, DeletePrj of the open project and an import that replaces it.
-    void SetDocument(PrjDocument_V* document) { document_ = document; }
-    PrjPrompts_V* GetPrompts() const { return prompts_; }
-    PrjDocument_V* GetDocument() const { return document_; }
-    // Makes the project database objects (PrjDBSession_C unless replaced, as tests do).
-    void SetPrjDBSessionFactory(PrjDBSessionFactory_F factory) { factory_ = std::move(factory); }
-
-    vuWString_C GetWorkspace() const { return workspace_; }
-    vuWString_C GetProgramFolder() const { return programFolder_; }
-    vuWString_C GetPrjName() const { return prjName_; }
-    const vuWString_C& GetTemplateFolder() const { return templateFolder_; }
+    // SetWorkspace (11, 2; the old workspace stays then), the prompts, the database factory and
+    // the document: PrjWorkspaceBase.h. The document is told first whenever the open project
+    // closes: on ClosePrj, and so before OpenPrj, DeletePrj of the open project and an import
+    // that replaces it.
     const vuWString_C& GetPrjFolder() const { return prjFolder_; }
     const vuWString_C& GetTileFolder() const { return tileFolder_; }
     const vuWString_C& GetAttachFolder() const { return attachFolder_; }
@@ -79,8 +62,7 @@ public:
     // --- projects ------------------------------------------------------------------------------
     // One entry per project folder, ascending code-unit order; 0 without a workspace.
     int ListPrjs(FileNameList& list) const;
-    // Compared without case (A to Z).
-    bool PrjExists(std::u16string_view name) const;
+    // PrjExists and FindPrjFolderName compare without case (A to Z): PrjWorkspaceBase.h.
     // Closes the open project, then opens name in place: 14 when there is no such project, no
     // workspace, its header or database is missing (invariant 3) or the database layer refuses
     // it; 22 when another program has it open (invariant 2). The open object, or null (also
@@ -88,10 +70,10 @@ public:
     PrjDB_C* OpenPrj(std::u16string_view name, PrjErr& err);
     // Tells the document (SetDocument), then closes the database and forgets the project;
     // deletes no file. Always 0.
-    PrjErr ClosePrj();
-    // Closes the project first when it is the open one: 16 when there is no such project, 22
-    // when another program has it open, 7 when the folder cannot be deleted.
-    PrjErr DeletePrj(std::u16string_view name);
+    PrjErr ClosePrj() override;
+    // DeletePrj closes the project first when it is the open one: 16 when there is no such
+    // project, 22 when another program has it open, 7 when the folder cannot be deleted
+    // (PrjWorkspaceBase.h).
 
     // --- maps and files of projects --------------------------------------------------------------
     // The ordinary maps of the project name (no global map), in map order: name = map name,
@@ -120,37 +102,18 @@ public:
     vuWString_C ImportPrj(std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress = nullptr);
 
     // --- the open project ----------------------------------------------------------------------
-    bool IsPrjOpen() const { return session_ != nullptr; }
-    PrjDB_C* GetPrjDB() const { return session_ ? session_->GetPrjDB() : nullptr; }
-    kwnPrjDB_S* GetPrjDBHandle() const { return session_ ? session_->GetPrjDBHandle() : nullptr; }
+    // IsPrjOpen, GetPrjDB, GetPrjDBHandle, GetLastErrorText: PrjWorkspaceBase.h.
     // Tile folders of the open project: name = the map file's title, ext its extension.
     const FileNameList& GetImageList() const { return images_; }
     // Attached files: name = full file name.
     const FileNameList& GetAttachList() const { return attachments_; }
 
-    const std::u16string& GetLastErrorText() const { return lastError_; }
-
 private:
-    PrjErr fail(PrjErr code, std::u16string_view why) const;
-    std::unique_ptr<PrjDBSession_V> makeSession() const;
-    // Takes the claim of the workspace's folder realName: 0, 22 when held elsewhere, else other.
-    PrjErr lockPrj(ProjectLock_C& lock, std::u16string_view realName, PrjErr other) const;
-
-    std::unique_ptr<PrjDBSession_V> session_;  // the open project's database; null when none
-    ProjectLock_C lock_;                       // the open project's claim (invariant 2)
-    vuWString_C prjName_;        // the open project's folder name; empty when none
-    vuWString_C prjFolder_;      // {workspace}{name}/; empty when none
+    // The open project's database, claim (invariant 2), name and folder: PrjWorkspaceBase.h.
     vuWString_C tileFolder_;     // {project folder}imagegrid/
     vuWString_C attachFolder_;   // {project folder}attachfile/
-    vuWString_C workspace_;      // ends with "/"; empty until SetWorkspace succeeds
-    vuWString_C programFolder_;  // ends with "/"
-    vuWString_C templateFolder_; // {program}Template/ (no templates are used on the handheld)
     FileNameList images_;        // see GetImageList
     FileNameList attachments_;   // see GetAttachList
-    PrjPrompts_V* prompts_ = nullptr;  // set at start-up; not owned
-    PrjDocument_V* document_ = nullptr;  // set at start-up; not owned
-    PrjDBSessionFactory_F factory_;
-    mutable std::u16string lastError_;
 };
 
 // The program's one manager, built on first use and destroyed at exit.

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "base/archive/ArchiveExtract.h"
+#include "base/files/ProjectLock.h"
 #include "base/project/PrjDBSession.h"
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnObjMaps.h"
@@ -135,6 +136,38 @@ TEST_F(HhWorkspaceTest, ReplaceQuestionOnTheOpenProject) {
     EXPECT_EQ("new", readFile(s.Native("ws/Tour/bwuser.poi")));
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(stagingLeft().empty());
+}
+
+// The open project stays in the workspace it was opened from: after a change of workspace the
+// new one's project of the same name is another project, deleted or replaced under its own
+// claim while the open one stays open.
+TEST_F(HhWorkspaceTest, ANewWorkspacesProjectOfTheSameNameIsAnotherProject) {
+    makeProject(s.Native("ws/Tour"));
+    PrjErr err = -1;
+    mgr.OpenPrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(mgr.GetLastErrorText());
+    makeProject(s.Native("ws2/Tour"));
+    ASSERT_EQ(prjErrOk, mgr.SetWorkspace(s.File("ws2")));
+
+    writeTourZip(s.Native("in/Tour.bwm"));
+    prompts.answer = PrjPrompts_V::answerYes;
+    EXPECT_EQ(u"Tour", mgr.ImportPrj(s.File("in/Tour.bwm"), err).Str());
+    EXPECT_EQ(prjErrOk, err) << vuUtf16ToUtf8(mgr.GetLastErrorText());
+    EXPECT_EQ("new", readFile(s.Native("ws2/Tour/bwuser.poi")));
+    EXPECT_TRUE(mgr.IsPrjOpen()) << "replacing the other workspace's Tour leaves the open one";
+
+    // A second holder of the new workspace's Tour keeps it from being deleted.
+    ProjectLock_C other;
+    std::u16string why;
+    ASSERT_EQ(ProjectLock_C::acquired, other.Acquire(s.File("ws2"), u"Tour", why));
+    EXPECT_EQ(prjErrPrjInUse, mgr.DeletePrj(u"Tour"));
+    EXPECT_TRUE(fs::exists(s.Native("ws2/Tour/bwuser.poi")));
+    other.Release();
+    EXPECT_EQ(prjErrOk, mgr.DeletePrj(u"tour"));
+    EXPECT_FALSE(fs::exists(s.Native("ws2/Tour")));
+    EXPECT_TRUE(mgr.IsPrjOpen());
+    EXPECT_EQ(s.File("ws/Tour/"), mgr.GetPrjFolder().Str());
+    EXPECT_TRUE(fs::exists(s.Native("ws/Tour/bwuser.poi")));
 }
 
 TEST_F(HhWorkspaceTest, EveryNameTakenGivesError2AndLeavesNothing) {
