@@ -264,13 +264,16 @@ void CMainAreaMapWnd::Prepare() {
     if (!view_.HasImage() || client.IsEmpty()) {
         overlay_.clear();
         globalPieces_.clear();
-        composedOk_ = false;
+        composedOk_ = overlayComposed_ = false;
         return;
     }
     std::vector<overlayItem_S> items = view_.BuildOverlay(view_.ClientRectToImageRect(overlayArea(toWx(client))));
-    if (!(items == overlay_)) {
+    // The same items need no new pictures: the last look at them made them all, or asked for
+    // the rest to follow.
+    const bool newItems = !(items == overlay_);
+    if (newItems) {
         overlay_ = std::move(items);
-        composedOk_ = false;
+        overlayComposed_ = false;
     }
     overlayReady_ = overlayUnpainted_ = true;
     if (!view_.IsGlobalMap()) {
@@ -284,7 +287,7 @@ void CMainAreaMapWnd::Prepare() {
         mapTileCache_C& cache = mapTileCache_C::Shared();
         for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, client))
             cache.Get(*raster, t, tileFactory());
-        prepareSprites();
+        if (newItems) prepareSprites();
         return;
     }
     std::vector<piece_S> ready;
@@ -324,7 +327,7 @@ void CMainAreaMapWnd::Prepare() {
                                        });
     if (!samePieces) ++piecesChanged_;
     globalPieces_ = std::move(ready);
-    prepareSprites();
+    if (newItems) prepareSprites();
 }
 
 namespace {
@@ -555,7 +558,8 @@ void CMainAreaMapWnd::PaintInto(wxDC& dc, const wxRect& dirty) {
     }
 }
 
-void CMainAreaMapWnd::paintLayers(wxDC& dc, const wxRect& dirty, const std::vector<overlayItem_S>& items) {
+void CMainAreaMapWnd::paintLayers(wxDC& dc, const wxRect& dirty, const std::vector<overlayItem_S>& items,
+                                  const wxRect* within) {
     const wxColour pane = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(pane));
@@ -563,7 +567,7 @@ void CMainAreaMapWnd::paintLayers(wxDC& dc, const wxRect& dirty, const std::vect
     if (!view_.HasImage()) return;
     if (view_.IsGlobalMap()) paintGlobal(dc, dirty);
     else paintImage(dc, dirty);
-    paintOverlay(dc, items);
+    paintOverlay(dc, items, within);
 }
 
 CMainAreaMapWnd::composedFrom_S CMainAreaMapWnd::composedFromNow() const {
@@ -575,7 +579,7 @@ CMainAreaMapWnd::composedFrom_S CMainAreaMapWnd::composedFromNow() const {
 
 bool CMainAreaMapWnd::paintComposed(wxDC& dc, const wxRect& dirty) {
     const composedFrom_S from = composedFromNow();
-    if (!composedOk_ || !(from == composedFrom_)) {
+    if (!(composedOk_ && overlayComposed_ && from == composedFrom_) && !scrollComposed(from)) {
         composedOk_ = false;
         if (from.width < 1 || from.height < 1) return false;
         if (!composed_.IsOk() || composed_.GetWidth() != from.width || composed_.GetHeight() != from.height)
@@ -586,10 +590,81 @@ bool CMainAreaMapWnd::paintComposed(wxDC& dc, const wxRect& dirty) {
             paintLayers(memory, wxRect(0, 0, from.width, from.height), overlay_);
         }
         composedFrom_ = from;
-        composedOk_ = true;
+        composedItems_ = overlay_;
+        composedOk_ = overlayComposed_ = true;
     }
     wxDCClipper clip(dc, dirty);
     dc.DrawBitmap(composed_, 0, 0, false);
+    return true;
+}
+
+bool CMainAreaMapWnd::itemBounds(const overlayItem_S& it, wxRect& out) const {
+    if (it.what == overlayItem_S::label) {
+        const wxBitmap* sprite = labelSprite(it);
+        if (!sprite) return false;
+        const int d = std::clamp(it.style, 0, 3);
+        out = wxRect(it.at.x + d - spritePad, it.at.y + d - spritePad, sprite->GetWidth(), sprite->GetHeight());
+        return true;
+    }
+    // Icons and the selection marker lie within their size; their pens reach a little beyond.
+    out = wxRect(it.at.x, it.at.y, it.size.width, it.size.height).Inflate(3);
+    return true;
+}
+
+bool CMainAreaMapWnd::scrollComposed(const composedFrom_S& from) {
+    if (!composedOk_ || view_.IsGlobalMap() || !view_.Raster()) return false;
+    composedFrom_S placeOnly = from;
+    placeOnly.state.visible = composedFrom_.state.visible;
+    if (!(placeOnly == composedFrom_)) return false;
+    // The map's display tiles lie in zoomed space: a pan moves them all by the change of the
+    // zoomed point at the client's corner.
+    auto originOf = [](const preparedFor_S& s) {
+        return mapZoomedOrigin(s.visible.CenterX(), s.visible.CenterY(), s.zoom, s.client.Width(), s.client.Height());
+    };
+    const mvPoint_S was = originOf(composedFrom_.state), now = originOf(from.state);
+    const int dx = was.x - now.x, dy = was.y - now.y;  // what lay at x lies at x + dx now
+    const int w = from.width, h = from.height;
+    if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
+    const wxRect kept = wxRect(0, 0, w, h).Intersect(wxRect(dx, dy, w, h));
+    // The part still in view is the old picture moved when every item that reaches into it
+    // moved by the same amount, and the same items reach into it, in the same order. (Above
+    // or below 100 % the items' places can round otherwise than the tiles'.)
+    for (overlayItem_S& it : composedItems_) it.at = {it.at.x + dx, it.at.y + dy};
+    auto reaching = [&](const std::vector<overlayItem_S>& items, std::vector<const overlayItem_S*>& out) {
+        for (const overlayItem_S& it : items) {
+            wxRect r;
+            if (!itemBounds(it, r)) return false;
+            if (r.Intersects(kept)) out.push_back(&it);
+        }
+        return true;
+    };
+    std::vector<const overlayItem_S*> before, after;
+    if (!reaching(composedItems_, before) || !reaching(overlay_, after) || before.size() != after.size()) return false;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (!(*before[i] == *after[i])) return false;
+
+    if (!composedSpare_.IsOk() || composedSpare_.GetWidth() != w || composedSpare_.GetHeight() != h)
+        composedSpare_ = wxBitmap(w, h, 24);
+    if (!composedSpare_.IsOk()) return false;
+    {
+        wxMemoryDC memory(composedSpare_);
+        memory.DrawBitmap(composed_, dx, dy, false);
+        // What came into view: a band across the whole height and one along the kept part.
+        const wxRect bands[2] = {
+            dx > 0 ? wxRect(0, 0, dx, h) : wxRect(w + dx, 0, -dx, h),
+            dy > 0 ? wxRect(kept.x, 0, kept.width, dy) : wxRect(kept.x, h + dy, kept.width, -dy),
+        };
+        for (const wxRect& band : bands) {
+            if (band.IsEmpty()) continue;
+            wxDCClipper clip(memory, band);
+            paintLayers(memory, band, overlay_, &band);
+        }
+    }
+    std::swap(composed_, composedSpare_);
+    ++scrolledPictures_;
+    composedFrom_ = from;
+    composedItems_ = overlay_;
+    overlayComposed_ = true;
     return true;
 }
 
@@ -625,9 +700,10 @@ mvRect_S CMainAreaMapWnd::overlayArea(const wxRect& r) {
     return {r.x - 40, r.y - 40, r.x + r.width + 40, r.y + r.height + 40};
 }
 
-void CMainAreaMapWnd::paintOverlay(wxDC& dc, const std::vector<overlayItem_S>& items) {
+void CMainAreaMapWnd::paintOverlay(wxDC& dc, const std::vector<overlayItem_S>& items, const wxRect* within) {
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     for (const overlayItem_S& it : items) {
+        if (wxRect r; within && itemBounds(it, r) && !r.Intersects(*within)) continue;
         switch (it.what) {
             case overlayItem_S::label: drawLabel(dc, it); break;
             case overlayItem_S::icon: drawIcon(dc, it); break;

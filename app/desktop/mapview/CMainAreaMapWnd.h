@@ -43,6 +43,8 @@ public:
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Labels drawn ahead (the benchmark and tests).
     size_t LabelSpriteCount() const { return labelSpriteCount_; }
+    // Paints after a pan that moved the picture instead of composing it again (tests).
+    size_t ScrolledPictureCount() const { return scrolledPictures_; }
 
 private:
     class host_C;
@@ -60,14 +62,18 @@ private:
     void onUpdateUI(wxUpdateUIEvent&);
     void onShow(wxShowEvent&);
 
-    // Everything but the zoom band: the pane, the map and the overlay items.
-    void paintLayers(wxDC& dc, const wxRect& dirty, const std::vector<overlayItem_S>& items);
+    // Everything but the zoom band: the pane, the map and the overlay items (with within, only
+    // those that may reach into it).
+    void paintLayers(wxDC& dc, const wxRect& dirty, const std::vector<overlayItem_S>& items,
+                     const wxRect* within = nullptr);
     // Draws the composed picture when it shows what this paint must show, composing it first
     // when what it shows changed; false when it cannot stand in for the layers.
     bool paintComposed(wxDC& dc, const wxRect& dirty);
     void paintImage(wxDC& dc, const wxRect& dirty);
     void paintGlobal(wxDC& dc, const wxRect& dirty);
-    void paintOverlay(wxDC& dc, const std::vector<overlayItem_S>& items);
+    void paintOverlay(wxDC& dc, const std::vector<overlayItem_S>& items, const wxRect* within = nullptr);
+    // The client pixels an item draws on; false when not known (a label without its picture).
+    bool itemBounds(const overlayItem_S& item, wxRect& out) const;
     void drawLabel(wxDC& dc, const overlayItem_S& item);
     void drawIcon(wxDC& dc, const overlayItem_S& item);
     void updateCursor();
@@ -103,8 +109,8 @@ private:
     // The whole client area composed in memory (pane, map, overlay) and drawn with one copy
     // while what it shows stays the same: one copy of the whole area costs far less on the
     // screen than one per label and marker. What it was composed from: the view state, the
-    // map's image or the global map's pieces, the overlay items (overlay_) and the pictures
-    // made for them; any change composes it again at the next paint.
+    // map's image or the global map's pieces, the overlay items and the pictures made for
+    // them; any change composes it again at the next paint.
     struct composedFrom_S {
         preparedFor_S state;
         int width = 0, height = 0;
@@ -115,9 +121,16 @@ private:
         friend bool operator==(const composedFrom_S&, const composedFrom_S&) = default;
     };
     composedFrom_S composedFromNow() const;
+    // After a pan: the composed picture moved by the pan and only what came into view drawn,
+    // when everything still in view moved with the map; false when it did not.
+    bool scrollComposed(const composedFrom_S& from);
     wxBitmap composed_;
+    wxBitmap composedSpare_;                     // the next picture of a pan
     composedFrom_S composedFrom_;
-    bool composedOk_ = false;
+    std::vector<overlayItem_S> composedItems_;   // the items composed_ shows
+    bool composedOk_ = false;                    // composed_ shows composedFrom_ and composedItems_
+    bool overlayComposed_ = false;               // overlay_ is composedItems_
+    size_t scrolledPictures_ = 0;
     uint64_t piecesChanged_ = 0;
     uint64_t picturesMade_ = 0;
     static mvRect_S overlayArea(const wxRect& r);

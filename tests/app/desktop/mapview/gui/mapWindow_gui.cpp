@@ -396,6 +396,52 @@ TEST_F(MapWindow, APaintAfterAChangeShowsItAsAFreshWindowDoes) {
     }
 }
 
+// After a pan the window moves the picture it had and draws only what came into view, when
+// everything still in view moved with the map; at any zoom the result is what a fresh window
+// shows there, to the pixel.
+TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
+    imgImage_C img;  // a picture that differs everywhere: a tile drawn one pixel off shows
+    ASSERT_TRUE(img.Create(800, 600));
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) img.SetPixel(x, y, imgRgb_S{uint8_t(x * 3), uint8_t(y * 5), uint8_t((x ^ y) * 7)});
+    wnd->View().SetRaster(mapRaster_C::FromImage(std::move(img)));
+    const char16_t* names[] = {u"Harbour master", u"Fish & Chips", u"Quay 12", u"Lighthouse", u"W"};
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(kwnNewPoi(prj.db.get(), names[i % 5], type, map, {10 + (i % 8) * 97, 12 + (i / 8) * 113}, {}));
+    struct case_S {
+        int zoom;
+        bool scrolls;  // the pan steps move the picture (at 100 % nothing rounds otherwise)
+    } const cases[] = {{100, true}, {75, false}, {150, false}, {200, false}};
+    for (const case_S& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        CMainAreaMapWnd* w = secondWindow();
+        w->View().SetZoom(c.zoom);
+        w->Refresh();
+        painted(w);
+        const mvPoint_S steps[] = {{-17, 0}, {0, 13}, {23, -9}, {-5, -31}, {140, 0}};
+        mvPoint_S at{200, 150};
+        mouse(wxEVT_LEFT_DOWN, at.x, at.y, w);
+        const size_t scrolledBefore = w->ScrolledPictureCount();
+        for (const mvPoint_S& step : steps) {
+            at = {at.x + step.x, at.y + step.y};
+            mouse(wxEVT_MOTION, at.x, at.y, w);
+            const wxImage panned = painted(w);
+            CMainAreaMapWnd* fresh = secondWindow();
+            fresh->View().SetZoom(c.zoom);
+            fresh->View().SetVisibleRect(w->View().GetVisibleRect());
+            fresh->Refresh();
+            EXPECT_EQ(0, differingPixels(panned, painted(fresh))) << "after the step " << step.x << ", " << step.y;
+            fresh->Destroy();
+        }
+        mouse(wxEVT_LEFT_UP, at.x, at.y, w);
+        if (c.scrolls) {
+            // The long last step brings in POIs that lay too far out to be drawn before.
+            EXPECT_EQ(scrolledBefore + std::size(steps) - 1, w->ScrolledPictureCount()) << "the short steps move it";
+        }
+        w->Destroy();
+    }
+}
+
 TEST_F(MapWindow, ContextMenuSelectsWhatIsUnderThePointer) {
     kwnPoiRec_S* poi = wnd->View().AddPOI(type, u"Quay", {120, 60});
     wnd->View().OnContextMenu({123, 62});
