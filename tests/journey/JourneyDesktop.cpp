@@ -472,10 +472,11 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
         scripts.ExpectAllDone("Calibration Point");
     }
     EXPECT_EQ(3, view->GetCalibPointCount());
-    EXPECT_EQ((std::vector<treeRow_S>{{projectName, treeImageProject}, {"Harbour", treeImageCalibrated}}),
-              treeRows())
-        << "the map's picture in the tree turns calibrated";
+    EXPECT_EQ(openedTree(), treeRows())
+        << "the map's picture in the tree turns calibrated, and the global map shows at once";
     EXPECT_EQ(1, view->GetMapRec()->fBeCal);
+    EXPECT_EQ(view, mapView()) << "the calibrated map stays shown";
+    EXPECT_TRUE(view->Window()->IsShownOnScreen());
     journey::step("Step 4. A POI type with one field of every field type: Add New Type in");
     // Step 4. A POI type with one field of every field type: Add New Type in the POI Type pane
     // and its name typed; then Add New Type Field in the Properties pane, once a field type.
