@@ -255,16 +255,29 @@ bool CRegEntry::SetString(std::u16string_view text) {
     return !owner_ || owner_->writeValue(*this);
 }
 
-uint32_t CRegEntry::GetNumber() const {
-    if (type_ == typeNumber) return number_;
-    if (type_ != typeText) return 0;
-    uint64_t value = 0;
-    for (char16_t c : text_.Str()) {
-        if (c < u'0' || c > u'9') break;
-        value = value * 10 + static_cast<uint64_t>(c - u'0');
-        if (value > UINT32_MAX) return UINT32_MAX;
+int64_t CRegEntry::GetNumber(int64_t def, int64_t lo, int64_t hi) const {
+    const auto inRange = [&](int64_t v) { return v >= lo && v <= hi ? v : def; };
+    if (!hasValue_) return def;
+    if (type_ == typeNumber) return inRange(number_);
+    if (type_ != typeText) return def;
+    const std::u16string& text = text_.Str();
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    size_t at = 0, end = text.size();
+    while (at < end && blank(text[at])) ++at;
+    while (end > at && blank(text[end - 1])) --end;
+    bool negative = false;
+    if (at < end && (text[at] == u'+' || text[at] == u'-')) negative = text[at++] == u'-';
+    if (at == end) return def;
+    // Past 2^62 the digits only say "too large": every range asked for lies within it.
+    constexpr uint64_t cap = uint64_t(1) << 62;
+    uint64_t magnitude = 0;
+    for (; at < end; ++at) {
+        const char16_t c = text[at];
+        if (c < u'0' || c > u'9') return def;
+        magnitude = magnitude > cap / 10 ? cap : std::min(cap, magnitude * 10 + static_cast<uint64_t>(c - u'0'));
     }
-    return static_cast<uint32_t>(value);
+    const int64_t value = static_cast<int64_t>(magnitude);
+    return inRange(negative ? -value : value);
 }
 
 bool CRegEntry::SetNumber(uint32_t value) {

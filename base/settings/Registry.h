@@ -59,8 +59,14 @@ public:
     // with NUL, the file not written); the entry then still holds the value. CR and LF in a
     // text are stored and read back as they were.
     bool SetString(std::u16string_view text);
-    // A number value, or the leading decimal digits of a text value; 0 without a value.
-    uint32_t GetNumber() const;
+    // The value as a whole number from lo to hi (both within 62 bits either side of 0): a number
+    // value, or a text of decimal digits with an optional sign ("+" or "-") before them and
+    // optional blanks (space, tab) around them. def when there is no value, when the text is
+    // anything else (empty, hexadecimal, other characters after the digits) or when the number
+    // lies outside lo to hi: a setting mistyped by hand reads as the default, never as 0.
+    int64_t GetNumber(int64_t def, int64_t lo = 0, int64_t hi = UINT32_MAX) const;
+    // GetNumber(0): a 32-bit number, 0 without one.
+    uint32_t GetNumber() const { return static_cast<uint32_t>(GetNumber(0)); }
     bool SetNumber(uint32_t value);
 
 private:

@@ -1,5 +1,7 @@
 #include "app/desktop/logic/DesktopSettings.h"
 
+#include <cstdint>
+
 vuWString_C GetWorkspaceLocation() {
     CRegistry reg;
     if (!reg.Open(kOptionsRegistryKey)) return vuWString_C();
@@ -12,14 +14,7 @@ bool SetWorkspaceLocation(std::u16string_view folder) {
 }
 
 bool RegEntryToBool(CRegEntry& entry) {
-    if (!entry.HasValue()) return false;
-    const std::u16string& text = entry.GetString().Str();
-    size_t at = 0;
-    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t')) ++at;
-    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) ++at;
-    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at)
-        if (text[at] != u'0') return true;
-    return false;
+    return entry.GetNumber(0, INT32_MIN, UINT32_MAX) != 0;
 }
 
 namespace {

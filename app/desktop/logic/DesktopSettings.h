@@ -19,8 +19,9 @@ vuWString_C GetWorkspaceLocation();
 // Writes it, making the key when missing. False when it could not be written.
 bool SetWorkspaceLocation(std::u16string_view folder);
 
-// A stored option as a flag: the value's text read as a decimal integer (an optional sign,
-// then digits; anything else reads as 0), true when it is not 0. No value gives false.
+// A stored option as a flag: the value read as a decimal integer of 32 bits, signed or not
+// (CRegEntry::GetNumber), true when it is not 0. No value, or a text that is no such number,
+// gives false.
 bool RegEntryToBool(CRegEntry& entry);
 
 

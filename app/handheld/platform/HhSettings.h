@@ -26,7 +26,7 @@ public:
     static vuWString_C ReadRegString(std::u16string_view name);
     static bool WriteRegString(std::u16string_view name, std::u16string_view text);
     // True when the value is present and not zero, false when present and zero, def when
-    // missing or not a number.
+    // missing or not a 32-bit number (CRegEntry::GetNumber).
     static bool ReadRegDword(std::u16string_view name, bool def);
     static bool WriteRegDword(std::u16string_view name, uint32_t value);
 };

@@ -299,3 +299,56 @@ TEST_F(RegistryTest, AWriteOverAnUnchangeableEntrySticks) {
     EXPECT_EQ(std::string::npos, saved.str().find("!Language")) << saved.str();
     EXPECT_NE(std::string::npos, saved.str().find("\nLanguage=DE\n")) << saved.str();
 }
+
+// One reader of numbers for both programs: what reads as a number, and what reads as the default.
+TEST(RegEntryNumber, TextsReadAsANumberOrTheDefault) {
+    constexpr int64_t def = 42, none = def;
+    struct numberCase {
+        const char16_t* stored;  // null: no value
+        int64_t unsignedValue;   // GetNumber(def): 0 to 2^32-1
+        int64_t signedValue;     // GetNumber(def, INT32_MIN, UINT32_MAX), as the desktop's flags read
+        const char* why;
+    };
+    for (const numberCase& c : {
+             numberCase{nullptr, none, none, "no value"},
+             numberCase{u"", none, none, "empty"},
+             numberCase{u" \t ", none, none, "blanks only"},
+             numberCase{u"7", 7, 7, "digits"},
+             numberCase{u"0", 0, 0, "zero is a number, not the default"},
+             numberCase{u" \t12", 12, 12, "leading blanks"},
+             numberCase{u"12  ", 12, 12, "trailing blanks"},
+             numberCase{u"+3", 3, 3, "plus sign"},
+             numberCase{u"-1", none, -1, "minus sign: outside 0 and up"},
+             numberCase{u"-0", 0, 0, "minus zero"},
+             numberCase{u"-", none, none, "a sign alone"},
+             numberCase{u"- 1", none, none, "a blank after the sign"},
+             numberCase{u"0x1A", none, none, "no hexadecimal: the store writes decimal"},
+             numberCase{u"1abc", none, none, "trailing junk"},
+             numberCase{u"1 2", none, none, "a blank between digits"},
+             numberCase{u"1.5", none, none, "no fraction"},
+             numberCase{u"off", none, none, "a word"},
+             numberCase{u"4294967295", 4294967295, 4294967295, "largest 32-bit value"},
+             numberCase{u"4294967296", none, none, "one past 32 bits"},
+             numberCase{u"-2147483648", none, INT32_MIN, "smallest signed 32-bit value"},
+             numberCase{u"-2147483649", none, none, "one below it"},
+             numberCase{u"99999999999999999999999999", none, none, "past 64 bits"},
+             numberCase{u"-99999999999999999999999999", none, none, "past 64 bits below 0"},
+             numberCase{u"000000000000000000000001", 1, 1, "leading zeros are no overflow"},
+             numberCase{u"\u0661", none, none, "a digit of another script"},
+         }) {
+        SCOPED_TRACE(c.why);
+        CRegEntry entry(nullptr, u"Probe");
+        if (c.stored) {
+            ASSERT_TRUE(entry.SetString(c.stored));
+        }
+        EXPECT_EQ(c.unsignedValue, entry.GetNumber(def));
+        EXPECT_EQ(c.signedValue, entry.GetNumber(def, INT32_MIN, UINT32_MAX));
+        EXPECT_EQ(c.unsignedValue == def ? 0u : static_cast<uint32_t>(c.unsignedValue), entry.GetNumber())
+            << "without a default: 0";
+    }
+    // A number value stored as one is held to the range too.
+    CRegEntry number(nullptr, u"Probe");
+    ASSERT_TRUE(number.SetNumber(4000000000u));
+    EXPECT_EQ(4000000000, number.GetNumber(def));
+    EXPECT_EQ(def, number.GetNumber(def, 0, INT32_MAX));
+}
