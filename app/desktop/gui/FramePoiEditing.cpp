@@ -64,6 +64,14 @@ void framePoiEditing_C::Unplace() {
     properties_ = nullptr;
 }
 
+void framePoiEditing_C::ProjectIconsChanged() {
+    icons_.Rebuild();
+    typeTreePaneWnd_C* tree = types_ ? types_->Content() : nullptr;
+    if (!tree) return;
+    tree->Tree()->RefreshIcons();
+    tree->Model().ShowProperties();
+}
+
 wxBitmap framePoiEditing_C::Picture(const std::u16string& name) {
     if (name.empty()) return wxNullBitmap;
     for (int level = 0; level < ratingLevels; ++level) {

@@ -36,6 +36,9 @@ public:
 
     poiEditing_C& Editing() { return editing_; }
     IconImageList_C& ProjectIcons() { return icons_; }
+    // The project's icons changed (the Icon Manager): their pictures read again, the type tree's
+    // items show them and the selected type's page is shown again with the new icon names.
+    void ProjectIconsChanged();
     // A picture of the grid: a rating picture by its file name, else a project icon by its name;
     // none for the empty name.
     wxBitmap Picture(const std::u16string& name);

@@ -5,9 +5,7 @@
 #include <wx/log.h>
 
 #include "app/common/wxgui/wxPrompts.h"
-#include "app/desktop/icons/CIconMgrDlg.h"
 #include "app/desktop/icons/IconImageList.h"
-#include "app/desktop/gui/FramePoiEditing.h"
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -117,8 +115,7 @@ void CLomzoApp::runStartupAction(const StartupAction_S& action) {
 
 void CLomzoApp::showIconManager(bool importFirst) {
     if (exiting_ || !frame_ || !doc_) return;
-    if (!frame_->PoiEditing()) return;
-    CIconMgrDlg(frame_, *doc_, *systemIcons_, frame_->PoiEditing()->ProjectIcons(), importFirst).ShowModal();
+    frame_->ShowIconManager(*systemIcons_, importFirst);
 }
 
 int CLomzoApp::OnExit() {

@@ -23,6 +23,7 @@
 #include "app/desktop/gui/ProgressWnd.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/gui/StatusBar.h"
+#include "app/desktop/icons/CIconMgrDlg.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/logic/DesktopCommands.h"
 #include "app/desktop/logic/DocCommandTarget.h"
@@ -507,6 +508,18 @@ void CMainFrame::SetZoomSliderPos(int zoom) { statusBar_->SetSliderPos(SliderPos
 
 void CMainFrame::LoadPropertyStore(objPropertyStore_V* /*store*/) {
     if (auto* pane = dynamic_cast<PropertiesPane_V*>(panes_[paneProperties])) pane->LoadPropertyStore();
+}
+
+void CMainFrame::ShowIconManager(IconImageList_C& systemIcons, bool importFirst) {
+    if (!doc_ || !poi_) return;
+    CIconMgrDlg dlg(this, *doc_, systemIcons, poi_->ProjectIcons(), importFirst);
+    dlg.Model().SetProjectIconsChanged([this] { ProjectIconsChanged(); });
+    dlg.ShowModal();
+}
+
+void CMainFrame::ProjectIconsChanged() {
+    if (poi_) poi_->ProjectIconsChanged();
+    if (auto* list = static_cast<CSearchFilterDlg*>(panes_[panePOIList])->List()) list->Refresh();
 }
 
 void CMainFrame::ShowPropertyPane() { BringPaneIntoView(paneProperties); }

@@ -29,6 +29,7 @@ class CMyStatusBar;
 class CProgressWnd;
 class DesktopDialogs_V;
 class framePoiEditing_C;
+class IconImageList_C;
 class objPropertyStore_V;
 class prjCmdObj_C;
 class wxAuiNotebook;
@@ -86,6 +87,12 @@ public:
     // The Properties and POI Type panes' joint with the POI dialogs, and the project's icons;
     // none in a frame without a document.
     framePoiEditing_C* PoiEditing() const { return poi_.get(); }
+    // The Icon Manager over the frame (importFirst: the Import Icons command). Whenever it
+    // changes the project's icons, the panes that show them show them again (ProjectIconsChanged).
+    void ShowIconManager(IconImageList_C& systemIcons, bool importFirst);
+    // The type tree, the shown type's page and the POI list's type column with the project's
+    // icons as they are now.
+    void ProjectIconsChanged();
 
     // --- panes and bars --------------------------------------------------------------------------
     wxAuiManager& GetAuiManager() { return aui_; }

@@ -361,6 +361,20 @@ void CLomzoDoc::ActivateMapWnd(DocMapView_V* view) {
     zoomChanged();
 }
 
+DocMapView_V* CLomzoDoc::OpenGlobalMapWnd() {
+    if (globalView_) return globalView_;
+    kwnPrjDB_S* prjDB = mgr_.GetPrjDBHandle();
+    kwnMapRec_S* global = prjDB && prjDB->db ? kwnFindGlobalMap(prjDB) : nullptr;
+    if (!global || global->fBeCal != 1) return nullptr;
+    DocMapView_V* shown = active_;
+    DocMapView_V* view = OpenMapWnd(global, false);
+    if (shown) {
+        ActivateMapWnd(shown);
+        panes_.ProjectTree().SelectProjectTreeItem(shown);
+    }
+    return view;
+}
+
 void CLomzoDoc::OpenPrjMapWnds() {
     panes_.ProjectTree().ResetProjectTree(title_.Str());
     panes_.TypeTree().InitTypeTree();

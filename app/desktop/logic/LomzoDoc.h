@@ -105,6 +105,11 @@ public:
     DocMapView_V* GetGlobalMapWnd() const { return globalView_; }
     DocMapView_V* OpenMapWnd(kwnMapRec_S* map, bool activate);
     void ActivateMapWnd(DocMapView_V* view);
+    // After the first calibration of a map of the project: the global map, calibrated now, gets
+    // its view as when the project is opened again (first in the tree); the map shown stays
+    // shown and selected. The view, the one it had already, or null when the global map is not
+    // calibrated (or there is no project).
+    DocMapView_V* OpenGlobalMapWnd();
     void CloseAllMapWnds();
     void OpenPrjMapWnds();
 

@@ -27,6 +27,7 @@ public:
         return std::u16string(doc_.Manager().GetMapImagePath(map->fFile).Str());
     }
     DocPanes_C& Panes() override { return doc_.Panes(); }
+    void OpenGlobalMapView() override { doc_.OpenGlobalMapWnd(); }
     std::vector<AreaMapWnd_V*> GetMapViews() override {
         return factory_ ? factory_->Models() : std::vector<AreaMapWnd_V*>{};
     }

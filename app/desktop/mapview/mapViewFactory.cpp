@@ -36,8 +36,10 @@ void docMapView_C::CreateGlobalImage() {
     w_->Refresh();
 }
 
+// Only the shown view fills the Properties pane: a hidden one would replace the shown view's
+// page with its own selection (or empty it).
 void docMapView_C::OnUpdate(int) {
-    View().ShowSelObjProperties();
+    if (w_->IsShown()) View().ShowSelObjProperties();
     w_->Refresh();
 }
 

@@ -53,9 +53,14 @@ int CPOITypeTreeCtrl::NodeOf(const wxTreeItemId& item) const {
     return d ? d->node : -1;
 }
 
+int CPOITypeTreeCtrl::imageOf(int node) const {
+    const typeNode_S& n = model_.Node(node);
+    return icons_ && (n.type || !n.icon.empty()) ? icons_(n.icon) : -1;
+}
+
 void CPOITypeTreeCtrl::addItems(const wxTreeItemId& parent, int node) {
     const typeNode_S& n = model_.Node(node);
-    const int image = icons_ && (n.type || !n.icon.empty()) ? icons_(n.icon) : -1;
+    const int image = imageOf(node);
     const wxTreeItemId item = AppendItem(parent, vuToWxString(n.text), image, image, new nodeData_C(node));
     items_[static_cast<size_t>(node)] = item;
     for (int child : n.children) addItems(item, child);
@@ -76,6 +81,15 @@ void CPOITypeTreeCtrl::Rebuild() {
     }
     Thaw();
     rebuilding_ = false;
+}
+
+void CPOITypeTreeCtrl::RefreshIcons() {
+    for (size_t node = 0; node < items_.size(); ++node) {
+        if (!items_[node].IsOk()) continue;
+        const int image = imageOf(static_cast<int>(node));
+        SetItemImage(items_[node], image);
+        SetItemImage(items_[node], image, wxTreeItemIcon_Selected);
+    }
 }
 
 void CPOITypeTreeCtrl::EditSelectedLabel() {

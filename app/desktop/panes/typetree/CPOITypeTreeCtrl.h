@@ -36,6 +36,9 @@ public:
     int NodeOf(const wxTreeItemId& item) const;
     // Builds the items from the model's nodes and selects the model's selection.
     void Rebuild();
+    // Every item's picture looked up again (the project's icons changed); the items, their
+    // expansion and the selection stay.
+    void RefreshIcons();
     // Starts editing the selected item's label.
     void EditSelectedLabel();
     // The focus shows the selected type's page (the Add POI dialog adds its own step).
@@ -49,6 +52,7 @@ private:
     void onEndLabel(wxTreeEvent& e);
     void onSetFocus(wxFocusEvent& e);
     void addItems(const wxTreeItemId& parent, int node);
+    int imageOf(int node) const;
 
     typeTreeModel_C& model_;
     iconIndex_F icons_;

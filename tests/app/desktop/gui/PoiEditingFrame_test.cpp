@@ -5,11 +5,15 @@
 // the grid reaches the project's database file.
 #include <gtest/gtest.h>
 
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "app/desktop/gui/FramePoiEditing.h"
+#include "app/desktop/icons/CIconMgrDlg.h"
+#include "app/desktop/icons/IconImageList.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/mapview/DesktopMapViews.h"
 #include "app/desktop/mapview/mapViewFactory.h"
@@ -22,6 +26,7 @@
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
+#include "base/workspace/IconMgr.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
 #include "tests/base/imaging/imgTestPictures.h"
 #include "tests/support/dbSnapshot.h"
@@ -29,6 +34,23 @@
 namespace {
 
 using prjtest::u8;
+
+// Instead of showing a modal dialog, runs a script on it and ends it with Cancel.
+class modalScript_C : public wxModalDialogHook {
+public:
+    explicit modalScript_C(std::function<void(wxDialog&)> script) : script_(std::move(script)) { Register(); }
+    ~modalScript_C() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        ++shown;
+        script_(*dialog);
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    int shown = 0;
+
+private:
+    std::function<void(wxDialog&)> script_;
+};
 
 // The events a step queued (refills after a commit, the list's fill) run.
 void settle() {
@@ -194,6 +216,25 @@ TEST_F(PoiEditingFrameTest, APoiClickedOnTheMapFillsThePaneAndAnEditReachesTheFi
     EXPECT_EQ("Quay steps", listCell(0, "POI Name"));
 }
 
+// A refresh of every view (after a field edit) leaves the shown POI's page in the pane: a hidden
+// view with nothing selected does not empty it.
+TEST_F(PoiEditingFrameTest, ARefreshOfAllViewsKeepsTheShownPoisPage) {
+    const wxPoint middle(mapWindow->GetClientSize().x / 2, mapWindow->GetClientSize().y / 2);
+    ASSERT_NO_FATAL_FAILURE(addPoi(middle, "Quay"));
+    DocMapView_V* harbour = doc.GetActiveMapWnd();
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(t.w("src/Pier.png"), testPicture(400, 300).View(), imgFormat_E::Png, error)) << u8(error);
+    doc.InsertMapFiles({vuWString_C(t.w("src/Pier.png"))});
+    doc.ActivateMapWnd(harbour);
+    settle();
+    click(middle);
+    ASSERT_EQ("Quay", shown("Name"));
+
+    doc.UpdateAllViews(0);
+    settle();
+    EXPECT_EQ("Quay", shown("Name")) << "the hidden Pier view leaves the page alone";
+}
+
 TEST_F(PoiEditingFrameTest, AnOpenedProjectShowsItsTypesAndAClosedOneNone) {
     kwnTypeRec_S* generic = types()->Model().GetSelectedType();
     ASSERT_TRUE(generic);
@@ -212,6 +253,54 @@ TEST_F(PoiEditingFrameTest, AnOpenedProjectShowsItsTypesAndAClosedOneNone) {
     const wxTreeItemId root = tree->GetFirstChild(tree->GetRootItem(), cookie);
     EXPECT_EQ("Generic Type", tree->GetItemText(root));
     EXPECT_EQ("Ferry", tree->GetItemText(tree->GetFirstChild(root, cookie)));
+}
+
+TEST_F(PoiEditingFrameTest, IconsAddedInTheIconManagerShowInTheTypeTreeAndTheTypesPage) {
+    // Two pictures in the program's pool; the root type names one the project does not have yet.
+    std::u16string error;
+    t.write("prog/icon/.keep", "");
+    std::filesystem::remove(t.p("prog/icon/.keep"));
+    for (const char* name : {"Bus", "Tram"})
+        ASSERT_TRUE(imgSaveFile(t.w(std::string("prog/icon/") + name + ".png"), testPicture(16, 16).View(),
+                                imgFormat_E::Png, error))
+            << u8(error);
+    IconImageList_C systemIcons(SystemPoolIconMgr::GetInstance());
+    IconImageList_C& projectIcons = frame->PoiEditing()->ProjectIcons();
+    typeTreeModel_C& model = types()->Model();
+    ASSERT_TRUE(model.SetTypeIcon(model.GetSelectedType(), u"Bus"));
+    model.ShowProperties();
+    wxTreeCtrl* tree = types()->Tree();
+    const wxTreeItemId generic = tree->GetSelection();
+    ASSERT_TRUE(generic.IsOk());
+    EXPECT_EQ(projectIcons.GetDefaultIndex(), tree->GetItemImage(generic)) << "not in the project yet";
+    auto iconChoices = [this] {
+        wxPGProperty* icon = grid()->GetPropertyByLabel("Icon");
+        return icon ? icon->GetChoices().GetLabels() : wxArrayString();
+    };
+    ASSERT_EQ(wxNOT_FOUND, iconChoices().Index("Tram"));
+
+    // Tool > Icon Manager: both pool icons selected, "<", Close.
+    modalScript_C manager([](wxDialog& d) {
+        auto* dlg = dynamic_cast<CIconMgrDlg*>(&d);
+        ASSERT_TRUE(dlg);
+        for (long row = 0; row < dlg->PoolList()->GetItemCount(); ++row)
+            dlg->PoolList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        dlg->UpdateButtons();
+        wxCommandEvent add(wxEVT_BUTTON, CIconMgrDlg::idAddToProject);
+        add.SetEventObject(dlg->FindWindow(CIconMgrDlg::idAddToProject));
+        dlg->ProcessWindowEvent(add);
+        EXPECT_EQ(2, dlg->ProjectList()->GetItemCount());
+    });
+    frame->ShowIconManager(systemIcons, false);
+    settle();
+    ASSERT_EQ(1, manager.shown);
+
+    // The type's picture is the project's Bus now, and its page offers the new icon.
+    EXPECT_NE(projectIcons.GetDefaultIndex(), projectIcons.GetIndex(u"Bus"));
+    EXPECT_EQ(projectIcons.GetIndex(u"Bus"), tree->GetItemImage(generic));
+    EXPECT_EQ(generic, tree->GetSelection()) << "the tree keeps its items";
+    EXPECT_NE(wxNOT_FOUND, iconChoices().Index("Tram")) << "the type's page is shown again";
+    EXPECT_TRUE(doc.IsModified());
 }
 
 }  // namespace

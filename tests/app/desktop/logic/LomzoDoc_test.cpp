@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/desktop/logic/DesktopCommandIds.h"
+#include "base/projectdb/kwnObjMaps.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/workspace/ProjectArchive.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
@@ -129,6 +130,33 @@ TEST_F(docTest, OpenShowsTheMapsInOrderAndIsNotModified) {
     EXPECT_FALSE(views.views[1]->HasImage()) << "the others load when first shown";
     EXPECT_FALSE(doc.IsModified());
     for (const auto& v : views.views) EXPECT_EQ(v.get(), doc.FindMapView(v->GetMapRec()));
+}
+
+// The first calibrated map of a project: the global map's view opens at once, as the project
+// opened again shows it, and the calibrated map stays shown.
+TEST_F(docTest, TheFirstCalibrationOpensTheGlobalMapAsAReopenedProjectShowsIt) {
+    makeProjectWithMaps(u"Tour", {"A", "B"});
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    DocMapView_V* a = doc.GetActiveMapWnd();
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ(nullptr, doc.OpenGlobalMapWnd()) << "no calibrated map yet";
+    EXPECT_EQ((titles{u"A", u"B"}), tree.items);
+
+    ASSERT_TRUE(kwnSetMapExtent(a->GetMapRec(), kwnMapExtent_S(120, 22, 120, 23, 121, 23, 121, 22)));
+    DocMapView_V* global = doc.OpenGlobalMapWnd();
+    ASSERT_NE(nullptr, global);
+    EXPECT_EQ(global, doc.GetGlobalMapWnd());
+    EXPECT_EQ((titles{u"Global Map", u"A", u"B"}), tree.items);
+    EXPECT_EQ(a, doc.GetActiveMapWnd()) << "the calibrated map stays shown";
+    EXPECT_EQ(a, views.shown);
+    EXPECT_EQ(global, doc.OpenGlobalMapWnd()) << "one view only";
+    EXPECT_EQ(3u, views.views.size());
+
+    // What the project shows when opened again.
+    const std::vector<std::u16string> now = tree.items;
+    ASSERT_TRUE(doc.SavePrj());
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    EXPECT_EQ(now, tree.items);
 }
 
 // A new project made from a template with maps shows them at once, as when it is opened.
