@@ -65,7 +65,8 @@ namespace {
 namespace fs = std::filesystem;
 using journey::menu;
 using journey::press;
-using journey::waitUntil;
+using journey::pageLoadMs;
+using journey::waitFor;
 using namespace journeyfacts;
 
 prjtest::scriptPrompts g_prompts;
@@ -154,7 +155,7 @@ protected:
     void exitProgram() {
         ASSERT_NE(nullptr, frame());
         menu(frame(), cmdAppExit);
-        EXPECT_TRUE(waitUntil([&] { return app().GetMainFrame() == nullptr; })) << "the main window closes";
+        EXPECT_TRUE(waitFor([&] { return app().GetMainFrame() == nullptr; })) << "the main window closes";
         wxTheApp->OnExit();
     }
     // The Project Manager shown at start: its list, then Close.
@@ -236,14 +237,14 @@ protected:
         auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame()->GetPane(panePOIInfo));
         if (!pane || !pane->PageView()->HasWebView()) return {};
         std::string text;
-        waitUntil(
+        waitFor(
             [&] {
                 wxString result;
                 if (pane->PageView()->WebView()->RunScript(wxString("document.body.") + what, &result))
                     text = result.utf8_string();
                 return text.find(want) != std::string::npos;
             },
-            15000);
+            pageLoadMs);
         return text;
     }
     // A click on a POI on the map: it is selected and its page fills the POI Information pane.
@@ -371,7 +372,7 @@ protected:
                 break;
         }
         // The row's work may run after its event (a button's dialog, a refill).
-        EXPECT_TRUE(waitUntil([&] { return scripts.Done() && rowShows(f.name, f.shown); })) << shown(f.name);
+        EXPECT_TRUE(waitFor([&] { return scripts.Done() && rowShows(f.name, f.shown); })) << shown(f.name);
         scripts.ExpectAllDone(f.name);
     }
 
@@ -416,7 +417,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     ASSERT_FALSE(fs::exists(home / "Ravlet_Workspace")) << "an empty home";
     expectStartProjectManager({});
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_TRUE(waitUntil([&] { return scripts.Done(); })) << "the Project Manager opens at start";
+    ASSERT_TRUE(waitFor([&] { return scripts.Done(); })) << "the Project Manager opens at start";
     const fs::path workspace = vuUtf16ToUtf8(mgr().GetWorkspace().Str());
     EXPECT_TRUE(fs::is_directory(workspace)) << workspace;
     EXPECT_EQ(fs::weakly_canonical(home / "Ravlet_Workspace"), fs::weakly_canonical(workspace))
@@ -481,10 +482,10 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     // and its name typed; then Add New Type Field in the Properties pane, once a field type.
     wxTreeCtrl* typeTree = types()->Tree();
     tool(types()->ToolBar(), typeCmdAddType);
-    ASSERT_TRUE(waitUntil([&] { return typeTree->GetEditControl() != nullptr; })) << "the new type's name is being edited";
+    ASSERT_TRUE(waitFor([&] { return typeTree->GetEditControl() != nullptr; })) << "the new type's name is being edited";
     typeTree->GetEditControl()->SetValue(wxString::FromUTF8(typeName));
     typeTree->EndEditLabel(typeTree->GetSelection(), false);
-    EXPECT_TRUE(waitUntil([&] { return shown("Name") == typeName; })) << "the Properties pane shows the new type";
+    EXPECT_TRUE(waitFor([&] { return shown("Name") == typeName; })) << "the Properties pane shows the new type";
     for (const field_S& f : fields) {
         SCOPED_TRACE(f.name);
         scripts.Expect<CAddNewTypeFieldDlg>([&f](CAddNewTypeFieldDlg& dlg) {
@@ -500,7 +501,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
             press(&dlg, wxID_OK);
         });
         tool(properties()->ToolBar(), propCmdAddTypeField);
-        EXPECT_TRUE(waitUntil([&] { return scripts.Done() && row(f.name); })) << "the type's page lists the new field";
+        EXPECT_TRUE(waitFor([&] { return scripts.Done() && row(f.name); })) << "the type's page lists the new field";
         scripts.ExpectAllDone("Add New Type Field");
     }
 
@@ -518,7 +519,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
         menu(frame(), cmdAddNewPOI);
         click(view->Window(), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
         scripts.ExpectAllDone("Add POI");
-        EXPECT_TRUE(waitUntil([&] { return shown("Name") == p.name; })) << "the Properties pane shows the new POI";
+        EXPECT_TRUE(waitFor([&] { return shown("Name") == p.name; })) << "the Properties pane shows the new POI";
     }
 
     journey::step("Every field of one POI typed in the Properties pane, as its row takes ");
@@ -615,7 +616,7 @@ TEST_F(Journey, DesktopOpensTheHandheldsProject) {
 
     expectStartProjectManager({projectName});
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_TRUE(waitUntil([&] { return scripts.Done(); }));
+    ASSERT_TRUE(waitFor([&] { return scripts.Done(); }));
     ASSERT_NO_FATAL_FAILURE(openProjectThroughManager(projectName));
     EXPECT_EQ(std::string(projectName) + " - Ravlet", frame()->GetTitle().utf8_string());
     EXPECT_EQ(openedTree(), treeRows());
@@ -635,7 +636,7 @@ TEST_F(Journey, DesktopReopensWithNothingLost) {
     journey::step("DesktopReopensWithNothingLost");
     expectStartProjectManager({projectName});
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_TRUE(waitUntil([&] { return scripts.Done(); }));
+    ASSERT_TRUE(waitFor([&] { return scripts.Done(); }));
     ASSERT_NO_FATAL_FAILURE(openProjectThroughManager(projectName));
     EXPECT_EQ(openedTree(), treeRows());
     showMapFromTree("Harbour");

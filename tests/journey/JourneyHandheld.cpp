@@ -59,7 +59,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using journey::press;
-using journey::waitUntil;
+using journey::pageLoadMs;
+using journey::waitFor;
 using namespace journeyfacts;
 
 handheld::PrjWorkspaceMgr_C& mgr() { return handheld::g_GetPrjWorkspaceMgr(); }
@@ -83,8 +84,8 @@ bool pageHas(HtmlViewDlg_C& page, const std::string& markup) {
 }
 // The page loaded and painted.
 bool waitForPage(HtmlViewDlg_C& page) {
-    const bool loaded = waitUntil(
-        [&] { return !page.PageView()->WebView()->IsBusy() && !page.PageView()->LastLoadedUrl().empty(); }, 10000);
+    const bool loaded = waitFor(
+        [&] { return !page.PageView()->WebView()->IsBusy() && !page.PageView()->LastLoadedUrl().empty(); }, pageLoadMs);
     journey::settle();
     return loaded;
 }
@@ -136,7 +137,7 @@ protected:
     void quit() {
         wxWeakRef<wxWindow> alive(frame_);
         frame_->RunCommand(hhCmdQuit);
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(waitFor([&] {
             wxTheApp->ProcessIdle();
             return !alive;
         })) << "Quit closes the frame";
@@ -150,7 +151,7 @@ protected:
     // The map list: Harbour of the project chosen, OK.
     void expectMapListChoosingHarbour() {
         scripts_.Expect<CMapListDialog>([](CMapListDialog& list) {
-            ASSERT_TRUE(waitUntil([&] { return !list.IsFilling(); })) << "the list fills";
+            ASSERT_TRUE(waitFor([&] { return !list.IsFilling(); })) << "the list fills";
             int harbour = -1;
             for (int i = 0; i < list.Model().GetItemCount(); ++i)
                 if (list.Model().GetItem(i).prj.Str() == vuUtf8ToUtf16(projectName) &&
@@ -212,7 +213,7 @@ protected:
 
     // A tap on the Details button over the map (shown with a selection).
     void tapDetails() {
-        ASSERT_TRUE(waitUntil([&] { return view()->Buttons().Details().IsVisible(); }))
+        ASSERT_TRUE(waitFor([&] { return view()->Buttons().Details().IsVisible(); }))
             << "the selection shows the Details button";
         const pxRect_S details = view()->Buttons().Details().GetRect();
         journey::mouse(view(), wxEVT_LEFT_DOWN, wxPoint(details.left + 10, details.top + 10));
@@ -233,7 +234,7 @@ TEST_F(Journey, HandheldImportsAndEdits) {
     const std::string archive = journey::dir(std::string("card/") + projectName + ".bwm");
     ASSERT_TRUE(fs::exists(archive)) << "the desktop's part ran first";
     scripts_.Expect<CImportDialog>([archive](CImportDialog& import) {
-        ASSERT_TRUE(waitUntil([&] { return import.List()->GetCount() > 0; })) << "the scan finds the archive";
+        ASSERT_TRUE(waitFor([&] { return import.List()->GetCount() > 0; })) << "the scan finds the archive";
         EXPECT_EQ(archive, import.List()->GetString(0).utf8_string());
         EXPECT_EQ(0, import.List()->GetSelection()) << "the first archive is selected";
         press(&import, wxID_OK);
@@ -267,9 +268,9 @@ TEST_F(Journey, HandheldImportsAndEdits) {
         const std::string link = editLinkOf(page, editedField);
         ASSERT_FALSE(link.empty()) << "an [edit] link beside " << editedField;
         page.PageView()->WebView()->LoadURL(wxString::FromUTF8(link));
-        EXPECT_TRUE(waitUntil([&] { return pageHas(page, escapedHtml(editedValue)); })) << "the page shows the new value";
+        EXPECT_TRUE(waitFor([&] { return pageHas(page, escapedHtml(editedValue)); }, pageLoadMs)) << "the page shows the new value";
         hhguitest::click(page.Tool(hhCmdPageTakeNote));
-        EXPECT_TRUE(waitUntil([&] { return pageHas(page, escapedHtml(noteText)); })) << "the page shows the note";
+        EXPECT_TRUE(waitFor([&] { return pageHas(page, escapedHtml(noteText)); })) << "the page shows the note";
         hhguitest::click(page.Tool(hhCmdPageEdit));  // back to the details
         ASSERT_TRUE(waitForPage(page));
         journey::picture(&page, "first-steps-handheld");

@@ -21,19 +21,12 @@
 
 #include "tests/support/wxTestAsserts.h"
 #include "tests/support/screenPicture.h"
+#include "tests/support/wxWait.h"
 
 namespace journey {
 
-// Lets the toolkit run until cond holds or ms have passed; returns cond's last value.
-inline bool waitUntil(const std::function<bool()>& cond, int ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        if (cond()) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+using wxtest::pageLoadMs;
+using wxtest::waitFor;
 
 // A line saying which step a run has reached, with the seconds since the run started.
 inline void step(const char* what) {

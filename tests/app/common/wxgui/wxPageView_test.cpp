@@ -13,6 +13,7 @@
 #include "base/settings/vuWxText.h"
 #include "base/vusys/vuText.h"
 #include "tests/support/testFolder.h"
+#include "tests/support/wxWait.h"
 
 namespace {
 
@@ -31,17 +32,8 @@ public:
     std::string last;
 };
 
-// Runs the event loop until done() or the time is up.
-template <typename Done>
-bool waitFor(Done done, int ms = 20000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        wxYield();
-        wxMilliSleep(5);
-    }
-    return true;
-}
+using wxtest::pageLoadMs;
+using wxtest::waitFor;
 
 class pageViewTest : public ::testing::Test {
 protected:
@@ -59,7 +51,7 @@ protected:
     // Shows the page and waits until it is loaded.
     void Show(const std::u16string& html) {
         view->ShowHtml(html, folder.Path());
-        ASSERT_TRUE(waitFor([&] { return view->LastLoadedUrl() == FileUrl(folder.Path()); }));
+        ASSERT_TRUE(waitFor([&] { return view->LastLoadedUrl() == FileUrl(folder.Path()); }, pageLoadMs));
     }
     std::string Script(const char* script) {
         wxString result;
@@ -126,12 +118,12 @@ TEST_F(pageViewTest, OwnLoadsPassAndHistoryMovesBetweenThem) {
         std::fprintf(f, "<html><head><title>%s</title></head><body>%s</body></html>", name, name);
         std::fclose(f);
         view->Go(FileUrl(vuUtf8ToUtf16(path)));
-        ASSERT_TRUE(waitFor([&] { return view->LastLoadedUrl() == FileUrl(vuUtf8ToUtf16(path)); }));
-        EXPECT_TRUE(waitFor([&] { return view->WebView()->GetCurrentTitle() == name; }));
+        ASSERT_TRUE(waitFor([&] { return view->LastLoadedUrl() == FileUrl(vuUtf8ToUtf16(path)); }, pageLoadMs));
+        EXPECT_TRUE(waitFor([&] { return view->WebView()->GetCurrentTitle() == name; }, pageLoadMs));
     }
-    ASSERT_TRUE(waitFor([&] { return view->CanGoBack(); }));
+    ASSERT_TRUE(waitFor([&] { return view->CanGoBack(); }, pageLoadMs));
     view->GoBack();
-    EXPECT_TRUE(waitFor([&] { return view->WebView()->GetCurrentTitle() == "one.htm"; }));
+    EXPECT_TRUE(waitFor([&] { return view->WebView()->GetCurrentTitle() == "one.htm"; }, pageLoadMs));
     EXPECT_EQ("", handler.last) << "history moves are not links";
 }
 

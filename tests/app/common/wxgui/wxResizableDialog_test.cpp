@@ -14,18 +14,14 @@
 #include "app/common/wxgui/wxResizableDialog.h"
 #include "base/settings/Registry.h"
 #include "tests/support/scratchWorkspace.h"
+#include "tests/support/wxWait.h"
 
 namespace {
 
-// Runs events until done() holds or rounds of 25 ms passed (five seconds); done()'s last answer.
-bool waitUntil(const std::function<bool()>& done, int rounds = 200) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        if (done()) return true;
-        wxMilliSleep(25);
-    }
-    return done();
-}
+using wxtest::waitFor;
+
+// A window manager under load may take seconds to place a window.
+constexpr int placeMs = 10000;
 
 class sampleDialog : public wxResizableDialog_C {
 public:
@@ -52,9 +48,9 @@ protected:
         parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(300, 200), wxSize(700, 460));
         parent->Show();
         // A window manager may place a new window where it likes; a move after it shows holds.
-        waitUntil([] { return false; }, 10);
+        waitFor([] { return false; }, 250);
         parent->Move(300, 200);
-        ASSERT_TRUE(waitUntil([&] { return parent->GetPosition() == wxPoint(300, 200); }));
+        ASSERT_TRUE(waitFor([&] { return parent->GetPosition() == wxPoint(300, 200); }, placeMs));
     }
     void TearDown() override {
         parent->Destroy();
@@ -75,7 +71,7 @@ TEST_F(ResizableDialogTest, WithNothingStoredItOpensCentredOnItsParent) {
         const wxPoint mine = r.GetPosition() + r.GetSize() / 2;
         return std::abs(mine.x - centre.x) <= 1 && std::abs(mine.y - centre.y) <= 1;
     };
-    EXPECT_TRUE(waitUntil(centred)) << "dialog " << dialog.GetRect().x << "," << dialog.GetRect().y << " " << dialog.GetRect().width << "x" << dialog.GetRect().height << " parent " << parent->GetRect().x << "," << parent->GetRect().y << " " << parent->GetRect().width << "x" << parent->GetRect().height;
+    EXPECT_TRUE(waitFor(centred, placeMs)) << "dialog " << dialog.GetRect().x << "," << dialog.GetRect().y << " " << dialog.GetRect().width << "x" << dialog.GetRect().height << " parent " << parent->GetRect().x << "," << parent->GetRect().y << " " << parent->GetRect().width << "x" << parent->GetRect().height;
 
     // A place stored off every display counts as nothing stored.
     dialog.Hide();
@@ -85,10 +81,10 @@ TEST_F(ResizableDialogTest, WithNothingStoredItOpensCentredOnItsParent) {
     sampleDialog again(parent);
     again.PlaceAsStored();
     again.Show();
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitFor([&] {
         const wxRect r = again.GetRect();
         return std::abs(r.x + r.width / 2 - centre.x) <= 1 && std::abs(r.y + r.height / 2 - centre.y) <= 1;
-    }));
+    }, placeMs));
 }
 
 TEST_F(ResizableDialogTest, AStoredPlacementComesBackExactlyOpeningAfterOpening) {
@@ -98,7 +94,10 @@ TEST_F(ResizableDialogTest, AStoredPlacementComesBackExactlyOpeningAfterOpening)
         dialog.Show();
         dialog.SetPosition(wxPoint(150, 120));
         dialog.SetClientSize(wxSize(430, 270));
-        ASSERT_TRUE(waitUntil([&] { return dialog.GetPosition() == wxPoint(150, 120); }));
+        // The window manager may take the place and the size in separate steps: wait for both.
+        ASSERT_TRUE(waitFor([&] {
+            return dialog.GetPosition() == wxPoint(150, 120) && dialog.GetClientSize() == wxSize(430, 270);
+        }, placeMs));
         dialog.SavePlacement();
     }
     const std::u16string first = storedText();
@@ -109,7 +108,9 @@ TEST_F(ResizableDialogTest, AStoredPlacementComesBackExactlyOpeningAfterOpening)
         sampleDialog dialog(parent);
         dialog.PlaceAsStored();
         dialog.Show();
-        EXPECT_TRUE(waitUntil([&] { return dialog.GetPosition() == wxPoint(150, 120); }));
+        EXPECT_TRUE(waitFor([&] {
+            return dialog.GetPosition() == wxPoint(150, 120) && dialog.GetClientSize() == wxSize(430, 270);
+        }, placeMs));
         EXPECT_EQ(wxSize(430, 270), dialog.GetClientSize());
         dialog.SavePlacement();
         EXPECT_EQ(first, storedText());
@@ -124,10 +125,10 @@ TEST_F(ResizableDialogTest, ShowModalPlacesRunsAndSaves) {
     const wxSize laidOut = dialog.GetClientSize();
     wxPoint seen;
     dialog.CallAfter([&] {
-        waitUntil([&] { return dialog.GetPosition() == wxPoint(120, 90); });
+        waitFor([&] { return dialog.GetPosition() == wxPoint(120, 90); }, placeMs);
         seen = dialog.GetPosition();
         dialog.Move(160, 100);
-        waitUntil([&] { return dialog.GetPosition() == wxPoint(160, 100); });
+        waitFor([&] { return dialog.GetPosition() == wxPoint(160, 100); }, placeMs);
         dialog.Finish(wxID_OK);
     });
     EXPECT_EQ(wxID_OK, dialog.ShowModal());

@@ -24,22 +24,15 @@
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/support/wxWait.h"
 #include "tests/base/imaging/imgTestPictures.h"
 
 namespace {
 
 using prjtest::u8;
 
-template <typename Done>
-bool waitFor(Done done, int ms = 20000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        wxYield();
-        wxMilliSleep(5);
-    }
-    return true;
-}
+using wxtest::pageLoadMs;
+using wxtest::waitFor;
 
 std::string script(wxPageView_C* view, const char* code) {
     wxString result;
@@ -93,11 +86,11 @@ TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
     ASSERT_TRUE(view->View().SelectObj(poi));
     CPoiPopupInfoWnd* tip = pane->Tip();
     EXPECT_TRUE(tip->IsShown());
-    ASSERT_TRUE(waitFor([&] { return endsWith(tip->PageView()->LastLoadedUrl(), u".htm"); }));
+    ASSERT_TRUE(waitFor([&] { return endsWith(tip->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
     const auto shownMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::printf("tip page shown %lld ms after the selection\n", static_cast<long long>(shownMs));
-    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }));
+    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
     EXPECT_EQ(pane->PageView()->LastLoadedUrl(), tip->PageView()->LastLoadedUrl()) << "one page file for both";
     EXPECT_TRUE(u8(pane->PageView()->LastLoadedUrl()).find(u8(FileUrl(mgr.GetWorkFolder().Str()))) == 0)
         << "the page file lies in the working copy";
@@ -111,7 +104,7 @@ TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
 
     // No script ran in either view; the value's tag is text.
     for (wxPageView_C* page : {pane->PageView(), tip->PageView()}) {
-        EXPECT_TRUE(waitFor([&] { return page->WebView()->GetCurrentTitle() == "POI Info"; }));
+        EXPECT_TRUE(waitFor([&] { return page->WebView()->GetCurrentTitle() == "POI Info"; }, pageLoadMs));
         const std::string text = script(page, "document.body.innerText");
         EXPECT_NE(std::string::npos, text.find("Blue Cup")) << text;
         EXPECT_NE(std::string::npos, text.find("<script>document.title='ran'</script>")) << text;
@@ -130,7 +123,7 @@ TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
         const std::u16string before = tip->PageView()->LastLoadedUrl();
         const auto again = std::chrono::steady_clock::now();
         view->View().ShowPOIInfoTip(0);
-        ASSERT_TRUE(waitFor([&] { return tip->PageView()->LastLoadedUrl() != before; }));
+        ASSERT_TRUE(waitFor([&] { return tip->PageView()->LastLoadedUrl() != before; }, pageLoadMs));
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - again).count();
         std::printf("tip page shown again in %lld ms\n", static_cast<long long>(ms));
@@ -150,7 +143,7 @@ TEST_F(PoiPagesTest, WithTipsOffOnlyThePaneShowsThePoi) {
     auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
     ASSERT_TRUE(view->View().SelectObj(poi));
     EXPECT_FALSE(pane->Tip()->IsShown());
-    EXPECT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }));
+    EXPECT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
     EXPECT_EQ(poi->id, pane->ShownPoiId());
 }
 
@@ -166,7 +159,7 @@ TEST_F(PoiPagesTest, TheTipWaitsItsDelayAndGoesWhenTheProgramIsLeft) {
     EXPECT_FALSE(tip->IsShown());
 
     ASSERT_TRUE(view->View().SelectObj(poi));  // tips off: the pane writes the page
-    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }));
+    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
     const std::u16string url = pane->PageView()->LastLoadedUrl();
     const wxPoint at = view->Window()->ClientToScreen(wxPoint(200, 150));
     const poiTipRect_S anchor{at.x - 8, at.y - 8, at.x + 8, at.y + 8};
@@ -213,13 +206,13 @@ TEST_F(PoiPagesTest, TheBrowserPaneNavigatesAndGoesBack) {
         wxCommandEvent enter(wxEVT_TEXT_ENTER, browser->Address()->GetId());
         enter.SetEventObject(browser->Address());
         browser->Address()->ProcessWindowEvent(enter);
-        ASSERT_TRUE(waitFor([&] { return page->LastLoadedUrl() == url; })) << name;
+        ASSERT_TRUE(waitFor([&] { return page->LastLoadedUrl() == url; }, pageLoadMs)) << name;
         EXPECT_EQ(u8(url), u8(vuFromWxString(browser->Address()->GetValue())));
     }
-    ASSERT_TRUE(waitFor([&] { return page->CanGoBack(); }));
+    ASSERT_TRUE(waitFor([&] { return page->CanGoBack(); }, pageLoadMs));
     page->GoBack();
-    EXPECT_TRUE(waitFor([&] { return page->WebView()->GetCurrentTitle() == "A"; }));
-    EXPECT_TRUE(waitFor([&] { return browser->Address()->GetValue().EndsWith("a.htm"); }));
+    EXPECT_TRUE(waitFor([&] { return page->WebView()->GetCurrentTitle() == "A"; }, pageLoadMs));
+    EXPECT_TRUE(waitFor([&] { return browser->Address()->GetValue().EndsWith("a.htm"); }, pageLoadMs));
 }
 
 }  // namespace

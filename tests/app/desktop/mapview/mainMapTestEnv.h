@@ -11,11 +11,13 @@
 #include "app/desktop/mapview/mainMapView.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/panes/properties/objPropertyStore.h"
+#include "base/imaging/imgCodec.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnObject.h"
+#include "base/vusys/vuText.h"
 #include "tests/app/desktop/mapview/mapViewTestUtil.h"
 #include "tests/base/projectdb/kwnPrjTestUtil.h"
 
@@ -89,6 +91,7 @@ public:
     PrjPrompts_V* GetPrompts() override { return &prompts; }
     DocPanes_C& Panes() override { return panes; }
     void OpenGlobalMapView() override { ++globalOpened; }
+    std::u16string GetMapImagePath(const kwnMapRec_S*) override { return imagePath; }
     std::vector<AreaMapWnd_V*> GetMapViews() override { return views; }
 
     kwnPrjDB_S* prj = nullptr;
@@ -100,6 +103,7 @@ public:
     std::vector<bool> marks;
     std::deque<mapCalibPntInput_S> calibInputs;
     std::vector<AreaMapWnd_V*> views;  // the program's map views
+    std::u16string imagePath;          // every map's picture; none by default
     int refills = 0, globalOpened = 0;
 
 private:
@@ -155,6 +159,43 @@ public:
     void GiveImage(int w, int h) { TakeImage(w, h); }
     fakeHost host;
 };
+
+// The project database "bwuser.poi" in a folder with the type "Shop" and the map "Harbour", whose
+// 800 x 600 picture (blue up to column 200, yellow beyond) is written beside it as "Harbour.jpg"
+// and is env's map picture. Open under ASSERT_NO_FATAL_FAILURE; the owner closes prj.
+struct harbourProject {
+    void Open(const std::string& folder, testEnv& env) {
+        dbPath = folder + "/bwuser.poi";
+        ASSERT_TRUE(kwnOpenPrjDB(&prj, vuUtf8ToUtf16(dbPath).c_str()));
+        env.prj = &prj;
+        type = kwnNewType(prj.db.get(), nullptr, u"Shop", u"shop.png");
+        map = kwnNewMap(prj.db.get(), u"Harbour", u"Harbour.jpg");
+        ASSERT_TRUE(type && map);
+        imgImage_C img;
+        ASSERT_TRUE(img.Create(800, 600));
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) img.SetPixel(x, y, x < 200 ? imgRgb_S{0, 0, 255} : imgRgb_S{255, 255, 0});
+        env.imagePath = vuUtf8ToUtf16(folder + "/Harbour.jpg");
+        std::u16string error;
+        ASSERT_TRUE(imgSaveFile(env.imagePath, img.View(), imgFormat_E::Jpeg, error));
+    }
+
+    std::string dbPath;
+    kwnPrjDB_S prj;
+    kwnTypeRec_S* type = nullptr;
+    kwnMapRec_S* map = nullptr;
+};
+
+// The view of width x height pixels on the map with its picture loaded, the picture's top-left
+// at the window's; false when the picture does not load.
+inline bool showMapFromTopLeft(mainMapView_C& v, kwnMapRec_S* map, const std::u16string& picture, int width, int height) {
+    v.ResetView();
+    v.OnSize(width, height);
+    v.SetMapRec(map);
+    if (!v.LoadMapImage(picture)) return false;
+    v.SetVisibleRect(mvCenteredRect(width / 2, height / 2, width, height));
+    return true;
+}
 
 // A project with one type and two maps of 1000 x 1000 pixels, a view on map A of 400 x 400
 // client pixels showing the image's top-left at 100 %.

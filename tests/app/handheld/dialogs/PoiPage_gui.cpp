@@ -37,6 +37,7 @@
 #include "base/vusys/vuText.h"
 #include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
+#include "tests/support/wxWait.h"
 
 namespace {
 
@@ -46,14 +47,8 @@ using hhguitest::screenshotScreen;
 using hhguitest::settle;
 using hhguitest::settlePaint;
 
-// Runs events until done() holds, for at most about five seconds.
-bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 250 && !done(); ++i) {
-        wxYield();
-        wxMilliSleep(20);
-    }
-    return done();
-}
+using wxtest::pageLoadMs;
+using wxtest::waitFor;
 
 // The scripted factory; no link starts a program.
 struct scriptedFactory : hhdialogtest::scriptedFactory {
@@ -73,7 +68,7 @@ bool pageShows(HtmlViewDlg_C& page, const char16_t* text) {
 
 // The page as the engine shows it: loaded, then painted.
 void waitForPage(HtmlViewDlg_C& page) {
-    EXPECT_TRUE(waitFor([&] { return !page.PageView()->WebView()->IsBusy() && !page.PageView()->LastLoadedUrl().empty(); }));
+    EXPECT_TRUE(waitFor([&] { return !page.PageView()->WebView()->IsBusy() && !page.PageView()->LastLoadedUrl().empty(); }, pageLoadMs));
     settlePaint();
     settlePaint();
 }
@@ -187,13 +182,13 @@ TEST_F(PoiPageTest, PageFromTheMapEditNoteAndDelete) {
 
             // The Phone's edit link: the field editor, a new number, the page shows it.
             follow(page, POIRecordLink(poiLinkEditField, phone));
-            ASSERT_TRUE(waitFor([&] { return pageShows(page, u"tel://555%200100"); })) << "the page shows the new value";
+            ASSERT_TRUE(waitFor([&] { return pageShows(page, u"tel://555%200100"); }, pageLoadMs)) << "the page shows the new value";
             waitForPage(page);
             screenshotScreen(&d, "handheld-poi-page-edited-" + size);
             // A rating cancelled: the page is not built again.
             const int shown = page.ShownCount();
             follow(page, POIRecordLink(poiLinkEditField, stars));
-            ASSERT_TRUE(waitFor([&] { return factory_.shown.size() >= 3; }));
+            ASSERT_TRUE(waitFor([&] { return factory_.shown.size() >= 3; }, pageLoadMs));
             EXPECT_EQ(shown, page.ShownCount());
 
             // Take Note from the command bar.
@@ -201,7 +196,7 @@ TEST_F(PoiPageTest, PageFromTheMapEditNoteAndDelete) {
             EXPECT_TRUE(pageShows(page, u"Fresh fish"));
             // The name's edit link: rename, the type stays.
             follow(page, POIRecordLink(poiLinkEditPoiName, pier));
-            ASSERT_TRUE(waitFor([&] { return pageShows(page, u"<span class=POIHdr>Old Pier</span>"); }));
+            ASSERT_TRUE(waitFor([&] { return pageShows(page, u"<span class=POIHdr>Old Pier</span>"); }, pageLoadMs));
             waitForPage(page);
 
             // Delete POI from the menu: the page closes.

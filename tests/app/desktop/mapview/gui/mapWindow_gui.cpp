@@ -40,12 +40,6 @@ int liveRows(const std::string& file, const char* table, const char* where = "1"
     return n;
 }
 
-class windowEnv : public testEnv {
-public:
-    std::u16string GetMapImagePath(const kwnMapRec_S*) override { return imagePath; }
-    std::u16string imagePath;
-};
-
 // The window's client area as the user sees it, written as a PNG into the folder named by
 // RAVLET_SCREENSHOT_DIR (scripts/screenshots sets it); nothing without it.
 void screenshot(CMainAreaMapWnd* w, const char* name) {
@@ -84,36 +78,18 @@ int differingPixels(const wxImage& a, const wxImage& b) {
     return n;
 }
 
-class MapWindow : public ::testing::Test {
+class MapWindow : public ::testing::Test, protected mvtest::harbourProject {
 protected:
     void SetUp() override {
-        dbPath = folder.Native("bwuser.poi");
-        ASSERT_TRUE(kwnOpenPrjDB(&prj, vuUtf8ToUtf16(dbPath).c_str()));
-        env.prj = &prj;
-        type = kwnNewType(prj.db.get(), nullptr, u"Shop", u"shop.png");
-        map = kwnNewMap(prj.db.get(), u"Harbour", u"Harbour.jpg");
-        // An 800 x 600 map: blue up to column 200, yellow beyond.
-        imgImage_C img;
-        ASSERT_TRUE(img.Create(800, 600));
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) img.SetPixel(x, y, x < 200 ? imgRgb_S{0, 0, 255} : imgRgb_S{255, 255, 0});
-        env.imagePath = folder.File("Harbour.jpg");
-        std::u16string error;
-        ASSERT_TRUE(imgSaveFile(env.imagePath, img.View(), imgFormat_E::Jpeg, error));
-
+        ASSERT_NO_FATAL_FAILURE(Open(folder.Native(), env));
         frame = new wxFrame(nullptr, wxID_ANY, "map");
         wnd = new CMainAreaMapWnd(frame, &env);
         frame->SetClientSize(400, 300);
         frame->Show();
         for (int i = 0; i < 5; ++i) wxYield();
         wnd->SetSize(frame->GetClientSize());
-        mainMapView_C& v = wnd->View();
-        v.ResetView();
         const wxSize cs = wnd->GetClientSize();
-        v.OnSize(cs.x, cs.y);
-        v.SetMapRec(map);
-        ASSERT_TRUE(v.LoadMapImage(env.imagePath));
-        v.SetVisibleRect(mvCenteredRect(cs.x / 2, cs.y / 2, cs.x, cs.y));  // image top-left at the client's
+        ASSERT_TRUE(mvtest::showMapFromTopLeft(wnd->View(), map, env.imagePath, cs.x, cs.y));
     }
     void TearDown() override {
         frame->Destroy();
@@ -166,11 +142,7 @@ protected:
     }
 
     testFolder_C folder{"mapwnd"};
-    std::string dbPath;
-    kwnPrjDB_S prj;
-    windowEnv env;
-    kwnTypeRec_S* type = nullptr;
-    kwnMapRec_S* map = nullptr;
+    testEnv env;
     wxFrame* frame = nullptr;
     CMainAreaMapWnd* wnd = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgImage.h"
 #include "base/settings/vuWxText.h"
+#include "tests/app/desktop/mapview/mainMapTestEnv.h"
 #include "tests/app/desktop/panes/propTestProject.h"
 #include "tests/support/dbSnapshot.h"
 
@@ -108,13 +109,8 @@ protected:
         frame->Show();
         frame->Layout();
         settle();
-        mainMapView_C& v = map->View();
-        v.ResetView();
-        v.OnSize(map->GetClientSize().x, map->GetClientSize().y);
-        v.SetMapRec(propProject::map);
-        ASSERT_TRUE(v.LoadMapImage(views.image));
-        v.SetVisibleRect(mvCenteredRect(map->GetClientSize().x / 2, map->GetClientSize().y / 2,
-                                        map->GetClientSize().x, map->GetClientSize().y));
+        ASSERT_TRUE(mvtest::showMapFromTopLeft(map->View(), propProject::map, views.image, map->GetClientSize().x,
+                                               map->GetClientSize().y));
         types->Model().Init(u"");
         dbFile = u8(std::u16string(mgr.GetWorkFolder().Str())) + "bwuser.poi";
     }

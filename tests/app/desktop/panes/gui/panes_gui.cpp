@@ -43,7 +43,6 @@ void press(wxWindow* owner, int id) {
 class paneEnv : public testEnv {
 public:
     paneEnv() { own.SetDialogs(&dialogs); }
-    std::u16string GetMapImagePath(const kwnMapRec_S*) override { return imagePath; }
     DocPanes_C& Panes() override { return own; }
 
     struct calibDialogs : DesktopDialogs_V {
@@ -65,7 +64,6 @@ public:
         paneEnv& env;
     };
 
-    std::u16string imagePath;
     wxWindow* parent = nullptr;
     std::deque<std::pair<std::u16string, std::u16string>> calibTexts;  // longitude, latitude
     std::vector<std::u16string> names;
@@ -92,21 +90,10 @@ public:
     bool renameWorks = true;
 };
 
-class Panes : public ::testing::Test {
+class Panes : public ::testing::Test, protected mvtest::harbourProject {
 protected:
     void SetUp() override {
-        const std::string dbPath = folder.p("bwuser.poi");
-        ASSERT_TRUE(kwnOpenPrjDB(&prj, vuUtf8ToUtf16(dbPath).c_str()));
-        env.prj = &prj;
-        type = kwnNewType(prj.db.get(), nullptr, u"Shop", u"shop.png");
-        map = kwnNewMap(prj.db.get(), u"Harbour", u"Harbour.jpg");
-        imgImage_C img;
-        ASSERT_TRUE(img.Create(800, 600));
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) img.SetPixel(x, y, x < 200 ? imgRgb_S{0, 0, 255} : imgRgb_S{255, 255, 0});
-        env.imagePath = folder.w("Harbour.jpg");
-        std::u16string error;
-        ASSERT_TRUE(imgSaveFile(env.imagePath, img.View(), imgFormat_E::Jpeg, error));
+        ASSERT_NO_FATAL_FAILURE(Open(folder.root(), env));
 
         frame = new wxFrame(nullptr, wxID_ANY, "panes", wxDefaultPosition, wxSize(1000, 700));
         env.parent = frame;
@@ -131,13 +118,8 @@ protected:
         frame->Show();
         frame->Layout();
         for (int i = 0; i < 5; ++i) wxYield();
-        mainMapView_C& v = wnd->View();
-        v.ResetView();
         const wxSize cs = wnd->GetClientSize();
-        v.OnSize(cs.x, cs.y);
-        v.SetMapRec(map);
-        ASSERT_TRUE(v.LoadMapImage(env.imagePath));
-        v.SetVisibleRect(mvCenteredRect(cs.x / 2, cs.y / 2, cs.x, cs.y));
+        ASSERT_TRUE(mvtest::showMapFromTopLeft(wnd->View(), map, env.imagePath, cs.x, cs.y));
         view.SetMapRec(map);
         tree->ResetTree(u"Tour");
         tree->AddItem(&view, u"Harbour", false, false);
@@ -171,12 +153,9 @@ protected:
     };
 
     scratchWorkspace_C folder;  // the column layout and the history go to its settings
-    kwnPrjDB_S prj;
     paneEnv env;
     treeHost host;
     treeView view;
-    kwnTypeRec_S* type = nullptr;
-    kwnMapRec_S* map = nullptr;
     wxFrame* frame = nullptr;
     CMainAreaMapWnd* wnd = nullptr;
     CSearchFilterDlg* list = nullptr;
