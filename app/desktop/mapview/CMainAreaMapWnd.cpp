@@ -547,7 +547,10 @@ void CMainAreaMapWnd::PaintInto(wxDC& dc, const wxRect& dirty) {
         own = view_.BuildOverlay(view_.ClientRectToImageRect(overlayArea(prepared ? wxRect(GetClientSize()) : dirty)));
         current = prepared && own == overlay_;
     }
-    if (!current || !paintComposed(dc, dirty)) paintLayers(dc, dirty, current ? overlay_ : own);
+    // A few items are drawn straight: that costs about what one copy of the whole area does.
+    constexpr size_t composeFromItems = 40;
+    if (!current || overlay_.size() < composeFromItems || !paintComposed(dc, dirty))
+        paintLayers(dc, dirty, current ? overlay_ : own);
     const mvRect_S band = view_.GetZoomBand();
     if (view_.IsAreaZoomArmed() && !band.IsEmpty()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -589,6 +592,7 @@ bool CMainAreaMapWnd::paintComposed(wxDC& dc, const wxRect& dirty) {
             wxMemoryDC memory(composed_);
             paintLayers(memory, wxRect(0, 0, from.width, from.height), overlay_);
         }
+        ++composedPictures_;
         composedFrom_ = from;
         composedItems_ = overlay_;
         composedOk_ = overlayComposed_ = true;

@@ -43,7 +43,8 @@ public:
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Labels drawn ahead (the benchmark and tests).
     size_t LabelSpriteCount() const { return labelSpriteCount_; }
-    // Paints after a pan that moved the picture instead of composing it again (tests).
+    // How often the whole picture was composed, and how often a pan moved it instead (tests).
+    size_t ComposedPictureCount() const { return composedPictures_; }
     size_t ScrolledPictureCount() const { return scrolledPictures_; }
 
 private:
@@ -130,6 +131,7 @@ private:
     std::vector<overlayItem_S> composedItems_;   // the items composed_ shows
     bool composedOk_ = false;                    // composed_ shows composedFrom_ and composedItems_
     bool overlayComposed_ = false;               // overlay_ is composedItems_
+    size_t composedPictures_ = 0;
     size_t scrolledPictures_ = 0;
     uint64_t piecesChanged_ = 0;
     uint64_t picturesMade_ = 0;

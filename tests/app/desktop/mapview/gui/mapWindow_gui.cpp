@@ -327,6 +327,8 @@ TEST_F(MapWindow, APaintAfterAChangeShowsItAsAFreshWindowDoes) {
         pois[i] = kwnNewPoi(prj.db.get(), name.c_str(), type, map, {40 + (i % 3) * 120, 60 + (i / 3) * 120}, {});
         ASSERT_NE(nullptr, pois[i]);
     }
+    // More POIs just below the client area: enough items for the window to compose its picture.
+    for (int i = 0; i < 34; ++i) ASSERT_NE(nullptr, kwnNewPoi(prj.db.get(), u"Below", type, map, {10 + 11 * i, 316}, {}));
     // Each change made in the store is made anew in each round (refreshed or not).
     struct change_S {
         const char* what;
@@ -351,6 +353,7 @@ TEST_F(MapWindow, APaintAfterAChangeShowsItAsAFreshWindowDoes) {
             w->Refresh();
             const wxImage before = painted(w);
             ASSERT_EQ(0, differingPixels(before, painted(w))) << "a paint without change shows the same";
+            ASSERT_EQ(1u, w->ComposedPictureCount()) << "composed once, then copied";
             if (c.inStore) c.inStore(round);
             if (c.inView) c.inView(w->View());
             if (refresh) w->Refresh();
@@ -377,12 +380,13 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) img.SetPixel(x, y, imgRgb_S{uint8_t(x * 3), uint8_t(y * 5), uint8_t((x ^ y) * 7)});
     wnd->View().SetRaster(mapRaster_C::FromImage(std::move(img)));
-    const char16_t* names[] = {u"Harbour master", u"Fish & Chips", u"Quay 12", u"Lighthouse", u"W"};
-    for (int i = 0; i < 40; ++i)
-        ASSERT_TRUE(kwnNewPoi(prj.db.get(), names[i % 5], type, map, {10 + (i % 8) * 97, 12 + (i / 8) * 113}, {}));
+    // Short names: no label reaches into the view from a POI too far out to be drawn.
+    const char16_t* names[] = {u"Quay", u"Inn", u"Ferry", u"Mill", u"W"};
+    for (int i = 0; i < 90; ++i)
+        ASSERT_TRUE(kwnNewPoi(prj.db.get(), names[i % 5], type, map, {10 + (i % 10) * 67, 12 + (i / 10) * 66}, {}));
     struct case_S {
         int zoom;
-        bool scrolls;  // the pan steps move the picture (at 100 % nothing rounds otherwise)
+        bool scrolls;  // every pan step moves the picture (at 100 % nothing rounds otherwise)
     } const cases[] = {{100, true}, {75, false}, {150, false}, {200, false}};
     for (const case_S& c : cases) {
         SCOPED_TRACE(c.zoom);
@@ -394,10 +398,14 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
         mvPoint_S at{200, 150};
         mouse(wxEVT_LEFT_DOWN, at.x, at.y, w);
         const size_t scrolledBefore = w->ScrolledPictureCount();
-        for (const mvPoint_S& step : steps) {
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            const mvPoint_S step = steps[i];
             at = {at.x + step.x, at.y + step.y};
             mouse(wxEVT_MOTION, at.x, at.y, w);
             const wxImage panned = painted(w);
+            if (c.scrolls) {
+                EXPECT_EQ(scrolledBefore + i + 1, w->ScrolledPictureCount()) << "the step moves the picture";
+            }
             CMainAreaMapWnd* fresh = secondWindow();
             fresh->View().SetZoom(c.zoom);
             fresh->View().SetVisibleRect(w->View().GetVisibleRect());
@@ -406,10 +414,6 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
             fresh->Destroy();
         }
         mouse(wxEVT_LEFT_UP, at.x, at.y, w);
-        if (c.scrolls) {
-            // The long last step brings in POIs that lay too far out to be drawn before.
-            EXPECT_EQ(scrolledBefore + std::size(steps) - 1, w->ScrolledPictureCount()) << "the short steps move it";
-        }
         w->Destroy();
     }
 }
