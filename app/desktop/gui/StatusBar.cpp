@@ -1,6 +1,7 @@
 #include "app/desktop/gui/StatusBar.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include <wx/button.h>
@@ -60,7 +61,8 @@ CMyStatusBar::CMyStatusBar(wxWindow* parent, CLomzoDoc* doc)
     const int zoomField = std::max(FromDIP(70), zoomButton_->GetBestSize().x + FromDIP(8) + zoomArrowWidth());
     zoomButton_->SetLabel("100%");
     const int widths[fieldCount] = {-1, location, zoomField, zoomTools_->GetBestSize().x + FromDIP(4), FromDIP(180)};
-    SetFieldsCount(fieldCount, widths);
+    std::copy(std::begin(widths), std::end(widths), widths_);
+    SetFieldsCount(fieldCount, widths_);
     SetStatusText(kLocationInitial, fieldLocation);
     Bind(wxEVT_SIZE, &CMyStatusBar::onSize, this);
     placeControls();
@@ -73,6 +75,19 @@ int CMyStatusBar::GetSliderPos() const { return slider_->GetValue(); }
 void CMyStatusBar::SetSliderTip(const wxString& text) { slider_->SetToolTip(text); }
 
 void CMyStatusBar::SetLocationText(std::u16string_view text) { SetLocationText(vuToWxString(text)); }
+
+void CMyStatusBar::SetLocationText(const wxString& text) {
+    // A tab shows as a wide gap; measured as four blanks.
+    wxString shown = text;
+    shown.Replace("\t", "    ");
+    const int needed = GetTextExtent(shown).x + FromDIP(16);
+    if (needed > widths_[fieldLocation]) {
+        widths_[fieldLocation] = needed;
+        SetStatusWidths(fieldCount, widths_);
+        placeControls();
+    }
+    SetStatusText(text, fieldLocation);
+}
 
 void CMyStatusBar::ShowZoom(int zoom) {
     SetZoomLabel(vuToWxString(ZoomLabelText(zoom)));

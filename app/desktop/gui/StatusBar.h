@@ -27,7 +27,9 @@ public:
     // nearest end).
     void ShowZoom(int zoom) override;
 
-    void SetLocationText(const wxString& text) { SetStatusText(text, fieldLocation); }
+    // The location field widens to a text that does not fit (a calibrated map's latitude and
+    // longitude); it never narrows again, so that the bar does not jump as the pointer moves.
+    void SetLocationText(const wxString& text);
     wxString GetLocationText() const { return GetStatusText(fieldLocation); }
     void SetZoomLabel(const wxString& text);
     wxString GetZoomLabel() const;
@@ -52,4 +54,5 @@ private:
     wxAuiToolBar* zoomTools_ = nullptr;
     wxSlider* slider_ = nullptr;
     CLomzoDoc* doc_;
+    int widths_[fieldCount] = {};  // of the fields, as wxStatusBar takes them
 };

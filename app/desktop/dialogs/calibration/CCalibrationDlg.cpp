@@ -50,37 +50,38 @@ private:
 
 CCalibrationDlg::CCalibrationDlg(wxWindow* parent, mvPoint_S image, PrjPrompts_V& prompts, kwnPrjDB_S* prj)
     : CResizableDlg(parent, "Calibration Point", u"CCalibrationDlg"), image_(image), prompts_(prompts), prj_(prj) {
-    nameEdit_ = new wxTextCtrl(this, 1090, vuToWxString(NextCalibPntName()));
-    auto* xEdit = new wxTextCtrl(this, 1086, wxString::Format("%d", image.x));
-    auto* yEdit = new wxTextCtrl(this, 1087, wxString::Format("%d", image.y));
-    lonEdit_ = new wxTextCtrl(this, 1088);
-    latEdit_ = new wxTextCtrl(this, 1089);
-
+    // The controls inside a framed group are children of its box: GTK places a sibling of the
+    // box at the box's coordinates, over the rows above it.
     const wxSizerFlags label = wxSizerFlags().CentreVertical();
     const wxSizerFlags edit = wxSizerFlags(1).Expand();
+    nameEdit_ = new wxTextCtrl(this, 1090, vuToWxString(NextCalibPntName()));
     auto* name = new wxFlexGridSizer(2, FromDIP(6), FromDIP(6));
     name->AddGrowableCol(1);
     name->Add(new wxStaticText(this, 1092, "Name:"), label);
     name->Add(nameEdit_, edit);
 
     auto* imageBox = new wxStaticBoxSizer(wxVERTICAL, this, "Image Location:");
+    wxStaticBox* imageFrame = imageBox->GetStaticBox();
     auto* imageGrid = new wxFlexGridSizer(2, FromDIP(6), FromDIP(6));
     imageGrid->AddGrowableCol(1);
-    imageGrid->Add(new wxStaticText(imageBox->GetStaticBox(), 1094, "X-coord:"), label);
-    imageGrid->Add(xEdit, edit);
-    imageGrid->Add(new wxStaticText(imageBox->GetStaticBox(), 1095, "Y-coord:"), label);
-    imageGrid->Add(yEdit, edit);
+    imageGrid->Add(new wxStaticText(imageFrame, 1094, "X-coord:"), label);
+    imageGrid->Add(new wxTextCtrl(imageFrame, 1086, wxString::Format("%d", image.x)), edit);
+    imageGrid->Add(new wxStaticText(imageFrame, 1095, "Y-coord:"), label);
+    imageGrid->Add(new wxTextCtrl(imageFrame, 1087, wxString::Format("%d", image.y)), edit);
     imageBox->Add(imageGrid, wxSizerFlags().Expand().Border(wxALL, FromDIP(4)));
 
     auto* geoBox = new wxStaticBoxSizer(wxVERTICAL, this, "Physical Location");
+    wxStaticBox* geoFrame = geoBox->GetStaticBox();
+    lonEdit_ = new wxTextCtrl(geoFrame, 1088);
+    latEdit_ = new wxTextCtrl(geoFrame, 1089);
     auto* geoGrid = new wxFlexGridSizer(2, FromDIP(6), FromDIP(6));
     geoGrid->AddGrowableCol(1);
-    geoGrid->Add(new wxStaticText(geoBox->GetStaticBox(), 1097, "Longitude:"), label);
+    geoGrid->Add(new wxStaticText(geoFrame, 1097, "Longitude:"), label);
     geoGrid->Add(lonEdit_, edit);
-    geoGrid->Add(new wxStaticText(geoBox->GetStaticBox(), 1098, "Latitude:"), label);
+    geoGrid->Add(new wxStaticText(geoFrame, 1098, "Latitude:"), label);
     geoGrid->Add(latEdit_, edit);
     geoBox->Add(geoGrid, wxSizerFlags().Expand().Border(wxALL, FromDIP(4)));
-    geoBox->Add(new wxButton(this, idBrowse, "Browse..."), wxSizerFlags().Right().Border(wxALL, FromDIP(4)));
+    geoBox->Add(new wxButton(geoFrame, idBrowse, "Browse..."), wxSizerFlags().Right().Border(wxALL, FromDIP(4)));
 
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(name, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(8)));

@@ -166,6 +166,23 @@ TEST_F(MainFrameTest, FirstStartPlacesEveryPaneAndTheTabGroups) {
     EXPECT_TRUE(status->ZoomButton()->GetBitmap().IsOk());
     frame->SetZoomLabel(ZoomOfSliderPos(kZoomSliderMax));
     EXPECT_LE(status->ZoomButton()->GetBestSize().x, status->ZoomButton()->GetSize().x);
+
+    // A calibrated map's location text fits its field whole; a shorter one later keeps the width.
+    const wxString latLong = "Latitude: N49.827400\u00B0 \t Longitude: E10.218700\u00B0";
+    status->SetLocationText(latLong);
+    wxRect field;
+    ASSERT_TRUE(status->GetFieldRect(CMyStatusBar::fieldLocation, field));
+    wxString measured = latLong;
+    measured.Replace("\t", "    ");
+    EXPECT_LE(status->GetTextExtent(measured).x, field.width) << "the longitude is not cut off";
+    const int wide = field.width;
+    status->SetLocationText("  X:   12   Y:   34");
+    ASSERT_TRUE(status->GetFieldRect(CMyStatusBar::fieldLocation, field));
+    EXPECT_EQ(wide, field.width);
+    EXPECT_EQ("  X:   12   Y:   34", status->GetLocationText());
+    wxRect slider;
+    ASSERT_TRUE(status->GetFieldRect(CMyStatusBar::fieldZoomSlider, slider));
+    EXPECT_EQ(slider.x, status->ZoomSlider()->GetPosition().x) << "the controls follow their fields";
 }
 
 TEST_F(MainFrameTest, TheLayoutComesBackAsTheUserLeftIt) {

@@ -106,28 +106,28 @@ protected:
         e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
         to->ProcessWindowEvent(e);
     }
-    // A window on the project's global map, of the map window's size, fitted.
-    CMainAreaMapWnd* globalWindow() {
-        auto* w = new CMainAreaMapWnd(frame, &env);
-        w->SetSize(wnd->GetSize());
-        mainMapView_C& g = w->View();
-        g.ResetView();
-        g.OnSize(w->GetClientSize().x, w->GetClientSize().y);
-        g.SetMapRec(prj.globalMap);
-        EXPECT_FALSE(g.CreateGlobalImage());
-        g.ZoomToFit();
-        return w;
-    }
-    // A second window on the map, showing what the first one shows, painted by nobody yet.
-    CMainAreaMapWnd* secondWindow() {
+    // A new window of the map window's size on a map, its view told its size.
+    CMainAreaMapWnd* windowOn(kwnMapRec_S* shown) {
         auto* w = new CMainAreaMapWnd(frame, &env);
         w->SetSize(wnd->GetSize());
         mainMapView_C& v = w->View();
         v.ResetView();
         v.OnSize(w->GetClientSize().x, w->GetClientSize().y);
-        v.SetMapRec(map);
-        v.SetRaster(wnd->View().Raster());
-        v.SetVisibleRect(wnd->View().GetVisibleRect());
+        v.SetMapRec(shown);
+        return w;
+    }
+    // A window on the project's global map, fitted.
+    CMainAreaMapWnd* globalWindow() {
+        CMainAreaMapWnd* w = windowOn(prj.globalMap);
+        EXPECT_FALSE(w->View().CreateGlobalImage());
+        w->View().ZoomToFit();
+        return w;
+    }
+    // A second window on the map, showing what the first one shows, painted by nobody yet.
+    CMainAreaMapWnd* secondWindow() {
+        CMainAreaMapWnd* w = windowOn(map);
+        w->View().SetRaster(wnd->View().Raster());
+        w->View().SetVisibleRect(wnd->View().GetVisibleRect());
         return w;
     }
     void click(int x, int y) {

@@ -194,6 +194,34 @@ TEST_F(Panes, ThreeCalibrationPointsThroughTheDialogCalibrateTheMap) {
     EXPECT_LT(poi->fRealLati, 50.0);
 }
 
+// Each control of the Calibration Point dialog sits in its own row, the coordinates and Browse
+// inside their framed groups.
+TEST_F(Panes, TheCalibrationDialogsControlsSitInTheirRowsAndGroups) {
+    auto* dlg = new CCalibrationDlg(frame, {12, 34}, env.prompts, &prj);
+    dlg->Show();
+    wxYield();
+    const wxRect name = dlg->NameEdit()->GetScreenRect();
+    struct row { int id; const char* group; };
+    const row rows[] = {{1086, "Image Location:"}, {1087, "Image Location:"}, {1088, "Physical Location"},
+                        {1089, "Physical Location"}, {1091, "Physical Location"}};  // 1091: Browse
+    std::vector<wxRect> seen{name};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.id);
+        wxWindow* control = dlg->FindWindow(r.id);
+        ASSERT_TRUE(control);
+        wxWindow* group = nullptr;
+        for (wxWindow* child : dlg->GetChildren())
+            if (child->GetLabel() == r.group) group = child;
+        ASSERT_TRUE(group);
+        const wxRect at = control->GetScreenRect();
+        EXPECT_TRUE(group->GetScreenRect().Contains(at)) << "inside its group";
+        for (const wxRect& other : seen) EXPECT_FALSE(other.Intersects(at)) << "over another control";
+        seen.push_back(at);
+    }
+    EXPECT_EQ("12", static_cast<wxTextCtrl*>(dlg->FindWindow(1086))->GetValue());
+    dlg->Destroy();
+}
+
 TEST_F(Panes, ListFindsAPoiByPartOfItsNameAndSelectingItShowsItOnTheMap) {
     mainMapView_C& v = wnd->View();
     v.AddPOI(type, u"Harbour master", {60, 80});
