@@ -1,6 +1,6 @@
-# Shared by the compare_*.sh scripts (sourced, not run): arguments, the benchmark program, vips
-# for drawing test maps (installed here when missing; the product never links it), a scratch
-# folder, a map-like test picture and the median of a list of numbers.
+# Shared by the compare_*.sh scripts (sourced, not run): arguments, the benchmark program, the
+# tools a comparison needs (installed when missing; the product never links them), a scratch
+# folder, a map-like test picture (vips) and the median of a list of numbers.
 #
 #   source compare_common.sh NAME [BUILD_DIR] [RUNS]     (defaults: build, 5)
 name=$1
@@ -9,11 +9,13 @@ runs=${3:-5}
 bench=$(cd "$build" && pwd)/bin/ravlet-bench
 [ -x "$bench" ] || { echo "$name: $bench not built" >&2; exit 1; }
 
-if ! command -v vips >/dev/null 2>&1; then
-  sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# need_tool COMMAND PACKAGE: installs the Debian package when the command is missing.
+need_tool() {
+  command -v "$1" >/dev/null 2>&1 && return 0
+  local sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends libvips-tools >/dev/null
-fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$2" >/dev/null
+}
 
 work=$(mktemp -d "/tmp/ravlet-$name-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -22,6 +24,7 @@ trap 'rm -rf "$work"' EXIT
 # stands for lettering and lines, saved as JPEG at quality 90.
 make_map() {  # width height file
   local w=$1 h=$2 out=$3
+  need_tool vips libvips-tools
   vips perlin "$work/p1.v" "$w" "$h" --cell-size 256 --seed 1
   vips perlin "$work/p2.v" "$w" "$h" --cell-size 64 --seed 2
   vips perlin "$work/p3.v" "$w" "$h" --cell-size 16 --seed 3

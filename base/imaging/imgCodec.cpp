@@ -104,7 +104,7 @@ bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string&
     }
     if (imgSniffFormat(bytes.data(), bytes.size()) == imgFormat_E::Jpeg) {
         std::string detail;
-        if (imgDecodeJpegRows(bytes.data(), bytes.size(), sink, detail, maxPixels)) return true;
+        if (imgDecodeJpegRows(bytes.data(), bytes.size(), sink, detail, maxPixels, 1)) return true;
         error = vuFormat(u"Cannot read image \"%s\": %s: %s.", path, formatName(imgFormat_E::Jpeg),
                          detail.empty() ? "cannot be decoded" : detail.c_str());
         return false;

@@ -45,6 +45,16 @@ public:
 bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error,
                    int64_t maxPixels = imgMaxPixels);
 
+// Decodes a JPEG file into sink, read as decoding goes (no copy of the file is held), each
+// side reduced to ceil(side / scale) for scale 2, 4 or 8 (1: whole). The reduction happens
+// inside the decoder's transform, so a reduced picture costs far less than decoding whole and
+// shrinking. The error text names the file.
+bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale = 1,
+                       int64_t maxPixels = imgMaxPixels);
+// The size a JPEG file's header gives, read without decoding the picture (the headers only).
+// False when the file is not a JPEG, cannot be read, or its size is not allowed.
+bool imgJpegFileSize(std::u16string_view path, int& width, int& height);
+
 // Decodes a picture held in memory. On failure out is empty and error holds the reason
 // (hostile sizes are refused before memory is reserved for them). maxPixels lowers the size
 // limit for callers that know how big the picture can be (a tile of a pyramid).

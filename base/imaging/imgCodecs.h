@@ -13,9 +13,9 @@
 
 bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
                    const imgRowsReady_F& rowsReady, int64_t maxPixels);
-// Row by row into a sink, without a picture of its own.
+// Row by row into a sink, without a picture of its own, reduced by scale (imgStreamJpeg).
 bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std::string& detail,
-                       int64_t maxPixels);
+                       int64_t maxPixels, int scale);
 
 // A sink that fills a whole picture and tells rowsReady as rows arrive.
 class imgImageSink_C : public imgRowSink_I {

@@ -1,5 +1,8 @@
 // JPEG through libjpeg-turbo: decoding with the libjpeg API, so that rows can be handed on as
 // they arrive, and encoding with TurboJPEG, which needs no longjmp.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +12,9 @@
 #include <turbojpeg.h>
 
 #include "base/imaging/imgCodecs.h"
+#include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
+#include "base/vusys/vuWString.h"
 
 namespace {
 
@@ -46,6 +51,13 @@ void jpegWarning(j_common_ptr cinfo, int level) {
     }
 }
 
+struct fileClose_S {
+    FILE* f = nullptr;
+    ~fileClose_S() {
+        if (f) std::fclose(f);
+    }
+};
+
 // Owns the decompressor; jpeg_destroy_decompress runs whatever way decoding ended.
 struct jpegDecoder_S {
     jpeg_decompress_struct cinfo{};
@@ -74,15 +86,23 @@ void cmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted) {
 
 // Everything that can longjmp happens here; its locals are all trivially destructible and the
 // objects it fills belong to the caller, so the jump skips no destructor.
-bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSink_I& sink,
-                    std::vector<uint8_t>& cmykRow, int64_t maxPixels, std::string& detail) {
+// The compressed data: bytes in memory, or an open file read as decoding goes (file not null).
+struct jpegSource_S {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    FILE* file = nullptr;
+};
+
+bool decodeWithJump(jpegDecoder_S& d, const jpegSource_S& source, imgRowSink_I& sink,
+                    std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale, std::string& detail) {
     if (setjmp(d.err.jump)) {
         detail = d.err.message;
         return false;
     }
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
-    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+    if (source.file) jpeg_stdio_src(&d.cinfo, source.file);
+    else jpeg_mem_src(&d.cinfo, source.data, static_cast<unsigned long>(source.size));
     jpeg_read_header(&d.cinfo, TRUE);
     if (!imgSizeAllowed(d.cinfo.image_width, d.cinfo.image_height, maxPixels)) {
         detail = "picture size out of range";
@@ -90,6 +110,8 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSi
     }
     const bool isCmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_RGB;
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = static_cast<unsigned>(scale);
     jpeg_start_decompress(&d.cinfo);  // reads every scan of a progressive picture
     if (d.err.dataLost) {
         detail = d.err.message;
@@ -134,20 +156,77 @@ bool decodeWithJump(jpegDecoder_S& d, const uint8_t* data, size_t size, imgRowSi
 
 }  // namespace
 
-bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std::string& detail,
-                       int64_t maxPixels) {
+namespace {
+
+bool decodeRows(const jpegSource_S& source, imgRowSink_I& sink, std::string& detail, int64_t maxPixels, int scale) {
+    if (scale != 1 && scale != 2 && scale != 4 && scale != 8) {
+        detail = "no such reduction";
+        return false;
+    }
     jpegDecoder_S d;
     d.cinfo.err = jpeg_std_error(&d.err.mgr);
     d.err.mgr.error_exit = jpegErrorExit;
     d.err.mgr.emit_message = jpegWarning;
     std::vector<uint8_t> cmykRow;
-    return decodeWithJump(d, data, size, sink, cmykRow, maxPixels, detail);
+    return decodeWithJump(d, source, sink, cmykRow, maxPixels, scale, detail);
+}
+
+}  // namespace
+
+bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std::string& detail,
+                       int64_t maxPixels, int scale) {
+    return decodeRows({data, size, nullptr}, sink, detail, maxPixels, scale);
+}
+
+bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale,
+                       int64_t maxPixels) {
+    std::string detail;
+    fileClose_S file;
+    struct stat st {};
+    if (!(file.f = std::fopen(vuNativePath(path).c_str(), "rbe"))) detail = std::strerror(errno);
+    else if (::fstat(::fileno(file.f), &st) != 0 || !S_ISREG(st.st_mode)) detail = "not a regular file";
+    else if (imgSniffFile(path) != imgFormat_E::Jpeg) detail = "not a JPEG file";
+    else if (decodeRows({nullptr, 0, file.f}, sink, detail, maxPixels, scale)) return true;
+    error = vuFormat(u"Cannot read image \"%s\": JPEG: %s.", path, detail.empty() ? "cannot be decoded" : detail.c_str());
+    return false;
+}
+
+namespace {
+
+// Reads the headers up to the first scan from the file, no further; may longjmp (see above).
+bool headerWithJump(jpegDecoder_S& d, FILE* file, int& width, int& height) {
+    if (setjmp(d.err.jump)) return false;
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    jpeg_stdio_src(&d.cinfo, file);
+    jpeg_read_header(&d.cinfo, TRUE);
+    width = int(d.cinfo.image_width);
+    height = int(d.cinfo.image_height);
+    return true;
+}
+
+}  // namespace
+
+bool imgJpegFileSize(std::u16string_view path, int& width, int& height) {
+    width = height = 0;
+    if (imgSniffFile(path) != imgFormat_E::Jpeg) return false;
+    fileClose_S file{std::fopen(vuNativePath(path).c_str(), "rbe")};
+    if (!file.f) return false;
+    jpegDecoder_S d;
+    d.cinfo.err = jpeg_std_error(&d.err.mgr);
+    d.err.mgr.error_exit = jpegErrorExit;
+    d.err.mgr.emit_message = jpegWarning;
+    int w = 0, h = 0;
+    if (!headerWithJump(d, file.f, w, h) || !imgSizeAllowed(w, h)) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,
                    const imgRowsReady_F& rowsReady, int64_t maxPixels) {
     imgImageSink_C sink(out, rowsReady);
-    if (imgDecodeJpegRows(data, size, sink, detail, maxPixels)) return true;
+    if (imgDecodeJpegRows(data, size, sink, detail, maxPixels, 1)) return true;
     out.Clear();
     return false;
 }

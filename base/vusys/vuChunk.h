@@ -43,3 +43,7 @@ struct vuChunkDelete_S {
 // calloc) with large pages, so that filling it takes a few hundred page faults, not hundreds of
 // thousands. Small blocks are left alone.
 void vuAdviseLargePages(void* p, size_t bytes);
+// Has the system back the whole pages of [p, p + bytes) with memory now, without changing what
+// they hold: a thread with time to spare takes the page faults that the thread about to fill
+// the block would otherwise meet. A system that cannot does nothing.
+void vuPrefault(void* p, size_t bytes);

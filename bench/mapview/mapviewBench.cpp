@@ -19,13 +19,33 @@
 // median full repaint with the display tiles cached; pan_ms, the median 16-pixel pan step with
 // its repaint (the labels move). The POIs' type has an icon name without a picture: each POI
 // shows a plain marker. seconds: the median repaint.
+//
+// ravlet-mapview-bench make-map PATH [--size N]
+//
+// Writes a map-like N x N JPEG (default 10000; smooth colour with a fine grain that stands for
+// lettering, quality 90) for open-large.
+//
+// ravlet-mapview-bench open-large IMAGE [--whole]
+//
+// Opens IMAGE in a 1280 x 800 map view as the program does and keeps the event loop running
+// until the whole picture is shown. first_s: from the open to the end of the first paint that
+// shows a picture; full_s: to the end of the first paint of the whole picture; stall_ms: the
+// longest the event loop was held meanwhile (the open itself included), paint_ms the longest
+// of those paints (tiles made, a round trip to the X server); rgbMB: the decoded
+// picture (3 bytes a pixel); baseMB: resident memory before the open; peakMB: the process's
+// peak; ratio: (peakMB - baseMB) / rgbMB. --whole decodes on the spot, in one step, as
+// pictures below AreaMapWnd_V::defaultTwoStepPixels are. seconds: full_s.
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -37,6 +57,7 @@
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewEnv.h"
+#include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
@@ -143,8 +164,95 @@ int runLabels(int argc, char** argv) {
     return 0;
 }
 
+int runMakeMap(int argc, char** argv) {
+    if (argc < 3) return 2;
+    int side = 10000;
+    if (argc > 4 && std::string(argv[3]) == "--size") side = std::max(16, std::atoi(argv[4]));
+    imgImage_C img;
+    if (!img.Create(side, side)) return 1;
+    uint32_t seed = 12345;
+    for (int y = 0; y < side; ++y) {
+        uint8_t* row = img.Row(y);
+        for (int x = 0; x < side; ++x, row += 3) {
+            const double a = std::sin(x * 0.013) + std::sin(y * 0.011) + 0.5 * std::sin((x + y) * 0.05) +
+                             0.25 * std::sin((x - 2 * y) * 0.19);
+            const double b = std::cos(x * 0.007 + y * 0.003) + 0.5 * std::sin(x * 0.061) * std::cos(y * 0.057);
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int((seed >> 24) & 31) - 16;
+            const auto put = [](double v) { return uint8_t(std::clamp(int(v), 0, 255)); };
+            row[0] = put(128 + a * 40 + grain);
+            row[1] = put(128 + b * 50 + grain);
+            row[2] = put(128 + (a - b) * 30 + grain);
+        }
+    }
+    std::u16string error;
+    if (!imgSaveFile(vuUtf8ToUtf16(argv[2]), img.View(), imgFormat_E::Jpeg, error)) {
+        std::fprintf(stderr, "%s\n", vuUtf16ToUtf8(error).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+double residentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+int runOpenLarge(int argc, char** argv) {
+    if (argc < 3) return 2;
+    const std::u16string path = vuUtf8ToUtf16(argv[2]);
+    const bool whole = argc > 3 && std::string(argv[3]) == "--whole";
+    static mapViewEnv_V env;
+    CMainAreaMapWnd* wnd = shownMapWindow(&env, 1280, 800);
+    wxWindow* frame = wnd->GetParent();
+    mainMapView_C& v = wnd->View();
+    if (whole) v.SetTwoStepPixels(INT64_MAX);
+    paintOnce(wnd);  // the process's first paint sets up drawing; not counted
+    const double base = residentMB();
+
+    const double t0 = now();
+    if (!v.LoadMapImage(path)) {
+        std::fprintf(stderr, "cannot open %s\n", argv[2]);
+        return 1;
+    }
+    double stall = now() - t0, paint = 0.0;
+    double first = 0.0, full = 0.0;
+    const mapRaster_C* shown = nullptr;
+    while (full == 0.0 && now() - t0 < 120.0) {
+        const double a = now();
+        wxYield();
+        stall = std::max(stall, now() - a);
+        if (v.Raster() && v.Raster().get() != shown) {
+            shown = v.Raster().get();
+            paint = std::max(paint, paintOnce(wnd));
+            if (first == 0.0) first = now() - t0;
+            if (!v.IsLoadingDetail()) full = now() - t0;
+        }
+        if (full == 0.0) wxMilliSleep(1);
+    }
+    if (full == 0.0) {
+        std::fprintf(stderr, "the whole picture did not come\n");
+        return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peak = double(usage.ru_maxrss) / 1024.0;
+    const double rgb = double(v.ImageWidth()) * v.ImageHeight() * 3 / 1048576.0;
+    std::printf("result: width=%d height=%d first_s=%.3f full_s=%.3f stall_ms=%.1f paint_ms=%.1f rgbMB=%.1f baseMB=%.1f peakMB=%.1f "
+                "ratio=%.3f seconds=%.3f\n",
+                v.ImageWidth(), v.ImageHeight(), first, full, stall * 1000, paint * 1000, rgb, base, peak, (peak - base) / rgb, full);
+    frame->Destroy();
+    return 0;
+}
+
 int run(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "labels") return runLabels(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "make-map") return runMakeMap(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "open-large") return runOpenLarge(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: ravlet-mapview-bench IMAGE [WIDTH HEIGHT] [REPEATS]\n");
         return 2;

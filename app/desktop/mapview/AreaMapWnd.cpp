@@ -12,6 +12,7 @@
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObject.h"
 #include "base/projectdb/kwnRecords.h"
+#include "base/imaging/imgCodec.h"
 #include "base/vusys/vuWString.h"
 
 AreaMapWnd_V* AreaMapWnd_V::GlobalMapWnd = nullptr;
@@ -36,18 +37,27 @@ int zoomFromFloat(float value) {
 
 }  // namespace
 
-AreaMapWnd_V::AreaMapWnd_V(mapViewEnv_V* env) : env_(env ? env : &defaultEnv()) {}
+AreaMapWnd_V::AreaMapWnd_V(mapViewEnv_V* env)
+    : env_(env ? env : &defaultEnv()), self_(std::make_shared<AreaMapWnd_V*>(this)) {}
 
 AreaMapWnd_V::~AreaMapWnd_V() {
     if (GlobalMapWnd == this) GlobalMapWnd = nullptr;
+    self_.reset();
     dropRaster();
 }
 
 // The display tiles of the image go with it: the shared cache holds window-system bitmaps,
-// which must not outlive the views (nor be left to a static destructor).
+// which must not outlive the views (nor be left to a static destructor). A load on its way
+// goes too.
 void AreaMapWnd_V::dropRaster() {
+    cancelLoad();
     if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
     raster_.reset();
+}
+
+void AreaMapWnd_V::cancelLoad() {
+    loader_.reset();  // stops its threads and waits for them
+    ++loadGeneration_;
 }
 
 // ---------------------------------------------------------------- host helpers
@@ -114,7 +124,7 @@ bool AreaMapWnd_V::CanConvertGeo() { return calib_.GetCount() >= 2 && calib_.Sol
 
 // ---------------------------------------------------------------- image
 
-void AreaMapWnd_V::TakeImage(int width, int height) {
+void AreaMapWnd_V::TakeImage(int width, int height, bool storeSize) {
     imageW_ = width;
     imageH_ = height;
     if (client_.IsEmpty()) visible_ = {0, 0, width, height};
@@ -123,32 +133,85 @@ void AreaMapWnd_V::TakeImage(int width, int height) {
     zoom_ = 100;
     delta_ = {};
     remX_ = remY_ = 0.0;
-    if (map_ && (map_->fMapWidth != width || map_->fMapHeight != height) && kwnLiveRecDB(map_))
+    if (storeSize && map_ && (map_->fMapWidth != width || map_->fMapHeight != height) && kwnLiveRecDB(map_))
         kwnSetMapSize(map_, {width, height});
 }
 
+void AreaMapWnd_V::reportImageError(const std::u16string& text) {
+    if (imageErrorShown_) return;
+    imageErrorShown_ = true;
+    if (PrjPrompts_V* prompts = env_->GetPrompts()) prompts->ShowError(text);
+}
+
+std::u16string AreaMapWnd_V::imageErrorText(std::u16string_view path) const {
+    // A picture gone from the project has no path: the map's own file name says which.
+    const std::u16string_view named = path.empty() && map_ && map_->fFile ? std::u16string_view(map_->fFile) : path;
+    return vuFormat(u"Can't open image - %s!", named);
+}
+
 bool AreaMapWnd_V::LoadMapImage(std::u16string_view path) {
+    int width = 0, height = 0;
+    mapViewHost_V::uiPost_F post = host_ ? host_->UiPoster() : mapViewHost_V::uiPost_F();
+    if (post && imgJpegFileSize(path, width, height) && int64_t(width) * height >= twoStepPixels_) {
+        dropRaster();
+        // The size is stored with the whole picture: a file that fails to decode stores nothing.
+        TakeImage(width, height, false);
+        loadingPath_ = path;
+        const uint64_t generation = loadGeneration_;
+        std::weak_ptr<AreaMapWnd_V*> back = self_;
+        loader_ = std::make_unique<mapRasterLoader_C>(
+            std::u16string(path), width, height, std::move(post), [back, generation](const mapRasterLoader_C::step_S& step) {
+                if (const auto view = back.lock()) (*view)->onLoadStep(generation, step.raster, step.whole);
+            });
+        Repaint(true);
+        OnViewChanged();
+        return true;
+    }
     std::u16string text;
     if (!TryLoadMapImage(path, text)) {
-        if (!imageErrorShown_) {
-            imageErrorShown_ = true;
-            if (PrjPrompts_V* prompts = env_->GetPrompts()) prompts->ShowError(text);
-        }
+        reportImageError(text);
         return false;
     }
     imageErrorShown_ = false;
     return true;
 }
 
+void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole) {
+    if (generation != loadGeneration_ || !loader_) return;  // dropped meanwhile
+    if (whole) loader_.reset();  // its last step: the threads end at once
+    if (whole && !raster) {
+        dropRaster();
+        imageW_ = imageH_ = 0;
+        Repaint(true);
+        OnViewChanged();
+        reportImageError(imageErrorText(loadingPath_));
+        return;
+    }
+    if (!raster) return;
+    if (whole) {
+        ++loadGeneration_;
+        imageErrorShown_ = false;
+        if (raster->Width() != imageW_ || raster->Height() != imageH_) {
+            SetRaster(raster);  // the file changed since its header was read
+            return;
+        }
+        if (map_ && (map_->fMapWidth != imageW_ || map_->fMapHeight != imageH_) && kwnLiveRecDB(map_))
+            kwnSetMapSize(map_, {imageW_, imageH_});
+    }
+    // The new picture takes the old one's place: the same size, zoom and place.
+    if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
+    raster_ = raster;
+    Repaint(false);
+}
+
 bool AreaMapWnd_V::TryLoadMapImage(std::u16string_view path, std::u16string& errorText) {
+    cancelLoad();
     if (host_) host_->SetBusy(true);
     std::u16string error;
     std::shared_ptr<mapRaster_C> raster = mapRaster_C::Load(path, error);
     if (host_) host_->SetBusy(false);
     if (!raster) {
-        // A picture gone from the project has no path: the map's own file name says which.
-        const std::u16string_view named = path.empty() && map_ && map_->fFile ? std::u16string_view(map_->fFile) : path;
-        errorText = vuFormat(u"Can't open image - %s!", named);
+        errorText = imageErrorText(path);
         return false;
     }
     SetRaster(std::move(raster));

@@ -22,6 +22,8 @@
 //   any          -> Idle           OnLButtonUp, OnCaptureLost (nothing moves)
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +33,7 @@
 #include "base/projectdb/kwnGeometry.h"
 
 class mapRaster_C;
+class mapRasterLoader_C;
 class mapViewEnv_V;
 struct kwnMapRec_S;
 
@@ -55,6 +58,11 @@ public:
     virtual void SetBusy(bool /*busy*/) {}
     // A client point on the screen (popups next to the view, such as the POI tip).
     virtual mvPoint_S ClientToScreen(mvPoint_S p) const { return p; }
+    // What hands work from another thread to the user-interface thread, to run there when the
+    // program next waits (callable from any thread, at any time while the program runs).
+    // None: large pictures are decoded on the spot.
+    using uiPost_F = std::function<void(std::function<void()>)>;
+    virtual uiPost_F UiPoster() const { return {}; }
 
 protected:
     ~mapViewHost_V() = default;
@@ -122,9 +130,19 @@ public:
     bool IsCalibrated() const;
     // Loads the image file and its display levels. A failure shows "Can't open image - %s!"
     // once per run of failures; the view keeps no image.
+    // A JPEG of twoStepPixels or more, with a host that can post to the user-interface thread,
+    // opens in two steps instead (mapRasterLoader_C): the view takes the image's size from the
+    // file's header at once (true), shows a reduced picture as soon as it is decoded and the
+    // whole one after it, with zoom and place kept. A load that fails later leaves the view
+    // without image and shows the failure then, as above. Any other load, ResetView or the
+    // view's end drops a load on its way, and nothing it finds reaches the view.
     bool LoadMapImage(std::u16string_view path);
-    // The same without showing anything: false with the text the failure would show.
+    // Decodes on the spot, without showing anything: false with the text the failure would show.
     bool TryLoadMapImage(std::u16string_view path, std::u16string& errorText);
+    static constexpr int64_t defaultTwoStepPixels = int64_t(4) << 20;
+    void SetTwoStepPixels(int64_t pixels) { twoStepPixels_ = pixels; }
+    // A two-step load is on its way (the whole picture has not arrived yet).
+    bool IsLoadingDetail() const { return loader_ != nullptr; }
     // Takes an image already loaded (the benchmark, tests).
     void SetRaster(std::shared_ptr<mapRaster_C> raster);
     // The global map's image: no pixels, a grey area of the map's size. True when none could
@@ -206,8 +224,9 @@ protected:
     void DrawNow();
     bool HasCapture() const;
     void SetMode(int mode) { mode_ = mode; }
-    // The size and the view placement of a newly shown image (loaded or global).
-    void TakeImage(int width, int height);
+    // The size and the view placement of a newly shown image (loaded or global); storeSize:
+    // the map record takes the size too when it differs.
+    void TakeImage(int width, int height, bool storeSize = true);
     bool HasProjectDB();
 
     mapViewEnv_V* env_;
@@ -216,6 +235,10 @@ protected:
 private:
     void setZoomKeepCentre(int zoom);
     void dropRaster();
+    void cancelLoad();
+    void onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole);
+    void reportImageError(const std::u16string& text);
+    std::u16string imageErrorText(std::u16string_view path) const;
     float zoomFactor() const;
 
     mvRect_S zoomBand_;            // client; normalised; empty when none
@@ -234,6 +257,13 @@ private:
     int imageW_ = 0;               // pixels; 0 without image
     int imageH_ = 0;
     std::shared_ptr<mapRaster_C> raster_;  // decoded levels; none for the global map
+    // The two-step load on its way, its number (a step of another number is dropped) and the
+    // file; self_ is how its steps find the view, and is gone with it.
+    std::unique_ptr<mapRasterLoader_C> loader_;
+    uint64_t loadGeneration_ = 0;
+    std::u16string loadingPath_;
+    std::shared_ptr<AreaMapWnd_V*> self_;
+    int64_t twoStepPixels_ = defaultTwoStepPixels;
     mvRect_S visible_;             // centre: the image point at the client centre; size: the client's
     mvRect_S client_;              // last client rectangle; empty after a reset
     kwnMapRec_S* map_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -94,6 +95,13 @@ public:
     void SetBusy(bool busy) override {
         if (busy) wxBeginBusyCursor();
         else wxEndBusyCursor();
+    }
+    // The application's queue takes events from any thread; what it runs checks that the
+    // view is still there (AreaMapWnd_V drops a step whose view or load is gone).
+    uiPost_F UiPoster() const override {
+        return [](std::function<void()> work) {
+            if (wxTheApp) wxTheApp->CallAfter(std::move(work));
+        };
     }
 
 private:

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgShrink.h"
+#include "base/vusys/vuChunk.h"
+#include "base/vusys/vuWString.h"
 
 namespace {
 
@@ -40,18 +44,55 @@ std::shared_ptr<mapRaster_C> mapRaster_C::Load(std::u16string_view path, std::u1
     return raster;
 }
 
-std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image, int threads) {
+std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image, int threads, const std::atomic<bool>* cancel) {
     if (image.IsEmpty()) return nullptr;
-    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::shared_ptr<mapRaster_C> r(new mapRaster_C);
-    r->id_ = nextRasterId.fetch_add(1);
+    r->width_ = image.Width();
+    r->height_ = image.Height();
     r->levels_.push_back(std::move(image));
+    if (!r->addLevels(threads, cancel)) return nullptr;
+    return r;
+}
+
+std::shared_ptr<mapRaster_C> mapRaster_C::FromReduced(imgImage_C&& image, int firstLevel, int width, int height) {
+    if (image.IsEmpty() || firstLevel < 0 || firstLevel > 30) return nullptr;
+    // Halving with sides rounded up k times is ceil(side / 2^k).
+    if (image.Width() != levelSide(width, firstLevel) || image.Height() != levelSide(height, firstLevel)) return nullptr;
+    std::shared_ptr<mapRaster_C> r(new mapRaster_C);
+    r->width_ = width;
+    r->height_ = height;
+    r->first_ = firstLevel;
+    r->levels_.push_back(std::move(image));
+    if (!r->addLevels(0, nullptr)) return nullptr;
+    return r;
+}
+
+int mapRaster_C::levelCountFor(int width, int height) {
+    int n = 1;
+    while (levelSide(width, n - 1) > minLevelSide || levelSide(height, n - 1) > minLevelSide) ++n;
+    return n;
+}
+
+std::shared_ptr<mapRaster_C> mapRaster_C::fromLevels(std::vector<imgImage_C>&& levels) {
+    if (levels.empty() || levels.front().IsEmpty()) return nullptr;
+    std::shared_ptr<mapRaster_C> r(new mapRaster_C);
+    r->width_ = levels.front().Width();
+    r->height_ = levels.front().Height();
+    r->levels_ = std::move(levels);
+    r->id_ = nextRasterId.fetch_add(1);
+    return r;
+}
+
+bool mapRaster_C::addLevels(int threads, const std::atomic<bool>* cancel) {
+    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    id_ = nextRasterId.fetch_add(1);
     for (;;) {
-        const imgImage_C& prev = r->levels_.back();
+        if (cancel && cancel->load()) return false;
+        const imgImage_C& prev = levels_.back();
         if (prev.Width() <= minLevelSide && prev.Height() <= minLevelSide) break;
         const int w = (prev.Width() + 1) / 2, h = (prev.Height() + 1) / 2;
         imgImage_C next;
-        if (!next.Create(w, h)) return nullptr;
+        if (!next.Create(w, h)) return false;
         const imgShrinker_C shrinker(prev.Width(), prev.Height(), w, h);
         // Bands of rows on several threads: each target row depends on its source rows only.
         const int bands = std::min(threads, std::max(1, h / 64));
@@ -60,9 +101,9 @@ std::shared_ptr<mapRaster_C> mapRaster_C::FromImage(imgImage_C&& image, int thre
             workers.emplace_back([&, b] { shrinker.Rows(prev.View(), next, h * b / bands, h * (b + 1) / bands); });
         shrinker.Rows(prev.View(), next, 0, h / bands);
         for (std::thread& t : workers) t.join();
-        r->levels_.push_back(std::move(next));
+        levels_.push_back(std::move(next));
     }
-    return r;
+    return true;
 }
 
 size_t mapRaster_C::SizeBytes() const {
@@ -72,7 +113,7 @@ size_t mapRaster_C::SizeBytes() const {
 }
 
 int mapRaster_C::LevelForZoom(int zoom) const {
-    int k = 0;
+    int k = first_;
     while (k + 1 < LevelCount() && (static_cast<long long>(zoom) << (k + 1)) <= 100) ++k;
     return k;
 }
@@ -223,7 +264,7 @@ mapTileCache_C& mapTileCache_C::Shared() {
 
 int mapRaster_C::LevelForSize(int width, int height) const {
     int k = LevelCount() - 1;
-    while (k > 0 && (Level(k).Width() < width || Level(k).Height() < height)) --k;
+    while (k > first_ && (Level(k).Width() < width || Level(k).Height() < height)) --k;
     return k;
 }
 
@@ -251,4 +292,163 @@ bool mapFitPicture(const mapRaster_C& raster, int width, int height, imgImage_C&
     const imgImageView_S src = raster.Level(raster.LevelForSize(width, height)).View();
     return (width <= src.width && height <= src.height) ? imgShrink(src, width, height, out)
                                                         : mapScaleBilinear(src, width, height, out);
+}
+
+// ---------------------------------------------------------------- the two-step load
+
+namespace {
+
+// Fills a picture of its own, stopping as soon as either flag is set.
+class stoppableSink_C : public imgRowSink_I {
+public:
+    stoppableSink_C(imgImage_C& out, const std::atomic<bool>& stop, const std::atomic<bool>& alsoStop)
+        : out_(out), stop_(stop), alsoStop_(alsoStop) {}
+    bool Begin(int width, int height) override { return out_.Create(width, height); }
+    uint8_t* Row(int y) override { return stopped() ? nullptr : out_.Row(y); }
+    bool Done(int) override { return !stopped(); }
+
+private:
+    bool stopped() const { return stop_.load(std::memory_order_relaxed) || alsoStop_.load(std::memory_order_relaxed); }
+    imgImage_C& out_;
+    const std::atomic<bool>& stop_;
+    const std::atomic<bool>& alsoStop_;
+};
+
+}  // namespace
+
+// The whole decode with its levels made while it runs: the decoder fills level 0 and says how
+// far it got; a thread of the sink's own shrinks the rows of each level as soon as the rows
+// they read are final, and in the time it waits has the system back the lower part of level 0
+// with memory (page faults the decoder then does not meet). The levels are done shortly after
+// the last row; they are the bytes of FromImage (a level's rows may be made in any bands).
+class mapRasterLoader_C::wholeSink_C : public imgRowSink_I {
+public:
+    explicit wholeSink_C(const std::atomic<bool>& cancel) : cancel_(cancel) {}
+    ~wholeSink_C() override { stop(); }
+
+    bool Begin(int width, int height) override {
+        const int count = mapRaster_C::levelCountFor(width, height);
+        levels_.resize(size_t(count));
+        for (int k = 0; k < count; ++k) {
+            const int w = mapRaster_C::levelSide(width, k), h = mapRaster_C::levelSide(height, k);
+            if (!levels_[size_t(k)].Create(w, h)) return false;
+            if (k > 0) shrinkers_.emplace_back(levels_[size_t(k) - 1].Width(), levels_[size_t(k) - 1].Height(), w, h);
+        }
+        thread_ = std::thread([this] { makeLevels(); });
+        return true;
+    }
+    uint8_t* Row(int y) override { return cancel_.load(std::memory_order_relaxed) ? nullptr : levels_[0].Row(y); }
+    bool Done(int rowsDone) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            rowsDone_ = rowsDone;
+        }
+        wake_.notify_one();
+        return !cancel_.load(std::memory_order_relaxed);
+    }
+    // The levels once the last row is in (none when the decode stopped or failed).
+    std::vector<imgImage_C> Finish(bool decoded) {
+        if (!decoded) stop();
+        if (thread_.joinable()) thread_.join();
+        if (!decoded || cancel_.load()) return {};
+        return std::move(levels_);
+    }
+
+private:
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    void makeLevels() {
+        const int count = int(levels_.size());
+        std::vector<int> done(size_t(count), 0);  // rows made of each level
+        const imgImage_C& top = levels_[0];
+        int prefaulted = top.Height();  // level 0's rows from here down have memory
+        constexpr int prefaultRows = 64;
+        for (;;) {
+            int source = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (stopped_ || cancel_.load()) return;
+                source = rowsDone_;
+            }
+            done[0] = source;
+            bool progressed = false;
+            for (int k = 1; k < count; ++k) {
+                const imgShrinker_C& shrinker = shrinkers_[size_t(k) - 1];
+                const int height = levels_[size_t(k)].Height();
+                int y = done[size_t(k)];
+                while (y < height && shrinker.LastSourceRow(y) < done[size_t(k) - 1]) ++y;
+                if (y > done[size_t(k)]) {
+                    shrinker.Rows(levels_[size_t(k) - 1].View(), levels_[size_t(k)], done[size_t(k)], y);
+                    done[size_t(k)] = y;
+                    progressed = true;
+                }
+            }
+            if (done[size_t(count) - 1] == levels_.back().Height()) return;
+            if (progressed) continue;
+            if (prefaulted > source + prefaultRows) {
+                prefaulted -= prefaultRows;
+                vuPrefault(levels_[0].Row(prefaulted), top.Stride() * prefaultRows);
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stopped_ || rowsDone_ != source; });
+        }
+    }
+
+    const std::atomic<bool>& cancel_;
+    std::vector<imgImage_C> levels_;
+    std::vector<imgShrinker_C> shrinkers_;  // level k from level k - 1: shrinkers_[k - 1]
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int rowsDone_ = 0;      // level 0's final rows
+    bool stopped_ = false;
+    std::thread thread_;
+};
+
+mapRasterLoader_C::mapRasterLoader_C(std::u16string path, int width, int height, post_F post, deliver_F deliver)
+    : path_(std::move(path)), width_(width), height_(height), post_(std::move(post)), deliver_(std::move(deliver)),
+      worker_([this] { run(); }) {}
+
+mapRasterLoader_C::~mapRasterLoader_C() {
+    Cancel();
+    if (worker_.joinable()) worker_.join();
+}
+
+void mapRasterLoader_C::hand(step_S step) {
+    if (cancel_.load()) return;
+    post_([deliver = deliver_, step = std::move(step)] { deliver(step); });
+}
+
+void mapRasterLoader_C::run() {
+    // Both decoders read the file as they go: no copy of it is held.
+    std::thread small([this] { reduced(); });
+    wholeSink_C sink(cancel_);
+    std::u16string error;
+    const bool decoded = imgStreamJpegFile(path_, sink, error);
+    wholeDone_.store(true);
+    std::vector<imgImage_C> levels = sink.Finish(decoded);
+    small.join();
+    if (cancel_.load()) return;
+    if (!decoded) {
+        hand({nullptr, true, error});
+        return;
+    }
+    std::shared_ptr<mapRaster_C> raster = mapRaster_C::fromLevels(std::move(levels));
+    hand({raster, true, raster ? u"" : u"Not enough memory for the map image."});
+}
+
+void mapRasterLoader_C::reduced() {
+    imgImage_C picture;
+    stoppableSink_C sink(picture, cancel_, wholeDone_);
+    std::u16string error;  // a file that does not decode is reported by the whole decode
+    const bool decoded = imgStreamJpegFile(path_, sink, error, 1 << reducedLevel);
+    if (!decoded || wholeDone_.load()) return;
+    if (auto raster = mapRaster_C::FromReduced(std::move(picture), reducedLevel, width_, height_); raster && !wholeDone_.load())
+        hand({std::move(raster), false, {}});
 }

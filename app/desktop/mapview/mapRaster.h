@@ -16,14 +16,22 @@
 //      average or enlarged bilinearly, never by picking nearest pixels.
 //   5. The cache costs each tile its bitmap's bytes (width x height x 4), drops the least
 //      recently used tiles beyond its budget, and keys tiles by image, zoom, level and place.
+//   6. A reduced raster stands in for the image while it is decoded: it has the image's size
+//      but holds only the levels from FirstLevel() on (a reduced decode is level 3 exactly:
+//      halving with sides rounded up three times is ceil(side / 8)). Every level choice is held
+//      at FirstLevel() or above, so the view draws it enlarged at the places the whole image
+//      will take.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -40,12 +48,21 @@ public:
     // Builds the levels of a decoded image; none when it is empty or memory runs out. threads:
     // how many shrink each level (0: one per core); the levels are the same bytes whatever the
     // count, 1 being the reference.
-    static std::shared_ptr<mapRaster_C> FromImage(imgImage_C&& image, int threads = 0);
+    // cancel, when given and set, stops between levels (none comes back).
+    static std::shared_ptr<mapRaster_C> FromImage(imgImage_C&& image, int threads = 0,
+                                                  const std::atomic<bool>* cancel = nullptr);
+    // Rule 6: image is the picture reduced to level firstLevel of a width x height image;
+    // none when its size is not that level's or memory runs out.
+    static std::shared_ptr<mapRaster_C> FromReduced(imgImage_C&& image, int firstLevel, int width, int height);
 
-    int Width() const { return levels_.front().Width(); }
-    int Height() const { return levels_.front().Height(); }
-    int LevelCount() const { return static_cast<int>(levels_.size()); }
-    const imgImage_C& Level(int k) const { return levels_[static_cast<size_t>(k)]; }
+    // The image's size (also of a reduced raster).
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int LevelCount() const { return first_ + static_cast<int>(levels_.size()); }
+    // The first level held: 0, or the level a reduced raster starts at (rule 6).
+    int FirstLevel() const { return first_; }
+    // FirstLevel() <= k < LevelCount().
+    const imgImage_C& Level(int k) const { return levels_[static_cast<size_t>(k - first_)]; }
     // Unique within the process: a cache key part that a freed image's address cannot fake.
     uint64_t Id() const { return id_; }
     // Bytes of all levels.
@@ -58,9 +75,64 @@ public:
     int LevelForSize(int width, int height) const;
 
 private:
+    friend class mapRasterLoader_C;
     mapRaster_C() = default;
-    std::vector<imgImage_C> levels_;
+    bool addLevels(int threads, const std::atomic<bool>* cancel);
+    // The sides of level k of a width x height image (levels halve, sides rounded up), and
+    // how many levels it has.
+    static int levelSide(int side, int k) { return int((int64_t(side) + (int64_t(1) << k) - 1) >> k); }
+    static int levelCountFor(int width, int height);
+    // A raster of levels already made (0 .. n-1, each the halving of the one before).
+    static std::shared_ptr<mapRaster_C> fromLevels(std::vector<imgImage_C>&& levels);
+    std::vector<imgImage_C> levels_;  // levels first_ .. LevelCount() - 1
+    int first_ = 0;
+    int width_ = 0;
+    int height_ = 0;
     uint64_t id_ = 0;
+};
+
+// Opens a large JPEG map picture in two steps on threads of its own, so that the view shows a
+// picture at once and stays usable while the detail is decoded: a decode reduced to 1/8 (the
+// first picture, a reduced raster of the image's size) and the whole decode with its levels
+// made as its rows arrive, side by side, each reading the file as it goes. Neither thread touches anything but its own
+// decoder and picture; each finished step is handed to post, which must run it on the
+// user-interface thread, where it calls deliver. The reduced step is skipped when the whole
+// one is already done; a failure of the whole decode is delivered once, with its text, and
+// ends the load. Destroying the loader cancels it and waits for its threads, which look at
+// the cancel flag after every few rows and between levels.
+class mapRasterLoader_C {
+public:
+    static constexpr int reducedLevel = 3;  // the reduced decode: 1/8
+    struct step_S {
+        std::shared_ptr<mapRaster_C> raster;  // none on failure
+        bool whole = false;                   // the last step: the whole image (or the failure)
+        std::u16string error;                 // the reason of a failure
+    };
+    using post_F = std::function<void(std::function<void()>)>;
+    using deliver_F = std::function<void(step_S)>;
+
+    // Starts at once. width x height: the image's size from its header.
+    mapRasterLoader_C(std::u16string path, int width, int height, post_F post, deliver_F deliver);
+    ~mapRasterLoader_C();
+    mapRasterLoader_C(const mapRasterLoader_C&) = delete;
+    mapRasterLoader_C& operator=(const mapRasterLoader_C&) = delete;
+
+    // Asks the threads to stop; they end soon after, and post nothing more.
+    void Cancel() { cancel_.store(true); }
+
+private:
+    class wholeSink_C;
+    void run();
+    void reduced();
+    void hand(step_S step);
+
+    const std::u16string path_;
+    const int width_, height_;
+    const post_F post_;
+    const deliver_F deliver_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> wholeDone_{false};   // the reduced decode stops when the whole one is done
+    std::thread worker_;
 };
 
 struct mapTileKey_S {

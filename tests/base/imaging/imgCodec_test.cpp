@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "base/imaging/imgCodecs.h"
+#include "base/imaging/imgShrink.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuText.h"
 #include "tests/base/imaging/imgTestPictures.h"
+#include "tests/support/testFolder.h"
 
 namespace {
 
@@ -74,6 +76,54 @@ TEST(ImagingCodec, JpegKeepsASmoothPictureClose) {
     imgImage_C decoded;
     ASSERT_TRUE(imgDecodeMemory(bytes.data(), bytes.size(), decoded, error));
     EXPECT_GT(psnr(smooth, decoded), 40);
+}
+
+// A JPEG decoded reduced: each side ceil(side / scale), the picture close to the whole decode
+// shrunk to that size; whole (scale 1), the very pixels of the whole decode. The header gives
+// the size without a decode; what is not a JPEG is refused.
+TEST(ImagingCodec, JpegFilesDecodeReducedAndTellTheirSize) {
+    imgImage_C smooth;
+    ASSERT_TRUE(smooth.Create(203, 157));
+    for (int y = 0; y < 157; ++y)
+        for (int x = 0; x < 203; ++x) smooth.SetPixel(x, y, imgRgb_S{uint8_t(x), uint8_t(y), uint8_t((x + 2 * y) / 3)});
+    testFolder_C folder;
+    const std::u16string path = folder.File("map.jpg");
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(path, smooth.View(), imgFormat_E::Jpeg, error));
+    imgImage_C whole;
+    ASSERT_TRUE(imgLoadFile(path, whole, error));
+    int w = 0, h = 0;
+    ASSERT_TRUE(imgJpegFileSize(path, w, h));
+    EXPECT_EQ(203, w);
+    EXPECT_EQ(157, h);
+
+    struct { int scale, width, height; } cases[] = {{1, 203, 157}, {2, 102, 79}, {4, 51, 40}, {8, 26, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        imgImage_C reduced;
+        const imgRowsReady_F noReport;
+        imgImageSink_C sink(reduced, noReport);
+        ASSERT_TRUE(imgStreamJpegFile(path, sink, error, c.scale)) << vuUtf16ToUtf8(error);
+        ASSERT_EQ(c.width, reduced.Width());
+        ASSERT_EQ(c.height, reduced.Height());
+        imgImage_C shrunk;
+        ASSERT_TRUE(imgShrink(whole.View(), c.width, c.height, shrunk));
+        if (c.scale == 1) EXPECT_TRUE(samePixels(whole, reduced));
+        else EXPECT_GT(psnr(shrunk, reduced), 30);
+    }
+
+    imgImage_C none;
+    const imgRowsReady_F noReport;
+    imgImageSink_C sink(none, noReport);
+    error.clear();
+    EXPECT_FALSE(imgStreamJpegFile(path, sink, error, 3)) << "no such reduction";
+    const std::u16string png = folder.File("map.png");
+    ASSERT_TRUE(imgSaveFile(png, smooth.View(), imgFormat_E::Png, error));
+    EXPECT_FALSE(imgJpegFileSize(png, w, h));
+    error.clear();
+    EXPECT_FALSE(imgStreamJpegFile(png, sink, error));
+    EXPECT_NE(std::u16string::npos, error.find(png)) << vuUtf16ToUtf8(error);
+    EXPECT_FALSE(imgJpegFileSize(folder.File("missing.jpg"), w, h));
 }
 
 TEST(ImagingCodec, ViewOfALargerPictureEncodesOnlyTheView) {
@@ -579,6 +629,11 @@ TEST(ImagingCodec, DamagedPicturesAreRefusedNamingTheFile) {
         error.clear();
         EXPECT_FALSE(imgStreamFile(folder.File(c.name), sink, error));
         EXPECT_NE(std::u16string::npos, error.find(name)) << vuUtf16ToUtf8(error);
+        if (c.format == imgFormat_E::Jpeg) {
+            error.clear();
+            EXPECT_FALSE(imgStreamJpegFile(folder.File(c.name), sink, error, 8));
+            EXPECT_NE(std::u16string::npos, error.find(name)) << vuUtf16ToUtf8(error);
+        }
     }
 
     // Stray bytes between two header segments: the decoder skips them with a warning and every

@@ -13,6 +13,7 @@
 #include "tests/support/archiveTestUtil.h"
 #include "tests/support/testFolder.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/scratchWorkspace.h"
 #include "base/imaging/imgCodec.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
@@ -325,9 +326,7 @@ using namespace archiveTest;
 class ArchiveMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mgr.Init(s.File("prog") + u"/");
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(s.File("ws")));
-        mgr.SetPrompts(&prompts);
+        ASSERT_NO_FATAL_FAILURE(openWorkspace(mgr, s.File("prog") + u"/", s.File("ws"), prompts));
         PrjErr err = -1;
         mgr.CreatePrj(u"Tour", err);
         ASSERT_EQ(prjErrOk, err) << vuUtf16ToUtf8(mgr.GetLastErrorText());

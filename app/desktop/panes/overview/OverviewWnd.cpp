@@ -158,6 +158,12 @@ void OverviewWnd_C::onIdle(wxIdleEvent& event) {
     event.Skip();
     AreaMapWnd_V* view = model_.Followed();
     if (!view || model_.State() == stateDragging) return;
+    // The view's picture came in more detail (a large map opens in steps): drawn again.
+    if (view->Raster() != raster_) {
+        raster_ = view->Raster();
+        picture_ = wxBitmap();
+        Refresh(false);
+    }
     if (view->HasImage()) SetMarker(view->ShownArea());
 }
 

@@ -48,7 +48,11 @@ protected:
         parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(300, 200), wxSize(700, 460));
         parent->Show();
         // A window manager may place a new window where it likes; a move after it shows holds.
-        waitFor([] { return false; }, 250);
+        // Ten rounds of events, however long they take: the window manager has to have shown it.
+        for (int i = 0; i < 10; ++i) {
+            wxYield();
+            wxMilliSleep(25);
+        }
         parent->Move(300, 200);
         ASSERT_TRUE(waitFor([&] { return parent->GetPosition() == wxPoint(300, 200); }, placeMs));
     }

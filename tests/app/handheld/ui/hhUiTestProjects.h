@@ -16,6 +16,7 @@
 #include "base/projectdb/kwnObjPois.h"
 #include "base/vusys/vuText.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/scratchWorkspace.h"
 #include "tests/support/testFolder.h"
 
 namespace hhuitest {
@@ -61,9 +62,7 @@ private:
 class workspaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mgr.Init(s.File("prog") + u"/");
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(s.File("ws")));
-        mgr.SetPrompts(&prompts);
+        ASSERT_NO_FATAL_FAILURE(openWorkspace(mgr, s.File("prog") + u"/", s.File("ws"), prompts));
         mgr.SetDocument(&document);
     }
     void TearDown() override {

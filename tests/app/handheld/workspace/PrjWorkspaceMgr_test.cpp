@@ -20,6 +20,7 @@
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/support/archiveTestUtil.h"
 #include "tests/support/prjTestTree.h"
+#include "tests/support/scratchWorkspace.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ struct progressLog {
 class HhWorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mgr.Init(s.File("prog") + u"/");
-        ASSERT_EQ(prjErrOk, mgr.SetWorkspace(s.File("ws")));
-        mgr.SetPrompts(&prompts);
+        ASSERT_NO_FATAL_FAILURE(openWorkspace(mgr, s.File("prog") + u"/", s.File("ws"), prompts));
     }
     // Folders whose name starts with "." in the workspace: staging left behind.
     std::vector<std::string> stagingLeft() const {
