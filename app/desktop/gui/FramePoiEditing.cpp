@@ -51,7 +51,7 @@ void framePoiEditing_C::Place(CPropGridDlg& properties, CPOITypeTreeCtrlDlg& typ
         &toolPicture);
     types.SetContent(
         editing_, &icons_.GetImageList(), [this](const std::u16string& name) { return icons_.GetIndex(name); },
-        &toolPicture, [this] { icons_.Rebuild(); });
+        &toolPicture, [this] { rebuildIcons(); });
     editing_.SetTypeTree(&types.Content()->Model());
 }
 
@@ -64,8 +64,13 @@ void framePoiEditing_C::Unplace() {
     properties_ = nullptr;
 }
 
-void framePoiEditing_C::ProjectIconsChanged() {
+void framePoiEditing_C::rebuildIcons() {
     icons_.Rebuild();
+    for (DocMapView_V* view : doc_.GetMapViews()) view->OnIconsChanged();
+}
+
+void framePoiEditing_C::ProjectIconsChanged() {
+    rebuildIcons();
     typeTreePaneWnd_C* tree = types_ ? types_->Content() : nullptr;
     if (!tree) return;
     tree->Tree()->RefreshIcons();

@@ -44,6 +44,9 @@ public:
     wxBitmap Picture(const std::u16string& name);
 
 private:
+    // The pictures read again; the map views look them up again.
+    void rebuildIcons();
+
     CLomzoDoc& doc_;
     IconImageList_C icons_;
     std::unique_ptr<wxImageList> ratings_, priceRatings_;

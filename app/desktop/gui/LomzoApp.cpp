@@ -70,7 +70,9 @@ bool CLomzoApp::OnInit() {
         event.Skip();
     });
     if (g_mapViewMaker) {
-        mapViews_ = g_mapViewMaker(frame_->GetMainArea(), *doc_, viewOptions_);
+        mapViews_ = g_mapViewMaker(frame_->GetMainArea(), *doc_, viewOptions_, [frame = frame_](const std::u16string& name) {
+            return frame->ProjectIconPicture(name);
+        });
         doc_->SetMapViewFactory(mapViews_.get());
     }
     SetTopWindow(frame_);

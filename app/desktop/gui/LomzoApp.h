@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 
+#include "app/desktop/icons/IconImageList.h"
 #include "app/desktop/logic/DesktopSettings.h"
 #include "app/desktop/logic/StartupArgs.h"
 
@@ -41,9 +42,11 @@ public:
     // needs fresh ones). The document is plain logic, so the program keeps the project's list.
     IconImageList_C& GetSystemIconList() const { return *systemIcons_; }
 
-    // The map window library's factory maker, set by the program before wx starts.
+    // The map window library's factory maker, set by the program before wx starts; the views
+    // draw the project's icons with the pictures icons gives.
     using mapViewFactoryMaker_F = std::unique_ptr<MapViewFactory_V> (*)(wxWindow* mapArea, CLomzoDoc& doc,
-                                                                         ViewOptions_S& options);
+                                                                         ViewOptions_S& options,
+                                                                         iconPictureLookup_F icons);
     static void SetMapViewFactoryMaker(mapViewFactoryMaker_F maker);
     // The prompts a run answers with instead of the program's own (a test that drives the
     // program through its windows); set before wx starts, not owned, outlives the application.

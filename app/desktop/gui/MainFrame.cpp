@@ -522,6 +522,10 @@ void CMainFrame::ProjectIconsChanged() {
     if (auto* list = static_cast<CSearchFilterDlg*>(panes_[panePOIList])->List()) list->Refresh();
 }
 
+wxBitmap CMainFrame::ProjectIconPicture(const std::u16string& name) {
+    return poi_ ? poi_->ProjectIcons().GetPicture(name) : wxBitmap();
+}
+
 void CMainFrame::ShowPropertyPane() { BringPaneIntoView(paneProperties); }
 
 void CMainFrame::BringPaneIntoView(framePane_E pane) {

@@ -16,9 +16,11 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <wx/aui/framemanager.h>
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 
 #include "app/common/logic/CommandRouter.h"
@@ -93,6 +95,8 @@ public:
     // The type tree, the shown type's page and the POI list's type column with the project's
     // icons as they are now.
     void ProjectIconsChanged();
+    // The picture of a project icon by its name, for the map views (they live in the frame).
+    wxBitmap ProjectIconPicture(const std::u16string& name);
 
     // --- panes and bars --------------------------------------------------------------------------
     wxAuiManager& GetAuiManager() { return aui_; }

@@ -7,12 +7,19 @@
 // name without a readable picture. Pictures are masked with white.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
+
+#include <wx/bitmap.h>
 
 #include "app/common/wxgui/wxIconPictureList.h"
 #include "app/desktop/icons/IconNameMap.h"
 
 class IconMgr;
+
+// The picture of an icon by its name, as a window that draws icons asks for it.
+using iconPictureLookup_F = std::function<wxBitmap(const std::u16string& iconName)>;
 
 class IconImageList_C {
 public:
@@ -27,6 +34,8 @@ public:
     int GetDefaultIndex() const { return names_.GetDefaultIndex(); }
 
     wxImageList& GetImageList() { return pictures_.List(); }
+    // The picture of name (GetIndex).
+    wxBitmap GetPicture(std::u16string_view name) { return GetImageList().GetBitmap(GetIndex(name)); }
 
     // The default icon at 16 x 16.
     static wxBitmap DefaultIcon();

@@ -62,6 +62,9 @@ public:
     virtual void RefreshPOIInfoTip() {}
     // The Properties pane shows the view's selection again.
     virtual void ShowSelObjProperties() {}
+    // The project's icon pictures changed (a project opened, the Icon Manager): the view looks
+    // them up again.
+    virtual void OnIconsChanged() {}
     // A new POI of the type at a client point, selected and shown; false when none was made
     // (the reason was shown).
     virtual bool AddPOI(kwnTypeRec_S* /*type*/, std::u16string_view /*name*/, pxPoint_S /*client*/) { return false; }

@@ -483,6 +483,15 @@ void CMainAreaMapWnd::prepareSprites() {
     ++picturesMade_;
 }
 
+void CMainAreaMapWnd::IconsChanged() {
+    icons_.clear();
+    // The next Prepare finds the items new and makes their pictures again.
+    overlay_.clear();
+    overlayComposed_ = false;
+    ++picturesMade_;
+    Refresh();
+}
+
 wxBitmap CMainAreaMapWnd::projectIcon(const overlayItem_S& it) const {
     wxBitmap bmp = iconLookup_ ? iconLookup_(it.iconName) : wxBitmap();
     if (bmp.IsOk() && (bmp.GetWidth() != it.size.width || bmp.GetHeight() != it.size.height))

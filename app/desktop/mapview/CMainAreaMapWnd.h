@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/icons/IconImageList.h"
 #include "app/desktop/mapview/mainMapView.h"
 
 class wxDC;
@@ -22,13 +23,15 @@ class wxDC;
 class CMainAreaMapWnd : public wxWindow {
 public:
     // The bitmap of a project icon by its file name; a null bitmap draws a plain marker.
-    using iconLookup_F = std::function<wxBitmap(const std::u16string& iconName)>;
+    using iconLookup_F = iconPictureLookup_F;
 
     CMainAreaMapWnd(wxWindow* parent, mapViewEnv_V* env, wxWindowID id = wxID_ANY);
     ~CMainAreaMapWnd() override;
 
     mainMapView_C& View() { return view_; }
     void SetIconLookup(iconLookup_F lookup) { iconLookup_ = std::move(lookup); }
+    // The icons' pictures changed: they are looked up again for the next paint.
+    void IconsChanged();
     // The context menu of the view at a client point (what a right click opens).
     wxMenu* BuildContextMenu();
 

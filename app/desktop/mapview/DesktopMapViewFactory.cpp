@@ -55,6 +55,8 @@ public:
 }  // namespace
 
 std::unique_ptr<MapViewFactory_V> CreateDesktopMapViewFactory(wxWindow* mapArea, CLomzoDoc& doc,
-                                                              ViewOptions_S& options) {
-    return std::make_unique<desktopMapViewFactory_C>(mapArea, doc, options);
+                                                              ViewOptions_S& options, iconPictureLookup_F icons) {
+    auto factory = std::make_unique<desktopMapViewFactory_C>(mapArea, doc, options);
+    factory->SetIconLookup(std::move(icons));
+    return factory;
 }

@@ -61,6 +61,7 @@ bool docMapView_C::OnUpdateCommand(int id, cmdState_S& state) {
 
 DocMapView_V* mapViewFactory_C::CreateMapView(std::u16string_view title) {
     auto* w = new CMainAreaMapWnd(area_, env_);
+    w->SetIconLookup(icons_);
     w->SetName(vuToWxString(title));
     w->Hide();
     views_.push_back(std::make_unique<docMapView_C>(w));

@@ -40,6 +40,7 @@ public:
         return View().AddPOI(type, name, client) != nullptr;
     }
     void OnUpdate(int hint) override;
+    void OnIconsChanged() override { w_->IconsChanged(); }
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, cmdState_S& state) override;
 
@@ -56,9 +57,12 @@ public:
     void DestroyMapView(DocMapView_V* view) override;
     // The views' models, for the global map's mosaic.
     std::vector<AreaMapWnd_V*> Models() const;
+    // Where every view made from now on takes the project icons' pictures.
+    void SetIconLookup(CMainAreaMapWnd::iconLookup_F lookup) { icons_ = std::move(lookup); }
 
 private:
     wxWindow* area_;
     mapViewEnv_V* env_;
+    CMainAreaMapWnd::iconLookup_F icons_;
     std::vector<std::unique_ptr<docMapView_C>> views_;  // the windows belong to area_
 };

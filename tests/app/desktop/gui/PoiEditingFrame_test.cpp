@@ -30,6 +30,7 @@
 #include "tests/app/desktop/gui/frameTestEnv.h"
 #include "tests/base/imaging/imgTestPictures.h"
 #include "tests/support/dbSnapshot.h"
+#include "tests/support/screenPicture.h"
 
 namespace {
 
@@ -60,10 +61,31 @@ void settle() {
     }
 }
 
+// How many pixels of a 16 x 16 picture the window shows, at its best place within 3 pixels of
+// (x, y) (colours within a small step of each other).
+int shownPixelsOf(const wxImage& shown, const imgImage_C& picture, int x, int y) {
+    int best = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            int same = 0;
+            for (int py = 0; py < picture.Height(); ++py)
+                for (int px = 0; px < picture.Width(); ++px) {
+                    const int sx = x + dx + px, sy = y + dy + py;
+                    if (sx < 0 || sy < 0 || sx >= shown.GetWidth() || sy >= shown.GetHeight()) continue;
+                    const imgRgb_S c = picture.GetPixel(px, py);
+                    same += std::abs(shown.GetRed(sx, sy) - c.r) <= 12 && std::abs(shown.GetGreen(sx, sy) - c.g) <= 12 &&
+                            std::abs(shown.GetBlue(sx, sy) - c.b) <= 12;
+                }
+            best = std::max(best, same);
+        }
+    return best;
+}
+
 class PoiEditingFrameTest : public guitest::frameTest<> {
 protected:
     std::unique_ptr<MapViewFactory_V> makeMapViews(wxWindow* mapArea) override {
-        return CreateDesktopMapViewFactory(mapArea, doc, options);
+        return CreateDesktopMapViewFactory(mapArea, doc, options,
+                                           [this](const std::u16string& name) { return frame->ProjectIconPicture(name); });
     }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(guitest::frameTest<>::SetUp());
@@ -255,7 +277,7 @@ TEST_F(PoiEditingFrameTest, AnOpenedProjectShowsItsTypesAndAClosedOneNone) {
     EXPECT_EQ("Ferry", tree->GetItemText(tree->GetFirstChild(root, cookie)));
 }
 
-TEST_F(PoiEditingFrameTest, IconsAddedInTheIconManagerShowInTheTypeTreeAndTheTypesPage) {
+TEST_F(PoiEditingFrameTest, IconsAddedInTheIconManagerShowInTheTypeTreeTheTypesPageAndTheMap) {
     // Two pictures in the program's pool; the root type names one the project does not have yet.
     std::u16string error;
     t.write("prog/icon/.keep", "");
@@ -268,6 +290,17 @@ TEST_F(PoiEditingFrameTest, IconsAddedInTheIconManagerShowInTheTypeTreeAndTheTyp
     IconImageList_C& projectIcons = frame->PoiEditing()->ProjectIcons();
     typeTreeModel_C& model = types()->Model();
     ASSERT_TRUE(model.SetTypeIcon(model.GetSelectedType(), u"Bus"));
+    // A POI of the type on the map: the default picture while the project lacks Bus.
+    const wxPoint middle(mapWindow->GetClientSize().x / 2, mapWindow->GetClientSize().y / 2);
+    ASSERT_NO_FATAL_FAILURE(addPoi(middle, "Stop"));
+    const imgImage_C bus = testPicture(16, 16);
+    auto busOnTheMap = [&] {
+        mapWindow->Refresh();
+        mapWindow->Update();
+        settle();
+        return shownPixelsOf(copyClientArea(mapWindow), bus, middle.x - 7, middle.y - 8);
+    };
+    EXPECT_LT(busOnTheMap(), 128);
     model.ShowProperties();
     wxTreeCtrl* tree = types()->Tree();
     const wxTreeItemId generic = tree->GetSelection();
@@ -300,6 +333,7 @@ TEST_F(PoiEditingFrameTest, IconsAddedInTheIconManagerShowInTheTypeTreeAndTheTyp
     EXPECT_EQ(projectIcons.GetIndex(u"Bus"), tree->GetItemImage(generic));
     EXPECT_EQ(generic, tree->GetSelection()) << "the tree keeps its items";
     EXPECT_NE(wxNOT_FOUND, iconChoices().Index("Tram")) << "the type's page is shown again";
+    EXPECT_GE(busOnTheMap(), 230) << "the map draws the POI with the type's icon";
     EXPECT_TRUE(doc.IsModified());
 }
 
