@@ -716,9 +716,12 @@ void CMainAreaMapWnd::paintGlobal(wxDC& dc, const wxRect& dirty) {
 }
 
 mvRect_S CMainAreaMapWnd::overlayArea(const wxRect& r) {
-    // The items of objects just outside still reach in: a label or an icon is at most this far
-    // from its object.
-    return {r.x - 40, r.y - 40, r.x + r.width + 40, r.y + r.height + 40};
+    // The items of objects just outside still reach in: an icon, and a label below its object,
+    // are at most 40 pixels from it; a label runs to the right of its object by its text's
+    // width, so objects further left are looked at too (a label wider than that band still
+    // appears only once its object is near).
+    constexpr int near = 40, labelReach = 512;
+    return {r.x - near - labelReach, r.y - near, r.x + r.width + near, r.y + r.height + near};
 }
 
 void CMainAreaMapWnd::paintOverlay(wxDC& dc, const std::vector<overlayItem_S>& items, const wxRect* within) {

@@ -317,6 +317,26 @@ TEST_F(MapWindow, LabelsDrawnAheadLookAsLabelsDrawnOneByOne) {
     other->Destroy();
 }
 
+// A long label reaches into the view from a POI left of it: it shows as it would with its POI
+// in view, not only once the POI comes near.
+TEST_F(MapWindow, ALabelReachingInFromALeftPoiShows) {
+    ASSERT_TRUE(kwnNewPoi(prj.db.get(), u"A rather long name for a small lighthouse", type, map, {20, 100}, {}));
+    CMainAreaMapWnd* w = secondWindow();
+    mainMapView_C& v = w->View();
+    v.SetZoom(100);
+    const mvRect_S start = v.GetVisibleRect();
+    const int width = start.Width(), height = start.Height();
+    // The POI 120 pixels left of the client area: only its label can show.
+    v.SetVisibleRect({140, start.top, 140 + width, start.top + height});
+    w->Refresh();
+    const wxImage labelled = painted(w);
+    v.SetLabels(false);
+    w->Refresh();
+    const wxImage bare = painted(w);
+    EXPECT_GT(differingPixels(labelled, bare), 100) << "the label's right part shows";
+    w->Destroy();
+}
+
 // The window keeps the picture it composed while nothing changes; every change the user can
 // see must show in the next paint, whether it came with a refresh or not (the window uncovered
 // after a change made elsewhere).
