@@ -301,11 +301,7 @@ protected:
     // ---- the POI Type and Properties panes
     typeTreePaneWnd_C* types() { return static_cast<CPOITypeTreeCtrlDlg*>(frame()->GetPane(panePOIType))->Content(); }
     propGridWnd_C* properties() { return static_cast<CPropGridDlg*>(frame()->GetPane(paneProperties))->Content(); }
-    void tool(wxToolBar* bar, int id) {
-        wxCommandEvent event(wxEVT_TOOL, id);
-        event.SetEventObject(bar);
-        bar->ProcessWindowEvent(event);
-    }
+    void tool(wxToolBar* bar, int id) { wxtest::command(bar, wxEVT_TOOL, id); }
     // Whether a row shows a text ending with the given one.
     bool rowShows(const std::string& label, const std::string& end) { return shown(label).ends_with(end); }
     wxPGProperty* row(const std::string& label) {

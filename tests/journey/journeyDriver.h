@@ -21,6 +21,7 @@
 
 #include "tests/support/wxTestAsserts.h"
 #include "tests/support/screenPicture.h"
+#include "tests/support/wxEvents.h"
 #include "tests/support/wxWait.h"
 
 namespace journey {
@@ -141,13 +142,6 @@ inline void menu(wxWindow* window, int id) {
     window->ProcessWindowEvent(event);
 }
 
-// A mouse event at a client point, with the left button held for presses and drags.
-inline void mouse(wxWindow* window, wxEventType type, wxPoint at, bool leftHeld = false) {
-    wxMouseEvent event(type);
-    event.SetPosition(at);
-    event.SetEventObject(window);
-    event.m_leftDown = type == wxEVT_LEFT_DOWN || leftHeld;
-    window->ProcessWindowEvent(event);
-}
+using wxtest::mouse;
 
 }  // namespace journey

@@ -70,9 +70,7 @@ bool CLomzoApp::OnInit() {
         event.Skip();
     });
     if (g_mapViewMaker) {
-        mapViews_ = g_mapViewMaker(frame_->GetMainArea(), *doc_, viewOptions_, [frame = frame_](const std::u16string& name) {
-            return frame->ProjectIconPicture(name);
-        });
+        mapViews_ = g_mapViewMaker(frame_->GetMainArea(), *doc_, viewOptions_, frame_->ProjectIconPictures());
         doc_->SetMapViewFactory(mapViews_.get());
     }
     SetTopWindow(frame_);

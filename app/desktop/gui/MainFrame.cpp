@@ -522,8 +522,8 @@ void CMainFrame::ProjectIconsChanged() {
     if (auto* list = static_cast<CSearchFilterDlg*>(panes_[panePOIList])->List()) list->Refresh();
 }
 
-wxBitmap CMainFrame::ProjectIconPicture(const std::u16string& name) {
-    return poi_ ? poi_->ProjectIcons().GetPicture(name) : wxBitmap();
+iconPictureLookup_F CMainFrame::ProjectIconPictures() {
+    return [this](const std::u16string& name) { return poi_ ? poi_->ProjectIcons().GetPicture(name) : wxBitmap(); };
 }
 
 void CMainFrame::ShowPropertyPane() { BringPaneIntoView(paneProperties); }

@@ -16,14 +16,13 @@
 
 #include <array>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include <wx/aui/framemanager.h>
-#include <wx/bitmap.h>
 #include <wx/frame.h>
 
 #include "app/common/logic/CommandRouter.h"
+#include "app/desktop/icons/IconImageList.h"
 #include "app/desktop/logic/FrameLayout.h"
 #include "app/desktop/logic/LomzoDoc.h"
 
@@ -31,7 +30,6 @@ class CMyStatusBar;
 class CProgressWnd;
 class DesktopDialogs_V;
 class framePoiEditing_C;
-class IconImageList_C;
 class objPropertyStore_V;
 class prjCmdObj_C;
 class wxAuiNotebook;
@@ -95,8 +93,9 @@ public:
     // The type tree, the shown type's page and the POI list's type column with the project's
     // icons as they are now.
     void ProjectIconsChanged();
-    // The picture of a project icon by its name, for the map views (they live in the frame).
-    wxBitmap ProjectIconPicture(const std::u16string& name);
+    // The pictures of the project's icons by name, for the map views (they live in the frame, so
+    // the frame outlives every call).
+    iconPictureLookup_F ProjectIconPictures();
 
     // --- panes and bars --------------------------------------------------------------------------
     wxAuiManager& GetAuiManager() { return aui_; }

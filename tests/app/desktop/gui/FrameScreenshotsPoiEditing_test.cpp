@@ -15,6 +15,7 @@
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObject.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/support/wxEvents.h"
 
 namespace {
 
@@ -97,9 +98,7 @@ TEST_F(FrameScreenshots, PropertiesTypeTreeAndPoiDialogs) {
     EXPECT_TRUE(shot(dir, "12-poi-type-tree"));
     name = "16-add-type-field";
     grid->ToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    wxCommandEvent add(wxEVT_TOOL, propCmdAddTypeField);
-    add.SetEventObject(grid->ToolBar());
-    grid->ToolBar()->ProcessWindowEvent(add);
+    wxtest::command(grid->ToolBar(), wxEVT_TOOL, propCmdAddTypeField);
     settle();
 }
 

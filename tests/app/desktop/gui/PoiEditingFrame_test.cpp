@@ -31,6 +31,7 @@
 #include "tests/base/imaging/imgTestPictures.h"
 #include "tests/support/dbSnapshot.h"
 #include "tests/support/screenPicture.h"
+#include "tests/support/wxEvents.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ int shownPixelsOf(const wxImage& shown, const imgImage_C& picture, int x, int y)
 class PoiEditingFrameTest : public guitest::frameTest<> {
 protected:
     std::unique_ptr<MapViewFactory_V> makeMapViews(wxWindow* mapArea) override {
-        return CreateDesktopMapViewFactory(mapArea, doc, options,
-                                           [this](const std::u16string& name) { return frame->ProjectIconPicture(name); });
+        return CreateDesktopMapViewFactory(mapArea, doc, options, frame->ProjectIconPictures());
     }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(guitest::frameTest<>::SetUp());
@@ -123,28 +123,16 @@ protected:
         return "<no column>";
     }
 
-    void mouse(wxEventType type, wxPoint at) {
-        wxMouseEvent e(type);
-        e.SetPosition(at);
-        e.SetEventObject(mapWindow);
-        e.m_leftDown = type == wxEVT_LEFT_DOWN;
-        mapWindow->ProcessWindowEvent(e);
-    }
+    void mouse(wxEventType type, wxPoint at) { wxtest::mouse(mapWindow, type, at); }
     void click(wxPoint at) {
         mouse(wxEVT_MOTION, at);
         mouse(wxEVT_LEFT_DOWN, at);
         mouse(wxEVT_LEFT_UP, at);
         settle();
     }
-    void menu(int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(frame);
-        frame->ProcessWindowEvent(e);
-    }
+    void menu(int id) { wxtest::command(frame, wxEVT_MENU, id); }
     void tool(wxToolBar* bar, int id) {
-        wxCommandEvent e(wxEVT_TOOL, id);
-        e.SetEventObject(bar);
-        bar->ProcessWindowEvent(e);
+        wxtest::command(bar, wxEVT_TOOL, id);
         settle();
     }
     // Types text into a row's editor and leaves it, as a user does.

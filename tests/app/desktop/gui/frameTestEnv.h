@@ -149,10 +149,8 @@ public:
     void open(const std::string& demoDir) {
         ASSERT_NO_FATAL_FAILURE(env.open(vuUtf8ToUtf16(demoDir + "/prog"), vuUtf8ToUtf16(demoDir + "/ws"),
                                          [this](wxWindow* mapArea) {
-                                             return CreateDesktopMapViewFactory(
-                                                 mapArea, env.doc, options, [this](const std::u16string& name) {
-                                                     return env.frame->ProjectIconPicture(name);
-                                                 });
+                                             return CreateDesktopMapViewFactory(mapArea, env.doc, options,
+                                                                                env.frame->ProjectIconPictures());
                                          }));
         env.frame->SetSize(0, 0, 1280, 800);
         env.frame->ActivateFrame();

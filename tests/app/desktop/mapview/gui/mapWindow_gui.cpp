@@ -21,6 +21,7 @@
 #include "base/imaging/imgCodec.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 #include "tests/support/testFolder.h"
+#include "tests/support/wxEvents.h"
 
 namespace {
 
@@ -99,12 +100,7 @@ protected:
     }
 
     void mouse(wxEventType type, int x, int y, CMainAreaMapWnd* to = nullptr) {
-        to = to ? to : wnd;
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, y));
-        e.SetEventObject(to);
-        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
-        to->ProcessWindowEvent(e);
+        wxtest::mouse(to ? to : wnd, type, {x, y}, type == wxEVT_MOTION);
     }
     // A new window of the map window's size on a map, its view told its size.
     CMainAreaMapWnd* windowOn(kwnMapRec_S* shown) {

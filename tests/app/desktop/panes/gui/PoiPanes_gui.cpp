@@ -30,6 +30,7 @@
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 #include "tests/app/desktop/panes/propTestProject.h"
 #include "tests/support/dbSnapshot.h"
+#include "tests/support/wxEvents.h"
 
 namespace {
 
@@ -120,28 +121,14 @@ protected:
         editing.reset();
         propProject::TearDown();
     }
-    void mouse(wxEventType type, int x, int y) {
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, y));
-        e.SetEventObject(map);
-        e.m_leftDown = type == wxEVT_LEFT_DOWN;
-        map->ProcessWindowEvent(e);
-    }
+    void mouse(wxEventType type, int x, int y) { wxtest::mouse(map, type, {x, y}); }
     void click(int x, int y) {
         mouse(wxEVT_MOTION, x, y);
         mouse(wxEVT_LEFT_DOWN, x, y);
         mouse(wxEVT_LEFT_UP, x, y);
     }
-    void command(wxWindow* w, int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(w);
-        w->ProcessWindowEvent(e);
-    }
-    void tool(wxToolBar* bar, int id) {
-        wxCommandEvent e(wxEVT_TOOL, id);
-        e.SetEventObject(bar);
-        bar->ProcessWindowEvent(e);
-    }
+    void command(wxWindow* w, int id) { wxtest::command(w, wxEVT_MENU, id); }
+    void tool(wxToolBar* bar, int id) { wxtest::command(bar, wxEVT_TOOL, id); }
     // Types text into a row's editor and leaves it, as a user does.
     void typeInto(const char16_t* rowName, const wxString& text) {
         wxPGProperty* p = grid->Grid()->GetPropertyByLabel(vuToWxString(rowName));

@@ -25,6 +25,7 @@
 #include "tests/app/desktop/logic/recordView.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 #include "tests/support/scratchWorkspace.h"
+#include "tests/support/wxEvents.h"
 
 namespace {
 
@@ -131,11 +132,7 @@ protected:
         kwnClosePrjDB(&prj);
     }
     void mouse(wxWindow* w, wxEventType type, int x, int y) {
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, y));
-        e.SetEventObject(w);
-        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
-        w->ProcessWindowEvent(e);
+        wxtest::mouse(w, type, {x, y}, type == wxEVT_MOTION);
     }
     void click(wxWindow* w, int x, int y) {
         mouse(w, wxEVT_MOTION, x, y);
