@@ -26,18 +26,23 @@ protected:
     std::unique_ptr<MapViewFactory_V> makeMapViews(wxWindow* mapArea) override {
         return CreateDesktopMapViewFactory(mapArea, doc, options);
     }
+    // A new saved project "Harbour Walk" with one map picture. Call under ASSERT_NO_FATAL_FAILURE.
+    void savedHarbourWalk() {
+        t.write("src/.keep", "");
+        std::u16string error;
+        ASSERT_TRUE(imgSaveFile(t.w("src/Harbour.png"), testPicture(80, 60).View(), imgFormat_E::Png, error))
+            << u8(error);
+        ASSERT_TRUE(doc.NewPrj(u"Harbour Walk", u""));
+        doc.InsertMapFiles({vuWString_C(t.w("src/Harbour.png"))});
+        ASSERT_TRUE(doc.SavePrj());
+    }
 
     ViewOptions_S options;
 };
 
 TEST_F(MapViewHookupTest, AnOpenedProjectShowsItsMapInAMapViewWindow) {
     // A saved project with one map picture, closed and opened again through the document.
-    t.write("src/.keep", "");
-    std::u16string error;
-    ASSERT_TRUE(imgSaveFile(t.w("src/Harbour.png"), testPicture(80, 60).View(), imgFormat_E::Png, error)) << u8(error);
-    ASSERT_TRUE(doc.NewPrj(u"Harbour Walk", u""));
-    doc.InsertMapFiles({vuWString_C(t.w("src/Harbour.png"))});
-    ASSERT_TRUE(doc.SavePrj());
+    ASSERT_NO_FATAL_FAILURE(savedHarbourWalk());
     ASSERT_EQ(prjErrOk, mgr.ClosePrj());
     ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
     wxYield();
@@ -59,12 +64,7 @@ TEST_F(MapViewHookupTest, AnOpenedProjectShowsItsMapInAMapViewWindow) {
 
 // A map whose picture has gone from the project says which picture it cannot open.
 TEST_F(MapViewHookupTest, AMapWhosePictureIsGoneNamesThePicture) {
-    t.write("src/.keep", "");
-    std::u16string error;
-    ASSERT_TRUE(imgSaveFile(t.w("src/Harbour.png"), testPicture(80, 60).View(), imgFormat_E::Png, error)) << u8(error);
-    ASSERT_TRUE(doc.NewPrj(u"Harbour Walk", u""));
-    doc.InsertMapFiles({vuWString_C(t.w("src/Harbour.png"))});
-    ASSERT_TRUE(doc.SavePrj());
+    ASSERT_NO_FATAL_FAILURE(savedHarbourWalk());
     ASSERT_TRUE(doc.GetActiveMapWnd() && doc.GetActiveMapWnd()->GetMapRec()->fFile);
     const std::string file = u8(doc.GetActiveMapWnd()->GetMapRec()->fFile);  // the project's copy
     const std::string picture = u8(std::u16string(mgr.GetSourceImageFolder().Str())) + file;
