@@ -304,17 +304,21 @@ void CMainAreaMapWnd::Prepare() {
         AreaMapWnd_V* other = g.view;
         if (!other->HasImage()) {
             if (failedMaps_.count(other->GetMapRec())) continue;
-            const std::u16string path = env.GetMapImagePath(other->GetMapRec());
-            if (path.empty()) continue;
-            std::u16string text;
-            if (!other->TryLoadMapImage(path, text)) {
+            // A load asked for earlier failed on its way; otherwise the picture is asked for now
+            // (a large one arrives in steps, and its view tells this one).
+            std::u16string text = other->QuietLoadError();
+            if (text.empty()) {
+                const std::u16string path = env.GetMapImagePath(other->GetMapRec());
+                if (path.empty() || other->LoadMapImageQuietly(path, text)) text.clear();
+            }
+            if (!text.empty()) {
                 failedMaps_.insert(other->GetMapRec());
                 pendingError_ += (pendingError_.empty() ? u"" : u"\n") + text;
                 continue;
             }
         }
         const std::shared_ptr<mapRaster_C>& raster = other->Raster();
-        if (!raster) continue;
+        if (!raster) continue;  // none yet: its first picture is on its way
         piece_S p{raster->Id(), {g.box.Width(), g.box.Height()}, g.part.Offset(-g.box.left, -g.box.top), g.part, {}};
         const auto same = std::find_if(globalPieces_.begin(), globalPieces_.end(), [&](const piece_S& q) {
             return q.raster == p.raster && q.boxSize == p.boxSize && q.inBox == p.inBox;

@@ -39,9 +39,11 @@ public:
     // only what Prepare made ready, nothing is decoded or scaled here.
     void PaintInto(wxDC& dc, const wxRect& dirty);
     // Makes the whole client area ready to paint: the display tiles of the map, or on the
-    // global map the pictures of the calibrated maps at their places (their images loaded
-    // first; a map whose image cannot be opened is tried once and reported once, after the
-    // next paint). Cheap when nothing changed. Every refresh runs it first.
+    // global map the pictures of the calibrated maps at their places. A map's view without a
+    // picture is asked to load it (a large one in steps: nothing, then the reduced picture,
+    // then the whole one, each step refreshing the global map); a map whose picture cannot be
+    // opened is tried once and reported once, after the next paint. Cheap when nothing
+    // changed. Every refresh runs it first.
     void Prepare();
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Labels drawn ahead (the benchmark and tests).
