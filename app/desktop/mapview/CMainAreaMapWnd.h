@@ -38,6 +38,8 @@ public:
     // Paints the view into any DC of the client size (the paint handler, screenshots, tests):
     // only what Prepare made ready, nothing is decoded or scaled here.
     void PaintInto(wxDC& dc, const wxRect& dirty);
+    // The whole client area as the screen shows it (what Print and Print Preview put on paper).
+    wxBitmap Picture();
     // Makes the whole client area ready to paint: the display tiles of the map, or on the
     // global map the pictures of the calibrated maps at their places. A map's view without a
     // picture is asked to load it (a large one in steps: nothing, then the reduced picture,
@@ -67,6 +69,7 @@ private:
     void onCommand(wxCommandEvent&);
     void onUpdateUI(wxUpdateUIEvent&);
     void onShow(wxShowEvent&);
+    void printPicture(bool preview);
 
     // Everything but the zoom band: the pane, the map and the overlay items (with within, only
     // those that may reach into it).
