@@ -214,6 +214,33 @@ double residentMB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+// Runs the event loop until the view's whole picture has come (two minutes at most), painting
+// the window each time the view's picture changes. Seconds from t0: first, the end of the first
+// such paint; full, of the paint of the whole picture (0 when it did not come). stall: the
+// longest the loop was held, counting from t0 to now as the first hold; paint: the longest
+// of those paints.
+struct arrival_S {
+    double first = 0.0, full = 0.0, stall = 0.0, paint = 0.0;
+};
+arrival_S waitForWholePicture(const mainMapView_C& v, CMainAreaMapWnd* window, double t0) {
+    arrival_S got;
+    got.stall = now() - t0;
+    const mapRaster_C* shown = nullptr;
+    while (got.full == 0.0 && now() - t0 < 120.0) {
+        const double a = now();
+        wxYield();
+        got.stall = std::max(got.stall, now() - a);
+        if (v.Raster() && v.Raster().get() != shown) {
+            shown = v.Raster().get();
+            got.paint = std::max(got.paint, paintOnce(window));
+            if (got.first == 0.0) got.first = now() - t0;
+            if (!v.IsLoadingDetail()) got.full = now() - t0;
+        }
+        if (got.full == 0.0) wxMilliSleep(1);
+    }
+    return got;
+}
+
 int runOpenLarge(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::u16string path = vuUtf8ToUtf16(argv[2]);
@@ -231,25 +258,12 @@ int runOpenLarge(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s\n", argv[2]);
         return 1;
     }
-    double stall = now() - t0, paint = 0.0;
-    double first = 0.0, full = 0.0;
-    const mapRaster_C* shown = nullptr;
-    while (full == 0.0 && now() - t0 < 120.0) {
-        const double a = now();
-        wxYield();
-        stall = std::max(stall, now() - a);
-        if (v.Raster() && v.Raster().get() != shown) {
-            shown = v.Raster().get();
-            paint = std::max(paint, paintOnce(wnd));
-            if (first == 0.0) first = now() - t0;
-            if (!v.IsLoadingDetail()) full = now() - t0;
-        }
-        if (full == 0.0) wxMilliSleep(1);
-    }
-    if (full == 0.0) {
+    const arrival_S got = waitForWholePicture(v, wnd, t0);
+    if (got.full == 0.0) {
         std::fprintf(stderr, "the whole picture did not come\n");
         return 1;
     }
+    const double first = got.first, full = got.full, stall = got.stall, paint = got.paint;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peak = double(usage.ru_maxrss) / 1024.0;
@@ -315,27 +329,13 @@ int runOpenGlobal(int argc, char** argv) {
     g.SetMapRec(env.prj.globalMap);
     g.CreateGlobalImage();
     global->Refresh();
-    double stall = now() - t0, paint = 0.0;
-    double first = 0.0, full = 0.0;
-    const mapRaster_C* shown = nullptr;
-    while (full == 0.0 && now() - t0 < 120.0) {
-        const double a = now();
-        wxYield();
-        stall = std::max(stall, now() - a);
-        if (v.Raster() && v.Raster().get() != shown) {
-            shown = v.Raster().get();
-            paint = std::max(paint, paintOnce(global));
-            if (first == 0.0) first = now() - t0;
-            if (!v.IsLoadingDetail()) full = now() - t0;
-        }
-        if (full == 0.0) wxMilliSleep(1);
-    }
-    if (full == 0.0) {
+    const arrival_S got = waitForWholePicture(v, global, t0);
+    if (got.full == 0.0) {
         std::fprintf(stderr, "the whole picture did not come\n");
         return 1;
     }
     std::printf("result: width=%d height=%d first_s=%.3f full_s=%.3f stall_ms=%.1f paint_ms=%.1f seconds=%.3f\n",
-                width, height, first, full, stall * 1000, paint * 1000, full);
+                width, height, got.first, got.full, got.stall * 1000, got.paint * 1000, got.full);
     frame->Destroy();
     wxYield();
     kwnClosePrjDB(&env.prj);
