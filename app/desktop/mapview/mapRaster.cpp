@@ -63,7 +63,9 @@ std::shared_ptr<mapRaster_C> mapRaster_C::FromReduced(imgImage_C&& image, int fi
     r->height_ = height;
     r->first_ = firstLevel;
     r->levels_.push_back(std::move(image));
-    if (!r->addLevels(0, nullptr)) return nullptr;
+    // A picture of an eighth's size shrinks in a few milliseconds: starting threads for it
+    // would cost more than it saves on a busy machine.
+    if (!r->addLevels(1, nullptr)) return nullptr;
     return r;
 }
 
@@ -298,14 +300,26 @@ bool mapFitPicture(const mapRaster_C& raster, int width, int height, imgImage_C&
 
 namespace {
 
+std::atomic<mapRasterLoader_C::trace_F> loadTrace{nullptr};
+
+void traceMark(const char* mark) {
+    if (const mapRasterLoader_C::trace_F trace = loadTrace.load(std::memory_order_relaxed)) trace(mark);
+}
+
 // Fills a picture of its own, stopping as soon as either flag is set.
 class stoppableSink_C : public imgRowSink_I {
 public:
     stoppableSink_C(imgImage_C& out, const std::atomic<bool>& stop, const std::atomic<bool>& alsoStop)
         : out_(out), stop_(stop), alsoStop_(alsoStop) {}
-    bool Begin(int width, int height) override { return out_.Create(width, height); }
+    bool Begin(int width, int height) override {
+        traceMark("reduced:header");
+        return out_.Create(width, height);
+    }
     uint8_t* Row(int y) override { return stopped() ? nullptr : out_.Row(y); }
-    bool Done(int) override { return !stopped(); }
+    bool Done(int rowsDone) override {
+        if (rowsDone == out_.Height()) traceMark("reduced:rows");
+        return !stopped();
+    }
 
 private:
     bool stopped() const { return stop_.load(std::memory_order_relaxed) || alsoStop_.load(std::memory_order_relaxed); }
@@ -327,6 +341,7 @@ public:
     ~wholeSink_C() override { stop(); }
 
     bool Begin(int width, int height) override {
+        traceMark("whole:header");
         const int count = mapRaster_C::levelCountFor(width, height);
         levels_.resize(size_t(count));
         for (int k = 0; k < count; ++k) {
@@ -344,6 +359,7 @@ public:
             rowsDone_ = rowsDone;
         }
         wake_.notify_one();
+        if (rowsDone == levels_[0].Height()) traceMark("whole:rows");
         return !cancel_.load(std::memory_order_relaxed);
     }
     // The levels once the last row is in (none when the decode stopped or failed).
@@ -367,7 +383,7 @@ private:
         const int count = int(levels_.size());
         std::vector<int> done(size_t(count), 0);  // rows made of each level
         const imgImage_C& top = levels_[0];
-        int prefaulted = top.Height();  // level 0's rows from here down have memory
+        int backed = 0;  // level 0's rows above this have memory (written or prefaulted)
         constexpr int prefaultRows = 64;
         for (;;) {
             int source = 0;
@@ -389,11 +405,17 @@ private:
                     progressed = true;
                 }
             }
-            if (done[size_t(count) - 1] == levels_.back().Height()) return;
+            if (done[size_t(count) - 1] == levels_.back().Height()) {
+                traceMark("whole:shrunk");
+                return;
+            }
             if (progressed) continue;
-            if (prefaulted > source + prefaultRows) {
-                prefaulted -= prefaultRows;
-                vuPrefault(levels_[0].Row(prefaulted), top.Stride() * prefaultRows);
+            if (backed < top.Height()) {
+                // Ahead of the decoder, which finds memory there; the rows it is on are its own.
+                const int from = std::max(backed, source + 16);
+                const int to = std::min(top.Height(), from + prefaultRows);
+                if (from < to) vuPrefault(levels_[0].Row(from), top.Stride() * size_t(to - from));
+                backed = to;
                 continue;
             }
             std::unique_lock<std::mutex> lock(mutex_);
@@ -413,27 +435,36 @@ private:
 
 mapRasterLoader_C::mapRasterLoader_C(std::u16string path, int width, int height, post_F post, deliver_F deliver)
     : path_(std::move(path)), width_(width), height_(height), post_(std::move(post)), deliver_(std::move(deliver)),
-      worker_([this] { run(); }) {}
+      small_([this] { reduced(); }), worker_([this] { run(); }) {}
 
 mapRasterLoader_C::~mapRasterLoader_C() {
     Cancel();
-    if (worker_.joinable()) worker_.join();
+    if (worker_.joinable()) worker_.join();  // it waits for the reduced decode
 }
+
+void mapRasterLoader_C::SetTrace(trace_F trace) { loadTrace.store(trace); }
 
 void mapRasterLoader_C::hand(step_S step) {
     if (cancel_.load()) return;
-    post_([deliver = deliver_, step = std::move(step)] { deliver(step); });
+    traceMark(step.whole ? "whole:levels" : "reduced:levels");
+    const bool whole = step.whole;
+    post_([deliver = deliver_, step = std::move(step)] {
+        traceMark(step.whole ? "whole:delivered" : "reduced:delivered");
+        deliver(step);
+    });
+    traceMark(whole ? "whole:posted" : "reduced:posted");
 }
 
 void mapRasterLoader_C::run() {
-    // Both decoders read the file as they go: no copy of it is held.
-    std::thread small([this] { reduced(); });
+    traceMark("start");
+    // Both decoders read the file as they go: no copy of it is held. The reduced one started
+    // first, its picture being the one awaited.
     wholeSink_C sink(cancel_);
     std::u16string error;
     const bool decoded = imgStreamJpegFile(path_, sink, error);
     wholeDone_.store(true);
     std::vector<imgImage_C> levels = sink.Finish(decoded);
-    small.join();
+    small_.join();  // its step, if any, is posted before the whole one
     if (cancel_.load()) return;
     if (!decoded) {
         hand({nullptr, true, error});
