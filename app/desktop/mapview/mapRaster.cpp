@@ -177,23 +177,39 @@ bool mapScaleBilinear(const imgImageView_S& src, int width, int height, imgImage
         x1[static_cast<size_t>(x)] = std::min(i + 1, src.width - 1);
         wx[static_cast<size_t>(x)] = static_cast<uint32_t>((sx - i) * 256.0 + 0.5);
     }
+    // A source row blended across to the target's width (weights 256 times the value), made
+    // once for all the target rows that read it: an enlargement reads each row many times.
+    const size_t samples = size_t(width) * 3;
+    std::vector<uint32_t> upper(samples), lower(samples);
+    int upperRow = -1, lowerRow = -1;
+    const auto across = [&](int row, std::vector<uint32_t>& to) {
+        const uint8_t* r = src.Row(row);
+        for (size_t x = 0; x < size_t(width); ++x) {
+            const size_t a = size_t(x0[x]) * 3, b = size_t(x1[x]) * 3;
+            const uint32_t w1 = wx[x], w0 = 256 - w1;
+            for (size_t c = 0; c < 3; ++c) to[x * 3 + c] = r[a + c] * w0 + r[b + c] * w1;
+        }
+    };
     for (int y = 0; y < height; ++y) {
         double sy = (y + 0.5) * src.height / height - 0.5;
         sy = std::clamp(sy, 0.0, static_cast<double>(src.height - 1));
-        const int j = static_cast<int>(sy);
-        const uint32_t wy = static_cast<uint32_t>((sy - j) * 256.0 + 0.5);
-        const uint8_t* r0 = src.Row(j);
-        const uint8_t* r1 = src.Row(std::min(j + 1, src.height - 1));
-        uint8_t* o = out.Row(y);
-        for (int x = 0; x < width; ++x) {
-            const size_t a = size_t(x0[size_t(x)]) * 3, b = size_t(x1[size_t(x)]) * 3;
-            const uint32_t w1 = wx[size_t(x)], w0 = 256 - w1;
-            for (int c = 0; c < 3; ++c) {
-                const uint32_t top = r0[a + c] * w0 + r0[b + c] * w1;
-                const uint32_t bottom = r1[a + c] * w0 + r1[b + c] * w1;
-                o[size_t(x) * 3 + c] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+        const int j = static_cast<int>(sy), j1 = std::min(j + 1, src.height - 1);
+        const uint32_t wy = static_cast<uint32_t>((sy - j) * 256.0 + 0.5), wy0 = 256 - wy;
+        if (upperRow != j) {
+            if (lowerRow == j) {
+                upper.swap(lower);
+                std::swap(upperRow, lowerRow);
+            } else {
+                across(j, upper);
+                upperRow = j;
             }
         }
+        if (lowerRow != j1) {
+            across(j1, lower);
+            lowerRow = j1;
+        }
+        uint8_t* o = out.Row(y);
+        for (size_t i = 0; i < samples; ++i) o[i] = static_cast<uint8_t>((upper[i] * wy0 + lower[i] * wy + 32768) >> 16);
     }
     return true;
 }
