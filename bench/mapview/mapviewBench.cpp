@@ -40,6 +40,18 @@
 // seen by the event loop and painted; then, after the open, the header read alone
 // (header_alone_s) and the reduced decode alone, with no whole decode beside it
 // (reduced_alone_s).
+//
+// ravlet-mapview-bench open-global IMAGE [--on-the-spot]
+//
+// A project in a scratch folder with one map, IMAGE, calibrated but not opened in its own view
+// (its view holds no picture, as after the project opens), and the Global Map shown in a 1280 x
+// 800 view as the program shows it. Keeps the event loop running until the global map shows
+// the map's whole picture. stall_ms: the longest the event loop was held from the showing on
+// (the showing itself included); first_s: from the showing to the end of the first paint with
+// the map's picture on the global map; full_s: to the end of the first paint with its whole
+// picture; paint_ms: the longest of those paints. --on-the-spot: the map's view decodes the
+// picture where the global map asks for it, in one step, as every picture was before the
+// global map asked for large ones in steps. seconds: full_s.
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -262,6 +274,37 @@ void printBreakdown(const std::u16string& path) {
     std::printf(" header_alone_s=%.4f reduced_alone_s=%.3f\n", header, now() - t);
 }
 
+// Runs the event loop until the view's whole picture has come (two minutes at most), painting
+// the window each time the view's picture changes. Seconds from t0: first, the end of the first
+// such paint; full, of the paint of the whole picture (0 when it did not come). stall: the
+// longest the loop was held, counting from t0 to now as the first hold; paint: the longest
+// of those paints.
+struct arrival_S {
+    double first = 0.0, full = 0.0, stall = 0.0, paint = 0.0;
+};
+arrival_S waitForWholePicture(const mainMapView_C& v, CMainAreaMapWnd* window, double t0) {
+    arrival_S got;
+    got.stall = now() - t0;
+    const mapRaster_C* shown = nullptr;
+    while (got.full == 0.0 && now() - t0 < 120.0) {
+        const double a = now();
+        wxYield();
+        got.stall = std::max(got.stall, now() - a);
+        if (v.Raster() && v.Raster().get() != shown) {
+            shown = v.Raster().get();
+            const bool detail = v.IsLoadingDetail();
+            openMarks.Add(detail ? "first:yield" : "full:yield", a);
+            openMarks.Add(detail ? "first:seen" : "full:seen");
+            got.paint = std::max(got.paint, paintOnce(window));
+            openMarks.Add(detail ? "first:painted" : "full:painted");
+            if (got.first == 0.0) got.first = now() - t0;
+            if (!v.IsLoadingDetail()) got.full = now() - t0;
+        }
+        if (got.full == 0.0) wxMilliSleep(1);
+    }
+    return got;
+}
+
 int runOpenLarge(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::u16string path = vuUtf8ToUtf16(argv[2]);
@@ -293,29 +336,12 @@ int runOpenLarge(int argc, char** argv) {
         return 1;
     }
     openMarks.Add("open");
-    double stall = now() - t0, paint = 0.0;
-    double first = 0.0, full = 0.0;
-    const mapRaster_C* shown = nullptr;
-    while (full == 0.0 && now() - t0 < 120.0) {
-        const double a = now();
-        wxYield();
-        stall = std::max(stall, now() - a);
-        if (v.Raster() && v.Raster().get() != shown) {
-            shown = v.Raster().get();
-            const bool detail = v.IsLoadingDetail();
-            openMarks.Add(detail ? "first:yield" : "full:yield", a);
-            openMarks.Add(detail ? "first:seen" : "full:seen");
-            paint = std::max(paint, paintOnce(wnd));
-            openMarks.Add(detail ? "first:painted" : "full:painted");
-            if (first == 0.0) first = now() - t0;
-            if (!v.IsLoadingDetail()) full = now() - t0;
-        }
-        if (full == 0.0) wxMilliSleep(1);
-    }
-    if (full == 0.0) {
+    const arrival_S got = waitForWholePicture(v, wnd, t0);
+    if (got.full == 0.0) {
         std::fprintf(stderr, "the whole picture did not come\n");
         return 1;
     }
+    const double first = got.first, full = got.full, stall = got.stall, paint = got.paint;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peak = double(usage.ru_maxrss) / 1024.0;
@@ -328,10 +354,79 @@ int runOpenLarge(int argc, char** argv) {
     return 0;
 }
 
+class globalEnv_C : public benchEnv_C {
+public:
+    std::u16string GetMapImagePath(const kwnMapRec_S*) override { return image; }
+    std::vector<AreaMapWnd_V*> GetMapViews() override { return views; }
+    std::u16string image;
+    std::vector<AreaMapWnd_V*> views;
+};
+
+int runOpenGlobal(int argc, char** argv) {
+    if (argc < 3) return 2;
+    const bool onTheSpot = argc > 3 && std::string(argv[3]) == "--on-the-spot";
+    static globalEnv_C env;
+    env.image = vuUtf8ToUtf16(argv[2]);
+    int width = 0, height = 0;
+    if (!imgJpegFileSize(env.image, width, height)) {
+        std::fprintf(stderr, "cannot open %s\n", argv[2]);
+        return 1;
+    }
+    char dirTemplate[] = "/tmp/ravlet-global-XXXXXX";
+    if (!mkdtemp(dirTemplate)) return 1;
+    const std::string dir = dirTemplate;
+    if (!kwnOpenPrjDB(&env.prj, vuUtf8ToUtf16(dir + "/bench.poi").c_str()) || !env.prj.globalMap) {
+        std::fprintf(stderr, "cannot create a project in %s\n", dir.c_str());
+        return 1;
+    }
+    kwnMapRec_S* map = kwnNewMap(env.prj.db.get(), u"Large", u"Large.jpg");
+    if (!map) return 1;
+    kwnSetMapSize(map, {width, height});
+    {
+        mainMapView_C calibrating(&env);
+        calibrating.SetMapRec(map);
+        calibrating.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+        calibrating.AddCalibPnt({width, height}, u"SE", 10.8, 49.4);
+    }
+    if (map->fBeCal != 1) {
+        std::fprintf(stderr, "the map did not calibrate\n");
+        return 1;
+    }
+
+    CMainAreaMapWnd* global = shownMapWindow(&env, 1280, 800);
+    wxWindow* frame = global->GetParent();
+    auto* own = new CMainAreaMapWnd(frame, &env);  // the map's view, never shown
+    own->Hide();
+    mainMapView_C& v = own->View();
+    v.SetMapRec(map);
+    if (onTheSpot) v.SetTwoStepPixels(INT64_MAX);
+    mainMapView_C& g = global->View();
+    env.views = {&v, &g};
+    paintOnce(global);  // the process's first paint sets up drawing; not counted
+
+    const double t0 = now();
+    g.SetMapRec(env.prj.globalMap);
+    g.CreateGlobalImage();
+    global->Refresh();
+    const arrival_S got = waitForWholePicture(v, global, t0);
+    if (got.full == 0.0) {
+        std::fprintf(stderr, "the whole picture did not come\n");
+        return 1;
+    }
+    std::printf("result: width=%d height=%d first_s=%.3f full_s=%.3f stall_ms=%.1f paint_ms=%.1f seconds=%.3f\n",
+                width, height, got.first, got.full, got.stall * 1000, got.paint * 1000, got.full);
+    frame->Destroy();
+    wxYield();
+    kwnClosePrjDB(&env.prj);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
+
 int run(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "labels") return runLabels(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "make-map") return runMakeMap(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "open-large") return runOpenLarge(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "open-global") return runOpenGlobal(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: ravlet-mapview-bench IMAGE [WIDTH HEIGHT] [REPEATS]\n");
         return 2;

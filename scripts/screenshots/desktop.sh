@@ -3,12 +3,12 @@
 # frame without a project, the Project Manager, the New Project dialog and the About box, then
 # the frame on a small demo project (made by build/bin/ravlet-demo through the store's API) with
 # the Rename and Save As dialogs, the progress window of an export, and a POI's page in the POI
-# Information pane and in the tip over the map, the View menu's UI Theme submenu, the Properties
-# pane with a POI of every field type, the POI Type pane with a type's page, the five POI dialogs
-# and the frame with every pane filled. The states are driven from inside the desktop GUI test
-# program, which writes the pictures when RAVLET_SCREENSHOT_DIR is set. No window manager
-# runs, so windows have no title bars; only the last picture, the Project Manager over the
-# maximised frame, is taken with one.
+# Information pane and in the tip over the map, the View menu's UI Theme submenu, the print
+# preview of the shown map, the Properties pane with a POI of every field type, the POI Type pane
+# with a type's page, the five POI dialogs and the frame with every pane filled. The states are
+# driven from inside the desktop GUI test program, which writes the pictures when
+# RAVLET_SCREENSHOT_DIR is set. No window manager runs, so windows have no title bars; only the
+# last picture, the Project Manager over the maximised frame, is taken with one.
 # Build first: make build. Each desktop window adds its states there.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"

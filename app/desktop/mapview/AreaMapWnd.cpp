@@ -84,6 +84,7 @@ void AreaMapWnd_V::ResetView() {
     map_ = nullptr;
     calib_.Free();
     dropRaster();
+    quietError_.clear();
     imageW_ = imageH_ = 0;
     zoom_ = 100;
     delta_ = {};
@@ -149,24 +150,29 @@ std::u16string AreaMapWnd_V::imageErrorText(std::u16string_view path) const {
     return vuFormat(u"Can't open image - %s!", named);
 }
 
-bool AreaMapWnd_V::LoadMapImage(std::u16string_view path) {
+bool AreaMapWnd_V::startTwoStepLoad(std::u16string_view path, bool quiet) {
     int width = 0, height = 0;
     mapViewHost_V::uiPost_F post = host_ ? host_->UiPoster() : mapViewHost_V::uiPost_F();
-    if (post && imgJpegFileSize(path, width, height) && int64_t(width) * height >= twoStepPixels_) {
-        dropRaster();
-        // The size is stored with the whole picture: a file that fails to decode stores nothing.
-        TakeImage(width, height, false);
-        loadingPath_ = path;
-        const uint64_t generation = loadGeneration_;
-        std::weak_ptr<AreaMapWnd_V*> back = self_;
-        loader_ = std::make_unique<mapRasterLoader_C>(
-            std::u16string(path), width, height, std::move(post), [back, generation](const mapRasterLoader_C::step_S& step) {
-                if (const auto view = back.lock()) (*view)->onLoadStep(generation, step.raster, step.whole);
-            });
-        Repaint(true);
-        OnViewChanged();
-        return true;
-    }
+    if (!post || !imgJpegFileSize(path, width, height) || int64_t(width) * height < twoStepPixels_) return false;
+    dropRaster();
+    // The size is stored with the whole picture: a file that fails to decode stores nothing.
+    TakeImage(width, height, false);
+    loadingPath_ = path;
+    quietLoad_ = quiet;
+    quietError_.clear();
+    const uint64_t generation = loadGeneration_;
+    std::weak_ptr<AreaMapWnd_V*> back = self_;
+    loader_ = std::make_unique<mapRasterLoader_C>(
+        std::u16string(path), width, height, std::move(post), [back, generation](const mapRasterLoader_C::step_S& step) {
+            if (const auto view = back.lock()) (*view)->onLoadStep(generation, step.raster, step.whole);
+        });
+    Repaint(true);
+    OnViewChanged();
+    return true;
+}
+
+bool AreaMapWnd_V::LoadMapImage(std::u16string_view path) {
+    if (startTwoStepLoad(path, false)) return true;
     std::u16string text;
     if (!TryLoadMapImage(path, text)) {
         reportImageError(text);
@@ -174,6 +180,18 @@ bool AreaMapWnd_V::LoadMapImage(std::u16string_view path) {
     }
     imageErrorShown_ = false;
     return true;
+}
+
+bool AreaMapWnd_V::LoadMapImageQuietly(std::u16string_view path, std::u16string& errorText) {
+    return startTwoStepLoad(path, true) || TryLoadMapImage(path, errorText);
+}
+
+void AreaMapWnd_V::pictureChanged() {
+    if (GlobalMapWnd && GlobalMapWnd != this) GlobalMapWnd->OnMapPictureChanged(*this);
+}
+
+void AreaMapWnd_V::OnMapPictureChanged(AreaMapWnd_V& other) {
+    if (IsGlobalMap() && other.IsCalibrated()) Repaint(false);
 }
 
 void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole) {
@@ -184,7 +202,10 @@ void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRast
         imageW_ = imageH_ = 0;
         Repaint(true);
         OnViewChanged();
-        reportImageError(imageErrorText(loadingPath_));
+        const std::u16string text = imageErrorText(loadingPath_);
+        if (quietLoad_ && GlobalMapWnd && GlobalMapWnd != this) quietError_ = text;
+        else reportImageError(text);
+        pictureChanged();
         return;
     }
     if (!raster) return;
@@ -193,6 +214,7 @@ void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRast
         imageErrorShown_ = false;
         if (raster->Width() != imageW_ || raster->Height() != imageH_) {
             SetRaster(raster);  // the file changed since its header was read
+            pictureChanged();
             return;
         }
         if (map_ && (map_->fMapWidth != imageW_ || map_->fMapHeight != imageH_) && kwnLiveRecDB(map_))
@@ -202,10 +224,12 @@ void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRast
     if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
     raster_ = raster;
     Repaint(false);
+    pictureChanged();
 }
 
 bool AreaMapWnd_V::TryLoadMapImage(std::u16string_view path, std::u16string& errorText) {
     cancelLoad();
+    quietError_.clear();
     if (host_) host_->SetBusy(true);
     std::u16string error;
     std::shared_ptr<mapRaster_C> raster = mapRaster_C::Load(path, error);

@@ -139,6 +139,18 @@ public:
     bool LoadMapImage(std::u16string_view path);
     // Decodes on the spot, without showing anything: false with the text the failure would show.
     bool TryLoadMapImage(std::u16string_view path, std::u16string& errorText);
+    // Loads the picture for another view that shows this map (the global map's pieces) as
+    // LoadMapImage does, two steps for a large JPEG, but shows no failure: false with its text
+    // when the picture cannot be opened at once. A two-step load that fails later keeps its
+    // text in QuietLoadError() for the global map to report (or shows it as LoadMapImage does
+    // when there is no global map any more).
+    bool LoadMapImageQuietly(std::u16string_view path, std::u16string& errorText);
+    // The text of the last quiet two-step load's failure; empty when none, cleared by the next
+    // load and ResetView.
+    const std::u16string& QuietLoadError() const { return quietError_; }
+    // On the global map: a step of another map's two-step load arrived (its picture changed, or
+    // the load failed). Draws again, which prepares the pieces from the pictures as they are.
+    virtual void OnMapPictureChanged(AreaMapWnd_V& other);
     static constexpr int64_t defaultTwoStepPixels = int64_t(4) << 20;
     void SetTwoStepPixels(int64_t pixels) { twoStepPixels_ = pixels; }
     // A two-step load is on its way (the whole picture has not arrived yet).
@@ -236,6 +248,11 @@ private:
     void setZoomKeepCentre(int zoom);
     void dropRaster();
     void cancelLoad();
+    // Starts a two-step load when the picture is a large JPEG and the host can post; false
+    // when it is not one (nothing changed then).
+    bool startTwoStepLoad(std::u16string_view path, bool quiet);
+    // The global map is told that this view's picture changed.
+    void pictureChanged();
     void onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole);
     void reportImageError(const std::u16string& text);
     std::u16string imageErrorText(std::u16string_view path) const;
@@ -262,6 +279,8 @@ private:
     std::unique_ptr<mapRasterLoader_C> loader_;
     uint64_t loadGeneration_ = 0;
     std::u16string loadingPath_;
+    bool quietLoad_ = false;       // the load on its way was asked for by the global map
+    std::u16string quietError_;    // QuietLoadError()
     std::shared_ptr<AreaMapWnd_V*> self_;
     int64_t twoStepPixels_ = defaultTwoStepPixels;
     mvRect_S visible_;             // centre: the image point at the client centre; size: the client's

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "app/common/wxgui/wxImageBitmap.h"
+#include "app/desktop/mapview/MapPrintout.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/project/PrjDocument.h"
@@ -28,6 +29,7 @@ constexpr int viewCommands[] = {
     cmdZoomArea, cmdZoomIn, cmdAddNewPOI, cmdMapProperties, cmdMapAddPOIHere,
     cmdMapRemovePOI, cmdRemovePOI, cmdMapAddCalibPnt, cmdMapDeleteCalibPnt, cmdMapShowCalibPnt,
     cmdMapAddCalibPntHere, cmdMapDeleteCalibPntCtx, cmdMapShowExternalPOI, cmdMapShowPOIInfoTip,
+    cmdPrint, cmdPrintPreview,
 };
 bool isCheckable(int id) {
     return id == cmdZoomArea || id == cmdAddNewPOI || id == cmdMapAddCalibPnt ||
@@ -238,6 +240,10 @@ void CMainAreaMapWnd::onSetCursor(wxSetCursorEvent& e) {
 }
 
 void CMainAreaMapWnd::onCommand(wxCommandEvent& e) {
+    if (e.GetId() == cmdPrint || e.GetId() == cmdPrintPreview) {
+        printPicture(e.GetId() == cmdPrintPreview);
+        return;
+    }
     view_.DoCommand(e.GetId());
     updateCursor();
 }
@@ -246,6 +252,33 @@ void CMainAreaMapWnd::onUpdateUI(wxUpdateUIEvent& e) {
     const mapCmdState_S s = view_.GetCommandState(e.GetId());
     e.Enable(s.enabled);
     if (isCheckable(e.GetId())) e.Check(s.checked);
+}
+
+wxBitmap CMainAreaMapWnd::Picture() {
+    Prepare();
+    const wxSize cs = GetClientSize();
+    wxBitmap picture(std::max(cs.x, 1), std::max(cs.y, 1));
+    wxMemoryDC dc(picture);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    PaintInto(dc, wxRect(cs));
+    dc.SelectObject(wxNullBitmap);
+    return picture;
+}
+
+void CMainAreaMapWnd::printPicture(bool preview) {
+    if (!view_.GetCommandState(cmdPrint).enabled) return;
+    const wxBitmap picture = Picture();
+    const wxString title = GetName().empty() ? wxString("Ravlet") : GetName();
+    std::u16string error;
+    bool done = false;
+    if (preview) {
+        done = MapPrinter().Preview(this, new mapPrintout_C(title, picture), new mapPrintout_C(title, picture), error);
+    } else {
+        mapPrintout_C printout(title, picture);
+        done = MapPrinter().Print(this, printout, error);
+    }
+    if (PrjPrompts_V* prompts = view_.Env().GetPrompts(); prompts && !done) prompts->ShowError(error);
 }
 
 void CMainAreaMapWnd::onShow(wxShowEvent& e) {
@@ -304,17 +337,21 @@ void CMainAreaMapWnd::Prepare() {
         AreaMapWnd_V* other = g.view;
         if (!other->HasImage()) {
             if (failedMaps_.count(other->GetMapRec())) continue;
-            const std::u16string path = env.GetMapImagePath(other->GetMapRec());
-            if (path.empty()) continue;
-            std::u16string text;
-            if (!other->TryLoadMapImage(path, text)) {
+            // A load asked for earlier failed on its way; otherwise the picture is asked for now
+            // (a large one arrives in steps, and its view tells this one).
+            std::u16string text = other->QuietLoadError();
+            if (text.empty()) {
+                const std::u16string path = env.GetMapImagePath(other->GetMapRec());
+                if (path.empty() || other->LoadMapImageQuietly(path, text)) text.clear();
+            }
+            if (!text.empty()) {
                 failedMaps_.insert(other->GetMapRec());
                 pendingError_ += (pendingError_.empty() ? u"" : u"\n") + text;
                 continue;
             }
         }
         const std::shared_ptr<mapRaster_C>& raster = other->Raster();
-        if (!raster) continue;
+        if (!raster) continue;  // none yet: its first picture is on its way
         piece_S p{raster->Id(), {g.box.Width(), g.box.Height()}, g.part.Offset(-g.box.left, -g.box.top), g.part, {}};
         const auto same = std::find_if(globalPieces_.begin(), globalPieces_.end(), [&](const piece_S& q) {
             return q.raster == p.raster && q.boxSize == p.boxSize && q.inBox == p.inBox;

@@ -38,10 +38,14 @@ public:
     // Paints the view into any DC of the client size (the paint handler, screenshots, tests):
     // only what Prepare made ready, nothing is decoded or scaled here.
     void PaintInto(wxDC& dc, const wxRect& dirty);
+    // The whole client area as the screen shows it (what Print and Print Preview put on paper).
+    wxBitmap Picture();
     // Makes the whole client area ready to paint: the display tiles of the map, or on the
-    // global map the pictures of the calibrated maps at their places (their images loaded
-    // first; a map whose image cannot be opened is tried once and reported once, after the
-    // next paint). Cheap when nothing changed. Every refresh runs it first.
+    // global map the pictures of the calibrated maps at their places. A map's view without a
+    // picture is asked to load it (a large one in steps: nothing, then the reduced picture,
+    // then the whole one, each step refreshing the global map); a map whose picture cannot be
+    // opened is tried once and reported once, after the next paint. Cheap when nothing
+    // changed. Every refresh runs it first.
     void Prepare();
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Labels drawn ahead (the benchmark and tests).
@@ -65,6 +69,7 @@ private:
     void onCommand(wxCommandEvent&);
     void onUpdateUI(wxUpdateUIEvent&);
     void onShow(wxShowEvent&);
+    void printPicture(bool preview);
 
     // Everything but the zoom band: the pane, the map and the overlay items (with within, only
     // those that may reach into it).

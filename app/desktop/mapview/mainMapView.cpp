@@ -653,6 +653,9 @@ mapCmdState_S mainMapView_C::GetCommandState(int id) {
         case cmdMapAddCalibPntHere: return {true, project && ordinaryMap, false};
         case cmdMapShowExternalPOI: return {true, true, o.showExternalPOI};
         case cmdMapShowPOIInfoTip: return {true, true, o.showPOIInfoTip};
+        // The window prints what it shows.
+        case cmdPrint:
+        case cmdPrintPreview: return {true, project && HasImage(), false};
         default: return {};
     }
 }

@@ -15,6 +15,7 @@
 #include "base/workspace/IconMgr.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/support/wxEvents.h"
 
 namespace {
 
@@ -52,6 +53,16 @@ TEST_F(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
     }
     frame->SetTheme(theme);  // kept in the settings: the other pictures keep the first theme
     frame->ShowBar(cmdViewThemeSwitchBar, false);
+
+    // The shown map's print preview over the frame.
+    wxtest::command(frame, wxEVT_MENU, cmdPrintPreview);
+    settle();
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetName() == "PrintPreview" && w->IsShown()) {
+            EXPECT_TRUE(shot(dir, "23-print-preview"));
+            w->Close(true);
+        }
+    settle();
 
     // A few of the handheld's pictures as icons of the pool, two of them in the project.
     const std::string pictures = RAVLET_TEST_DATA_DIR "/../../res/handheld/32/";

@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/slider.h>
 
 #include "app/desktop/mapview/DesktopMapViews.h"
+#include "app/desktop/mapview/MapPrintout.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/mapview/mapViewFactory.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
@@ -16,6 +18,7 @@
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
 #include "tests/base/imaging/imgTestPictures.h"
+#include "tests/support/wxEvents.h"
 
 namespace {
 
@@ -163,6 +166,137 @@ TEST_F(MapViewHookupTest, ASecondMapOpensFromTheProjectTree) {
     EXPECT_FALSE(shownFirst->Window()->IsShown());
     EXPECT_TRUE(shown->HasImage()) << "the map's picture was read when it was first shown";
     EXPECT_GT(shown->Window()->GetClientSize().x, 0);
+}
+
+// A printer whose dialog is answered at once: the page is printed on a picture at the screen's
+// resolution, or the print fails with a reason.
+class pagePrinter_C : public mapPrinter_V {
+public:
+    bool Print(wxWindow*, wxPrintout& printout, std::u16string& error) override {
+        ++prints;
+        if (!failWith.empty()) {
+            error = failWith;
+            return false;
+        }
+        page = wxBitmap(pageSize);
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout.SetDC(&dc);
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(96, 96);
+        printout.SetPageSizePixels(pageSize.x, pageSize.y);
+        printout.SetPageSizeMM(pageSize.x * 254 / 960, pageSize.y * 254 / 960);
+        printout.SetPaperRectPixels(wxRect(pageSize));
+        printout.OnPreparePrinting();
+        printout.OnBeginPrinting();
+        int first = 0, last = 0, from = 0, to = 0;
+        printout.GetPageInfo(&first, &last, &from, &to);
+        pages = last - first + 1;
+        printed = printout.OnBeginDocument(from, to) && printout.HasPage(1) && !printout.HasPage(2) &&
+                  printout.OnPrintPage(1);
+        printout.OnEndDocument();
+        printout.OnEndPrinting();
+        dc.SelectObject(wxNullBitmap);
+        return true;
+    }
+    bool Preview(wxWindow*, wxPrintout* shown, wxPrintout* forPrinting, std::u16string&) override {
+        delete shown;
+        delete forPrinting;
+        return true;
+    }
+
+    wxSize pageSize;
+    std::u16string failWith;
+    wxBitmap page;
+    int prints = 0, pages = 0;
+    bool printed = false;
+};
+
+struct restorePrinter_S {
+    ~restorePrinter_S() { SetMapPrinter(nullptr); }
+};
+
+// What the frame's command chain says of a command (Ctrl+P and the preview have no menu item).
+bool enabled(wxWindow* frame, int id) {
+    wxUpdateUIEvent event(id);
+    frame->ProcessWindowEvent(event);
+    return event.GetSetEnabled() && event.GetEnabled();
+}
+
+wxTopLevelWindow* shownPreview() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetName() == "PrintPreview" && w->IsShown()) return static_cast<wxTopLevelWindow*>(w);
+    return nullptr;
+}
+
+// Ctrl+P puts the shown map on paper as the screen shows it, once the printer is chosen;
+// a print that fails says why; Print Preview opens the preview window over the frame. Both are
+// offered only while a map with a picture is shown.
+TEST_F(MapViewHookupTest, PrintAndPrintPreviewPutTheShownMapOnPaper) {
+    ASSERT_NO_FATAL_FAILURE(savedHarbourWalk());
+    wxYield();
+    auto* view = static_cast<docMapView_C*>(doc.GetActiveMapWnd());
+    ASSERT_TRUE(view && view->HasImage());
+    CMainAreaMapWnd* window = view->Window();
+    view->View().SetZoom(200);
+    EXPECT_TRUE(enabled(frame, cmdPrint));
+    EXPECT_TRUE(enabled(frame, cmdPrintPreview));
+
+    pagePrinter_C printer;
+    restorePrinter_S restore;
+    SetMapPrinter(&printer);
+    const wxImage screen = window->Picture().ConvertToImage();
+    printer.pageSize = screen.GetSize() * 2;
+    wxtest::command(frame, wxEVT_MENU, cmdPrint);
+    ASSERT_EQ(1, printer.prints);
+    EXPECT_EQ(1, printer.pages);
+    EXPECT_TRUE(printer.printed);
+    // The picture sits in the middle of the page, pixel for pixel as on the screen.
+    const wxImage page = printer.page.ConvertToImage();
+    const wxPoint at((page.GetWidth() - screen.GetWidth()) / 2, (page.GetHeight() - screen.GetHeight()) / 2);
+    const wxImage printed = page.GetSubImage(wxRect(at, screen.GetSize()));
+    int differ = 0;
+    for (int y = 0; y < screen.GetHeight(); ++y)
+        for (int x = 0; x < screen.GetWidth(); ++x)
+            differ += screen.GetRed(x, y) != printed.GetRed(x, y) || screen.GetGreen(x, y) != printed.GetGreen(x, y) ||
+                      screen.GetBlue(x, y) != printed.GetBlue(x, y);
+    EXPECT_EQ(0, differ) << "of " << screen.GetWidth() * screen.GetHeight() << " pixels";
+    EXPECT_EQ(*wxWHITE, wxColour(page.GetRed(at.x - 2, at.y - 2), page.GetGreen(at.x - 2, at.y - 2), page.GetBlue(at.x - 2, at.y - 2)));
+
+    // A page smaller than the picture takes it whole, made smaller.
+    printer.pageSize = screen.GetSize() / 2;
+    wxtest::command(frame, wxEVT_MENU, cmdPrint);
+    const wxImage small = printer.page.ConvertToImage();
+    EXPECT_NE(*wxWHITE, wxColour(small.GetRed(small.GetWidth() / 2, small.GetHeight() / 2),
+                                 small.GetGreen(small.GetWidth() / 2, small.GetHeight() / 2),
+                                 small.GetBlue(small.GetWidth() / 2, small.GetHeight() / 2)));
+    EXPECT_EQ(*wxWHITE, wxColour(small.GetRed(1, 1), small.GetGreen(1, 1), small.GetBlue(1, 1))) << "margins stay";
+
+    // A failed print says why.
+    prompts.errors.clear();
+    printer.failWith = u"The printer is out of paper.";
+    wxtest::command(frame, wxEVT_MENU, cmdPrint);
+    ASSERT_EQ(1u, prompts.errors.size());
+    EXPECT_EQ("The printer is out of paper.", u8(prompts.errors[0]));
+
+    // The platform's preview window, over the frame, until it is closed.
+    SetMapPrinter(nullptr);
+    prompts.errors.clear();
+    wxtest::command(frame, wxEVT_MENU, cmdPrintPreview);
+    EXPECT_TRUE(prompts.errors.empty()) << (prompts.errors.empty() ? "" : u8(prompts.errors[0]));
+    wxTopLevelWindow* preview = shownPreview();
+    ASSERT_NE(nullptr, preview);
+    EXPECT_FALSE(frame->IsEnabled()) << "the preview holds the program until it is closed";
+    preview->Close(true);
+    wxYield();
+    EXPECT_EQ(nullptr, shownPreview());
+    EXPECT_TRUE(frame->IsEnabled());
+
+    // No project, nothing to print.
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    EXPECT_FALSE(enabled(frame, cmdPrint));
+    EXPECT_FALSE(enabled(frame, cmdPrintPreview));
 }
 
 }  // namespace

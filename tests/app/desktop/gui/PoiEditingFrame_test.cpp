@@ -5,6 +5,9 @@
 // the grid reaches the project's database file.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/propgrid/propgrid.h>
@@ -243,6 +246,36 @@ TEST_F(PoiEditingFrameTest, ARefreshOfAllViewsKeepsTheShownPoisPage) {
     doc.UpdateAllViews(0);
     settle();
     EXPECT_EQ("Quay", shown("Name")) << "the hidden Pier view leaves the page alone";
+}
+
+// The idle-time update asks every tool bar for its tools' states and for its own: a bar that
+// answered its own question with "disabled" took every tool with it (greyed, and deaf to clicks,
+// whatever its tools' states said).
+TEST_F(PoiEditingFrameTest, TheIdleUpdateLeavesEveryToolBarEnabledAndTheTypeToolsFollowTheSelection) {
+    tool(types()->ToolBar(), typeCmdAddType);
+    ASSERT_TRUE(types()->Tree()->GetEditControl());
+    types()->Tree()->GetEditControl()->SetValue("Cafe");
+    types()->Tree()->EndEditLabel(types()->Tree()->GetSelection(), false);
+    settle();
+
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    std::vector<wxToolBar*> bars;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+        if (auto* bar = dynamic_cast<wxToolBar*>(w)) bars.push_back(bar);
+        for (wxWindow* child : w->GetChildren()) collect(child);
+    };
+    collect(frame);
+    ASSERT_GE(bars.size(), 3u) << "the POI Type, Properties and Project Tree panes' bars at least";
+    for (wxToolBar* bar : bars) EXPECT_TRUE(bar->IsEnabled()) << bar->GetParent()->GetName().utf8_string();
+
+    wxToolBar* typeTools = types()->ToolBar();
+    EXPECT_TRUE(typeTools->IsEnabled());
+    EXPECT_TRUE(typeTools->GetToolEnabled(typeCmdRemoveType)) << "Cafe is not the root";
+    tool(typeTools, typeCmdRemoveType);
+    EXPECT_EQ("0", dbText("SELECT COUNT(*) FROM TypeD WHERE fZero = 0 AND fName = 'Cafe'"));
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(typeTools->GetToolEnabled(typeCmdRemoveType)) << "the root type is selected again";
+    EXPECT_TRUE(typeTools->GetToolEnabled(typeCmdAddType));
 }
 
 TEST_F(PoiEditingFrameTest, AnOpenedProjectShowsItsTypesAndAClosedOneNone) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,10 @@ public:
     PrjPrompts_V* GetPrompts() override { return &prompts; }
     DocPanes_C& Panes() override { return panes; }
     void OpenGlobalMapView() override { ++globalOpened; }
-    std::u16string GetMapImagePath(const kwnMapRec_S*) override { return imagePath; }
+    std::u16string GetMapImagePath(const kwnMapRec_S* map) override {
+        const auto own = mapPaths.find(map);
+        return own != mapPaths.end() ? own->second : imagePath;
+    }
     std::vector<AreaMapWnd_V*> GetMapViews() override { return views; }
 
     kwnPrjDB_S* prj = nullptr;
@@ -104,6 +108,7 @@ public:
     std::deque<mapCalibPntInput_S> calibInputs;
     std::vector<AreaMapWnd_V*> views;  // the program's map views
     std::u16string imagePath;          // every map's picture; none by default
+    std::map<const kwnMapRec_S*, std::u16string> mapPaths;  // a map's own picture instead
     int refills = 0, globalOpened = 0;
 
 private:

@@ -282,6 +282,94 @@ TEST_F(MapWindow, AGlobalMapPieceThatCannotBeLoadedIsReportedOnceAfterThePaint) 
     global->Destroy();
 }
 
+// Runs the program's events until done() holds; false after 20 s without it.
+bool yieldUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 10000 && !done(); ++i) wxYield(), wxMilliSleep(2);
+    return done();
+}
+
+// A large map's view that holds no picture yet: the global map asks it to load the picture in
+// steps and draws nothing for it meanwhile; each step that arrives draws the global map again,
+// and at the end it shows what a global map made after the load shows.
+TEST_F(MapWindow, TheGlobalMapShowsALargeMapsPictureAsItArrives) {
+    wnd->View().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    wnd->View().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    CMainAreaMapWnd* hidden = windowOn(map);  // the map's own view, not shown yet
+    hidden->Hide();
+    mainMapView_C& other = hidden->View();
+    other.SetTwoStepPixels(1);
+    env.views = {&other};
+    CMainAreaMapWnd* global = globalWindow();
+    EXPECT_TRUE(other.IsLoadingDetail()) << "the picture is asked for in steps";
+    EXPECT_FALSE(other.Raster()) << "preparing the global map decoded nothing";
+    mainMapView_C& g = global->View();
+    const mvPoint_S mid = g.ImageToClient({g.ImageWidth() / 2, g.ImageHeight() / 2});
+    EXPECT_EQ(0xCC, painted(global).GetRed(mid.x, mid.y)) << "nothing drawn for the piece yet";
+
+    bool sawReduced = false;
+    ASSERT_TRUE(yieldUntil([&] {
+        if (other.IsLoadingDetail() && other.Raster() && !sawReduced) {
+            sawReduced = true;
+            EXPECT_LT(painted(global).GetBlue(mid.x, mid.y), 100) << "the reduced picture is drawn (yellow there)";
+        }
+        return !other.IsLoadingDetail();
+    }));
+    ASSERT_TRUE(other.Raster());
+    EXPECT_EQ(0, other.Raster()->FirstLevel()) << "the whole picture";
+    const wxImage shown = painted(global);
+    EXPECT_LT(shown.GetBlue(mid.x, mid.y), 100) << "the whole picture is drawn (yellow there) without another refresh";
+    CMainAreaMapWnd* fresh = globalWindow();
+    EXPECT_EQ(0, differingPixels(painted(fresh), shown));
+    EXPECT_TRUE(env.prompts.shown.empty());
+    fresh->Destroy();
+    global->Destroy();
+    hidden->Destroy();
+}
+
+// A second large map whose picture fails on its way is reported once, by the global map after
+// its paint (not also by its own view), and the first map's piece stays drawn.
+TEST_F(MapWindow, AGlobalMapPieceThatFailsOnItsWayIsReportedOnce) {
+    wnd->View().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    wnd->View().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    // A picture with detail everywhere, cut short after its header.
+    imgImage_C img;
+    ASSERT_TRUE(img.Create(800, 600));
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) img.SetPixel(x, y, {uint8_t(x * 3 + y), uint8_t((y * 2) ^ x), uint8_t((x * y) >> 6)});
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(folder.File("whole.jpg"), img.View(), imgFormat_E::Jpeg, error));
+    const std::string bytes = folder.ReadBytes("whole.jpg");
+    kwnMapRec_S* cut = kwnNewMap(prj.db.get(), u"Cut", u"Cut.jpg");
+    ASSERT_TRUE(cut);
+    env.mapPaths[cut] = folder.WriteBytes("Cut.jpg", bytes.substr(0, bytes.size() / 2));
+    kwnSetMapSize(cut, {800, 600});
+    CMainAreaMapWnd* hidden = windowOn(cut);
+    hidden->Hide();
+    mainMapView_C& other = hidden->View();
+    other.AddCalibPnt({0, 0}, u"NW", 10.8, 50.0);
+    other.AddCalibPnt({800, 600}, u"SE", 11.6, 49.4);
+    ASSERT_TRUE(other.IsCalibrated());
+    other.SetTwoStepPixels(1);
+    env.views = {&wnd->View(), &other};
+
+    CMainAreaMapWnd* global = globalWindow();
+    EXPECT_TRUE(other.IsLoadingDetail());
+    mainMapView_C& g = global->View();
+    ASSERT_TRUE(yieldUntil([&] { return !other.IsLoadingDetail() && !env.prompts.shown.empty(); }));
+    for (int round = 0; round < 3; ++round) {
+        global->Refresh();
+        global->Update();
+        for (int i = 0; i < 10; ++i) wxYield(), wxMilliSleep(2);
+    }
+    ASSERT_EQ(1u, env.prompts.shown.size()) << "one report, whatever the paints after it";
+    EXPECT_EQ(u"Can't open image - " + env.mapPaths[cut] + u"!", env.prompts.shown[0]);
+    EXPECT_FALSE(other.IsLoadingDetail()) << "a failed map is not asked again";
+    const mvPoint_S first = g.ImageToClient(g.LatLongToImage({10.6, 49.7}));
+    EXPECT_LT(painted(global).GetBlue(first.x, first.y), 100) << "the first map's picture (yellow there) stays";
+    global->Destroy();
+    hidden->Destroy();
+}
+
 // Labels are drawn ahead into pictures of their own and copied; the copies must look as the
 // labels drawn one by one, halo and all, on any background.
 TEST_F(MapWindow, LabelsDrawnAheadLookAsLabelsDrawnOneByOne) {
