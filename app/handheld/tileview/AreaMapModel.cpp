@@ -572,6 +572,9 @@ void AreaMapModel_C::OnTimer(int id) {
         stopTimer(amTimerRedraw);
     } else if (id == amTimerHold) {
         stopTimer(amTimerHold);
+        // A hold is no drag: the overview shows neither under the menu nor after it. The menu
+        // may take the release (GTK does), so no pen-up would ever clear it.
+        overviewVisible_ = false;
         showHoldMenu(tapStart_);
         state_ = 7;
     }

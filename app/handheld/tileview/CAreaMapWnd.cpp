@@ -4,6 +4,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include <utility>
+
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
 
@@ -108,7 +110,11 @@ CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highR
     Bind(wxEVT_MOTION, &CAreaMapWnd::onMotion, this);
     Bind(wxEVT_LEFT_UP, &CAreaMapWnd::onLeftUp, this);
     Bind(wxEVT_RIGHT_DOWN, &CAreaMapWnd::onRightDown, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { model_.OnCaptureLost(); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        penDown_ = false;
+        heldMenu_.reset();
+        model_.OnCaptureLost();
+    });
     Bind(wxEVT_TIMER, &CAreaMapWnd::onTimer, this);
     Bind(wxEVT_KEY_DOWN, &CAreaMapWnd::onKeyDown, this);
     Bind(wxEVT_KEY_UP, &CAreaMapWnd::onKeyUp, this);
@@ -169,8 +175,18 @@ void CAreaMapWnd::Redraw() {
 
 void CAreaMapWnd::ShowMenu(int menuId, pxPoint_S client) {
     Update();  // the selection marker shows under the menu
-    // The menu takes the pointer; the release that follows the hold is the menu's.
-    if (HasCapture()) ReleaseMouse();
+    if (penDown_) {
+        // A hold: GTK closes a menu at the release of the button that was down when it
+        // opened, unless that release lands on an entry, so the menu would vanish as the pen
+        // lifts. It opens once the pen is up and then stays until an entry or elsewhere is
+        // tapped.
+        heldMenu_ = heldMenu_S{menuId, client};
+        return;
+    }
+    popupMenu(menuId, client);
+}
+
+void CAreaMapWnd::popupMenu(int menuId, pxPoint_S client) {
     wxMenu menu;
     FillMenu(menu, menuId);
     if (services_.popup) services_.popup(menu, wxPoint(client.x, client.y));
@@ -191,6 +207,8 @@ void CAreaMapWnd::onSize(wxSizeEvent& event) {
 
 void CAreaMapWnd::onLeftDown(wxMouseEvent& event) {
     SetFocus();
+    penDown_ = true;
+    heldMenu_.reset();
     if (!HasCapture()) CaptureMouse();
     model_.OnPenDown(pointOf(event));
 }
@@ -201,8 +219,13 @@ void CAreaMapWnd::onMotion(wxMouseEvent& event) {
 }
 
 void CAreaMapWnd::onLeftUp(wxMouseEvent& event) {
+    penDown_ = false;
     if (HasCapture()) ReleaseMouse();
     model_.OnPenUp(pointOf(event));
+    if (heldMenu_) {
+        const heldMenu_S held = *std::exchange(heldMenu_, std::nullopt);
+        popupMenu(held.menuId, held.client);
+    }
 }
 
 void CAreaMapWnd::onRightDown(wxMouseEvent& event) {

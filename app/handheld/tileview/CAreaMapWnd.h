@@ -10,6 +10,7 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <optional>
 
 #include "app/handheld/tileview/AreaMapModel.h"
 #include "app/handheld/tileview/wxTileDraw.h"
@@ -76,6 +77,12 @@ private:
     void paintButtons(wxDC& dc);
     // A button's command, into the routing as a menu command would come.
     void sendCommand(int id);
+    void popupMenu(int menuId, pxPoint_S client);
+
+    struct heldMenu_S {
+        int menuId;
+        pxPoint_S client;
+    };
 
     amNoDialogs_C noDialogs_;
     wxTileLoader_C loader_;
@@ -90,4 +97,7 @@ private:
     MapOverlayButtons_C buttons_;
     wxBitmap detailsIcon_;   // icon 132
     wxBitmap noteIcon_;      // icon 178
+    bool penDown_ = false;   // between a left-button press and its release
+    // A tap-and-hold menu that waits for the pen to lift (see ShowMenu).
+    std::optional<heldMenu_S> heldMenu_;
 };

@@ -242,6 +242,28 @@ TEST_F(AreaMapModel, PanAndZoomRectangleResults) {
     EXPECT_FLOAT_EQ(100.0f / 240.0f, model_.Zoom());
 }
 
+// The toolkit's menu takes the release that follows a hold, so the model hears no pen-up:
+// the overview raised by the pen-down must not stay on the map (it showed under the menu and
+// on every later paint until the next tap).
+TEST_F(AreaMapModel, AHoldMenuLeavesNoOverviewBehind) {
+    host_.overview = true;
+    Poi(b_, 2400, 1200);
+    const struct { pxPoint_S at; const char* menu; const char* why; } rows[] = {
+        {{120, 134}, "menu 177 120,134", "on a POI: the POI menu, drawn over a redraw"},
+        {{20, 30}, "menu 169 20,30", "on empty map: the map menu"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.why);
+        model_.OpenMap(b_);
+        model_.OnPenDown(r.at);
+        ASSERT_TRUE(model_.OverviewVisible()) << "a pen-down on the map raises the overview";
+        model_.OnTimer(amTimerHold);
+        EXPECT_EQ(r.menu, host_.calls.back());
+        EXPECT_FALSE(model_.OverviewVisible());
+        EXPECT_FALSE(model_.PaintPlan().overview);
+    }
+}
+
 TEST_F(AreaMapModel, HoldOnAPoiShowsThePoiMenuAndAddPoiUsesTheHeldPoint) {
     model_.OpenMap(b_);
     kwnPoiRec_S* poi = Poi(b_, 2400, 1200);

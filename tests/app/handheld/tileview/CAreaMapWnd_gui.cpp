@@ -124,16 +124,27 @@ TEST_F(MapWindow, RightClickAndHoldShowTheMenus) {
     EXPECT_EQ("5 items at 150,154", popups_[0]);
     EXPECT_EQ(poi_, view->Model().Selected());
 
+    // A hold: the menu opens once the pen lifts (GTK would close a menu opened under the held
+    // button at its release), at the held point.
     Mouse(view, wxEVT_LEFT_DOWN, 20, 20);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (popups_.size() < 2 && std::chrono::steady_clock::now() < until) {
+    while (view->Model().State() != 7 && std::chrono::steady_clock::now() < until) {
         wxYield();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_EQ(2u, popups_.size()) << "the 500 ms hold timer fired";
+    ASSERT_EQ(7, view->Model().State()) << "the 500 ms hold timer fired";
+    EXPECT_EQ(1u, popups_.size()) << "no menu while the pen is down";
+    Mouse(view, wxEVT_MOTION, 60, 60);
+    Mouse(view, wxEVT_LEFT_UP, 60, 60);
+    ASSERT_EQ(2u, popups_.size());
     EXPECT_EQ("1 items at 20,20", popups_[1]);
-    Mouse(view, wxEVT_LEFT_UP, 20, 20);
     EXPECT_EQ(0, view->Model().State());
+
+    // A tap after it is a plain tap again: no menu, and the tap on empty map clears the selection.
+    Mouse(view, wxEVT_LEFT_DOWN, 20, 20);
+    Mouse(view, wxEVT_LEFT_UP, 20, 20);
+    EXPECT_EQ(2u, popups_.size());
+    EXPECT_EQ(nullptr, view->Model().Selected());
 }
 
 TEST_F(MapWindow, ALostCaptureEndsThePenAndTheHoldTimer) {
