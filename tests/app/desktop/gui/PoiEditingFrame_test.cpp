@@ -320,6 +320,33 @@ TEST_F(PoiEditingFrameTest, ANewTypesPlaceholderLeftAsItWasIsAskedForAgain) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+// A type's page shows the fields it inherits read-only and drawn in the disabled colour, its own
+// fields editable in the ordinary one, so the two can be told apart at a glance.
+TEST_F(PoiEditingFrameTest, ATypesInheritedFieldsAreDrawnGreyedAndItsOwnAreNot) {
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+    kwnTypeRec_S* generic = types()->Model().GetSelectedType();
+    ASSERT_TRUE(generic);
+    ASSERT_TRUE(kwnAddTypeField(db, u"Phone", generic, 0));
+    kwnTypeRec_S* cafe = kwnNewType(db, generic, u"Cafe", u"");
+    ASSERT_TRUE(cafe);
+    ASSERT_TRUE(kwnAddTypeField(db, u"Seats", cafe, 0));
+    types()->Model().FillTree(u"Cafe");
+    types()->Model().ShowProperties();
+    settle();
+
+    const wxColour greyed = grid()->GetCellDisabledTextColour();
+    struct row { const char* label; bool readOnly; };
+    const row rows[] = {{"Phone", true}, {"Seats", false}, {"Name", false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        wxPGProperty* p = grid()->GetPropertyByLabel(r.label);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(r.readOnly, p->HasFlag(wxPG_PROP_READONLY) != 0);
+        for (unsigned column : {0u, 1u})
+            EXPECT_EQ(r.readOnly, p->GetCell(column).GetFgCol() == greyed) << "column " << column;
+    }
+}
+
 TEST_F(PoiEditingFrameTest, AnOpenedProjectShowsItsTypesAndAClosedOneNone) {
     kwnTypeRec_S* generic = types()->Model().GetSelectedType();
     ASSERT_TRUE(generic);
