@@ -1,11 +1,14 @@
 // JPEG through libjpeg-turbo: decoding with the libjpeg API, so that rows can be handed on as
 // they arrive, and encoding with TurboJPEG, which needs no longjmp.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include <jpeglib.h>
 #include <jerror.h>  // the warning codes
@@ -84,13 +87,72 @@ void cmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted) {
     }
 }
 
+// A file read in large blocks as decoding goes, into a buffer its caller owns. libjpeg's own
+// file source reads 4 KB at a time, and its Huffman decoder takes its fast path only while a
+// few kilobytes of data lie ahead in the buffer: with large blocks it nearly always does.
+struct jpegFileSource_S {
+    jpeg_source_mgr mgr;  // first: libjpeg hands back a pointer to it
+    int fd;
+    JOCTET* buffer;
+    size_t capacity;      // at least 2 bytes
+    bool started;
+};
+constexpr size_t jpegReadBlock = size_t(256) << 10;
+
+void fileSourceInit(j_decompress_ptr) {}
+void fileSourceTerm(j_decompress_ptr) {}
+
+boolean fileSourceFill(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<jpegFileSource_S*>(cinfo->src);
+    ssize_t n = 0;
+    do n = ::read(src->fd, src->buffer, src->capacity);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) ERREXIT(cinfo, JERR_FILE_READ);
+    if (n == 0) {
+        if (!src->started) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        // As libjpeg does at an early end: a warning (the picture is refused, see
+        // jpegWarning) and an end marker, so that the decoder stops cleanly.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->mgr.next_input_byte = src->buffer;
+    src->mgr.bytes_in_buffer = size_t(n);
+    src->started = true;
+    return TRUE;
+}
+
+void fileSourceSkip(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr* src = cinfo->src;
+    while (count > static_cast<long>(src->bytes_in_buffer)) {
+        count -= static_cast<long>(src->bytes_in_buffer);
+        fileSourceFill(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void useFileSource(j_decompress_ptr cinfo, jpegFileSource_S& src) {
+    src.mgr.init_source = fileSourceInit;
+    src.mgr.fill_input_buffer = fileSourceFill;
+    src.mgr.skip_input_data = fileSourceSkip;
+    src.mgr.resync_to_restart = jpeg_resync_to_restart;
+    src.mgr.term_source = fileSourceTerm;
+    src.mgr.next_input_byte = nullptr;
+    src.mgr.bytes_in_buffer = 0;
+    src.started = false;
+    cinfo->src = &src.mgr;
+}
+
 // Everything that can longjmp happens here; its locals are all trivially destructible and the
 // objects it fills belong to the caller, so the jump skips no destructor.
-// The compressed data: bytes in memory, or an open file read as decoding goes (file not null).
+// The compressed data: bytes in memory, or a file read as decoding goes (file not null).
 struct jpegSource_S {
     const uint8_t* data = nullptr;
     size_t size = 0;
-    FILE* file = nullptr;
+    jpegFileSource_S* file = nullptr;
 };
 
 bool decodeWithJump(jpegDecoder_S& d, const jpegSource_S& source, imgRowSink_I& sink,
@@ -101,7 +163,7 @@ bool decodeWithJump(jpegDecoder_S& d, const jpegSource_S& source, imgRowSink_I& 
     }
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
-    if (source.file) jpeg_stdio_src(&d.cinfo, source.file);
+    if (source.file) useFileSource(&d.cinfo, *source.file);
     else jpeg_mem_src(&d.cinfo, source.data, static_cast<unsigned long>(source.size));
     jpeg_read_header(&d.cinfo, TRUE);
     if (!imgSizeAllowed(d.cinfo.image_width, d.cinfo.image_height, maxPixels)) {
@@ -186,7 +248,15 @@ bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16str
     if (!(file.f = std::fopen(vuNativePath(path).c_str(), "rbe"))) detail = std::strerror(errno);
     else if (::fstat(::fileno(file.f), &st) != 0 || !S_ISREG(st.st_mode)) detail = "not a regular file";
     else if (imgSniffFile(path) != imgFormat_E::Jpeg) detail = "not a JPEG file";
-    else if (decodeRows({nullptr, 0, file.f}, sink, detail, maxPixels, scale)) return true;
+    else {
+        const std::unique_ptr<JOCTET[]> buffer(new (std::nothrow) JOCTET[jpegReadBlock]);
+        jpegFileSource_S source{};
+        source.fd = ::fileno(file.f);
+        source.buffer = buffer.get();
+        source.capacity = jpegReadBlock;
+        if (!buffer) detail = "out of memory";
+        else if (decodeRows({nullptr, 0, &source}, sink, detail, maxPixels, scale)) return true;
+    }
     error = vuFormat(u"Cannot read image \"%s\": JPEG: %s.", path, detail.empty() ? "cannot be decoded" : detail.c_str());
     return false;
 }

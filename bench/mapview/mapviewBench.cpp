@@ -25,7 +25,7 @@
 // Writes a map-like N x N JPEG (default 10000; smooth colour with a fine grain that stands for
 // lettering, quality 90) for open-large.
 //
-// ravlet-mapview-bench open-large IMAGE [--whole]
+// ravlet-mapview-bench open-large IMAGE [--whole] [--breakdown]
 //
 // Opens IMAGE in a 1280 x 800 map view as the program does and keeps the event loop running
 // until the whole picture is shown. first_s: from the open to the end of the first paint that
@@ -35,6 +35,11 @@
 // picture (3 bytes a pixel); baseMB: resident memory before the open; peakMB: the process's
 // peak; ratio: (peakMB - baseMB) / rgbMB. --whole decodes on the spot, in one step, as
 // pictures below AreaMapWnd_V::defaultTwoStepPixels are. seconds: full_s.
+// --breakdown also prints where the time went, each mark in seconds from the open: the open
+// returning to the event loop, the loader's marks (mapRasterLoader_C::SetTrace), each picture
+// seen by the event loop and painted; then, after the open, the header read alone
+// (header_alone_s) and the reduced decode alone, with no whole decode beside it
+// (reduced_alone_s).
 //
 // ravlet-mapview-bench open-global IMAGE [--on-the-spot]
 //
@@ -56,6 +61,10 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <string_view>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -214,6 +223,57 @@ double residentMB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+// The marks of one open, in seconds from its start (the loader's threads add theirs).
+struct openMarks_S {
+    static constexpr int capacity = 64;
+    std::atomic<double> t0{0.0};
+    std::atomic<int> count{0};
+    std::array<std::pair<const char*, double>, capacity> marks{};
+    void Add(const char* what, double at = 0.0) {
+        const double t = (at > 0.0 ? at : now()) - t0.load();
+        const int i = count.fetch_add(1);
+        if (i < capacity) marks[size_t(i)] = {what, t};
+    }
+    // A decoder's last row comes on its own thread: what that thread cost until then.
+    void AddThreadCost(const char* what) {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const auto seconds = [](const timeval& tv) { return double(tv.tv_sec) + double(tv.tv_usec) / 1e6; };
+        const std::lock_guard<std::mutex> lock(mutex);
+        costs.push_back({what, seconds(usage.ru_utime), seconds(usage.ru_stime)});
+    }
+    struct cost_S {
+        std::string what;
+        double user, sys;
+    };
+    std::mutex mutex;
+    std::vector<cost_S> costs;
+};
+openMarks_S openMarks;
+
+void printBreakdown(const std::u16string& path) {
+    const int n = std::min(openMarks.count.load(), openMarks_S::capacity);
+    std::vector<std::pair<const char*, double>> marks(openMarks.marks.begin(), openMarks.marks.begin() + n);
+    std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::printf("breakdown:");
+    for (const auto& [what, t] : marks) std::printf(" %s=%.3f", what, t);
+    for (const auto& c : openMarks.costs) std::printf(" %s_user=%.3f %s_sys=%.3f", c.what.c_str(), c.user, c.what.c_str(), c.sys);
+    int w = 0, h = 0;
+    double t = now();
+    imgJpegFileSize(path, w, h);
+    const double header = now() - t;
+    struct pictureSink_C : imgRowSink_I {
+        imgImage_C picture;
+        bool Begin(int width, int height) override { return picture.Create(width, height); }
+        uint8_t* Row(int y) override { return picture.Row(y); }
+        bool Done(int) override { return true; }
+    } sink;
+    std::u16string error;
+    t = now();
+    imgStreamJpegFile(path, sink, error, 8);
+    std::printf(" header_alone_s=%.4f reduced_alone_s=%.3f\n", header, now() - t);
+}
+
 // Runs the event loop until the view's whole picture has come (two minutes at most), painting
 // the window each time the view's picture changes. Seconds from t0: first, the end of the first
 // such paint; full, of the paint of the whole picture (0 when it did not come). stall: the
@@ -232,7 +292,11 @@ arrival_S waitForWholePicture(const mainMapView_C& v, CMainAreaMapWnd* window, d
         got.stall = std::max(got.stall, now() - a);
         if (v.Raster() && v.Raster().get() != shown) {
             shown = v.Raster().get();
+            const bool detail = v.IsLoadingDetail();
+            openMarks.Add(detail ? "first:yield" : "full:yield", a);
+            openMarks.Add(detail ? "first:seen" : "full:seen");
             got.paint = std::max(got.paint, paintOnce(window));
+            openMarks.Add(detail ? "first:painted" : "full:painted");
             if (got.first == 0.0) got.first = now() - t0;
             if (!v.IsLoadingDetail()) got.full = now() - t0;
         }
@@ -244,7 +308,19 @@ arrival_S waitForWholePicture(const mainMapView_C& v, CMainAreaMapWnd* window, d
 int runOpenLarge(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::u16string path = vuUtf8ToUtf16(argv[2]);
-    const bool whole = argc > 3 && std::string(argv[3]) == "--whole";
+    bool whole = false, breakdown = false;
+    for (int i = 3; i < argc; ++i) {
+        whole = whole || std::string(argv[i]) == "--whole";
+        breakdown = breakdown || std::string(argv[i]) == "--breakdown";
+    }
+    if (breakdown)
+        mapRasterLoader_C::SetTrace([](const char* what) {
+            openMarks.Add(what);
+            const std::string_view mark = what;
+            if (mark == "reduced:rows") openMarks.AddThreadCost("reduced_thread");
+            if (mark == "whole:rows") openMarks.AddThreadCost("whole_thread");
+            if (mark == "whole:shrunk") openMarks.AddThreadCost("level_thread");
+        });
     static mapViewEnv_V env;
     CMainAreaMapWnd* wnd = shownMapWindow(&env, 1280, 800);
     wxWindow* frame = wnd->GetParent();
@@ -254,10 +330,12 @@ int runOpenLarge(int argc, char** argv) {
     const double base = residentMB();
 
     const double t0 = now();
+    openMarks.t0 = t0;
     if (!v.LoadMapImage(path)) {
         std::fprintf(stderr, "cannot open %s\n", argv[2]);
         return 1;
     }
+    openMarks.Add("open");
     const arrival_S got = waitForWholePicture(v, wnd, t0);
     if (got.full == 0.0) {
         std::fprintf(stderr, "the whole picture did not come\n");
@@ -271,6 +349,7 @@ int runOpenLarge(int argc, char** argv) {
     std::printf("result: width=%d height=%d first_s=%.3f full_s=%.3f stall_ms=%.1f paint_ms=%.1f rgbMB=%.1f baseMB=%.1f peakMB=%.1f "
                 "ratio=%.3f seconds=%.3f\n",
                 v.ImageWidth(), v.ImageHeight(), first, full, stall * 1000, paint * 1000, rgb, base, peak, (peak - base) / rgb, full);
+    if (breakdown) printBreakdown(path);
     frame->Destroy();
     return 0;
 }

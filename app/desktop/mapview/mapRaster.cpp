@@ -63,7 +63,9 @@ std::shared_ptr<mapRaster_C> mapRaster_C::FromReduced(imgImage_C&& image, int fi
     r->height_ = height;
     r->first_ = firstLevel;
     r->levels_.push_back(std::move(image));
-    if (!r->addLevels(0, nullptr)) return nullptr;
+    // A picture of an eighth's size shrinks in a few milliseconds: starting threads for it
+    // would cost more than it saves on a busy machine.
+    if (!r->addLevels(1, nullptr)) return nullptr;
     return r;
 }
 
@@ -175,23 +177,39 @@ bool mapScaleBilinear(const imgImageView_S& src, int width, int height, imgImage
         x1[static_cast<size_t>(x)] = std::min(i + 1, src.width - 1);
         wx[static_cast<size_t>(x)] = static_cast<uint32_t>((sx - i) * 256.0 + 0.5);
     }
+    // A source row blended across to the target's width (weights 256 times the value), made
+    // once for all the target rows that read it: an enlargement reads each row many times.
+    const size_t samples = size_t(width) * 3;
+    std::vector<uint32_t> upper(samples), lower(samples);
+    int upperRow = -1, lowerRow = -1;
+    const auto across = [&](int row, std::vector<uint32_t>& to) {
+        const uint8_t* r = src.Row(row);
+        for (size_t x = 0; x < size_t(width); ++x) {
+            const size_t a = size_t(x0[x]) * 3, b = size_t(x1[x]) * 3;
+            const uint32_t w1 = wx[x], w0 = 256 - w1;
+            for (size_t c = 0; c < 3; ++c) to[x * 3 + c] = r[a + c] * w0 + r[b + c] * w1;
+        }
+    };
     for (int y = 0; y < height; ++y) {
         double sy = (y + 0.5) * src.height / height - 0.5;
         sy = std::clamp(sy, 0.0, static_cast<double>(src.height - 1));
-        const int j = static_cast<int>(sy);
-        const uint32_t wy = static_cast<uint32_t>((sy - j) * 256.0 + 0.5);
-        const uint8_t* r0 = src.Row(j);
-        const uint8_t* r1 = src.Row(std::min(j + 1, src.height - 1));
-        uint8_t* o = out.Row(y);
-        for (int x = 0; x < width; ++x) {
-            const size_t a = size_t(x0[size_t(x)]) * 3, b = size_t(x1[size_t(x)]) * 3;
-            const uint32_t w1 = wx[size_t(x)], w0 = 256 - w1;
-            for (int c = 0; c < 3; ++c) {
-                const uint32_t top = r0[a + c] * w0 + r0[b + c] * w1;
-                const uint32_t bottom = r1[a + c] * w0 + r1[b + c] * w1;
-                o[size_t(x) * 3 + c] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+        const int j = static_cast<int>(sy), j1 = std::min(j + 1, src.height - 1);
+        const uint32_t wy = static_cast<uint32_t>((sy - j) * 256.0 + 0.5), wy0 = 256 - wy;
+        if (upperRow != j) {
+            if (lowerRow == j) {
+                upper.swap(lower);
+                std::swap(upperRow, lowerRow);
+            } else {
+                across(j, upper);
+                upperRow = j;
             }
         }
+        if (lowerRow != j1) {
+            across(j1, lower);
+            lowerRow = j1;
+        }
+        uint8_t* o = out.Row(y);
+        for (size_t i = 0; i < samples; ++i) o[i] = static_cast<uint8_t>((upper[i] * wy0 + lower[i] * wy + 32768) >> 16);
     }
     return true;
 }
@@ -298,14 +316,26 @@ bool mapFitPicture(const mapRaster_C& raster, int width, int height, imgImage_C&
 
 namespace {
 
+std::atomic<mapRasterLoader_C::trace_F> loadTrace{nullptr};
+
+void traceMark(const char* mark) {
+    if (const mapRasterLoader_C::trace_F trace = loadTrace.load(std::memory_order_relaxed)) trace(mark);
+}
+
 // Fills a picture of its own, stopping as soon as either flag is set.
 class stoppableSink_C : public imgRowSink_I {
 public:
     stoppableSink_C(imgImage_C& out, const std::atomic<bool>& stop, const std::atomic<bool>& alsoStop)
         : out_(out), stop_(stop), alsoStop_(alsoStop) {}
-    bool Begin(int width, int height) override { return out_.Create(width, height); }
+    bool Begin(int width, int height) override {
+        traceMark("reduced:header");
+        return out_.Create(width, height);
+    }
     uint8_t* Row(int y) override { return stopped() ? nullptr : out_.Row(y); }
-    bool Done(int) override { return !stopped(); }
+    bool Done(int rowsDone) override {
+        if (rowsDone == out_.Height()) traceMark("reduced:rows");
+        return !stopped();
+    }
 
 private:
     bool stopped() const { return stop_.load(std::memory_order_relaxed) || alsoStop_.load(std::memory_order_relaxed); }
@@ -327,6 +357,7 @@ public:
     ~wholeSink_C() override { stop(); }
 
     bool Begin(int width, int height) override {
+        traceMark("whole:header");
         const int count = mapRaster_C::levelCountFor(width, height);
         levels_.resize(size_t(count));
         for (int k = 0; k < count; ++k) {
@@ -344,6 +375,7 @@ public:
             rowsDone_ = rowsDone;
         }
         wake_.notify_one();
+        if (rowsDone == levels_[0].Height()) traceMark("whole:rows");
         return !cancel_.load(std::memory_order_relaxed);
     }
     // The levels once the last row is in (none when the decode stopped or failed).
@@ -367,7 +399,7 @@ private:
         const int count = int(levels_.size());
         std::vector<int> done(size_t(count), 0);  // rows made of each level
         const imgImage_C& top = levels_[0];
-        int prefaulted = top.Height();  // level 0's rows from here down have memory
+        int backed = 0;  // level 0's rows above this have memory (written or prefaulted)
         constexpr int prefaultRows = 64;
         for (;;) {
             int source = 0;
@@ -389,11 +421,17 @@ private:
                     progressed = true;
                 }
             }
-            if (done[size_t(count) - 1] == levels_.back().Height()) return;
+            if (done[size_t(count) - 1] == levels_.back().Height()) {
+                traceMark("whole:shrunk");
+                return;
+            }
             if (progressed) continue;
-            if (prefaulted > source + prefaultRows) {
-                prefaulted -= prefaultRows;
-                vuPrefault(levels_[0].Row(prefaulted), top.Stride() * prefaultRows);
+            if (backed < top.Height()) {
+                // Ahead of the decoder, which finds memory there; the rows it is on are its own.
+                const int from = std::max(backed, source + 16);
+                const int to = std::min(top.Height(), from + prefaultRows);
+                if (from < to) vuPrefault(levels_[0].Row(from), top.Stride() * size_t(to - from));
+                backed = to;
                 continue;
             }
             std::unique_lock<std::mutex> lock(mutex_);
@@ -413,27 +451,36 @@ private:
 
 mapRasterLoader_C::mapRasterLoader_C(std::u16string path, int width, int height, post_F post, deliver_F deliver)
     : path_(std::move(path)), width_(width), height_(height), post_(std::move(post)), deliver_(std::move(deliver)),
-      worker_([this] { run(); }) {}
+      small_([this] { reduced(); }), worker_([this] { run(); }) {}
 
 mapRasterLoader_C::~mapRasterLoader_C() {
     Cancel();
-    if (worker_.joinable()) worker_.join();
+    if (worker_.joinable()) worker_.join();  // it waits for the reduced decode
 }
+
+void mapRasterLoader_C::SetTrace(trace_F trace) { loadTrace.store(trace); }
 
 void mapRasterLoader_C::hand(step_S step) {
     if (cancel_.load()) return;
-    post_([deliver = deliver_, step = std::move(step)] { deliver(step); });
+    traceMark(step.whole ? "whole:levels" : "reduced:levels");
+    const bool whole = step.whole;
+    post_([deliver = deliver_, step = std::move(step)] {
+        traceMark(step.whole ? "whole:delivered" : "reduced:delivered");
+        deliver(step);
+    });
+    traceMark(whole ? "whole:posted" : "reduced:posted");
 }
 
 void mapRasterLoader_C::run() {
-    // Both decoders read the file as they go: no copy of it is held.
-    std::thread small([this] { reduced(); });
+    traceMark("start");
+    // Both decoders read the file as they go: no copy of it is held. The reduced one started
+    // first, its picture being the one awaited.
     wholeSink_C sink(cancel_);
     std::u16string error;
     const bool decoded = imgStreamJpegFile(path_, sink, error);
     wholeDone_.store(true);
     std::vector<imgImage_C> levels = sink.Finish(decoded);
-    small.join();
+    small_.join();  // its step, if any, is posted before the whole one
     if (cancel_.load()) return;
     if (!decoded) {
         hand({nullptr, true, error});

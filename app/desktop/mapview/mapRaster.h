@@ -120,6 +120,16 @@ public:
     // Asks the threads to stop; they end soon after, and post nothing more.
     void Cancel() { cancel_.store(true); }
 
+    // Marks of a load's course, for measuring where its time goes (none is set in the
+    // program): called with "start", then for each step ("reduced", "whole") with
+    // "<step>:header" (size read, rows about to come), "<step>:rows" (last row decoded, on
+    // the decoding thread), "whole:shrunk" (the whole decode's last level row made, on the
+    // thread that makes them), "<step>:levels" (raster made), "<step>:posted" (handed to post) and
+    // "<step>:delivered" (on the user-interface thread, right before deliver). Called on the
+    // loader's threads and the user-interface thread: it must be thread-safe.
+    using trace_F = void (*)(const char* mark);
+    static void SetTrace(trace_F trace);
+
 private:
     class wholeSink_C;
     void run();
@@ -132,7 +142,8 @@ private:
     const deliver_F deliver_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> wholeDone_{false};   // the reduced decode stops when the whole one is done
-    std::thread worker_;
+    std::thread small_;                    // the reduced decode; worker_ joins it
+    std::thread worker_;                   // the whole decode
 };
 
 struct mapTileKey_S {

@@ -126,6 +126,59 @@ TEST(ImagingCodec, JpegFilesDecodeReducedAndTellTheirSize) {
     EXPECT_FALSE(imgJpegFileSize(folder.File("missing.jpg"), w, h));
 }
 
+// A file is read in blocks as it decodes: one larger than several blocks, whose header
+// segments (skipped unread) reach past the first block, decodes as the same bytes in memory
+// do, whole and reduced; cut at any point it is refused.
+TEST(ImagingCodec, LargeJpegFilesDecodeAsTheirBytesInMemory) {
+    imgImage_C grainy;
+    ASSERT_TRUE(grainy.Create(1200, 900));
+    uint32_t seed = 99;
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 26);
+            grainy.SetPixel(x, y, imgRgb_S{uint8_t(x / 5 + grain), uint8_t(y / 4 + grain), uint8_t((x ^ y) + grain)});
+        }
+    std::vector<uint8_t> jpeg;
+    std::u16string error;
+    ASSERT_TRUE(imgEncodeMemory(grainy.View(), imgFormat_E::Jpeg, jpeg, error));
+    // Comment segments of 60000 bytes right after the start marker, full of end markers: a
+    // reader that does not skip them whole stops early.
+    std::vector<uint8_t> comments;
+    for (int i = 0; i < 6; ++i) {
+        const size_t length = 60000;
+        comments.insert(comments.end(), {0xFF, 0xFE, uint8_t(length >> 8), uint8_t(length & 0xFF)});
+        for (size_t k = 2; k < length; k += 2) comments.insert(comments.end(), {0xFF, 0xD9});
+    }
+    jpeg.insert(jpeg.begin() + 2, comments.begin(), comments.end());
+    ASSERT_GT(jpeg.size(), size_t(768) << 10) << "several read blocks";
+
+    testFolder_C folder;
+    writeBytes(folder.Native("big.jpg"), jpeg);
+    for (const int scale : {1, 8}) {
+        SCOPED_TRACE(scale);
+        imgImage_C fromMemory, fromFile;
+        const imgRowsReady_F noReport;
+        imgImageSink_C memorySink(fromMemory, noReport), fileSink(fromFile, noReport);
+        std::string detail;
+        ASSERT_TRUE(imgDecodeJpegRows(jpeg.data(), jpeg.size(), memorySink, detail, imgMaxPixels, scale)) << detail;
+        ASSERT_TRUE(imgStreamJpegFile(folder.File("big.jpg"), fileSink, error, scale)) << vuUtf16ToUtf8(error);
+        EXPECT_TRUE(samePixels(fromMemory, fromFile));
+    }
+
+    for (const double part : {0.2, 0.5, 0.9}) {
+        SCOPED_TRACE(part);
+        std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(double(jpeg.size()) * part));
+        writeBytes(folder.Native("cut.jpg"), cut);
+        imgImage_C picture;
+        const imgRowsReady_F noReport;
+        imgImageSink_C sink(picture, noReport);
+        error.clear();
+        EXPECT_FALSE(imgStreamJpegFile(folder.File("cut.jpg"), sink, error));
+        EXPECT_NE(std::u16string::npos, error.find(u"cut.jpg")) << vuUtf16ToUtf8(error);
+    }
+}
+
 TEST(ImagingCodec, ViewOfALargerPictureEncodesOnlyTheView) {
     const imgImage_C big = testPicture(50, 40);
     imgImage_C expected;

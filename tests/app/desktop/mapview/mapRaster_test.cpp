@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -98,6 +100,46 @@ TEST(MapRaster, EnlargingIsSmooth) {
     int between = 0;
     for (int x = 0; x < 8; ++x) between += out.GetPixel(x, 0).r > 0 && out.GetPixel(x, 0).r < 255;
     EXPECT_GE(between, 3) << "nearest-neighbour would give only black and white";
+}
+
+// Every target pixel is the blend of its four source neighbours (pixel centres aligned),
+// whichever way each side is scaled; a noisy source shows any row or column taken wrongly.
+TEST(MapRaster, ScalingBlendsTheFourNeighboursOfEveryPixel) {
+    struct { int sw, sh, w, h; } cases[] = {
+        {32, 32, 256, 256}, {7, 5, 50, 3}, {1, 1, 4, 4}, {3, 1, 9, 7}, {300, 2, 10, 20}, {5, 9, 5, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.w << "x" << c.h);
+        imgImage_C src;
+        ASSERT_TRUE(src.Create(c.sw, c.sh));
+        uint32_t seed = 5;
+        for (int y = 0; y < c.sh; ++y)
+            for (int x = 0; x < c.sw; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                src.SetPixel(x, y, {uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8)});
+            }
+        imgImage_C out;
+        ASSERT_TRUE(mapScaleBilinear(src.View(), c.w, c.h, out));
+        const auto at = [](int i, int from, int to) {
+            return std::clamp((i + 0.5) * from / to - 0.5, 0.0, double(from - 1));
+        };
+        int worst = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const double sx = at(x, c.sw, c.w), sy = at(y, c.sh, c.h);
+                const int i = int(sx), j = int(sy), i1 = std::min(i + 1, c.sw - 1), j1 = std::min(j + 1, c.sh - 1);
+                const double fx = sx - i, fy = sy - j;
+                const auto blend = [&](uint8_t imgRgb_S::*ch) {
+                    const double top = src.GetPixel(i, j).*ch * (1 - fx) + src.GetPixel(i1, j).*ch * fx;
+                    const double bottom = src.GetPixel(i, j1).*ch * (1 - fx) + src.GetPixel(i1, j1).*ch * fx;
+                    return top * (1 - fy) + bottom * fy;
+                };
+                const imgRgb_S got = out.GetPixel(x, y);
+                for (auto ch : {&imgRgb_S::r, &imgRgb_S::g, &imgRgb_S::b})
+                    worst = std::max(worst, int(std::lround(std::abs(got.*ch - blend(ch)))));
+            }
+        EXPECT_LE(worst, 1);
+    }
 }
 
 struct countedBitmap : mapTileBitmap_V {
