@@ -172,7 +172,11 @@ void propGridWnd_C::Rebuild() {
         wxPGProperty* parent = it->parent ? made[static_cast<size_t>(it->parent)] : nullptr;
         made[static_cast<size_t>(id)] = parent ? grid_->AppendIn(parent, p) : grid_->Append(p);
         if (!it->isCategory) {
-            if (it->value->IsReadOnly()) grid_->SetPropertyReadOnly(p, true);
+            if (it->value->IsReadOnly()) {
+                // Read-only rows (a type's inherited fields, among others) are drawn greyed.
+                grid_->SetPropertyReadOnly(p, true);
+                grid_->SetPropertyTextColour(p, grid_->GetCellDisabledTextColour());
+            }
             if (it->value->Cell() == cellPoiType) showRow(p, *it->value);
         }
     }

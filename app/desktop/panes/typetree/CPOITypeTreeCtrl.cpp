@@ -118,13 +118,20 @@ void CPOITypeTreeCtrl::onBeginLabel(wxTreeEvent& e) {
 }
 
 void CPOITypeTreeCtrl::onEndLabel(wxTreeEvent& e) {
-    if (e.IsEditCancelled()) return;
     const int node = NodeOf(e.GetItem());
-    if (model_.EndLabelEdit(node, vuFromWxString(e.GetLabel())) == typeTreeModel_C::labelRefused) {
+    // A label left as it was (Enter, Escape, a click elsewhere) comes as a cancelled edit: no
+    // change, except that a new type's placeholder name is refused as if typed.
+    std::u16string text;
+    if (!e.IsEditCancelled()) text = vuFromWxString(e.GetLabel());
+    else if (node >= 0 && model_.Node(node).text == typeNewName) text = typeNewName;
+    else return;
+    if (model_.EndLabelEdit(node, text) == typeTreeModel_C::labelRefused) {
         e.Veto();
-        // A refused name is asked for again.
-        const wxTreeItemId item = e.GetItem();
-        CallAfter([this, item] {
+        // A refused name is asked for again, on the item of that type should the tree have been
+        // filled again meanwhile.
+        kwnTypeRec_S* type = node >= 0 ? model_.Node(node).type : nullptr;
+        CallAfter([this, type] {
+            const wxTreeItemId item = ItemOf(model_.FindNode(type));
             if (item.IsOk()) EditLabel(item);
         });
     }

@@ -278,6 +278,75 @@ TEST_F(PoiEditingFrameTest, TheIdleUpdateLeavesEveryToolBarEnabledAndTheTypeTool
     EXPECT_TRUE(typeTools->GetToolEnabled(typeCmdAddType));
 }
 
+// The tree reports a label left as it was (Enter, Escape, a click elsewhere) as a cancelled edit.
+// A new type's "<New Type>" is refused that way too, and asked for again, so that no type keeps
+// the placeholder (types are told apart by name); an existing type's name left as it was is no
+// change at all.
+TEST_F(PoiEditingFrameTest, ANewTypesPlaceholderLeftAsItWasIsAskedForAgain) {
+    wxTreeCtrl* tree = types()->Tree();
+    const std::string refused = "Name exists or is invaild. Please give another new name.";
+    struct row { bool discard; const char* why; };
+    const row rows[] = {{false, "Enter without typing"}, {true, "Escape"}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        types()->Model().Select(types()->Model().Roots().front());
+        tool(types()->ToolBar(), typeCmdAddType);
+        ASSERT_TRUE(tree->GetEditControl());
+        const size_t shownBefore = prompts.shown.size();
+        tree->EndEditLabel(tree->GetSelection(), r.discard);
+        settle();
+        ASSERT_EQ(shownBefore + 1, prompts.shown.size());
+        EXPECT_EQ(refused, prompts.shown.back());
+        ASSERT_TRUE(tree->GetEditControl()) << "the new type's name is asked for again";
+        tree->GetEditControl()->SetValue(r.discard ? "Pier" : "Quay");
+        tree->EndEditLabel(tree->GetSelection(), false);
+        settle();
+        EXPECT_EQ(shownBefore + 1, prompts.shown.size());
+        EXPECT_FALSE(tree->GetEditControl());
+    }
+    EXPECT_EQ("0", dbText("SELECT COUNT(*) FROM TypeD WHERE fZero = 0 AND fName = '<New Type>'"));
+    EXPECT_EQ("2", dbText("SELECT COUNT(*) FROM TypeD WHERE fZero = 0 AND fName IN ('Quay', 'Pier')"));
+
+    // The root type's name left as it was: nothing asked, nothing changed.
+    ASSERT_TRUE(doc.SavePrj());
+    types()->Model().Select(types()->Model().Roots().front());
+    tree->EditLabel(tree->GetSelection());
+    ASSERT_TRUE(tree->GetEditControl());
+    const size_t shownBefore = prompts.shown.size();
+    tree->EndEditLabel(tree->GetSelection(), true);
+    settle();
+    EXPECT_EQ(shownBefore, prompts.shown.size());
+    EXPECT_FALSE(tree->GetEditControl());
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// A type's page shows the fields it inherits read-only and drawn in the disabled colour, its own
+// fields editable in the ordinary one, so the two can be told apart at a glance.
+TEST_F(PoiEditingFrameTest, ATypesInheritedFieldsAreDrawnGreyedAndItsOwnAreNot) {
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+    kwnTypeRec_S* generic = types()->Model().GetSelectedType();
+    ASSERT_TRUE(generic);
+    ASSERT_TRUE(kwnAddTypeField(db, u"Phone", generic, 0));
+    kwnTypeRec_S* cafe = kwnNewType(db, generic, u"Cafe", u"");
+    ASSERT_TRUE(cafe);
+    ASSERT_TRUE(kwnAddTypeField(db, u"Seats", cafe, 0));
+    types()->Model().FillTree(u"Cafe");
+    types()->Model().ShowProperties();
+    settle();
+
+    const wxColour greyed = grid()->GetCellDisabledTextColour();
+    struct row { const char* label; bool readOnly; };
+    const row rows[] = {{"Phone", true}, {"Seats", false}, {"Name", false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        wxPGProperty* p = grid()->GetPropertyByLabel(r.label);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(r.readOnly, p->HasFlag(wxPG_PROP_READONLY) != 0);
+        for (unsigned column : {0u, 1u})
+            EXPECT_EQ(r.readOnly, p->GetCell(column).GetFgCol() == greyed) << "column " << column;
+    }
+}
+
 TEST_F(PoiEditingFrameTest, AnOpenedProjectShowsItsTypesAndAClosedOneNone) {
     kwnTypeRec_S* generic = types()->Model().GetSelectedType();
     ASSERT_TRUE(generic);
