@@ -15,11 +15,38 @@ CHhDialog::CHhDialog(wxWindow* parent, const wxString& title)
     const wxSize size = parent ? parent->GetSize() : wxSize(screen.widthPx, screen.heightPx);
     SetSize(size);
     SetSizeHints(size, size);
-    if (parent) SetPosition(parent->GetPosition());
+    if (parent) {
+        SetPosition(parent->GetPosition());
+        // The window manager may place and frame the program's window only after this dialog
+        // was made (the start-up's first dialog), or the user may move it: the dialog stays
+        // over it.
+        parent->Bind(wxEVT_MOVE, &CHhDialog::onParentMoveOrSize, this);
+        parent->Bind(wxEVT_SIZE, &CHhDialog::onParentMoveOrSize, this);
+    }
     Bind(wxEVT_PAINT, &CHhDialog::PaintDialogBackground, this);
     // Cancel, Escape and closing the window all end here.
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialogCancel(); });
+}
+
+CHhDialog::~CHhDialog() {
+    if (wxWindow* parent = GetParent()) {
+        parent->Unbind(wxEVT_MOVE, &CHhDialog::onParentMoveOrSize, this);
+        parent->Unbind(wxEVT_SIZE, &CHhDialog::onParentMoveOrSize, this);
+    }
+}
+
+void CHhDialog::onParentMoveOrSize(wxEvent& event) {
+    // Once the toolkit is done with the parent's change: a move asked for inside it is lost.
+    CallAfter([this] {
+        wxWindow* parent = GetParent();
+        if (!parent) return;
+        const wxRect place(parent->GetPosition(), parent->GetSize());
+        if (place == GetRect()) return;
+        SetSizeHints(place.GetSize(), place.GetSize());
+        SetSize(place);
+    });
+    event.Skip();
 }
 
 CIconButton* CHhDialog::AddIconButton(wxWindowID id, const char* picture, const wxString& text, const wxSize& size) {

@@ -1,7 +1,8 @@
-// What every handheld dialog shares: it covers the device screen over its parent, its
-// background is the dialog colour (PaintDialogBackground), its icon buttons are flat with the
-// picture above the text, and Cancel ends it with nothing changed (EndDialogCancel). Dialogs
-// end the same way whether they were shown modally or, as tests show them, modelessly.
+// What every handheld dialog shares: it covers the device screen over its parent (and follows
+// the parent when it moves or changes size), its background is the dialog colour
+// (PaintDialogBackground), its icon buttons are flat with the picture above the text, and
+// Cancel ends it with nothing changed (EndDialogCancel). Dialogs end the same way whether they
+// were shown modally or, as tests show them, modelessly.
 #pragma once
 
 #include <wx/dialog.h>
@@ -14,6 +15,7 @@ class wxPaintEvent;
 class CHhDialog : public wxDialog {
 public:
     CHhDialog(wxWindow* parent, const wxString& title);
+    ~CHhDialog() override;
 
     // A button with the dialogs' look: flat, picture above text, the dialog colour at rest and
     // pressed, the focus colour when focused. picture: a name under Res/ ("ok"); size: its size.
@@ -31,4 +33,7 @@ public:
 protected:
     // The shared paint handler: the client area in the dialog colour.
     void PaintDialogBackground(wxPaintEvent& event);
+
+private:
+    void onParentMoveOrSize(wxEvent& event);
 };

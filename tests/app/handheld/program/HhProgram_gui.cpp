@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <stdlib.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -20,6 +22,7 @@
 #include <wx/panel.h>
 
 #include "app/handheld/program/CColorButton.h"
+#include "app/handheld/program/CHhDialog.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/CMainFrame.h"
 #include "app/handheld/program/COptionDialog.h"
@@ -395,6 +398,38 @@ TEST_F(HhProgramTest, IconButtonClicksOnlyWhenReleasedOverItself) {
     button->Disable();
     settle();
     EXPECT_EQ(next, wxWindow::FindFocus()) << "disabling the focused button moves the focus on";
+}
+
+// At the first start the window manager places and frames the program's window only after the
+// start-up's first dialog was put over it (at the frame's place and size so far: the screen's
+// corner, no frame border): the dialog must follow, as it must when the user moves the frame.
+TEST_F(HhProgramTest, ADialogStaysOverTheFrameWhenTheFrameMovesOrGrows) {
+    HhSetScreen(HhQvgaScreen());
+    wxFrame frame(nullptr, wxID_ANY, "device", wxPoint(0, 0), wxSize(240, 320));
+    frame.Show();
+    settle();
+    const auto covers = [&frame](const wxDialog& dialog) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (dialog.GetRect() != frame.GetRect() && std::chrono::steady_clock::now() < until) {
+            wxYield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return dialog.GetRect() == frame.GetRect();
+    };
+    {
+        CHhDialog dialog(&frame, "Import");
+        dialog.Show();
+        settle();
+        ASSERT_TRUE(covers(dialog)) << "made over the frame";
+        for (const wxRect to : {wxRect(130, 90, 240, 320), wxRect(40, 200, 240, 320), wxRect(40, 200, 250, 345)}) {
+            frame.SetSize(to);
+            const wxRect at = dialog.GetRect();
+            EXPECT_TRUE(covers(dialog)) << "frame at " << to.x << "," << to.y << " " << to.width << "x" << to.height
+                                        << ", dialog at " << at.x << "," << at.y << " " << at.width << "x" << at.height;
+        }
+    }
+    frame.Move(10, 10);  // the closed dialog no longer listens
+    settle();
 }
 
 // Pictures for people: the program at QVGA and VGA with a map open and its selected POI in
