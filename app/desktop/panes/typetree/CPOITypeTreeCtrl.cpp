@@ -169,10 +169,10 @@ typeTreePaneWnd_C::typeTreePaneWnd_C(wxWindow* parent, typeTreeEnv_V& env, wxIma
 
     Bind(wxEVT_TOOL, [this](wxCommandEvent& e) { DoCommand(e.GetId()); });
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { DoCommand(e.GetId()); });
-    // Only the tools' own ids: the bar also asks for its window's state, which must stay enabled.
-    tools_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        if (tools_->FindById(e.GetId())) e.Enable(IsCommandEnabled(e.GetId()));
-    });
+    // The pane answers for its own commands, for the tools and the context menu alike; the bar's
+    // question about its own window is left alone, so the bar stays enabled.
+    for (int id : {typeCmdAddType, typeCmdRemoveType, typeCmdMoveUp, typeCmdMoveDown, typeCmdProperties})
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(IsCommandEnabled(e.GetId())); }, id);
     tree_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
         wxPoint p = e.GetPosition();
         p = p == wxDefaultPosition ? wxPoint(0, 0) : tree_->ScreenToClient(p);

@@ -10,17 +10,18 @@
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
+#include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/panes/typetree/TypeTreeModel.h"
 
 class wxImageList;
 class wxToolBar;
 
-// The pane's commands.
-inline constexpr int typeCmdAddType = 32770;
-inline constexpr int typeCmdRemoveType = 32851;
-inline constexpr int typeCmdProperties = 32848;
-inline constexpr int typeCmdMoveUp = 32907;
-inline constexpr int typeCmdMoveDown = 32906;
+// The pane's commands, as the command catalogue numbers them (ids that menus can carry).
+inline constexpr int typeCmdAddType = cmdTypeAdd;
+inline constexpr int typeCmdRemoveType = cmdTypeRemove;
+inline constexpr int typeCmdProperties = cmdTypeProperties;
+inline constexpr int typeCmdMoveUp = cmdTypeMoveUp;
+inline constexpr int typeCmdMoveDown = cmdTypeMoveDown;
 
 class CPOITypeTreeCtrl : public wxTreeCtrl {
 public:

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
@@ -344,6 +346,31 @@ TEST_F(PoiEditingFrameTest, ATypesInheritedFieldsAreDrawnGreyedAndItsOwnAreNot) 
         EXPECT_EQ(r.readOnly, p->HasFlag(wxPG_PROP_READONLY) != 0);
         for (unsigned column : {0u, 1u})
             EXPECT_EQ(r.readOnly, p->GetCell(column).GetFgCol() == greyed) << "column " << column;
+    }
+}
+
+// The POI Type pane's context menu: its commands are valid menu ids (a right click used to stop
+// at a wx check), and as the menu opens its items take the states of the pane's tools, not the
+// frame's.
+TEST_F(PoiEditingFrameTest, TheTypeTreesContextMenuOpensWithItsItemsFollowingTheSelection) {
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+    kwnTypeRec_S* generic = types()->Model().GetSelectedType();
+    ASSERT_TRUE(generic);
+    ASSERT_TRUE(kwnNewType(db, generic, u"Cafe", u""));
+    ASSERT_TRUE(kwnNewType(db, generic, u"Pier", u""));
+    types()->Model().FillTree(u"Pier");
+    settle();
+
+    std::unique_ptr<wxMenu> menu(types()->BuildContextMenu(wxPoint(-100, -100)));
+    ASSERT_TRUE(menu);
+    menu->UpdateUI(types());
+    struct row { int id; bool enabled; };
+    const row rows[] = {{typeCmdAddType, true},  {typeCmdRemoveType, true}, {typeCmdMoveUp, true},
+                        {typeCmdMoveDown, false}, {typeCmdProperties, true}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.id);
+        ASSERT_TRUE(menu->FindItem(r.id));
+        EXPECT_EQ(r.enabled, menu->IsEnabled(r.id));
     }
 }
 
