@@ -31,18 +31,20 @@ void HhDialogFactory_C::Detach() {
 
 int HhDialogFactory_C::RunDialog(wxDialog& dialog) { return dialog.ShowModal(); }
 
+int HhDialogFactory_C::run(wxDialog& dialog) { return ending_ ? wxID_CANCEL : RunDialog(dialog); }
+
 void HhDialogFactory_C::ShowImport() { runImport(); }
 
 vuWString_C HhDialogFactory_C::runImport() {
     CImportDialog dialog(frame_);
-    RunDialog(dialog);
+    run(dialog);
     return dialog.GetImported();
 }
 
 void HhDialogFactory_C::ShowMapList() {
     const vuWString_C openMap = view_ ? view_->Model().MapName() : vuWString_C();
     CMapListDialog dialog(frame_, openMap.Str(), opener());
-    RunDialog(dialog);
+    run(dialog);
 }
 
 void HhDialogFactory_C::ShowProjectManager() {
@@ -50,8 +52,8 @@ void HhDialogFactory_C::ShowProjectManager() {
     vuWString_C select = mgr().GetPrjName();
     for (;;) {
         ProjMgrDlg dialog(frame_, select.Str(), opener(), [this] { return runImport(); });
-        RunDialog(dialog);
-        if (!dialog.IsShowAgain()) break;
+        run(dialog);
+        if (!dialog.IsShowAgain() || ending_) break;
         if (!dialog.GetHandedBack().IsEmpty()) select = dialog.GetHandedBack();
     }
 }
@@ -60,7 +62,7 @@ void HhDialogFactory_C::ShowSearch() {
     CNameListDialog dialog(
         frame_, mgr().GetPrjDBHandle(), [this](kwnPoiRec_S* poi) { TakeNote(poi); },
         [this](kwnPoiRec_S* poi) { ShowPoiPage(poi, amPageView); });
-    if (RunDialog(dialog) != wxID_OK || !dialog.GetChosen() || !view_) return;
+    if (run(dialog) != wxID_OK || !dialog.GetChosen() || !view_) return;
     syncProject();
     view_->Model().ShowPOI(dialog.GetChosen());
     view_->Redraw();
@@ -68,7 +70,7 @@ void HhDialogFactory_C::ShowSearch() {
 
 void HhDialogFactory_C::ShowAbout() {
     CAboutDlg dialog(frame_);
-    RunDialog(dialog);
+    run(dialog);
 }
 
 void HhDialogFactory_C::syncProject() {
@@ -95,19 +97,19 @@ void HhDialogFactory_C::PrjClosed() {
 void HhDialogFactory_C::ShowPoiPage(kwnPoiRec_S* poi, amPageMode_E mode) {
     if (!poi) return;
     HtmlViewDlg_C dialog(frame_, *this, launcher_, poi, mode == amPageEdit ? hhPageEdit : hhPageDetails);
-    RunDialog(dialog);
+    run(dialog);
 }
 
 void HhDialogFactory_C::ShowNoteSummary() {
     HtmlViewDlg_C dialog(frame_, *this, launcher_, nullptr, hhPageNotes);
-    RunDialog(dialog);
+    run(dialog);
 }
 
 void HhDialogFactory_C::AddPoi(kwnMapRec_S* map, kwnPixel_S pixel, kwnLonLat_S lonLat) {
     kwnPrjDB_S* prj = mgr().GetPrjDBHandle();
     if (!prj || !prj->db || !map) return;
     CAddPOIDlg dialog(frame_, prj->db.get(), map, pixel, lonLat);
-    RunDialog(dialog);
+    run(dialog);
 }
 
 void HhDialogFactory_C::TakeNote(kwnPoiRec_S* poi) {
@@ -118,16 +120,16 @@ void HhDialogFactory_C::TakeNote(kwnPoiRec_S* poi) {
         return;
     }
     CAddNoteDialog dialog(frame_, poi);
-    RunDialog(dialog);
+    run(dialog);
 }
 
 void HhDialogFactory_C::EditPoiName(kwnPoiRec_S* poi) {
     CAddPOIDlg dialog(frame_, poi);
-    RunDialog(dialog);
+    run(dialog);
 }
 
 bool HhDialogFactory_C::EditField(kwnPoiRec_S* poi, kwnFieldDefRec_S* field) {
     CInputFieldDlg dialog(frame_, poi, field);
-    RunDialog(dialog);
+    run(dialog);
     return dialog.IsChanged();
 }

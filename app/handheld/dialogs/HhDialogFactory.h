@@ -28,6 +28,9 @@ public:
     void Attach(wxWindow* frame, CAreaMapWnd* view);
     // Before the frame goes.
     void Detach();
+    // The program is ending (its open dialogs are being ended as Cancel): no dialog opens any
+    // more, not even the project manager that an ended import would show again.
+    void SetEnding() { ending_ = true; }
 
     void ShowImport() override;
     void ShowMapList() override;
@@ -57,6 +60,8 @@ private:
     void openMap(kwnMapRec_S* map);
     HhMapOpener_F opener() { return [this](kwnMapRec_S* map) { openMap(map); }; }
     void syncProject();
+    // Runs a dialog through RunDialog unless the program is ending (then wxID_CANCEL).
+    int run(wxDialog& dialog);
 
     // PrjDocument_V: the handheld has no modified mark (every change is written at once).
     bool IsModified() const override { return false; }
@@ -66,4 +71,5 @@ private:
 
     wxWindow* frame_ = nullptr;
     CAreaMapWnd* view_ = nullptr;
+    bool ending_ = false;
 };

@@ -29,6 +29,7 @@
 #include "app/handheld/dialogs/HhDialogFactory.h"
 #include "app/handheld/program/CMainFrame.h"
 #include "app/handheld/tileview/CAreaMapWnd.h"
+#include "app/handheld/program/HhEnding.h"
 #include "app/handheld/program/HhInstance.h"
 #include "app/handheld/program/HhLook.h"
 #include "app/handheld/ui/HhOptions.h"
@@ -50,6 +51,11 @@ public:
     bool OnInit() override;
     int OnRun() override { return second_ ? 0 : wxApp::OnRun(); }
     int OnExit() override;
+    // SIGTERM came: the dialogs end, no further one opens, then the main loop ends.
+    void EndDialogsThenProgram() {
+        dialogs_.SetEnding();
+        ender_.EndThen([] { wxTheApp->ExitMainLoop(); });
+    }
 
 private:
     void startUp();
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<wxPrompts_C> prompts_;  // every question and message of the program
     std::unique_ptr<HhScreenPrompts_C> screenPrompts_;  // prompts_ with the text fitted to the screen
     HhDialogFactory_C dialogs_;
+    HhDialogsEnder_C ender_;
     vuWString_C programFolder_;
     vuWString_C resourceBase_;  // the folder holding "Res/"
     CMainFrame* frame_ = nullptr;
@@ -71,14 +78,12 @@ constexpr int messageMarginsPx = 80;
 
 bool g_terminating = false;  // SIGTERM came: no further dialog opens
 
-// Ends the program from its main loop, also while a modal dialog runs: the dialogs end first
-// (as Cancel), then the main loop once control is back there.
+// Ends the program from its main loop, also while modal dialogs run: the dialogs end first (as
+// Cancel, one by one from the innermost), then the main loop.
 void onTerminate(int) {
     if (!wxTheApp) return;
     g_terminating = true;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-    wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+    static_cast<HhApp_C*>(wxTheApp)->EndDialogsThenProgram();
 }
 
 // The start-up's dialogs, with the "ready" line before the first of them (test runs wait for

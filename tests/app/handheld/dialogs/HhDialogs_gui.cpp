@@ -211,6 +211,23 @@ TEST_F(HhDialogsTest, ProjectManagerDeleteImportAndTheCachedMapList) {
     EXPECT_EQ(u"Harbour", view_->Model().MapName().Str()) << "Open shows the first map";
 }
 
+// The program ending (SIGTERM) while the import opened from the project manager is on screen:
+// both are ended as Cancel, and the manager, which shows itself again after an import that
+// produced nothing, must not come back: its modal loop kept the program from ending.
+TEST_F(HhDialogsTest, AnEndingProgramOpensNoFurtherDialog) {
+    ASSERT_NO_FATAL_FAILURE(MakeFrame(HhQvgaScreen()));
+    factory_.scripts.push_back([&](wxDialog& d) { click(&d, ProjMgrDlg::idImport); });
+    factory_.scripts.push_back([&](wxDialog& d) {
+        factory_.SetEnding();
+        click(&d, wxID_CANCEL);
+    });
+    factory_.ShowProjectManager();
+    EXPECT_EQ((std::vector<std::string>{"Project Manager", "Import"}), factory_.shown);
+    factory_.ShowMapList();
+    factory_.ShowSearch();
+    EXPECT_EQ(2u, factory_.shown.size()) << "nothing opens once the program is ending";
+}
+
 // Every dialog at QVGA and VGA for the screenshots; the About box closes on a tap.
 TEST_F(HhDialogsTest, EveryDialogAtQvgaAndVga) {
     ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.p("card/Tour.bwm")));

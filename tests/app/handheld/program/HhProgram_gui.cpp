@@ -14,6 +14,8 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -23,6 +25,7 @@
 
 #include "app/handheld/program/CColorButton.h"
 #include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/program/HhEnding.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/CMainFrame.h"
 #include "app/handheld/program/COptionDialog.h"
@@ -430,6 +433,43 @@ TEST_F(HhProgramTest, ADialogStaysOverTheFrameWhenTheFrameMovesOrGrows) {
     }
     frame.Move(10, 10);  // the closed dialog no longer listens
     settle();
+}
+
+// SIGTERM while a dialog opened from another is on screen (the import over the project
+// manager): both end as Cancel and then the program. Ending both at once quit the inner loop
+// twice and left the outer dialog hidden with its loop running: the program never ended.
+TEST_F(HhProgramTest, EndingClosesNestedModalDialogsOneByOneThenTheProgram) {
+    wxFrame frame(nullptr, wxID_ANY, "device", wxPoint(0, 0), wxSize(240, 320));
+    frame.Show();
+    settle();
+    wxDialog outer(&frame, wxID_ANY, "outer");
+    wxDialog inner(&frame, wxID_ANY, "inner");
+    // A test that fails must not hang: after 5 s every loop still running is left.
+    wxTimer watchdog;
+    bool rescued = false;
+    watchdog.Bind(wxEVT_TIMER, [&rescued](wxTimerEvent&) {
+        rescued = true;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->Exit();
+    });
+    watchdog.Start(5000);
+    HhDialogsEnder_C ender;
+    int innerCode = 0;
+    bool ended = false;
+    outer.CallAfter([&] {
+        inner.CallAfter([&] { ender.EndThen([&] { ended = true; }); });
+        innerCode = inner.ShowModal();
+    });
+    const int outerCode = outer.ShowModal();
+    watchdog.Stop();
+    EXPECT_FALSE(rescued) << "a dialog's loop kept running after it was ended";
+    EXPECT_EQ(wxID_CANCEL, innerCode);
+    EXPECT_EQ(wxID_CANCEL, outerCode);
+    EXPECT_FALSE(outer.IsShown());
+    for (int i = 0; i < 50 && !ended; ++i) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ended) << "the program's end comes after the last dialog";
 }
 
 // Pictures for people: the program at QVGA and VGA with a map open and its selected POI in
