@@ -43,7 +43,9 @@ CXFolderDialog::CXFolderDialog(wxWindow* parent, std::u16string_view initial, Pr
     content->Add(dirs_, wxSizerFlags(1).Expand().Border(wxBOTTOM, FromDIP(8)));
     content->Add(name, wxSizerFlags().Expand());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();  // Enter in the folder's text accepts, as in the program's other dialogs
+    buttons->Add(ok, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     LayOut(content, buttons);
 
@@ -107,7 +109,9 @@ COptionsDlg::COptionsDlg(wxWindow* parent, optionsApply_S apply, PrjPrompts_V& p
     content->Add(new wxStaticText(this, 1020, "Workspace Location:"), wxSizerFlags().Border(wxBOTTOM, FromDIP(4)));
     content->Add(row, wxSizerFlags().Expand());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();  // Enter in the folder's text accepts, as in the program's other dialogs
+    buttons->Add(ok, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     LayOut(content, buttons);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, idBrowse);

@@ -7,8 +7,13 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include <filesystem>
+
+#include "app/desktop/dialogs/options/COptionsDlg.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "base/settings/vuWxText.h"
@@ -229,6 +234,46 @@ TEST_F(GuiTest, DroppedArchivesAreImportedAndOtherFilesIgnored) {
     EXPECT_EQ(1, frame->ImportDroppedFiles(files));
     EXPECT_EQ(strings{"Failed to open project - " + t.p("missing.BWM") + "."}, prompts.shown);
     EXPECT_FALSE(t.exists("prog/cmd.log")) << "an import from outside the dialogs is not recorded";
+}
+
+// Enter in the folder's text (a real key press through the X server) accepts the Options dialog
+// and the folder picker as their OK does, as in every other dialog of the program.
+TEST_F(GuiTest, EnterInTheFolderTextAcceptsTheOptionsDialogAndThePicker) {
+    std::filesystem::create_directories(t.p("elsewhere"));
+    const wxString elsewhere = vuToWxString(t.w("elsewhere"));
+    std::u16string stored;
+    optionsApply_S apply{mgr, [] { return true; }, [&stored](std::u16string_view f) {
+                             stored = f;
+                             return true;
+                         }};
+    memoryHistoryStore_C history;
+    auto enterIn = [](wxDialog* dlg, wxWindow* text) {
+        dlg->Show();
+        dlg->Raise();
+        text->SetFocus();
+        for (int i = 0; i < 10; ++i) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+        wxUIActionSimulator().Char(WXK_RETURN);
+        for (int i = 0; i < 100 && dlg->IsShown(); ++i) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+        return dlg->GetReturnCode();
+    };
+
+    auto* options = new COptionsDlg(frame, apply, prompts, history);
+    options->FolderEdit()->ChangeValue(elsewhere);
+    EXPECT_EQ(wxID_OK, enterIn(options, options->FolderEdit()));
+    EXPECT_FALSE(stored.empty()) << "the folder was taken";
+    options->Destroy();
+
+    auto* picker = new CXFolderDialog(frame, t.w(""), prompts, history);
+    picker->FolderBox()->ChangeValue(elsewhere);
+    EXPECT_EQ(wxID_OK, enterIn(picker, picker->FolderBox()));
+    EXPECT_EQ(vuFromWxString(elsewhere), picker->GetChosenFolder());
+    picker->Destroy();
 }
 
 }  // namespace
