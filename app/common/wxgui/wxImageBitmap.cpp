@@ -1,5 +1,7 @@
 #include "app/common/wxgui/wxImageBitmap.h"
 
+#include <wx/rawbmp.h>
+
 #include <cstring>
 
 #include "base/imaging/imgImage.h"
@@ -15,4 +17,15 @@ wxImage wxImageOf(const imgImage_C& picture) {
 wxBitmap wxBitmapOf(const imgImage_C& picture) {
     if (picture.IsEmpty()) return wxBitmap();
     return wxBitmap(wxImageOf(picture));
+}
+
+bool wxCopyIntoBitmap(const imgImage_C& picture, wxBitmap& bitmap) {
+    if (picture.IsEmpty() || !bitmap.IsOk() || bitmap.GetDepth() != 24 || bitmap.GetWidth() != picture.Width() ||
+        bitmap.GetHeight() != picture.Height())
+        return false;
+    wxNativePixelData data(bitmap);
+    if (!data) return false;
+    unsigned char* row = reinterpret_cast<unsigned char*>(data.GetPixels().m_ptr);
+    for (int y = 0; y < picture.Height(); ++y, row += data.GetRowStride()) std::memcpy(row, picture.Row(y), picture.Stride());
+    return true;
 }

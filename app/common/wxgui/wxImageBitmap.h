@@ -11,3 +11,6 @@ class imgImage_C;
 wxImage wxImageOf(const imgImage_C& picture);
 // The same as a bitmap; an invalid bitmap for an empty picture.
 wxBitmap wxBitmapOf(const imgImage_C& picture);
+// The pixels copied into a 24-bit bitmap of the picture's size that the caller alone holds, in
+// place (no new memory); false, the bitmap unchanged, when the sizes or the format differ.
+bool wxCopyIntoBitmap(const imgImage_C& picture, wxBitmap& bitmap);

@@ -40,23 +40,80 @@ wxColour fromBgr(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 
 
 const wxColour globalGrey(0xCC, 0xCC, 0xCC);
 
+// Display tiles' bitmaps outlive their tiles for a moment: a picture replaced by the next step
+// of its load drops its tiles just before the new picture's tiles are made, and a bitmap of the
+// same size takes the new pixels in place, where a new one would cost its memory's first touch
+// (most of a tile's making). What is not taken again within the same turn of the event loop
+// goes then. While a large picture's first step is on its way, bitmaps of a whole tile's size
+// are made ahead in the idle time, for the tiles it will bring.
+class wxTileFactory_C : public mapTileFactory_V {
+public:
+    std::unique_ptr<mapTileBitmap_V> Make(const imgImage_C& px) override;
+    void GiveBack(wxBitmap&& bitmap) {
+        if (!wxTheApp || !bitmap.IsOk() || bitmap.GetRefData()->GetRefCount() != 1 || spare_.size() >= maxSpare)
+            return;
+        spare_.push_back(std::move(bitmap));
+        if (!dropAsked_) {
+            dropAsked_ = true;
+            wxTheApp->CallAfter([this] {
+                spare_.clear();
+                dropAsked_ = false;
+            });
+        }
+    }
+    // Whole tiles' bitmaps for count tiles made ahead, a few at each idle turn; none once
+    // count is 0.
+    void Reserve(size_t count) {
+        wanted_ = std::min(count, maxSpare);
+        if (wanted_ == 0) reserved_.clear();
+        else makeAhead();
+    }
+
+private:
+    void makeAhead() {
+        if (madeAheadAsked_ || reserved_.size() >= wanted_ || !wxTheApp) return;
+        madeAheadAsked_ = true;
+        wxTheApp->CallAfter([this] {
+            madeAheadAsked_ = false;
+            imgImage_C blank;
+            if (!blank.Create(mapRaster_C::tileEdge, mapRaster_C::tileEdge)) return;
+            for (int i = 0; i < 4 && reserved_.size() < wanted_; ++i) reserved_.push_back(wxBitmapOf(blank));
+            makeAhead();
+        });
+    }
+    static bool takeInto(std::vector<wxBitmap>& from, const imgImage_C& px, wxBitmap& out) {
+        for (auto it = from.rbegin(); it != from.rend(); ++it) {
+            if (it->GetWidth() != px.Width() || it->GetHeight() != px.Height() || !wxCopyIntoBitmap(px, *it)) continue;
+            out = *it;
+            from.erase(std::next(it).base());
+            return true;
+        }
+        return false;
+    }
+    static constexpr size_t maxSpare = 64;
+    std::vector<wxBitmap> spare_, reserved_;
+    size_t wanted_ = 0;
+    bool dropAsked_ = false, madeAheadAsked_ = false;
+};
+
+// Never destroyed: the shared tile cache may drop its last tiles at the program's end.
+wxTileFactory_C& tileFactory() {
+    static wxTileFactory_C& f = *new wxTileFactory_C;
+    return f;
+}
+
 class wxMapTileBitmap_C : public mapTileBitmap_V {
 public:
     explicit wxMapTileBitmap_C(const wxBitmap& b) : bitmap(b) {}
+    ~wxMapTileBitmap_C() override { tileFactory().GiveBack(std::move(bitmap)); }
     size_t SizeBytes() const override { return size_t(bitmap.GetWidth()) * size_t(bitmap.GetHeight()) * 4; }
     wxBitmap bitmap;
 };
 
-class wxTileFactory_C : public mapTileFactory_V {
-public:
-    std::unique_ptr<mapTileBitmap_V> Make(const imgImage_C& px) override {
-        return std::make_unique<wxMapTileBitmap_C>(wxBitmapOf(px));
-    }
-};
-
-wxTileFactory_C& tileFactory() {
-    static wxTileFactory_C f;
-    return f;
+std::unique_ptr<mapTileBitmap_V> wxTileFactory_C::Make(const imgImage_C& px) {
+    wxBitmap bitmap;
+    if (!takeInto(spare_, px, bitmap) && !takeInto(reserved_, px, bitmap)) bitmap = wxBitmapOf(px);
+    return std::make_unique<wxMapTileBitmap_C>(bitmap);
 }
 
 wxRect toWx(const mvRect_S& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
@@ -147,6 +204,7 @@ CMainAreaMapWnd::~CMainAreaMapWnd() {
     if (HasCapture()) ReleaseMouse();
     view_.HidePOIInfoTip();
     view_.SetHost(nullptr);
+    if (view_.IsLoadingDetail()) tileFactory().Reserve(0);  // its picture will not come
 }
 
 // ---------------------------------------------------------------- events
@@ -321,7 +379,15 @@ void CMainAreaMapWnd::Prepare() {
         if (!globalPieces_.empty()) ++piecesChanged_;
         globalPieces_.clear();
         const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
-        if (!raster) return;
+        if (!raster) {
+            // A large picture on its way: bitmaps for the tiles of its first step, made ahead.
+            if (view_.IsLoadingDetail()) {
+                constexpr int e = mapRaster_C::tileEdge;
+                tileFactory().Reserve(size_t(cs.x / e + 2) * size_t(cs.y / e + 2));
+            }
+            return;
+        }
+        if (!view_.IsLoadingDetail()) tileFactory().Reserve(0);
         const mvRect_S& vis = view_.GetVisibleRect();
         const mvRect_S& vc = view_.GetClientRect();
         const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.GetZoom(), vc.Width(), vc.Height());

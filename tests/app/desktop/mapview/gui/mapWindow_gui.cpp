@@ -522,6 +522,69 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
     }
 }
 
+// A map that arrives in steps shows each step as a window given that picture shows it: the
+// whole picture's tiles take the place of the reduced picture's, none of which may show through.
+TEST_F(MapWindow, AMapArrivingInStepsShowsEachStepAsAFreshWindowDoes) {
+    CMainAreaMapWnd* w = windowOn(map);
+    mainMapView_C& v = w->View();
+    v.SetTwoStepPixels(1);
+    ASSERT_TRUE(v.LoadMapImage(env.imagePath));
+    v.SetVisibleRect(wnd->View().GetVisibleRect());
+    ASSERT_TRUE(v.IsLoadingDetail());
+    EXPECT_FALSE(v.Raster()) << "nothing decoded yet";
+    w->Refresh();
+    painted(w);
+    auto asFresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        CMainAreaMapWnd* fresh = windowOn(map);
+        fresh->View().SetRaster(v.Raster());
+        fresh->View().SetVisibleRect(v.GetVisibleRect());
+        fresh->Refresh();
+        const wxImage shown = painted(w);
+        EXPECT_EQ(0, differingPixels(shown, painted(fresh)));
+        fresh->Destroy();
+        return shown;
+    };
+    wxImage reduced;
+    ASSERT_TRUE(yieldUntil([&] {
+        if (v.IsLoadingDetail() && v.Raster() && !reduced.IsOk()) reduced = asFresh("the reduced picture");
+        return !v.IsLoadingDetail();
+    }));
+    ASSERT_TRUE(v.Raster());
+    ASSERT_EQ(0, v.Raster()->FirstLevel()) << "the whole picture";
+    const wxImage whole = asFresh("the whole picture");
+    if (reduced.IsOk()) {  // the whole picture may come in the same turn of the event loop
+        EXPECT_GT(differingPixels(reduced, whole), 1000) << "the steps differ";
+    }
+    EXPECT_EQ(0, differingPixels(whole, painted(wnd))) << "as the map opened at once";
+    w->Destroy();
+}
+
+// A picture that replaces a shown one of the same size (what each step of a load does) shows
+// its own pixels at once, none of the old tiles'.
+TEST_F(MapWindow, APictureReplacingAShownOneShowsOnlyItsOwnPixels) {
+    CMainAreaMapWnd* w = secondWindow();
+    w->Refresh();
+    const wxImage before = painted(w);
+    imgImage_C img;  // differs from the map everywhere, at the map's size
+    const mapRaster_C& was = *wnd->View().Raster();
+    ASSERT_TRUE(img.Create(was.Width(), was.Height()));
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) img.SetPixel(x, y, imgRgb_S{uint8_t(x * 3), uint8_t(y * 5), uint8_t((x ^ y) * 7)});
+    w->View().SetRaster(mapRaster_C::FromImage(std::move(img)));
+    w->View().SetVisibleRect(wnd->View().GetVisibleRect());
+    w->Refresh();
+    const wxImage after = painted(w);
+    CMainAreaMapWnd* fresh = windowOn(map);
+    fresh->View().SetRaster(w->View().Raster());
+    fresh->View().SetVisibleRect(w->View().GetVisibleRect());
+    fresh->Refresh();
+    EXPECT_GT(differingPixels(before, after), 400 * 300 / 2) << "the new picture shows";
+    EXPECT_EQ(0, differingPixels(after, painted(fresh)));
+    fresh->Destroy();
+    w->Destroy();
+}
+
 TEST_F(MapWindow, ContextMenuSelectsWhatIsUnderThePointer) {
     kwnPoiRec_S* poi = wnd->View().AddPOI(type, u"Quay", {120, 60});
     wnd->View().OnContextMenu({123, 62});
