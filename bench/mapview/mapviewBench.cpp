@@ -441,6 +441,9 @@ int run(int argc, char** argv) {
     wxWindow* frame = wnd->GetParent();
     mainMapView_C& v = wnd->View();
     const wxSize cs = wnd->GetClientSize();
+    // The paints below need the whole picture: it is decoded on the spot (open-large times the
+    // two-step open).
+    v.SetTwoStepPixels(INT64_MAX);
 
     paintOnce(wnd);  // the process's first paint sets up drawing; not counted
     const double t0 = now();
