@@ -27,8 +27,6 @@ poiEditing_C::hooks_S hooksOver(CLomzoDoc& doc, std::function<void()> showProper
         return names;
     };
     h.showPropertyPane = std::move(showProperties);
-    // The list of the shown map, with its search text.
-    h.refillPOIList = [&doc] { doc.Panes().PoiList().OnMapViewActivated(doc.GetActiveMapWnd()); };
     return h;
 }
 

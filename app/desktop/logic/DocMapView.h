@@ -9,7 +9,9 @@
 #include "app/common/logic/PixelGeometry.h"
 #include "base/vusys/vuWString.h"
 
+class objListModel_C;
 struct kwnMapRec_S;
+struct kwnRec_S;
 struct kwnTypeRec_S;
 
 // Where a view looks: its zoom in percent and the image point at its client area's centre.
@@ -56,6 +58,12 @@ public:
     virtual DocViewPlace_S GetPlace() const = 0;
     virtual void SetPlace(const DocViewPlace_S& place) = 0;
 
+    // Selects a record the view shows, brings it into view and shows its tip (a row chosen in
+    // the POI List); false when the view does not show it.
+    virtual bool SelectObj(kwnRec_S* /*rec*/) { return false; }
+    // Fills the POI List's rows with the objects the view shows whose names hold text; the list
+    // keeps nothing of the view.
+    virtual void FillObjectList(objListModel_C& /*list*/, std::u16string_view /*text*/) {}
     // Hides the view's POI tip window when it shows one.
     virtual void HidePOIInfoTip() {}
     // Builds the shown POI tip again (its POI was edited).
@@ -69,8 +77,9 @@ public:
     // (the reason was shown).
     virtual bool AddPOI(kwnTypeRec_S* /*type*/, std::u16string_view /*name*/, pxPoint_S /*client*/) { return false; }
 
-    // Draws again from the project (after an edit elsewhere; hint as UpdateAllViews).
-    virtual void OnUpdate(int hint) = 0;
+    // The document's notice (docChange_E bits): the view takes the selection when it changed
+    // and draws again. It fills the Properties pane only when its own selection changed.
+    virtual void OnUpdate(int what) = 0;
 
     // cmdTarget_V: the view's own commands.
     bool OnCommand(int /*id*/) override { return false; }

@@ -46,8 +46,8 @@ public:
     // The panes show nothing of a project: Properties, POI list, POI pages, type tree and
     // overview empty, the zoom controls at "100%".
     void Clear();
-    // The panes show the project again (an edit elsewhere); hint as UpdateAllViews.
-    void OnUpdate(int hint);
+    // The document's notice to every pane (docChange_E bits).
+    void OnUpdate(int what);
 
 private:
     ProjectTreePane_V noTree_;

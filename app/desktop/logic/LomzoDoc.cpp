@@ -30,9 +30,31 @@ void CLomzoDoc::SetModifiedFlag(bool modified) {
     frame_->OnTitleChanged(title_.Str());
 }
 
-void CLomzoDoc::UpdateAllViews(int hint) {
-    for (DocMapView_V* view : views_) view->OnUpdate(hint);
-    panes_.OnUpdate(hint);
+void CLomzoDoc::UpdateAllViews(int hint) { Announce(hint != 0 ? hint : docChangeObjects); }
+
+kwnRec_S* CLomzoDoc::SelectedRec() const {
+    kwnPrjDB_S* prj = mgr_.IsPrjOpen() ? mgr_.GetPrjDBHandle() : nullptr;
+    return prj && prj->db ? DocSelectedRec(prj->db.get(), selection_) : nullptr;
+}
+
+void CLomzoDoc::Announce(int what) {
+    if ((what & docChangeObjects) && !selection_.IsEmpty() && !SelectedRec()) {
+        selection_ = docSelection_S{selection_.mapId, 0, 0};
+        what |= docChangeSelection;
+    }
+    if (what == 0) return;
+    // A view may close while it is told (never today); the list is copied.
+    const std::vector<DocMapView_V*> views = views_;
+    for (DocMapView_V* view : views) view->OnUpdate(what);
+    panes_.OnUpdate(what);
+}
+
+void CLomzoDoc::Announce(int what, const docSelection_S& selection) {
+    if (!(selection == selection_)) {
+        selection_ = selection;
+        what |= docChangeSelection;
+    }
+    Announce(what);
 }
 
 void CLomzoDoc::PrjClosed() { enterNoProject(); }
@@ -83,6 +105,7 @@ void CLomzoDoc::setPathName(std::u16string_view name) {
 void CLomzoDoc::showError(PrjErr code, std::u16string_view name) { ShowPrjErrorMsg(prompts_, code, name); }
 
 void CLomzoDoc::DeleteContents() {
+    selection_ = {};
     CloseAllMapWnds();
     panes_.Clear();
 }
@@ -134,7 +157,7 @@ bool CLomzoDoc::NewPrj(std::u16string_view name, std::u16string_view templateNam
     setPathName(mgr_.GetPrjName().Str());
     // A project made from a template may hold maps: they show now, as when it is next opened.
     OpenPrjMapWnds();
-    UpdateAllViews(0);
+    Announce(docChangeOpened);
     SetModifiedFlag(false);  // the views marked it while opening
     return true;
 }
@@ -155,6 +178,7 @@ bool CLomzoDoc::OpenPrj(std::u16string_view name) {
     }
     setPathName(mgr_.GetPrjName().Str());
     OpenPrjMapWnds();
+    Announce(docChangeOpened);
     SetModifiedFlag(false);  // the views marked it while opening
     return true;
 }
@@ -249,7 +273,7 @@ bool CLomzoDoc::DeletePrj(std::u16string_view name) {
         showError(err, name);
         return false;
     }
-    if (isOpen) UpdateAllViews(0);
+    if (isOpen) Announce(docChangeClosed);
     return true;
 }
 
@@ -306,6 +330,7 @@ void CLomzoDoc::CloseAllMapWnds() {
     placesToRestore_.clear();
     active_ = nullptr;
     globalView_ = nullptr;
+    selection_ = {};  // nothing is selected on a view that is gone
     if (!factory_) return;
     factory_->ShowMapView(nullptr);
     for (DocMapView_V* view : views) {
@@ -457,7 +482,7 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     if (active_ == view) active_ = nullptr;
     if (err != prjErrOk) showError(err, name.Str());
     if (calibrated && globalView_) globalView_->BuildGlobalCalibration();
-    UpdateAllViews(0);
+    Announce(docChangeObjects);
     if (next) {
         panes_.ProjectTree().SelectProjectTreeItem(next);
         ActivateMapWnd(next);

@@ -12,12 +12,18 @@
 // import that replaces it) it tells the document first (PrjClosed): every map view closes and
 // the panes are cleared, so a failure after that point leaves the state without a project and
 // nothing of the closed project is drawn again.
+//
+// Changes travel one way: after each write to the store (and each change of the selection, which
+// the document owns as record ids) the document announces once what changed (DocChange.h), and
+// every map view and pane refreshes from that notice. A pane reaches the views only through the
+// document, never through a pointer of its own.
 #pragma once
 
 #include <map>
 #include <string_view>
 #include <vector>
 
+#include "app/desktop/logic/DocChange.h"
 #include "app/desktop/logic/DocFrame.h"
 #include "app/desktop/logic/DocMapView.h"
 #include "app/desktop/logic/DocPanes.h"
@@ -50,8 +56,21 @@ public:
     // Stores the flag and sets the title: "Untitled" without a project, else the project name,
     // followed by "*" when modified.
     void SetModifiedFlag(bool modified) override;
+    // Announce(hint), hint 0 standing for docChangeObjects.
     void UpdateAllViews(int hint) override;
     void PrjClosed() override;
+
+    // --- changes and the selection ---------------------------------------------------------------
+    // The one notice of a change: every map view, then every pane, is told what (docChange_E
+    // bits) once. A change of objects whose selected record is gone clears the selection and
+    // says so in the same notice.
+    void Announce(int what);
+    // The selection becomes selection, and one notice says what changed (and the selection,
+    // when it is another now).
+    void Announce(int what, const docSelection_S& selection);
+    const docSelection_S& Selection() const { return selection_; }
+    // The selected record, live; none.
+    kwnRec_S* SelectedRec() const;
 
     const vuWString_C& GetTitle() const { return title_; }
     // The open project's name as the document knows it; empty without a project.
@@ -149,6 +168,7 @@ private:
     std::map<const kwnMapRec_S*, DocMapView_V*> mapViewTable_;
     DocMapView_V* active_ = nullptr;
     DocMapView_V* globalView_ = nullptr;
+    docSelection_S selection_;
     // Places of the views closed by Save As or Rename, by map id: each view made anew takes
     // its place back when its picture loads.
     std::map<int32_t, DocViewPlace_S> placesToRestore_;

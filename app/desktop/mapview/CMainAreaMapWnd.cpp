@@ -211,8 +211,12 @@ CMainAreaMapWnd::~CMainAreaMapWnd() {
 
 void CMainAreaMapWnd::onSize(wxSizeEvent& e) {
     const wxSize s = GetClientSize();
-    view_.OnSize(s.x, s.y);
-    Prepare();
+    // GTK lays the whole frame out again for many reasons (a control made or gone in another
+    // pane): a view whose size stayed is ready as it is. A new size draws it again, which
+    // prepares it.
+    const mvRect_S& was = view_.GetClientRect();
+    if (was.Width() != s.x || was.Height() != s.y || was.IsEmpty()) view_.OnSize(s.x, s.y);
+    // The tip keeps pointing at its POI.
     if (view_.IsPOIInfoTipShown()) view_.ShowPOIInfoTip(0);
     e.Skip();
 }
@@ -341,12 +345,21 @@ void CMainAreaMapWnd::printPicture(bool preview) {
 
 void CMainAreaMapWnd::onShow(wxShowEvent& e) {
     if (!e.IsShown() && view_.IsPOIInfoTipShown()) view_.HidePOIInfoTip();
+    if (e.IsShown() && prepareWhenShown_) {
+        prepareWhenShown_ = false;
+        Refresh(false);
+    }
     e.Skip();
 }
 
 // ---------------------------------------------------------------- preparing
 
 void CMainAreaMapWnd::Refresh(bool eraseBackground, const wxRect* rect) {
+    // A hidden view draws nothing: it is made ready when it shows again.
+    if (!IsShown()) {
+        prepareWhenShown_ = true;
+        return;
+    }
     Prepare();
     wxWindow::Refresh(eraseBackground, rect);
 }
@@ -356,6 +369,7 @@ CMainAreaMapWnd::preparedFor_S CMainAreaMapWnd::currentState() const {
 }
 
 void CMainAreaMapWnd::Prepare() {
+    ++prepares_;
     preparedFor_ = currentState();
     overlayReady_ = false;
     const wxSize cs = GetClientSize();

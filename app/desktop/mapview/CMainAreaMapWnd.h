@@ -53,6 +53,8 @@ public:
     // How often the whole picture was composed, and how often a pan moved it instead (tests).
     size_t ComposedPictureCount() const { return composedPictures_; }
     size_t ScrolledPictureCount() const { return scrolledPictures_; }
+    // How often the view was prepared (tests).
+    size_t PrepareCount() const { return prepares_; }
 
 private:
     class host_C;
@@ -140,6 +142,8 @@ private:
     bool composedOk_ = false;                    // composed_ shows composedFrom_ and composedItems_
     bool overlayComposed_ = false;               // overlay_ is composedItems_
     size_t composedPictures_ = 0;
+    size_t prepares_ = 0;
+    bool prepareWhenShown_ = false;  // a refresh came while the view was hidden
     size_t scrolledPictures_ = 0;
     uint64_t piecesChanged_ = 0;
     uint64_t picturesMade_ = 0;

@@ -27,6 +27,11 @@ public:
         return std::u16string(doc_.Manager().GetMapImagePath(map->fFile).Str());
     }
     DocPanes_C& Panes() override { return doc_.Panes(); }
+    const docSelection_S& Selection() override { return doc_.Selection(); }
+    bool Announce(int what, const docSelection_S& selection) override {
+        doc_.Announce(what, selection);
+        return true;
+    }
     void OpenGlobalMapView() override { doc_.OpenGlobalMapWnd(); }
     std::vector<AreaMapWnd_V*> GetMapViews() override {
         return factory_ ? factory_->Models() : std::vector<AreaMapWnd_V*>{};

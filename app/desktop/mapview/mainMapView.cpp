@@ -53,11 +53,52 @@ void mainMapView_C::markModified() {
     if (PrjDocument_V* doc = env_->GetDocument()) doc->SetModifiedFlag(true);
 }
 
-void mainMapView_C::AfterEdit() {
-    Repaint(false);
-    ShowSelObjProperties();
-    env_->Panes().PoiList().RefillPOIList(this);
+void mainMapView_C::AfterEdit() { afterEdit(selected_); }
+
+void mainMapView_C::afterEdit(kwnRec_S* selection) {
     markModified();
+    paneFilled_ = false;
+    announce(docChangeObjects, selection);
+    // The edit changed what the page shows of the selection (a place, a name): it is filled
+    // again unless the notice has just done it.
+    if (!paneFilled_) ShowSelObjProperties();
+    // The tip follows its POI to where the edit put it.
+    if (tipShown_) ShowPOIInfoTip(0);
+}
+
+void mainMapView_C::announce(int what, kwnRec_S* selection) {
+    const docSelection_S s = DocSelectionOf(GetMapRec(), selection);
+    // This view's own choice is news to it even when the ids are the document's already (a view
+    // made anew for the same map).
+    if (!(s == env_->Selection()) || selection != selected_) what |= docChangeSelection;
+    if (!env_->Announce(what, s)) OnDocChange(what);
+}
+
+bool mainMapView_C::select(kwnRec_S* rec) {
+    if (rec == selected_) return false;
+    announce(0, rec);
+    return true;
+}
+
+void mainMapView_C::OnDocChange(int what) {
+    if (what & docChangeSelection) {
+        const docSelection_S& s = env_->Selection();
+        const bool own = GetMapRec() && s.mapId == GetMapRec()->id;
+        kwnPrjDB_S* prj = env_->GetPrjDB();
+        kwnRec_S* rec = own && prj && prj->db ? DocSelectedRec(prj->db.get(), s) : nullptr;
+        if (rec != selected_) {
+            selected_ = rec;
+            if (tipShown_ && tipPoi_ != rec) HidePOIInfoTip();
+            // Only a change of this view's own selection fills the pane: another map's choice
+            // leaves the page to that map's view.
+            if (own) {
+                ShowSelObjProperties();
+                paneFilled_ = true;
+            }
+        }
+    }
+    dropDeadRecords();
+    Repaint(false);
 }
 
 void mainMapView_C::clearSelIf(kwnRec_S* rec) {
@@ -156,11 +197,14 @@ kwnRec_S* mainMapView_C::HitTest(mvPoint_S p) {
 }
 
 bool mainMapView_C::HitTestSelect(mvPoint_S p) {
-    selected_ = HitTest(p);
-    SetMode(selected_ ? mouseObjectUnder : mouseIdle);
-    Repaint(false);
-    ShowSelObjProperties();
-    return selected_ != nullptr;
+    kwnRec_S* rec = HitTest(p);
+    SetMode(rec ? mouseObjectUnder : mouseIdle);
+    // A click on the selected object shows its page again (another page may show meanwhile).
+    if (!select(rec)) {
+        Repaint(false);
+        ShowSelObjProperties();
+    }
+    return rec != nullptr;
 }
 
 void mainMapView_C::OnHover(mvPoint_S p) {
@@ -292,10 +336,9 @@ bool mainMapView_C::SelectObj(kwnRec_S* rec) {
     auto h = kwnCreateObjHdl(rec);
     if (!h) return false;
     if (rec->objType == kwnObjPOI && h->GetMap() != GetMapRec() && !IsCalibrated()) return false;
-    selected_ = rec;
     SetMode(mouseObjectUnder);
+    if (!select(rec)) ShowSelObjProperties();
     ScrollSelIntoView();
-    ShowSelObjProperties();
     ShowPOIInfoTip(0);
     return true;
 }
@@ -332,10 +375,6 @@ bool mainMapView_C::ShowSelObjProperties() {
 void mainMapView_C::ShowPOIInfoTip(int) {
     dropDeadRecords();
     if (!selected_ || selected_->objType != kwnObjPOI) return;
-    if (tipShown_ && tipPoi_ == selected_) {
-        HidePOIInfoTip();
-        return;
-    }
     auto h = kwnCreateObjHdl(selected_);
     const mvPoint_S p = ImageToClient(ObjImagePos(*h));
     tipPoi_ = selected_;
@@ -359,7 +398,6 @@ void mainMapView_C::RefreshPOIInfoTip() {
         env_->Panes().Pages().UpdatePOIInfoPane(selected_);
         return;
     }
-    HidePOIInfoTip();
     ShowPOIInfoTip(0);
 }
 
@@ -436,8 +474,7 @@ kwnPoiRec_S* mainMapView_C::AddPOI(kwnTypeRec_S* type, std::u16string_view name,
             return nullptr;
         }
     }
-    selected_ = poi;
-    AfterEdit();
+    afterEdit(poi);
     return poi;
 }
 
@@ -484,8 +521,7 @@ kwnCalibPntRec_S* mainMapView_C::AddCalibPnt(mvPoint_S image, std::u16string_vie
         editFailed(db);
         return nullptr;
     }
-    selected_ = point;
-    AfterEdit();
+    afterEdit(point);
     return point;
 }
 
@@ -610,7 +646,8 @@ bool mainMapView_C::DoCommand(int id) {
         case cmdMapDeleteCalibPntCtx: OnDeleteCalibPnt(); return true;
         case cmdMapShowCalibPnt:
             o.showCalibPoint = !o.showCalibPoint;
-            if (IsCalibrated()) env_->Panes().PoiList().RefillPOIList(this);
+            // The POI List shows calibration points only while they are shown.
+            if (IsCalibrated()) env_->Panes().PoiList().RefillPOIList();
             Repaint(true);
             return true;
         case cmdMapAddCalibPntHere: OnAddCalibPntHere(); return true;

@@ -3,8 +3,11 @@
 // deleting POIs and calibration points, recomputing the map's POI positions when the
 // calibration changes, the view's commands and their enabled and checked states.
 //
-// Every edit writes through the object interface at once, marks the document modified and
-// refreshes the view, the Properties pane and the POI list. An edit that writes more than one
+// The selection is the document's (mapViewEnv_V::Selection): the view asks for a new one
+// through the environment and takes it from the notice that follows (OnDocChange), as every
+// other view and pane does. Every edit writes through the object interface at once, marks the
+// document modified and has the document announce the change once; the view fills the
+// Properties pane with its selection again. An edit that writes more than one
 // record is one change of the store; when a write fails nothing changes in memory (records,
 // calibration table, selection), the document is not marked modified and the store's text of
 // the failure is shown through the prompts.
@@ -98,7 +101,12 @@ public:
     kwnRec_S* GetSelObj() const { return selected_; }
     kwnRec_S* GetHoverObj() const { return hover_; }
     bool IsHoverHighlight() const { return hoverHighlight_; }
+    // Selects a shown record, brings it into view and shows its tip (the POI List's choice).
     bool SelectObj(kwnRec_S* rec);
+    // The document's notice (docChange_E bits): the selection taken from the document (the
+    // Properties pane filled again when it is on this view's map and changed), the tip of a
+    // POI that is gone hidden, the view drawn again.
+    void OnDocChange(int what);
     void ScrollSelIntoView();
     bool ShowSelObjProperties();
     void RefreshPOIInfoTip();
@@ -115,7 +123,8 @@ public:
     // Recomputes the map's POI positions and extent from the calibration table (invariant 2).
     // False when the table cannot convert: nothing was written.
     bool RecalcPOILatLong();
-    // After an edit on the map: repaint, Properties pane, POI list, document modified.
+    // After an edit on the map: the document modified, the change announced, the Properties
+    // pane filled with the selection again.
     void AfterEdit();
 
     // ---- commands
@@ -135,6 +144,12 @@ public:
     kwnRec_S* GetTipPOI() const { return tipPoi_; }
 
 private:
+    // Asks for rec as the selection; false when it is the selection already.
+    bool select(kwnRec_S* rec);
+    // The change and the selection rec go to the document, whose notice comes back here (and
+    // only here when there is no document).
+    void announce(int what, kwnRec_S* selection);
+    void afterEdit(kwnRec_S* selection);
     bool ask(std::u16string_view text);
     void markModified();
     void clearSelIf(kwnRec_S* rec);
@@ -152,6 +167,7 @@ private:
     bool labels_ = true;
     bool hoverHighlight_ = false;     // only while the hovered object is drawn at once
     bool tipShown_ = false;
+    bool paneFilled_ = false;         // the last notice filled the Properties pane
     kwnRec_S* tipPoi_ = nullptr;      // the POI the tip shows
     std::u16string locationText_;     // last text sent to the status bar
 };

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop/logic/DocChange.h"
 #include "app/desktop/logic/DocPanes.h"
 #include "app/desktop/logic/ViewOptions.h"
 #include "app/desktop/mapview/mapGeometry.h"
@@ -44,6 +45,16 @@ public:
     // The panes the views keep up to date and the dialogs they open.
     virtual DocPanes_C& Panes() { return panes_; }
 
+    // The selection, which the document owns.
+    virtual const docSelection_S& Selection() { return selection_; }
+    // The selection becomes selection and the document announces what changed to every view
+    // and pane. False when there is no document to announce it: the default keeps the
+    // selection, and the view that asked takes the notice alone.
+    virtual bool Announce(int /*what*/, const docSelection_S& selection) {
+        selection_ = selection;
+        return false;
+    }
+
     // The full path of a map's image file in the open project; empty when unknown.
     virtual std::u16string GetMapImagePath(const kwnMapRec_S* /*map*/) { return {}; }
 
@@ -56,4 +67,5 @@ public:
 private:
     ViewOptions_S options_;
     DocPanes_C panes_;
+    docSelection_S selection_;
 };

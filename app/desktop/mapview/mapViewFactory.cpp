@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/desktop/panes/poilist/ObjListModel.h"
 #include "base/settings/vuWxText.h"
 
 void docMapView_C::ResetView() {
@@ -36,12 +37,9 @@ void docMapView_C::CreateGlobalImage() {
     w_->Refresh();
 }
 
-// Only the shown view fills the Properties pane: a hidden one would replace the shown view's
-// page with its own selection (or empty it).
-void docMapView_C::OnUpdate(int) {
-    if (w_->IsShown()) View().ShowSelObjProperties();
-    w_->Refresh();
-}
+void docMapView_C::OnUpdate(int what) { View().OnDocChange(what); }
+
+void docMapView_C::FillObjectList(objListModel_C& list, std::u16string_view text) { list.Fill(&View(), text); }
 
 // The window runs the command (it also sets its cursor for the mode the command arms); only
 // the window itself is asked, so the command does not come back up to the frame.

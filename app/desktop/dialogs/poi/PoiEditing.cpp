@@ -25,16 +25,8 @@ std::vector<std::u16string> poiEditing_C::GetProjectIconNames() {
     return hooks_.iconNames ? hooks_.iconNames() : std::vector<std::u16string>{};
 }
 
-void poiEditing_C::RefreshPOIInfoTip() {
-    if (DocMapView_V* v = view()) v->RefreshPOIInfoTip();
-}
-
 void poiEditing_C::HidePOIInfoTip() {
     if (DocMapView_V* v = view()) v->HidePOIInfoTip();
-}
-
-void poiEditing_C::RefillPOIList() {
-    if (hooks_.refillPOIList) hooks_.refillPOIList();
 }
 
 void poiEditing_C::ShowSelObjProperties() {

@@ -28,7 +28,6 @@ public:
         std::function<DocMapView_V*()> activeView;
         std::function<std::vector<std::u16string>()> iconNames;
         std::function<void()> showPropertyPane;
-        std::function<void()> refillPOIList;
     };
     // Shows a dialog modally and returns its code; tests script it.
     using modal_F = std::function<int(poiDialog_C& dialog)>;
@@ -60,9 +59,7 @@ public:
     PrjPrompts_V* GetPrompts() override { return call(hooks_.prompts); }
     PrjWorkspaceMgr_C* GetWorkspace() override { return call(hooks_.workspace); }
     std::vector<std::u16string> GetProjectIconNames() override;
-    void RefreshPOIInfoTip() override;
     void HidePOIInfoTip() override;
-    void RefillPOIList() override;
     void ShowSelObjProperties() override;
     bool RunChangePoiTypeDialog(kwnTypeRec_S*& type) override;
     bool RunAttachImageDialog(kwnValueRec_S* value) override;

@@ -48,23 +48,31 @@ void CPOIInfoWebDlg::Navigate(std::u16string_view url) {
 
 void CPOIInfoWebDlg::Reset() {
     shownPoiId_ = 0;
+    pageUrl_.clear();
     view_->Go(u"about:blank");
 }
 
 void CPOIInfoWebDlg::Clear() {
     tip_->HideTip();
+    tipPoiId_ = 0;
     Reset();
 }
 
-void CPOIInfoWebDlg::OnUpdate(int) {
-    if (!shownPoiId_) return;
+void CPOIInfoWebDlg::OnUpdate(int what) {
+    if (what & docChangeClosed) {
+        Clear();
+        return;
+    }
+    if (!(what & docChangeObjects) || !shownPoiId_) return;
     kwnDB_S* db = env_->ProjectDB();
     auto* poi = db ? kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, shownPoiId_) : nullptr;
-    if (poi) {
-        showPoi(poi, nullptr);
-    } else {
+    if (!poi) {
         Clear();
+        return;
     }
+    // The tip of that POI shows the new page where it is.
+    const bool tip = tip_->IsShown() && tipPoiId_ == poi->id;
+    showPoi(poi, tip ? &tipAnchor_ : nullptr);
 }
 
 void CPOIInfoWebDlg::UpdatePOIInfoPane(kwnRec_S* poi) {
@@ -75,11 +83,17 @@ void CPOIInfoWebDlg::UpdatePOIInfoPane(kwnRec_S* poi) {
 void CPOIInfoWebDlg::ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const pxRect_S& anchor) {
     if (!view || !poi || poi->objType != kwnObjPOI) {
         tip_->HideTip();
+        tipPoiId_ = 0;
         return;
     }
     const pxPoint_S corner = view->ClientToScreen({anchor.left, anchor.top});
-    ShowTipAt(static_cast<kwnPoiRec_S*>(poi),
-              {corner.x, corner.y, corner.x + anchor.Width(), corner.y + anchor.Height()});
+    const poiTipRect_S at{corner.x, corner.y, corner.x + anchor.Width(), corner.y + anchor.Height()};
+    if (tip_->IsShown() && tipPoiId_ == poi->id && shownPoiId_ == poi->id && !pageUrl_.empty()) {
+        tipAnchor_ = at;
+        tip_->ShowPage(pageUrl_, pageSize_, at, pageContext_);
+        return;
+    }
+    ShowTipAt(static_cast<kwnPoiRec_S*>(poi), at);
 }
 
 void CPOIInfoWebDlg::ShowTipAt(kwnPoiRec_S* poi, const poiTipRect_S& anchor) { showPoi(poi, &anchor); }
@@ -88,9 +102,17 @@ void CPOIInfoWebDlg::showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor) {
     PrjWorkspaceMgr_C& mgr = env_->Manager();
     const poiPageFile_S file = WritePoiPageFile(*env_, poi, mgr.GetWorkFolder().Str());
     if (!file.error.empty() && host_.doc) host_.doc->Prompts().ShowError(file.error);
+    ++pageBuilds_;
     const POIPageContext_S context = env_->LinkContext(poi);
     router_.SetContext(context);
     shownPoiId_ = poi->id;
-    if (tipAnchor) tip_->ShowPage(file.url, PoiTipContentSize(file.page), *tipAnchor, context);
+    pageUrl_ = file.url;
+    pageSize_ = PoiTipContentSize(file.page);
+    pageContext_ = context;
+    if (tipAnchor) {
+        tipPoiId_ = poi->id;
+        tipAnchor_ = *tipAnchor;
+        tip_->ShowPage(file.url, pageSize_, *tipAnchor, context);
+    }
     view_->Go(file.url);
 }

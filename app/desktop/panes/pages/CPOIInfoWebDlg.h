@@ -21,10 +21,13 @@ public:
     CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host);
     ~CPOIInfoWebDlg() override;
 
+    // A tip of the POI it shows already only moves to the new anchor: its page is built again
+    // by the notice of a change (OnUpdate), not by every show.
     void ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const pxRect_S& anchor) override;
     void UpdatePOIInfoPane(kwnRec_S* poi) override;
     void Clear() override;
-    void OnUpdate(int hint) override;
+    // Changed objects: the shown POI's page is built once more, for the pane and its tip.
+    void OnUpdate(int what) override;
 
     // The tip shows the POI's page, pointing at anchor (screen coordinates); the pane shows it
     // too.
@@ -38,6 +41,8 @@ public:
     CPoiPopupInfoWnd* Tip() const { return tip_; }
     // The POI whose page was shown last; none after Clear.
     int32_t ShownPoiId() const { return shownPoiId_; }
+    // How many page files were built (tests).
+    size_t PageBuildCount() const { return pageBuilds_; }
 
 private:
     // Writes the POI's page file; the pane goes there, and the tip too when tipAnchor is given.
@@ -51,4 +56,11 @@ private:
     wxPageView_C* view_ = nullptr;
     CPoiPopupInfoWnd* tip_ = nullptr;
     int32_t shownPoiId_ = 0;
+    size_t pageBuilds_ = 0;
+    // The last page built, and the tip's POI and anchor (screen coordinates).
+    std::u16string pageUrl_;
+    poiTipSize_S pageSize_;
+    POIPageContext_S pageContext_;
+    int32_t tipPoiId_ = 0;
+    poiTipRect_S tipAnchor_;
 };

@@ -5,8 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/desktop/mapview/mainMapView.h"
-#include "app/desktop/mapview/mapViewFactory.h"
+#include "app/desktop/logic/LomzoDoc.h"
 #include "base/settings/vuWxText.h"
 
 // ---------------------------------------------------------------- the pane
@@ -24,8 +23,8 @@ CSearchFilterDlg::CSearchFilterDlg(wxWindow* parent, const paneHost_S& host) : w
     sizer->Add(list_, wxSizerFlags(1).Expand());
     SetSizer(sizer);
     search_->Bind(wxEVT_TEXT, &CSearchFilterDlg::onSearchText, this);
-    list_->Bind(wxEVT_LIST_ITEM_FOCUSED, &CSearchFilterDlg::onRowFocused, this);
-    list_->Bind(wxEVT_LIST_ITEM_SELECTED, &CSearchFilterDlg::onRowFocused, this);
+    // A click both focuses and selects its row: only the selection chooses.
+    list_->Bind(wxEVT_LIST_ITEM_SELECTED, &CSearchFilterDlg::onRowSelected, this);
     CObjListWnd::LoadLayout(model_);
 }
 
@@ -37,17 +36,36 @@ CSearchFilterDlg::~CSearchFilterDlg() {
 
 std::u16string CSearchFilterDlg::GetSearchFilterText() const { return vuFromWxString(search_->GetValue()); }
 
-void CSearchFilterDlg::Fill(mainMapView_C* view, std::u16string_view text) {
+void CSearchFilterDlg::Refill() {
     wxBusyCursor wait;
+    ++fills_;
     filling_ = true;
     list_->SaveColumnState();
-    model_.Fill(view, text);
+    const std::u16string text = GetSearchFilterText();
+    // The view is asked for at each fill: the one shown now, or none.
+    if (DocMapView_V* view = shownView()) view->FillObjectList(model_, text);
+    else model_.Fill(nullptr, text);
     list_->ShowModel();
+    showSelection();
     filling_ = false;
 }
 
-void CSearchFilterDlg::Refill() {
-    if (model_.BoundView()) Fill(model_.BoundView(), GetSearchFilterText());
+DocMapView_V* CSearchFilterDlg::shownView() const {
+    if (viewSource_) return viewSource_();
+    return host_.doc ? host_.doc->GetActiveMapWnd() : nullptr;
+}
+
+void CSearchFilterDlg::showSelection() {
+    const bool filling = filling_;
+    filling_ = true;  // the list's own selection events choose nothing here
+    const long row = host_.doc ? model_.FindRow(host_.doc->SelectedRec()) : -1;
+    const long was = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (was >= 0 && was != row) list_->SetItemState(was, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    if (row >= 0 && row != was) {
+        list_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        list_->EnsureVisible(row);
+    }
+    filling_ = filling;
 }
 
 void CSearchFilterDlg::Clear() {
@@ -59,21 +77,17 @@ void CSearchFilterDlg::Clear() {
 
 void CSearchFilterDlg::onSearchText(wxCommandEvent&) { Refill(); }
 
-void CSearchFilterDlg::onRowFocused(wxListEvent& event) {
-    if (filling_) return;
-    kwnRec_S* rec = model_.RowRec(static_cast<size_t>(event.GetIndex() < 0 ? 0 : event.GetIndex()));
-    if (event.GetIndex() < 0 || !rec) return;
+void CSearchFilterDlg::onRowSelected(wxListEvent& event) {
+    if (filling_ || event.GetIndex() < 0) return;
+    kwnRec_S* rec = model_.RowRec(static_cast<size_t>(event.GetIndex()));
+    if (!rec) return;
     if (onSelect_) onSelect_(rec);
-    else if (mainMapView_C* view = model_.BoundView()) view->SelectObj(rec);
+    else if (DocMapView_V* view = shownView()) view->SelectObj(rec);
 }
 
-void CSearchFilterDlg::RefillPOIList(AreaMapWnd_V* view) {
-    if (auto* editor = dynamic_cast<mainMapView_C*>(view)) Fill(editor, GetSearchFilterText());
-}
+void CSearchFilterDlg::OnMapViewActivated(DocMapView_V*) { Refill(); }
 
-void CSearchFilterDlg::OnMapViewActivated(DocMapView_V* view) {
-    auto* shown = dynamic_cast<docMapView_C*>(view);
-    Fill(shown ? &shown->View() : nullptr, GetSearchFilterText());
+void CSearchFilterDlg::OnUpdate(int what) {
+    if (what & (docChangeObjects | docChangeOpened | docChangeClosed)) Refill();
+    else if (what & docChangeSelection) showSelection();
 }
-
-void CSearchFilterDlg::OnUpdate(int) { Refill(); }

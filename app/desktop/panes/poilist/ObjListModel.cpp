@@ -118,33 +118,33 @@ void objListModel_C::Fill(mainMapView_C* view, std::u16string_view text) {
     const fillKey_S key = keyOf(view);
     text_ = std::u16string(text);
     // The same text again is a refill after an edit: it always searches.
-    if (hasBase_ && view == view_ && key == key_ && text_ != previous && narrows(baseText_, text_)) {
+    if (hasBase_ && view && key == key_ && text_ != previous && narrows(baseText_, text_)) {
         narrowRows();
         return;
     }
-    view_ = view;
     key_ = key;
     hasBase_ = false;
     base_.clear();
     rows_.clear();
     columns_.clear();
-    if (!view_ || !view_->HasProject()) return;
-    kwnPrjDB_S* prj = view_->Env().GetPrjDB();
+    if (!view || !view->HasProject()) return;
+    hasMap_ = view->GetMapRec() != nullptr;
+    kwnPrjDB_S* prj = view->Env().GetPrjDB();
     kwnObjFilter_S filter;
     filter.Set(kwnObjPOI, true);
     filter.Set(kwnObjCP, true);
     const char16_t* name = text_.empty() ? nullptr : text_.c_str();
     kwnObjList_S found;
     kwnMapExtent_S box;
-    calibrated_ = view_->IsCalibrated();
-    if (calibrated_ && view_->GetImageExtent(box) && !box.IsEmpty()) {
+    calibrated_ = view->IsCalibrated();
+    if (calibrated_ && view->GetImageExtent(box) && !box.IsEmpty()) {
         kwnSearchGeoObjs(box, prj, name, filter, &found);
     } else {
-        kwnSearchMapObjs(view_->GetMapRec(), prj, name, kwnPixelRect_S(), filter, &found);
+        kwnSearchMapObjs(view->GetMapRec(), prj, name, kwnPixelRect_S(), filter, &found);
     }
     base_.reserve(static_cast<size_t>(found.count));
     for (const kwnObjNode_S* n = found.head; n; n = n->next)
-        if (view_->IsObjShown(n->rec)) base_.push_back(n->rec);
+        if (view->IsObjShown(n->rec)) base_.push_back(n->rec);
     hasBase_ = true;
     baseText_ = text_;
     rows_ = base_;
@@ -154,7 +154,7 @@ void objListModel_C::Fill(mainMapView_C* view, std::u16string_view text) {
 void objListModel_C::setColumns() {
     columns_.clear();
     if (rows_.empty()) return;
-    if (calibrated_ || !view_->GetMapRec()) columns_.push_back(colMap);
+    if (calibrated_ || !hasMap_) columns_.push_back(colMap);
     for (objListCol_E c : {colType, colName, colX, colY, colLatitude, colLongitude}) columns_.push_back(c);
     if (layout_.sortColumn >= 0) sortRows();
 }

@@ -1,4 +1,4 @@
-// The Object List pane's content without its window: the objects that the bound map view shows,
+// The Object List pane's content without its window: the objects that a map view shows,
 // found by the store's name search, as rows whose cell texts are made only when a row is drawn.
 // The window is a virtual list: it asks for the rows it shows and never holds one item per
 // object.
@@ -64,11 +64,11 @@ class objListModel_C {
 public:
     static constexpr const char16_t* stateName = u"CObjListWndState";
 
-    // Rule 1: binds the view (none: the list is emptied and stays bound to nothing) and fills.
+    // Rule 1: fills for the view (none: the list is emptied). The view is read during the fill
+    // only; the model keeps no pointer to it.
     void Fill(mainMapView_C* view, std::u16string_view text);
-    // Rule 2's empty state; the bound view stays.
+    // Rule 2's empty state.
     void Empty();
-    mainMapView_C* BoundView() const { return view_; }
     const std::u16string& SearchText() const { return text_; }
 
     size_t RowCount() const { return rows_.size(); }
@@ -113,9 +113,9 @@ private:
     void setColumns();
     void sortRows();
 
-    mainMapView_C* view_ = nullptr;
     std::u16string text_;
     bool calibrated_ = false;
+    bool hasMap_ = false;               // the last fill's view showed a map
     fillKey_S key_;
     bool hasBase_ = false;              // base_ is the result of a search for baseText_
     std::u16string baseText_;

@@ -1,23 +1,24 @@
 // The POI List pane as the program's logic sees it: the POIs of the shown map that match the
 // pane's search text.
 //
-// Called by the map views (after an edit or a calibration change) and the document (emptied
-// when no project is open, refreshed after an edit elsewhere). Implemented by the pane's window
-// (CSearchFilterDlg); the document keeps a pane that does nothing until the frame gives it the
-// window (DocPanes_C).
+// Called by the document: emptied when no project is open, filled for the view it shows, and
+// told of every change (its notice). The list always reads the shown view through the document
+// and keeps no pointer to a view. Implemented by the pane's window (CSearchFilterDlg); the
+// document keeps a pane that does nothing until the frame gives it the window (DocPanes_C).
 #pragma once
 
-class AreaMapWnd_V;
 class DocMapView_V;
 
 class PoiListPane_V {
 public:
     virtual ~PoiListPane_V();
-    // The list is filled again for the view with its current search text.
-    virtual void RefillPOIList(AreaMapWnd_V* /*view*/) {}
+    // The list is filled again for the shown view with its current search text (a view
+    // option that decides which objects show changed).
+    virtual void RefillPOIList() {}
     virtual void Clear() {}
-    // The view became the active one: the list is filled for it.
+    // The view became the shown one: the list is filled for it.
     virtual void OnMapViewActivated(DocMapView_V* /*view*/) {}
-    // Hint as the document's UpdateAllViews.
-    virtual void OnUpdate(int /*hint*/) {}
+    // The document's notice (docChange_E bits): changed objects fill the list again, a changed
+    // selection moves the highlighted row.
+    virtual void OnUpdate(int /*what*/) {}
 };

@@ -154,6 +154,7 @@ void propGridWnd_C::showRow(wxPGProperty* p, const propValue_V& v) {
 }
 
 void propGridWnd_C::Rebuild() {
+    ++builds_;
     rebuilding_ = true;
     grid_->Freeze();
     grid_->Clear();

@@ -43,6 +43,8 @@ public:
     void PressButton(int item);
     // Builds the grid from the shown store.
     void Rebuild();
+    // How often the grid was built (tests).
+    size_t BuildCount() const { return builds_; }
 
 private:
     wxPGProperty* makeProperty(int item, const propValue_V& v);
@@ -61,4 +63,5 @@ private:
     wxPropertyGrid* grid_ = nullptr;
     wxToolBar* tools_ = nullptr;
     bool rebuilding_ = false;
+    size_t builds_ = 0;
 };

@@ -8,18 +8,16 @@ void propMarkModified(propEnv_V& env) {
     if (PrjDocument_V* doc = env.GetDocument()) doc->SetModifiedFlag(true);
 }
 
+// The document's one notice of the write: the map views, the POI List, the tip and the pages
+// refresh from it.
 void propRefreshAfterFieldEdit(propEnv_V& env) {
     if (PrjDocument_V* doc = env.GetDocument()) {
         doc->SetModifiedFlag(true);
         doc->UpdateAllViews(0);
     }
-    env.RefreshPOIInfoTip();
 }
 
-void propRefreshAfterPOIEdit(propEnv_V& env) {
-    propRefreshAfterFieldEdit(env);
-    env.RefillPOIList();
-}
+void propRefreshAfterPOIEdit(propEnv_V& env) { propRefreshAfterFieldEdit(env); }
 
 void propShowStoreError(propEnv_V& env, const kwnRec_S* rec, std::u16string_view fallback) {
     PrjPrompts_V* prompts = env.GetPrompts();

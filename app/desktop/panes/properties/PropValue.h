@@ -69,12 +69,9 @@ public:
     // The names of the project's icons, in the pool's order.
     virtual std::vector<std::u16string> GetProjectIconNames() { return {}; }
 
-    // The active editor map view: its POI tip shows the POI again, or is hidden.
-    virtual void RefreshPOIInfoTip() {}
+    // The shown map view's POI tip is hidden (before a dialog opens over it).
     virtual void HidePOIInfoTip() {}
-    // The POI list is filled again for the active view with its search text.
-    virtual void RefillPOIList() {}
-    // The pane shows the active view's selected object again.
+    // The pane shows the shown view's selected object again (its page changed shape).
     virtual void ShowSelObjProperties() {}
 
     // The dialogs the cells' buttons open; each returns true on OK.
@@ -123,9 +120,9 @@ private:
     bool readOnly_;
 };
 
-// The common tails of the commits. A field value: the document is marked modified and every
-// view updated, then the active view's POI tip shows the POI again. A POI property: the same,
-// and the POI list is filled again.
+// The common tail of the commits (a field value, a POI property): the document is marked
+// modified and announces the change once; the views, the POI List, the tip and the pages
+// refresh from that notice.
 void propRefreshAfterFieldEdit(propEnv_V& env);
 void propRefreshAfterPOIEdit(propEnv_V& env);
 // Stores text in a text column of a record (field points into rec) and writes the record; on

@@ -7,6 +7,8 @@
 
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnObjTypes.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/workspace/ProjectArchive.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
@@ -321,6 +323,62 @@ TEST_F(docTest, InsertAndRemoveMaps) {
     EXPECT_EQ(nullptr, doc.GetActiveMapWnd());
     EXPECT_EQ(nullptr, views.shown) << "the empty map area";
     EXPECT_EQ(titles{}, tree.items);
+}
+
+// The selection is the document's, as ids: each change is told once to every view and pane, a
+// selection that did not change is no news, and a change of objects that took the selected
+// record away says in the same notice that nothing is selected.
+TEST_F(docTest, EachChangeIsAnnouncedOnceAndTheSelectionOutlivesNoRecord) {
+    ASSERT_TRUE(doc.NewPrj(u"Trip", u""));
+    doc.InsertMapFiles({picture("a.png"), picture("b.png")});
+    ASSERT_EQ(2u, views.views.size());
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+    kwnMapRec_S* a = views.views[0]->GetMapRec();
+    kwnPoiRec_S* poi = kwnNewPoi(db, u"Quay", kwnNewType(db, nullptr, u"Cafe", u""), a, {5, 5}, {});
+    ASSERT_TRUE(poi);
+    auto heard = [&] {
+        std::vector<std::vector<int>> out;
+        for (const auto& v : views.views) out.push_back(std::exchange(v->notices, {}));
+        out.push_back(std::exchange(list.notices, {}));
+        return out;
+    };
+    auto everyone = [](std::vector<int> n) { return std::vector<std::vector<int>>(3, n); };
+    heard();
+
+    struct step_S {
+        const char* what;
+        std::function<void()> run;
+        std::vector<int> notices;
+        bool selected;
+    };
+    const step_S steps[] = {
+        {"the POI chosen on map a", [&] { doc.Announce(0, DocSelectionOf(a, poi)); }, {docChangeSelection}, true},
+        {"chosen again", [&] { doc.Announce(0, DocSelectionOf(a, poi)); }, {}, true},
+        {"an edit", [&] { doc.UpdateAllViews(0); }, {docChangeObjects}, true},
+        {"an edit that chose it", [&] { doc.Announce(docChangeObjects, DocSelectionOf(a, poi)); }, {docChangeObjects},
+         true},
+        {"the POI deleted", [&] {
+             ASSERT_TRUE(kwnDeletePoi(poi));
+             doc.UpdateAllViews(0);
+         },
+         {docChangeObjects | docChangeSelection}, false},
+    };
+    for (const step_S& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.run();
+        EXPECT_EQ(everyone(s.notices), heard());
+        EXPECT_EQ(s.selected, doc.SelectedRec() == poi);
+    }
+    EXPECT_EQ(a->id, doc.Selection().mapId) << "the map it was chosen on";
+    EXPECT_TRUE(doc.Selection().IsEmpty());
+
+    // A project closed takes the selection with it.
+    kwnPoiRec_S* other = kwnNewPoi(db, u"Pier", kwnNewType(db, nullptr, u"Bar", u""), a, {9, 9}, {});
+    doc.Announce(0, DocSelectionOf(a, other));
+    ASSERT_EQ(other, static_cast<kwnPoiRec_S*>(doc.SelectedRec()));
+    ASSERT_TRUE(doc.NewPrj(u"Next", u""));
+    EXPECT_TRUE(doc.Selection().IsEmpty());
+    EXPECT_EQ(nullptr, doc.SelectedRec());
 }
 
 TEST_F(docTest, ZoomCommandsGoToTheActiveView) {

@@ -62,13 +62,17 @@ public:
         zoom_ = place.zoom;
         centre_ = {place.centreX, place.centreY};
     }
-    void OnUpdate(int) override { ++updates; }
+    void OnUpdate(int what) override {
+        ++updates;
+        notices.push_back(what);
+    }
     void HidePOIInfoTip() override { ++tipHides; }
     const std::u16string& Title() const { return title_; }
 
     int calibPoints = 0;
     int updates = 0;
     int tipHides = 0;
+    std::vector<int> notices;  // the document's, in order
 
 private:
     viewLog_S& log_;
@@ -172,8 +176,12 @@ struct recordingTree : ProjectTreePane_V {
 // The POI list: how often it was emptied and shown again.
 struct recordingList : PoiListPane_V {
     int clears = 0, updates = 0;
+    std::vector<int> notices;
     void Clear() override { ++clears; }
-    void OnUpdate(int) override { ++updates; }
+    void OnUpdate(int what) override {
+        ++updates;
+        notices.push_back(what);
+    }
 };
 
 class docTest : public ::testing::Test {

@@ -124,7 +124,7 @@ private:
     };
     struct listPane : PoiListPane_V {
         explicit listPane(testEnv& e) : env(e) {}
-        void RefillPOIList(AreaMapWnd_V*) override { ++env.refills; }
+        void RefillPOIList() override { ++env.refills; }
         testEnv& env;
     };
     struct treePane : ProjectTreePane_V {

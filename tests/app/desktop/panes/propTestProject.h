@@ -40,9 +40,7 @@ struct scriptedEnv : typeTreeEnv_V {
     PrjPrompts_V* GetPrompts() override { return &prompts; }
     PrjWorkspaceMgr_C* GetWorkspace() override { return mgr; }
     std::vector<std::u16string> GetProjectIconNames() override { return icons; }
-    void RefreshPOIInfoTip() override { ++tipRefreshes; }
     void HidePOIInfoTip() override { ++tipHides; }
-    void RefillPOIList() override { ++listRefills; }
     void ShowSelObjProperties() override {
         ++paneRefills;
         if (refill) refill();
@@ -72,7 +70,7 @@ struct scriptedEnv : typeTreeEnv_V {
     prjtest::scriptPrompts prompts;
     propPane_C pane;
     std::vector<std::u16string> icons;
-    int tipRefreshes = 0, tipHides = 0, listRefills = 0, paneRefills = 0;
+    int tipHides = 0, paneRefills = 0;
     std::function<void()> refill;
     std::optional<kwnTypeRec_S*> chosenType;
     std::function<bool(kwnValueRec_S*)> attach;

@@ -65,7 +65,7 @@ TEST_F(PoiDialogs, ImageCellOpensTheDialogAndShowsThePoiAgain) {
     EXPECT_EQ(afterRefill, row->OnButton(env));
     EXPECT_EQ(1, env.paneRefills);
     EXPECT_TRUE(env.doc.modified);
-    EXPECT_EQ(1, env.tipRefreshes);
+    EXPECT_EQ(1, env.doc.updates) << "one notice of the change, which the tip follows";
 }
 
 TEST(AddTypeField, NeedsARealName) {

@@ -57,7 +57,7 @@ struct viewEnv : mapViewEnv_V, DesktopDialogs_V, PoiListPane_V, PoiPagesPane_V {
         panes.SetPoiList(this);
         panes.SetPages(this);
     }
-    void RefillPOIList(AreaMapWnd_V*) override { ++listRefills; }
+    void RefillPOIList() override { ++listRefills; }
     bool RunAddPOIDialog(AreaMapWnd_V*, const mvPoint_S& p) override { return editing->RunAddPOIDialog(shown, p); }
     void ShowPOITip(AreaMapWnd_V*, kwnRec_S* poi, const mvRect_S&) override { tips.push_back(poi); }
     void UpdatePOIInfoPane(kwnRec_S* poi) override { infoPages.push_back(poi); }
@@ -166,17 +166,17 @@ TEST_F(PoiPanes, AClickedPoiFillsThePaneAndAnEditReachesTheFileTheMapAndTheTip) 
     ASSERT_TRUE(grid->Grid()->GetPropertyByLabel("Phone"));
     EXPECT_EQ("Quay", grid->Grid()->GetPropertyByLabel("Name")->GetValueAsString());
 
-    const size_t pages = views.infoPages.size() + views.tips.size();
     env.doc.modified = false;
+    int updates = env.doc.updates;
     ASSERT_NO_FATAL_FAILURE(typeInto(u"Phone", "555 0100"));
     EXPECT_EQ("555 0100", dbText("SELECT fValue FROM Val WHERE fZero = 0 AND fValue <> ''"));
     EXPECT_TRUE(env.doc.modified);
-    EXPECT_GT(env.doc.updates, 0) << "the views (the map) are updated";
-    EXPECT_GT(views.infoPages.size() + views.tips.size(), pages) << "the POI's tip or page is built again";
+    EXPECT_EQ(updates + 1, env.doc.updates) << "one notice, which the map, the tip and the pages follow";
 
+    updates = env.doc.updates;
     ASSERT_NO_FATAL_FAILURE(typeInto(u"Name", "Quay steps"));
     EXPECT_EQ("Quay steps", dbText("SELECT fName FROM POI WHERE fZero = 0"));
-    EXPECT_GT(views.listRefills, 0) << "a POI's own property refills the POI list";
+    EXPECT_EQ(updates + 1, env.doc.updates) << "one notice, which the POI List follows";
 
     // A refused position keeps the old one and says why.
     ASSERT_NO_FATAL_FAILURE(typeInto(u"X", "far left"));

@@ -17,6 +17,7 @@
 #include "app/desktop/dialogs/options/COptionsDlg.h"
 #include "app/desktop/logic/DocMapView.h"
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
+#include "app/desktop/mapview/mapViewFactory.h"
 #include "app/desktop/panes/overview/OverviewWnd.h"
 #include "app/desktop/panes/poilist/CSearchFilterDlg.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
@@ -224,7 +225,9 @@ TEST_F(Panes, ListFindsAPoiByPartOfItsNameAndSelectingItShowsItOnTheMap) {
     v.AddPOI(type, u"Harbour master", {60, 80});
     v.AddPOI(type, u"Lighthouse", {260, 120});
     kwnPoiRec_S* far = kwnNewPoi(prj.db.get(), u"Far mill", type, map, {780, 580}, {});
-    list->Fill(&v, u"");
+    docMapView_C shown(wnd);
+    list->SetViewSource([&shown] { return &shown; });
+    list->Refill();
     EXPECT_EQ(3, list->List()->GetItemCount());
     list->SearchEdit()->SetValue("mill");  // each change refills
     ASSERT_EQ(1, list->List()->GetItemCount());
@@ -243,6 +246,7 @@ TEST_F(Panes, ListFindsAPoiByPartOfItsNameAndSelectingItShowsItOnTheMap) {
     EXPECT_TRUE(v.GetVisibleRect().Contains({780, 580}) || v.ShownArea().Contains({780, 580}))
         << "the view scrolled to it";
     EXPECT_EQ(far, list->List()->GetSelectedObj());
+    list->SetViewSource({});
 }
 
 TEST_F(Panes, OverviewShowsTheMarkerAndRecentresTheView) {

@@ -107,7 +107,7 @@ TEST_F(ObjListModelTest, NoProjectOrNoViewLeavesTheListEmpty) {
     EXPECT_EQ(0u, list.RowCount());
     EXPECT_TRUE(list.Columns().empty());
     list.Fill(nullptr, u"");
-    EXPECT_EQ(nullptr, list.BoundView());
+    EXPECT_EQ(0u, list.RowCount());
     EXPECT_EQ(nullptr, list.RowRec(0));
 }
 

@@ -75,14 +75,13 @@ TEST_F(FieldValueTable, ShowsChecksAndCommitsEveryFieldType) {
         in.choice = c.choice;
         const bool refused = !row->Check(in).empty();
         EXPECT_EQ(c.refused, refused);
+        const int updates = env.doc.updates;
         if (!refused) row->Apply(in, env);
         EXPECT_EQ(u8(c.after), u8(value->fValue ? value->fValue : u""));
         EXPECT_EQ(c.modified, env.doc.modified);
+        // A commit that stored is announced once; the views, the tip and the list follow it.
+        EXPECT_EQ(updates + (c.modified ? 1 : 0), env.doc.updates);
     }
-    // Every commit that stored refreshed the views and the tip; the POI list is not a field's.
-    EXPECT_GT(env.doc.updates, 0);
-    EXPECT_EQ(env.doc.updates, env.tipRefreshes);
-    EXPECT_EQ(0, env.listRefills);
 }
 
 TEST_F(FieldValueTable, NameAndHelpComeFromTheFieldAndThePoi) {

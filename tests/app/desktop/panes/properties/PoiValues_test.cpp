@@ -74,12 +74,13 @@ TEST_F(PoiValues, EditsStoreRefreshAndRefillTheList) {
     for (const edit& e : edits) {
         SCOPED_TRACE(e.why);
         env.doc.modified = false;
-        const int before = env.listRefills;
+        const int before = env.doc.updates;
         std::u16string refusal;
         env.pane.Commit(RowOf(e.row), {e.text, false, -1}, env, &refusal);
         EXPECT_EQ(e.refused, !refusal.empty());
         EXPECT_EQ(!e.refused, env.doc.modified);
-        EXPECT_EQ(before + (e.refused ? 0 : 1), env.listRefills);
+        // One notice of the write, which refills the list; none for a refused input.
+        EXPECT_EQ(before + (e.refused ? 0 : 1), env.doc.updates);
     }
     EXPECT_EQ(u"", std::u16string(poi->fName));
     EXPECT_EQ(120, poi->fLongitude);
