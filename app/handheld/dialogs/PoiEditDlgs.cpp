@@ -3,7 +3,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/common/wxgui/wxIconPictureList.h"
 #include "app/handheld/program/CColorButton.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/HhLook.h"
@@ -82,8 +81,7 @@ void CAddPOIDlg::init() {
                                wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
     treeCtrl_->SetFont(GetFont());
     treeCtrl_->AddRoot("");
-    if (auto* pictures = dynamic_cast<wxIconPictureList_C*>(handheld::ProjectIconPictures().GetImageList()))
-        treeCtrl_->SetImageList(&pictures->List());
+    if (wxImageList* pictures = HhIconImageList()) treeCtrl_->SetImageList(pictures);
     std::tie(ok_, cancel_) = addOkCancel(*this);
     layout();
 

@@ -168,8 +168,11 @@ void CAreaMapWnd::StartTimer(int id, int ms) { (id == amTimerRedraw ? redrawTime
 void CAreaMapWnd::StopTimer(int id) { (id == amTimerRedraw ? redrawTimer_ : holdTimer_).Stop(); }
 
 void CAreaMapWnd::Redraw() {
-    // Tiles are decoded here, never in the paint handler.
+    // Tiles and type pictures are decoded here, never in the paint handler.
     model_.PreloadTiles();
+    if (services_.typeIcon) {
+        for (const amPaintPoi_S& p : model_.PaintPlan().pois) services_.typeIcon(p.poi);
+    }
     Refresh(false);
 }
 
@@ -308,8 +311,8 @@ void CAreaMapWnd::paintPois(wxDC& dc, const amPaintPlan_S& plan) {
         dc.DrawLabel(text, rect, wxALIGN_CENTER);
     };
     auto icon = [&](const amPaintPoi_S& p) {
-        const wxBitmap* typeIcon = services_.typeIcon ? services_.typeIcon(p.poi) : nullptr;
-        if (typeIcon && typeIcon->IsOk()) drawIconCentred(dc, *typeIcon, wxPoint(p.client.x, p.client.y), m.iconSize);
+        const wxBitmap typeIcon = services_.typeIcon ? services_.typeIcon(p.poi) : wxBitmap();
+        if (typeIcon.IsOk()) drawIconCentred(dc, typeIcon, wxPoint(p.client.x, p.client.y), m.iconSize);
         else dc.DrawBitmap(defaultIcon_, p.client.x - m.halfIcon, p.client.y - m.halfIcon, true);
     };
     if (plan.labels) {

@@ -24,8 +24,10 @@ public:
         std::function<vuWString_C(kwnMapRec_S*)> gridFolder;
         // The overview setting of the options.
         std::function<bool()> overviewOn;
-        // The icon of a POI's type; null draws the default POI icon.
-        std::function<const wxBitmap*(kwnPoiRec_S*)> typeIcon;
+        // The picture of a POI's type at the icon size, loading it on first use; an empty bitmap
+        // draws the default POI icon. Redraw asks for every POI in view before the paint, so
+        // the paint only finds pictures already loaded.
+        std::function<wxBitmap(kwnPoiRec_S*)> typeIcon;
         // Shows a tap-and-hold menu; empty: PopupMenu. Tests record it instead.
         std::function<void(wxMenu&, wxPoint)> popup;
         // The program's questions and messages (a failed write's text); empty: none shown.
