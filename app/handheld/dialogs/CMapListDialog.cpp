@@ -52,6 +52,8 @@ void CMapListDialog::syncTree() {
         const wxTreeItemId parent = item.parent < 0 ? tree_->GetRootItem() : ids_.at(static_cast<size_t>(item.parent));
         const vuWString_C& text = item.parent < 0 ? item.prj : item.map;
         ids_.push_back(tree_->AppendItem(parent, vuToWxString(text), -1, -1, new itemIndex_C(i)));
+        // The tree draws its items in GTK's own font unless each item is given one.
+        tree_->SetItemFont(ids_.back(), tree_->GetFont());
         if (item.parent >= 0) tree_->Expand(parent);
     }
     // Once, as the open project's maps arrive. On GTK the hidden root counts as selected

@@ -104,6 +104,8 @@ void CAddPOIDlg::addNewItems() {
         const int image = icon ? handheld::ProjectIconPictures().GetIconBitmap(icon) : -1;
         ids_.push_back(treeCtrl_->AppendItem(parent, vuToWxString(item.type->fName ? item.type->fName : u""), image,
                                              image, new treeIndex_C(static_cast<int>(i))));
+        // The tree draws its items in GTK's own font unless each item is given one.
+        treeCtrl_->SetItemFont(ids_.back(), treeCtrl_->GetFont());
         // Root types open at once.
         if (item.parent >= 0 && items[static_cast<size_t>(item.parent)].parent < 0)
             treeCtrl_->Expand(ids_.at(static_cast<size_t>(item.parent)));

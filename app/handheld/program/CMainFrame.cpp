@@ -28,7 +28,7 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     SetBackgroundColour(HhColour(hhDialogRgb));
 
     // The view opens its dialogs (POI page, notes summary, ...) through the same factory.
-    mapView_ = new CAreaMapWnd(this, &dialogs_, screen.IsHighRes());
+    mapView_ = new CAreaMapWnd(this, &dialogs_, screen);
     CAreaMapWnd::services_S services;
     services.gridFolder = [](kwnMapRec_S* map) { return handheld::g_GetPrjWorkspaceMgr().GetMapGridFolder(map); };
     services.overviewOn = [this] { return options_.IsOverviewOn(); };

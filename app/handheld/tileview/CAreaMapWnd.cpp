@@ -62,16 +62,16 @@ void drawIconCentred(wxDC& dc, const wxBitmap& icon, wxPoint at, int edge) {
 
 }  // namespace
 
-CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highResolution, wxWindowID id)
+CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, const HhScreen_S& screen, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_NONE),
-      model_(*this, dialogs ? *dialogs : static_cast<AreaMapDialogs_V&>(noDialogs_), loader_, highResolution),
+      model_(*this, dialogs ? *dialogs : static_cast<AreaMapDialogs_V&>(noDialogs_), loader_, screen.IsHighRes()),
       redrawTimer_(this, amTimerRedraw),
       holdTimer_(this, amTimerHold),
       buttons_(hhCmdDetails, hhCmdTakeNote, [this](int id) { sendCommand(id); }) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const amMetrics_S& m = model_.Metrics();
-    // 8 points read well at QVGA, 10 at VGA.
-    labelFont_ = wxFont(wxFontInfo(m.iconSize > 16 ? 10 : 8).FaceName("Tahoma"));
+    // The label size is in the device's points (9 at QVGA, 7 at VGA), not the desktop's.
+    labelFont_ = wxFont(wxFontInfo(wxSize(0, screen.PointsToPixels(m.labelPointTenths / 10.0))).FaceName("Tahoma"));
     defaultIcon_ = drawnIcon(m.iconSize, [](wxDC& dc, int e) {
         dc.SetPen(wxPen(wxColour(128, 0, 0), 1));
         dc.SetBrush(wxBrush(wxColour(220, 40, 40)));

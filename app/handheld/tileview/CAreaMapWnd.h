@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/handheld/platform/HhScreen.h"
 #include "app/handheld/tileview/AreaMapModel.h"
 #include "app/handheld/tileview/wxTileDraw.h"
 #include "app/handheld/ui/MapButtonBar.h"
@@ -34,8 +35,9 @@ public:
         std::function<PrjPrompts_V*()> prompts;
     };
 
-    // dialogs: the dialog factory (not owned; null: none of them shows anything).
-    CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highResolution, wxWindowID id = wxID_ANY);
+    // dialogs: the dialog factory (not owned; null: none of them shows anything); screen: the
+    // device screen, for the drawing metrics and the labels' point size.
+    CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, const HhScreen_S& screen, wxWindowID id = wxID_ANY);
     ~CAreaMapWnd() override;
 
     AreaMapModel_C& Model() { return model_; }

@@ -235,7 +235,8 @@ TEST_F(HhDialogsTest, AnEndingProgramOpensNoFurtherDialog) {
 }
 
 // The map list opens with the open map's item selected, so Enter (a real key press) keeps
-// that map; the tree's hidden root never counts as the choice.
+// that map; the tree's hidden root never counts as the choice. Its items are in the program's
+// font.
 TEST_F(HhDialogsTest, TheMapListSelectsTheOpenMap) {
     ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.p("card/Tour.bwm")));
     ASSERT_NO_FATAL_FAILURE(MakeFrame(HhQvgaScreen()));
@@ -249,6 +250,12 @@ TEST_F(HhDialogsTest, TheMapListSelectsTheOpenMap) {
         auto& list = as<CMapListDialog>(d);
         ASSERT_TRUE(wxtest::waitFor([&] { return !list.IsFilling(); }));
         EXPECT_EQ(list.ItemOf(itemOf(list, u"Tour", u"Harbour")), list.Tree()->GetSelection());
+        // The items in the program's font (at QVGA smaller than GTK's own).
+        wxRect text;
+        ASSERT_TRUE(list.Tree()->GetBoundingRect(list.ItemOf(itemOf(list, u"Tour", u"Harbour")), text, true));
+        wxClientDC dc(list.Tree());
+        dc.SetFont(HhFont(8));
+        EXPECT_NEAR(dc.GetTextExtent("Harbour").x, text.width, 4);
         d.Raise();
         list.Tree()->SetFocus();
         settlePaint();
