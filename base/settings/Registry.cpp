@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ namespace {
 struct settingsFile_S {
     vuWString_C path;
     std::unique_ptr<wxFileConfig> config;
+    std::set<wxString> shadowed;  // values given again after an unchangeable entry (valueKey)
 };
 
 settingsFile_S& settingsFile(RegRoot_E root) {
@@ -198,30 +200,46 @@ wxString headerGroup(std::string_view line, bool& found) {
     return wxJoin(parts, '/', '\0');
 }
 
-// An entry line whose name comes to nothing as the reader takes it: the text from the first
-// non-blank (after a "!") up to the first "=" not escaped by a backslash, trimmed of blanks at
-// its end, then each backslash removed with the character after it kept ("=x", "\ =x", "!=x").
-bool isNamelessEntry(std::string_view line) {
+// The name of an entry line as the reader takes it: the text from the first non-blank (after a
+// "!", the mark of an unchangeable entry) up to the first "=" not escaped by a backslash,
+// trimmed of blanks at its end, then each backslash removed with the character after it kept.
+// False for a line that is no entry (a header, a comment, a line without "=").
+bool entryLineName(std::string_view line, std::string& name, bool& unchangeable) {
     size_t i = 0;
     while (i < line.size() && (isBlank(line[i]) || line[i] == '\n')) ++i;
     if (i >= line.size() || line[i] == '[' || line[i] == ';' || line[i] == '#') return false;
-    if (line[i] == '!') ++i;  // the mark of an unchangeable entry, not part of its name
+    unchangeable = line[i] == '!';
+    if (unchangeable) ++i;
     size_t end = i;
     while (end < line.size() && line[end] != '=') end += line[end] == '\\' && end + 1 < line.size() ? 2 : 1;
     if (end >= line.size()) return false;  // no "=": the reader skips the line
-    std::string_view name = line.substr(i, std::min(end, line.size()) - i);
-    while (!name.empty() && (isBlank(name.back()) || name.back() == '\n')) name.remove_suffix(1);
-    for (size_t k = 0; k < name.size(); ++k) {
-        if (name[k] != '\\') return false;  // a character the name keeps
-        if (++k < name.size()) return false;  // the escaped character is kept
+    std::string_view raw = line.substr(i, end - i);
+    while (!raw.empty() && (isBlank(raw.back()) || raw.back() == '\n')) raw.remove_suffix(1);
+    name.clear();
+    for (size_t k = 0; k < raw.size(); ++k) {
+        if (raw[k] == '\\' && ++k >= raw.size()) break;
+        name += raw[k];
     }
     return true;
 }
 
-std::string markUnreadable(const std::string& bytes) {
+// The key of a value in a group for the set of shadowed values: "group/name" in lower case,
+// the group without its leading "/".
+wxString valueKey(const wxString& group, const wxString& name) {
+    wxString key = group;
+    while (key.StartsWith("/")) key.Remove(0, 1);
+    return (key + "/" + name).Lower();
+}
+
+// Marks the lines the reader cannot take (see unreadMark above). Entries that the file gives
+// again after an unchangeable one ("!Size=1" then "Size=2") are read by nobody: the reader
+// keeps the first. They go into shadowed, since a write over such a value would not stick.
+std::string markUnreadable(const std::string& bytes, std::set<wxString>& shadowed) {
     std::string out;
     out.reserve(bytes.size());
     std::set<wxString> headers;
+    std::map<wxString, bool> entries;  // the section's names in lower case: first one unchangeable
+    wxString section;
     bool repeatedSection = false;
     size_t start = 0;
     while (start < bytes.size()) {
@@ -232,9 +250,21 @@ std::string markUnreadable(const std::string& bytes) {
         const std::string_view line(bytes.data() + start, end - start);
         bool isHeader = false;
         const wxString group = headerGroup(line, isHeader);
-        if (isHeader) repeatedSection = !group.empty() && !headers.insert(group).second;
-        if (repeatedSection || isNamelessEntry(line) || line.substr(0, unreadMark.size()) == unreadMark)
+        if (isHeader) {
+            repeatedSection = !group.empty() && !headers.insert(group).second;
+            section = group;
+            entries.clear();
+        }
+        std::string name;
+        bool unchangeable = false;
+        const bool isEntry = !repeatedSection && entryLineName(line, name, unchangeable);
+        if (repeatedSection || (isEntry && name.empty()) || line.substr(0, unreadMark.size()) == unreadMark)
             out += unreadMark;
+        if (isEntry && !name.empty()) {
+            const wxString lower = wxString(name.data(), fileEncoding(), name.size()).Lower();
+            const auto [first, isNew] = entries.emplace(lower, unchangeable);
+            if (!isNew && first->second) shadowed.insert(valueKey(section, lower));
+        }
         out += line;
         start = end;
     }
@@ -314,7 +344,8 @@ wxFileConfig* RegSettingsFile(RegRoot_E root) {
         std::string bytes;
         std::ifstream in(vuNativePath(path.Str()), std::ios::binary);
         if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        bytes = markUnreadable(bytes);
+        file.shadowed.clear();
+        bytes = markUnreadable(bytes, file.shadowed);
         wxMemoryInputStream stream(bytes.data(), bytes.size());
         wxLogNull quiet;
         file.config = std::make_unique<wxFileConfig>(stream, fileEncoding());
@@ -497,6 +528,13 @@ bool CRegistry::writeValue(const CRegEntry& entry) {
         const wxString spelled = spellingInFile(*config, vuToWxString(name), true);
         const wxString value = vuToWxString(entry.text_.Str());
         wxLogNull quiet;
+        if (settingsFile(root_).shadowed.count(valueKey(wxString(group_), spelled))) {
+            // Written over the unchangeable entry, the value would lose to the later one at the
+            // next read.
+            return fail(vuFormat(
+                u"Settings: the value \"%s\" could not be written: the file gives it more than once, first as unchangeable.",
+                name));
+        }
         if (config->Write(spelled, value)) {
             // The reader keeps an entry written "!Name=..." in the file unchanged, and a write
             // over it reports success all the same. Such an entry is taken out and written

@@ -34,6 +34,12 @@ protected:
         else ::unsetenv("XDG_CONFIG_HOME");
     }
     std::string confPath() const { return root_ + "/config/ravlet/ravlet.conf"; }
+    std::string savedBytes() const {
+        std::ifstream in(confPath(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
     testFolder_C folder_{"registry"};
     const std::string root_ = folder_.Native();
     std::string old_;
@@ -341,10 +347,7 @@ TEST_F(RegistryTest, FilesTheReaderMisreadKeepTheirValuesAndBytes) {
             EXPECT_EQ(c.value, reg[c.name].GetString());
             EXPECT_TRUE(reg[c.name].SetString(c.written)) << vuUtf16ToUtf8(reg.GetLastError());
         }
-        std::ifstream in(confPath(), std::ios::binary);
-        std::stringstream saved;
-        saved << in.rdbuf();
-        EXPECT_EQ(c.saved, saved.str());
+        EXPECT_EQ(c.saved, savedBytes());
         reloadSettings();
         CRegistry reader(0);
         ASSERT_TRUE(reader.Open(c.group));
@@ -363,15 +366,35 @@ TEST_F(RegistryTest, AFailedWriteIsNotSavedLater) {
         EXPECT_FALSE(writer[u"Gone"].SetString(u"x"));
     }
     ASSERT_TRUE(writer[u"Other"].SetString(u"3"));
-    std::ifstream in(confPath(), std::ios::binary);
-    std::stringstream saved;
-    saved << in.rdbuf();
-    EXPECT_EQ("[Software]\n[Software/Ravlet]\nSize=1\nOther=3\n", saved.str());
+    EXPECT_EQ("[Software]\n[Software/Ravlet]\nSize=1\nOther=3\n", savedBytes());
     reloadSettings();
     CRegistry reader(0);
     ASSERT_TRUE(reader.Open(u"Software\\Ravlet"));
     EXPECT_EQ(u"1", reader[u"Size"].GetString());
     EXPECT_FALSE(reader[u"Gone"].HasValue());
+}
+
+// A value that the file gives again after an unchangeable entry ("!k=1" then "k=2") reads as
+// the first; a write over it could not stick (the later line would win at the next read), so it
+// is refused with a text, and the file stays as it was.
+TEST_F(RegistryTest, AWriteOverAValueGivenAgainAfterAnUnchangeableOneIsRefused) {
+    fs::create_directories(root_ + "/config/ravlet");
+    const std::string bytes = "[A]\n!k=1\nK=2\nother=3\n";
+    std::ofstream(confPath(), std::ios::binary | std::ios::trunc) << bytes;
+    reloadSettings();
+    {
+        CRegistry reg(CRegistry::modeCreate);
+        ASSERT_TRUE(reg.Open(u"A"));
+        EXPECT_EQ(u"1", reg[u"k"].GetString());
+        EXPECT_FALSE(reg[u"k"].SetString(u"9"));
+        EXPECT_NE(std::u16string::npos, reg.GetLastError().find(u"more than once")) << vuUtf16ToUtf8(reg.GetLastError());
+        EXPECT_TRUE(reg[u"other"].SetString(u"4")) << "the other values still take writes";
+    }
+    EXPECT_EQ("[A]\n!k=1\nK=2\nother=4\n", savedBytes());
+    reloadSettings();
+    CRegistry reader(0);
+    ASSERT_TRUE(reader.Open(u"A"));
+    EXPECT_EQ(u"1", reader[u"k"].GetString());
 }
 
 // One reader of numbers for both programs: what reads as a number, and what reads as the default.
