@@ -47,8 +47,6 @@ bool equalNoCase(std::u16string_view a, std::u16string_view b) { return vuWcsEqu
 // as FD and five, some as nothing, with the line end after them).
 class settingsUtf8_C : public wxMBConv {
 public:
-    static constexpr uint32_t byteStandIn = 0x100000;
-
     size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src, size_t srcLen = wxNO_LEN) const override {
         if (srcLen == wxNO_LEN) srcLen = std::strlen(src) + 1;
         const auto* in = reinterpret_cast<const unsigned char*>(src);
@@ -57,7 +55,7 @@ public:
             const size_t length = sequenceLength(in + i, srcLen - i);
             uint32_t c = in[i];
             if (length == 0) {
-                c = byteStandIn + in[i];
+                c = vuWxByteStandIn + in[i];
                 ++i;
             } else {
                 if (length > 1) c &= 0x3F >> (length - 1);
@@ -87,8 +85,8 @@ public:
         for (size_t i = 0; i < srcLen; ++i) {
             const uint32_t c = static_cast<uint32_t>(src[i]);
             bool ok = true;
-            if (c >= byteStandIn + 0x80 && c <= byteStandIn + 0xFF) {
-                ok = put(c - byteStandIn);
+            if (c >= vuWxByteStandIn + 0x80 && c <= vuWxByteStandIn + 0xFF) {
+                ok = put(c - vuWxByteStandIn);
             } else if (c < 0x80) {
                 ok = put(c);
             } else if (c < 0x800) {
