@@ -1,6 +1,9 @@
 #include "base/settings/Registry.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 
 #include <wx/fileconf.h>
 #include <wx/log.h>
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +28,7 @@ namespace {
 struct settingsFile_S {
     vuWString_C path;
     std::unique_ptr<wxFileConfig> config;
+    std::set<wxString> shadowed;  // values given again after an unchangeable entry (valueKey)
 };
 
 settingsFile_S& settingsFile(RegRoot_E root) {
@@ -33,11 +38,105 @@ settingsFile_S& settingsFile(RegRoot_E root) {
 
 bool equalNoCase(std::u16string_view a, std::u16string_view b) { return vuWcsEqual(a, b, true); }
 
-// The file's encoding. A byte that is not UTF-8 (a hand edit in another encoding) stays that
-// byte through a read and a save: with strict UTF-8 one such byte made the whole file read as
-// empty, and the next save wiped every setting in it.
+// The file's encoding: UTF-8, where every byte that is not part of a well-formed sequence (a
+// hand edit in another encoding, a damaged file) is read as the stand-in U+100000 + byte and
+// written back as that byte, so that a save keeps the bytes it did not understand. With strict
+// UTF-8 one such byte made the whole file read as empty, and the next save wiped every
+// setting in it; wx's own UTF-8 reader with stand-ins takes the old five- to seven-byte forms
+// for characters, which its writer cannot give back (FE and six continuation bytes came back
+// as FD and five, some as nothing, with the line end after them).
+class settingsUtf8_C : public wxMBConv {
+public:
+    size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src, size_t srcLen = wxNO_LEN) const override {
+        if (srcLen == wxNO_LEN) srcLen = std::strlen(src) + 1;
+        const auto* in = reinterpret_cast<const unsigned char*>(src);
+        size_t count = 0;
+        for (size_t i = 0; i < srcLen;) {
+            const size_t length = sequenceLength(in + i, srcLen - i);
+            uint32_t c = in[i];
+            if (length == 0) {
+                c = vuWxByteStandIn + in[i];
+                ++i;
+            } else {
+                if (length > 1) c &= 0x3F >> (length - 1);
+                for (size_t k = 1; k < length; ++k) c = (c << 6) | (in[i + k] & 0x3F);
+                i += length;
+            }
+            if (dst) {
+                if (count >= dstLen) return wxCONV_FAILED;
+                dst[count] = static_cast<wchar_t>(c);
+            }
+            ++count;
+        }
+        return count;
+    }
+
+    size_t FromWChar(char* dst, size_t dstLen, const wchar_t* src, size_t srcLen = wxNO_LEN) const override {
+        if (srcLen == wxNO_LEN) srcLen = std::wcslen(src) + 1;
+        size_t count = 0;
+        const auto put = [&](uint32_t byte) {
+            if (dst) {
+                if (count >= dstLen) return false;
+                dst[count] = static_cast<char>(byte);
+            }
+            ++count;
+            return true;
+        };
+        for (size_t i = 0; i < srcLen; ++i) {
+            const uint32_t c = static_cast<uint32_t>(src[i]);
+            bool ok = true;
+            if (c >= vuWxByteStandIn + 0x80 && c <= vuWxByteStandIn + 0xFF) {
+                ok = put(c - vuWxByteStandIn);
+            } else if (c < 0x80) {
+                ok = put(c);
+            } else if (c < 0x800) {
+                ok = put(0xC0 | (c >> 6)) && put(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                if (c >= 0xD800 && c <= 0xDFFF) return wxCONV_FAILED;
+                ok = put(0xE0 | (c >> 12)) && put(0x80 | ((c >> 6) & 0x3F)) && put(0x80 | (c & 0x3F));
+            } else if (c <= 0x10FFFF) {
+                ok = put(0xF0 | (c >> 18)) && put(0x80 | ((c >> 12) & 0x3F)) && put(0x80 | ((c >> 6) & 0x3F)) &&
+                     put(0x80 | (c & 0x3F));
+            } else {
+                return wxCONV_FAILED;
+            }
+            if (!ok) return wxCONV_FAILED;
+        }
+        return count;
+    }
+
+    wxMBConv* Clone() const override { return new settingsUtf8_C; }
+
+private:
+    // The length of the well-formed UTF-8 sequence at in (RFC 3629: no overlong forms, no
+    // surrogates, nothing beyond U+10FFFF); 0 when there is none.
+    static size_t sequenceLength(const unsigned char* in, size_t available) {
+        const unsigned char b = in[0];
+        if (b < 0x80) return 1;
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
+            return 0;
+        }
+        if (available < length || in[1] < low || in[1] > high) return 0;
+        for (size_t k = 2; k < length; ++k)
+            if ((in[k] & 0xC0) != 0x80) return 0;
+        return length;
+    }
+};
+
 const wxMBConv& fileEncoding() {
-    static const wxMBConvUTF8 conv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    static const settingsUtf8_C conv;
     return conv;
 }
 
@@ -58,8 +157,12 @@ constexpr std::string_view unreadMark = "#ravlet-unread:";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The group a header line names, as the reader resolves it ("." and empty parts dropped, ".."
-// goes up), in lower case; empty for the root. found is clear for a line that is no header.
+// The group a header line names, as the reader resolves it, in lower case; empty for the root.
+// found is clear for a line that is no header. The reader splits the name at "/", drops empty
+// parts, and takes ".." up a level; a part "." is dropped but, as wx's splitter leaves it in
+// place, it starts the next part: "[./B]" names the group ".B", as "[.B]" does, and
+// "[a/./b]" the group "a/.b". Two headers that name one group must be found so here, or the
+// reader asserts on the second.
 wxString headerGroup(std::string_view line, bool& found) {
     found = false;
     size_t i = 0;
@@ -72,42 +175,69 @@ wxString headerGroup(std::string_view line, bool& found) {
     }
     if (i >= line.size()) return wxString();  // no closing bracket: the reader skips the line
     found = true;
+    const wxString text(name.data(), fileEncoding(), name.size());
     wxArrayString parts;
-    for (const wxString& part : wxSplit(wxString(name.data(), fileEncoding(), name.size()), '/', '\0')) {
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.RemoveAt(parts.size() - 1);
+    wxString part;
+    for (wxString::const_iterator it = text.begin();; ++it) {
+        const bool atEnd = it == text.end();
+        if (atEnd || *it == '/') {
+            if (part == ".") {
+                // kept: the characters after the "/" join it
+            } else if (part == "..") {
+                if (!parts.empty()) parts.RemoveAt(parts.size() - 1);
+                part.clear();
+            } else if (!part.empty()) {
+                parts.Add(part.Lower());
+                part.clear();
+            }
+            if (atEnd) break;
         } else {
-            parts.Add(part.Lower());
+            part += *it;
         }
     }
     return wxJoin(parts, '/', '\0');
 }
 
-// An entry line whose name comes to nothing as the reader takes it: the text from the first
-// non-blank (after a "!") up to the first "=" not escaped by a backslash, trimmed of blanks at
-// its end, then each backslash removed with the character after it kept ("=x", "\ =x", "!=x").
-bool isNamelessEntry(std::string_view line) {
+// The name of an entry line as the reader takes it: the text from the first non-blank (after a
+// "!", the mark of an unchangeable entry) up to the first "=" not escaped by a backslash,
+// trimmed of blanks at its end, then each backslash removed with the character after it kept.
+// False for a line that is no entry (a header, a comment, a line without "=").
+bool entryLineName(std::string_view line, std::string& name, bool& unchangeable) {
     size_t i = 0;
     while (i < line.size() && (isBlank(line[i]) || line[i] == '\n')) ++i;
     if (i >= line.size() || line[i] == '[' || line[i] == ';' || line[i] == '#') return false;
-    if (line[i] == '!') ++i;  // the mark of an unchangeable entry, not part of its name
+    unchangeable = line[i] == '!';
+    if (unchangeable) ++i;
     size_t end = i;
     while (end < line.size() && line[end] != '=') end += line[end] == '\\' && end + 1 < line.size() ? 2 : 1;
     if (end >= line.size()) return false;  // no "=": the reader skips the line
-    std::string_view name = line.substr(i, std::min(end, line.size()) - i);
-    while (!name.empty() && (isBlank(name.back()) || name.back() == '\n')) name.remove_suffix(1);
-    for (size_t k = 0; k < name.size(); ++k) {
-        if (name[k] != '\\') return false;  // a character the name keeps
-        if (++k < name.size()) return false;  // the escaped character is kept
+    std::string_view raw = line.substr(i, end - i);
+    while (!raw.empty() && (isBlank(raw.back()) || raw.back() == '\n')) raw.remove_suffix(1);
+    name.clear();
+    for (size_t k = 0; k < raw.size(); ++k) {
+        if (raw[k] == '\\' && ++k >= raw.size()) break;
+        name += raw[k];
     }
     return true;
 }
 
-std::string markUnreadable(const std::string& bytes) {
+// The key of a value in a group for the set of shadowed values: "group/name" in lower case,
+// the group without its leading "/".
+wxString valueKey(const wxString& group, const wxString& name) {
+    wxString key = group;
+    while (key.StartsWith("/")) key.Remove(0, 1);
+    return (key + "/" + name).Lower();
+}
+
+// Marks the lines the reader cannot take (see unreadMark above). Entries that the file gives
+// again after an unchangeable one ("!Size=1" then "Size=2") are read by nobody: the reader
+// keeps the first. They go into shadowed, since a write over such a value would not stick.
+std::string markUnreadable(const std::string& bytes, std::set<wxString>& shadowed) {
     std::string out;
     out.reserve(bytes.size());
     std::set<wxString> headers;
+    std::map<wxString, bool> entries;  // the section's names in lower case: first one unchangeable
+    wxString section;
     bool repeatedSection = false;
     size_t start = 0;
     while (start < bytes.size()) {
@@ -118,9 +248,21 @@ std::string markUnreadable(const std::string& bytes) {
         const std::string_view line(bytes.data() + start, end - start);
         bool isHeader = false;
         const wxString group = headerGroup(line, isHeader);
-        if (isHeader) repeatedSection = !group.empty() && !headers.insert(group).second;
-        if (repeatedSection || isNamelessEntry(line) || line.substr(0, unreadMark.size()) == unreadMark)
+        if (isHeader) {
+            repeatedSection = !group.empty() && !headers.insert(group).second;
+            section = group;
+            entries.clear();
+        }
+        std::string name;
+        bool unchangeable = false;
+        const bool isEntry = !repeatedSection && entryLineName(line, name, unchangeable);
+        if (repeatedSection || (isEntry && name.empty()) || line.substr(0, unreadMark.size()) == unreadMark)
             out += unreadMark;
+        if (isEntry && !name.empty()) {
+            const wxString lower = wxString(name.data(), fileEncoding(), name.size()).Lower();
+            const auto [first, isNew] = entries.emplace(lower, unchangeable);
+            if (!isNew && first->second) shadowed.insert(valueKey(section, lower));
+        }
         out += line;
         start = end;
     }
@@ -200,7 +342,8 @@ wxFileConfig* RegSettingsFile(RegRoot_E root) {
         std::string bytes;
         std::ifstream in(vuNativePath(path.Str()), std::ios::binary);
         if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        bytes = markUnreadable(bytes);
+        file.shadowed.clear();
+        bytes = markUnreadable(bytes, file.shadowed);
         wxMemoryInputStream stream(bytes.data(), bytes.size());
         wxLogNull quiet;
         file.config = std::make_unique<wxFileConfig>(stream, fileEncoding());
@@ -325,7 +468,7 @@ bool CRegistry::Open(std::u16string_view subKey, RegRoot_E root, bool reopen) {
         if (!(mode_ & modeCreate)) return fail(vuFormat(u"Settings: there is no key \"%s\".", subKey_));
         groupScope_C make(*config, group);  // SetPath makes the missing groups
     }
-    group_ = vuFromWxString(group);
+    group_ = group.ToStdWstring();
     isOpen_ = true;
     return reopen ? true : Refresh();
 }
@@ -342,7 +485,7 @@ bool CRegistry::Refresh() {
     if (!isOpen_) return fail(u"Settings: no key is open.");
     wxFileConfig* config = RegSettingsFile(root_);
     if (!config) return fail(noSettingsFileText);
-    groupScope_C at(*config, vuToWxString(group_.Str()));
+    groupScope_C at(*config, wxString(group_));
     const int saved = mode_;
     mode_ |= modeLoading;
     wxString name;
@@ -365,30 +508,50 @@ bool CRegistry::writeValue(const CRegEntry& entry) {
         return fail(vuFormat(
             u"Settings: the value name \"%s\" cannot be stored (empty, or holding \"/\", a line break or NUL).", name));
     }
+    // The reader trims blanks at the end of a name, escaped or not: "Size\f" would come back
+    // as "Size", another value.
+    if (std::u16string_view(u" \t\v\f").find(name.back()) != std::u16string_view::npos) {
+        return fail(vuFormat(
+            u"Settings: the value name \"%s\" cannot be stored: it ends in a blank, which the settings file drops.", name));
+    }
     // Line breaks in a value are written as escapes and read back; a NUL would end the file.
     if (entry.text_.Str().find(u'\0') != std::u16string::npos) {
         return fail(vuFormat(u"Settings: the value \"%s\" holds NUL, which the settings file cannot hold.", name));
     }
     wxFileConfig* config = RegSettingsFile(root_);
     if (!config) return fail(noSettingsFileText);
+    bool written = false;
     {
-        groupScope_C at(*config, vuToWxString(group_.Str()));
+        groupScope_C at(*config, wxString(group_));
         const wxString spelled = spellingInFile(*config, vuToWxString(name), true);
         const wxString value = vuToWxString(entry.text_.Str());
         wxLogNull quiet;
-        if (!config->Write(spelled, value))
-            return fail(vuFormat(u"Settings: the value \"%s\" could not be written.", name));
-        // The reader keeps an entry written "!Name=..." in the file unchanged, and a write over
-        // it reports success all the same. Such an entry is taken out and written again as an
-        // ordinary one, so that the value given is the one stored.
-        wxString stored;
-        if (!config->Read(spelled, &stored) || stored != value) {
-            if (!config->DeleteEntry(spelled, false) || !config->Write(spelled, value) ||
-                !config->Read(spelled, &stored) || stored != value)
-                return fail(vuFormat(u"Settings: the value \"%s\" could not be written; the file keeps it unchangeable.", name));
+        if (settingsFile(root_).shadowed.count(valueKey(wxString(group_), spelled))) {
+            // Written over the unchangeable entry, the value would lose to the later one at the
+            // next read.
+            return fail(vuFormat(
+                u"Settings: the value \"%s\" could not be written: the file gives it more than once, first as unchangeable.",
+                name));
+        }
+        if (config->Write(spelled, value)) {
+            // The reader keeps an entry written "!Name=..." in the file unchanged, and a write
+            // over it reports success all the same. Such an entry is taken out and written
+            // again as an ordinary one, so that the value given is the one stored.
+            wxString stored;
+            written = (config->Read(spelled, &stored) && stored == value) ||
+                      (config->DeleteEntry(spelled, false) && config->Write(spelled, value) &&
+                       config->Read(spelled, &stored) && stored == value);
+            if (!written)
+                fail(vuFormat(u"Settings: the value \"%s\" could not be written; the file keeps it unchangeable.", name));
+        } else {
+            fail(vuFormat(u"Settings: the value \"%s\" could not be written.", name));
         }
     }
-    return RegSaveSettingsFile(root_, lastError_);
+    if (written && RegSaveSettingsFile(root_, lastError_)) return true;
+    // A write that failed on the way may have changed the shared object; it is read from the
+    // file again, so that the next save (of another value) does not store it after all.
+    settingsFile(root_) = settingsFile_S();
+    return false;
 }
 
 bool CRegistry::fail(std::u16string_view why) {

@@ -55,9 +55,10 @@ public:
     // mode 4 all values are read again first.
     const vuWString_C& GetString();
     // Stores the text and writes it unless the registry is loading. False when it could not be
-    // written (no key open, a name the file cannot hold: empty, with "/", CR, LF or NUL, a text
-    // with NUL, the file not written); the entry then still holds the value. CR and LF in a
-    // text are stored and read back as they were.
+    // written (no key open, a name the file cannot hold: empty, with "/", CR, LF or NUL, or
+    // ending in a space, tab, VT or FF; a text with NUL, the file not written); the entry then
+    // still holds the value, and the file keeps the old one, also at the next save of another
+    // value. CR and LF in a text are stored and read back as they were.
     bool SetString(std::u16string_view text);
     // The value as a whole number from lo to hi (both within 62 bits either side of 0): a number
     // value, or a text of decimal digits with an optional sign ("+" or "-") before them and
@@ -122,7 +123,10 @@ private:
     bool isOpen_ = false;
     RegRoot_E root_ = RegRoot_E::Desktop;
     vuWString_C subKey_;                              // as given to Open
-    vuWString_C group_;                               // the config group, spelled as in the file
+    // The config group exactly as wx holds it (spelled as in the file): a name read by its
+    // lenient reader may hold values that are no Unicode character, which no conversion to
+    // UTF-16 and back keeps.
+    std::wstring group_;
     std::vector<std::unique_ptr<CRegEntry>> entries_; // in the order they were made
     std::u16string lastError_;                        // the last failure's text; empty after a success
 };

@@ -3,8 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "base/vusys/vuPath.h"
@@ -96,15 +96,15 @@ static vuWString_C xdgUserFolder(std::string_view key) {
         if (home.IsEmpty()) return vuWString_C();
         config = JoinPath(home, u".config", false).Str();
     }
-    FILE* f = std::fopen(vuNativePath(JoinPath(config, u"user-dirs.dirs", false)).c_str(), "r");
-    if (!f) return vuWString_C();
+    std::ifstream in(vuNativePath(JoinPath(config, u"user-dirs.dirs", false)), std::ios::binary);
+    if (!in) return vuWString_C();
     std::u16string found;
-    char line[4096];
-    while (std::fgets(line, sizeof line, f)) {
+    // Whole lines, however long: a piece of a long comment line is no setting.
+    std::string line;
+    while (std::getline(in, line)) {
         const std::u16string value = userDirFromLine(line, key, home.Str());
         if (!value.empty()) found = value;
     }
-    std::fclose(f);
     if (found.empty() || withSlash(found) == home) return vuWString_C();
     return withSlash(found);
 }

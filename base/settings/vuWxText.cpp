@@ -6,11 +6,6 @@
 
 namespace {
 
-// The stand-in for a byte that is not text: the settings file's reader (wxMBConvUTF8 with
-// MAP_INVALID_UTF8_TO_PUA) reads such a byte as U+100000 + byte and its writer writes that
-// character back as the byte.
-constexpr uint32_t byteStandIn = 0x100000;
-
 void appendCodePoint(std::u16string& out, uint32_t c) {
     if (c < 0x10000) {
         out += char16_t(c);
@@ -31,7 +26,7 @@ void appendAsByteStandIns(std::u16string& out, uint32_t c) {
         c >>= 6;
     }
     bytes[0] = uint8_t(lead[count] | c);
-    for (int i = 0; i < count; ++i) appendCodePoint(out, byteStandIn + bytes[i]);
+    for (int i = 0; i < count; ++i) appendCodePoint(out, vuWxByteStandIn + bytes[i]);
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ protected:
         else ::unsetenv("XDG_CONFIG_HOME");
     }
     std::string confPath() const { return root_ + "/config/ravlet/ravlet.conf"; }
+    std::string savedBytes() const {
+        std::ifstream in(confPath(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
     testFolder_C folder_{"registry"};
     const std::string root_ = folder_.Native();
     std::string old_;
@@ -152,7 +158,9 @@ TEST_F(RegistryTest, NamesAndValuesTheFileCannotHoldAreRefused) {
         EXPECT_FALSE(key.Open(u"Software\\" + part)) << vuUtf16ToUtf8(part);
         EXPECT_FALSE(key.GetLastError().empty());
     }
-    for (const std::u16string& name : {std::u16string(u"A\0B", 3), std::u16string(u"A\rB"), std::u16string(u"Line\nFeed")}) {
+    // A name ending in a blank would come back without it, as another name.
+    for (const std::u16string& name : {std::u16string(u"A\0B", 3), std::u16string(u"A\rB"), std::u16string(u"Line\nFeed"),
+                                       std::u16string(u"Form\f"), std::u16string(u"Tab\t"), std::u16string(u"Blank ")}) {
         EXPECT_FALSE(writer[name].SetString(u"x")) << vuUtf16ToUtf8(name);
         EXPECT_NE(std::u16string::npos, writer.GetLastError().find(u"cannot be stored"));
     }
@@ -298,6 +306,95 @@ TEST_F(RegistryTest, AWriteOverAnUnchangeableEntrySticks) {
     saved << in.rdbuf();
     EXPECT_EQ(std::string::npos, saved.str().find("!Language")) << saved.str();
     EXPECT_NE(std::string::npos, saved.str().find("\nLanguage=DE\n")) << saved.str();
+}
+
+// Files the reader once misread: every value reads under its own group and name, a write
+// sticks, nothing asserts, and a save gives back every byte it did not change.
+TEST_F(RegistryTest, FilesTheReaderMisreadKeepTheirValuesAndBytes) {
+    const std::string fe = "\xFE\x82\x80\x80\x80\x80\x80";  // a lead byte and six continuation bytes
+    const std::u16string beyond = u"G\U001000F5\U001000A4\U001000BE\U001000A2";  // the bytes' stand-ins
+    struct fileCase {
+        std::string why;
+        std::string bytes;
+        std::u16string group, name, value;  // what reads before the write
+        std::u16string written;             // then written under the same name
+        std::string saved;
+    };
+    const fileCase cases[] = {
+        {"\"[./B]\" names the group \".B\" as \"[.B]\" does: the second header is not read",
+         "[.B]\nx=1\n[./B]\nx=2\n", u".B", u"x", u"1", u"3", "[.B]\nx=3\n[./B]\nx=2\n"},
+        {"the same the other way round", "[./B]\nx=1\n[.B]\nx=2\n", u".B", u"x", u"1", u"3", "[./B]\nx=3\n[.B]\nx=2\n"},
+        {"an entry given twice: the last one reads, and the write changes it",
+         "[A]\nk=1\nk=2\n", u"A", u"k", u"2", u"3", "[A]\nk=1\nk=3\n"},
+        {"an entry given twice in two spellings", "[A]\nSize=1\nsize=2\n", u"A", u"SIZE", u"2", u"3",
+         "[A]\nSize=1\nSize=3\n"},
+        {"a group whose name holds bytes beyond Unicode", "[G\xF5\xA4\xBE\xA2]\nv=3\n", beyond, u"v", u"3", u"4",
+         "[G\xF5\xA4\xBE\xA2]\nv=4\n"},
+        {"a lead byte with six continuation bytes in a value, left alone",
+         "q=" + fe + "\n[A]\nk=1\n", u"A", u"k", u"1", u"2", "q=" + fe + "\n[A]\nk=2\n"},
+        {"the same in a group's name", "[A" + fe + "]\nq=3\n[B]\nk=1\n", u"B", u"k", u"1", u"2",
+         "[A" + fe + "]\nq=3\n[B]\nk=2\n"},
+    };
+    assertFails_C asserts;
+    for (const fileCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::create_directories(root_ + "/config/ravlet");
+        std::ofstream(confPath(), std::ios::binary | std::ios::trunc) << c.bytes;
+        reloadSettings();
+        {
+            CRegistry reg(0);
+            ASSERT_TRUE(reg.Open(c.group));
+            EXPECT_EQ(c.value, reg[c.name].GetString());
+            EXPECT_TRUE(reg[c.name].SetString(c.written)) << vuUtf16ToUtf8(reg.GetLastError());
+        }
+        EXPECT_EQ(c.saved, savedBytes());
+        reloadSettings();
+        CRegistry reader(0);
+        ASSERT_TRUE(reader.Open(c.group));
+        EXPECT_EQ(c.written, reader[c.name].GetString()) << "the write sticks";
+    }
+}
+
+// A write that fails leaves the file as it was, also at the next save of another value.
+TEST_F(RegistryTest, AFailedWriteIsNotSavedLater) {
+    CRegistry writer(CRegistry::modeCreate);
+    ASSERT_TRUE(writer.Open(u"Software\\Ravlet"));
+    ASSERT_TRUE(writer[u"Size"].SetString(u"1"));
+    {
+        vuScopedFileFault_C fault([](vuFileOp_E op, std::u16string_view) { return op == vuFileOp_E::Write; });
+        EXPECT_FALSE(writer[u"Size"].SetString(u"2"));
+        EXPECT_FALSE(writer[u"Gone"].SetString(u"x"));
+    }
+    ASSERT_TRUE(writer[u"Other"].SetString(u"3"));
+    EXPECT_EQ("[Software]\n[Software/Ravlet]\nSize=1\nOther=3\n", savedBytes());
+    reloadSettings();
+    CRegistry reader(0);
+    ASSERT_TRUE(reader.Open(u"Software\\Ravlet"));
+    EXPECT_EQ(u"1", reader[u"Size"].GetString());
+    EXPECT_FALSE(reader[u"Gone"].HasValue());
+}
+
+// A value that the file gives again after an unchangeable entry ("!k=1" then "k=2") reads as
+// the first; a write over it could not stick (the later line would win at the next read), so it
+// is refused with a text, and the file stays as it was.
+TEST_F(RegistryTest, AWriteOverAValueGivenAgainAfterAnUnchangeableOneIsRefused) {
+    fs::create_directories(root_ + "/config/ravlet");
+    const std::string bytes = "[A]\n!k=1\nK=2\nother=3\n";
+    std::ofstream(confPath(), std::ios::binary | std::ios::trunc) << bytes;
+    reloadSettings();
+    {
+        CRegistry reg(CRegistry::modeCreate);
+        ASSERT_TRUE(reg.Open(u"A"));
+        EXPECT_EQ(u"1", reg[u"k"].GetString());
+        EXPECT_FALSE(reg[u"k"].SetString(u"9"));
+        EXPECT_NE(std::u16string::npos, reg.GetLastError().find(u"more than once")) << vuUtf16ToUtf8(reg.GetLastError());
+        EXPECT_TRUE(reg[u"other"].SetString(u"4")) << "the other values still take writes";
+    }
+    EXPECT_EQ("[A]\n!k=1\nK=2\nother=4\n", savedBytes());
+    reloadSettings();
+    CRegistry reader(0);
+    ASSERT_TRUE(reader.Open(u"A"));
+    EXPECT_EQ(u"1", reader[u"k"].GetString());
 }
 
 // One reader of numbers for both programs: what reads as a number, and what reads as the default.

@@ -59,6 +59,27 @@ TEST(UserFolders, DocumentsFolderAndDefaultWorkspaces) {
     EXPECT_TRUE(XdgDocumentsFolder().IsEmpty());
 }
 
+// The file is read in whole lines, however long: a comment is never taken for a setting.
+TEST(UserFolders, LongLinesOfUserDirsAreReadWhole) {
+    tempTree t;
+    scopedEnv home("HOME", t.p("home").c_str());
+    scopedEnv config("XDG_CONFIG_HOME", t.p("config").c_str());
+    const std::string setting = "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n";
+    const std::string longName(5000, 'n');
+    struct dirsCase { std::string bytes; std::string documents; const char* why; };
+    const dirsCase cases[] = {
+        {setting + "# " + std::string(4093, 'x') + "XDG_DOCUMENTS_DIR=\"$HOME/Wrong\"\n", t.p("home") + "/Docs/",
+         "a setting's text inside a long comment, at the place where a 4095-byte piece ended"},
+        {"# " + std::string(10000, 'x') + "\n" + setting, t.p("home") + "/Docs/", "a long comment before the setting"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/" + longName + "\"\n", t.p("home") + "/" + longName + "/", "a long setting"},
+    };
+    for (const dirsCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        t.write("config/user-dirs.dirs", c.bytes);
+        EXPECT_EQ(c.documents, u8(XdgDocumentsFolder()));
+    }
+}
+
 TEST(UserFolders, StorageCardsComeFromTheOverrideWhenSet) {
     tempTree t;
     ::mkdir(t.p("card1").c_str(), 0755);
