@@ -1,36 +1,124 @@
 #include "app/desktop/panes/properties/PropGridWnd.h"
 
+#include <wx/dc.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
+#include <wx/propgrid/editors.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
+
+#include "app/common/logic/poipage/POIFieldTypes.h"
 
 #include "base/project/PrjDocument.h"
 #include "base/settings/vuWxText.h"
 
 namespace {
 
-// A text row with a button: the button goes to the row (editor, file choice, dialog).
+wxString wx(const std::u16string& s) { return vuToWxString(s); }
+
+// A text row: the grid draws the first line of its text (propCellSummary); the editor gets all.
+class textProperty_C : public wxStringProperty {
+public:
+    using wxStringProperty::wxStringProperty;
+    wxString ValueToString(wxVariant& value, int argFlags) const override {
+        if (argFlags & wxPG_EDITABLE_VALUE) return wxStringProperty::ValueToString(value, argFlags);
+        return wx(propCellSummary(vuFromWxString(value.GetString())));
+    }
+};
+
+// A row edited through its button only (multi-line text, file, image, type): its box is read-only
+// and shows the first line, so nothing typed there is lost, and a megabyte of text is never put
+// into it. A multi-line text row also opens its editor on a double click, Enter or a key typed.
 class buttonProperty_C : public wxStringProperty {
 public:
-    buttonProperty_C(const wxString& label, const wxString& value, std::function<void()> press)
-        : wxStringProperty(label, wxPG_LABEL, value), press_(std::move(press)) {}
-    const wxPGEditor* DoGetEditorClass() const override { return wxPGEditor_TextCtrlAndButton; }
+    buttonProperty_C(const wxString& label, const wxString& key, const wxString& value, bool opensOnEdit,
+                     std::function<void()> press)
+        : wxStringProperty(label, key, value), opensOnEdit_(opensOnEdit), press_(std::move(press)) {}
+    const wxPGEditor* DoGetEditorClass() const override;
+    wxString ValueToString(wxVariant& value, int) const override {
+        return wx(propCellSummary(vuFromWxString(value.GetString())));
+    }
     bool OnEvent(wxPropertyGrid* grid, wxWindow* editor, wxEvent& e) override {
         if (e.GetEventType() == wxEVT_BUTTON) {
-            // The button's work may rebuild the grid: it runs after this event.
-            grid->CallAfter(press_);
+            Press(grid);
             return false;
         }
         return wxStringProperty::OnEvent(grid, editor, e);
     }
+    // The button's work may rebuild the grid: it runs after the event that asked for it.
+    void Press(wxPropertyGrid* grid) const { grid->CallAfter(press_); }
+    bool OpensOnEdit() const { return opensOnEdit_; }
 
 private:
+    bool opensOnEdit_;
     std::function<void()> press_;
 };
 
-wxString wx(const std::u16string& s) { return vuToWxString(s); }
+class buttonOnlyEditor_C : public wxPGTextCtrlAndButtonEditor {
+public:
+    wxString GetName() const override { return "RavletButtonOnly"; }
+    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
+                                  const wxSize& size) const override {
+        wxPGWindowList made = wxPGTextCtrlAndButtonEditor::CreateControls(grid, property, pos, size);
+        auto* box = wxDynamicCast(made.GetPrimary(), wxTextCtrl);
+        auto* row = dynamic_cast<buttonProperty_C*>(property);
+        if (!box || !row) return made;
+        box->SetEditable(false);
+        if (!row->OpensOnEdit()) return made;
+        box->Bind(wxEVT_LEFT_DCLICK, [grid, row](wxMouseEvent&) { row->Press(grid); });
+        // A read-only box gets no character events from the toolkit's input method: keys are
+        // seen as they go down.
+        box->Bind(wxEVT_KEY_DOWN, [grid, row](wxKeyEvent& e) {
+            const int key = e.GetKeyCode();
+            const bool typed = (e.GetUnicodeKey() >= 32 && (e.GetModifiers() & ~wxMOD_SHIFT) == 0) ||
+                               key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+            if (typed) row->Press(grid);
+            else e.Skip();
+        });
+        return made;
+    }
+};
+
+const wxPGEditor* buttonProperty_C::DoGetEditorClass() const {
+    static wxPGEditor* const editor = wxPropertyGrid::RegisterEditorClass(new buttonOnlyEditor_C());
+    return editor;
+}
+
+// The check box with its word ("Yes", "No") after it; the box alone says too little.
+class checkboxEditor_C : public wxPGCheckBoxEditor {
+public:
+    wxString GetName() const override { return "RavletCheckBox"; }
+    void DrawValue(wxDC& dc, const wxRect& rect, wxPGProperty* property, const wxString& text) const override {
+        wxPGCheckBoxEditor::DrawValue(dc, rect, property, text);
+        const int boxPx = rect.height;
+        dc.DrawText(property->GetValueAsString(), rect.x + boxPx + 4,
+                    rect.y + (rect.height - dc.GetCharHeight()) / 2);
+    }
+};
+
+class checkboxProperty_C : public wxBoolProperty {
+public:
+    checkboxProperty_C(const wxString& label, const wxString& key, bool checked, wxString yes, wxString no)
+        : wxBoolProperty(label, key, checked), yes_(std::move(yes)), no_(std::move(no)) {
+        SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+    }
+    const wxPGEditor* DoGetEditorClass() const override {
+        static wxPGEditor* const editor = wxPropertyGrid::RegisterEditorClass(new checkboxEditor_C());
+        return editor;
+    }
+    wxString ValueToString(wxVariant& value, int) const override { return value.GetBool() ? yes_ : no_; }
+
+private:
+    wxString yes_, no_;
+};
+
+
+// The grid wants every property's name unique; labels repeat (a field of a type and one of its
+// parent may share a name, a category may be named like a field), so rows are keyed by their
+// store number.
+wxString keyOf(int item) { return wxString::Format("item%d", item); }
 
 }  // namespace
 
@@ -93,25 +181,26 @@ int propGridWnd_C::FocusedItem() const { return itemOf(grid_->GetSelection()); }
 
 wxPGProperty* propGridWnd_C::makeProperty(int item, const propValue_V& v) {
     const wxString name = wx(v.Name());
+    const wxString key = keyOf(item);
     wxPGProperty* p = nullptr;
     switch (v.Cell()) {
-        case cellCheckbox: {
-            p = new wxBoolProperty(name, wxPG_LABEL, v.Checked());
-            p->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+        case cellCheckbox:
+            p = new checkboxProperty_C(name, key, v.Checked(), wx(std::u16string(POIStringText(poiWordYes))),
+                                       wx(std::u16string(POIStringText(poiWordNo))));
             break;
-        }
         case cellChoice: {
             wxPGChoices choices = choicesOf(v);
-            p = new wxEnumProperty(name, wxPG_LABEL, choices, std::max(0, v.Choice()));
+            p = new wxEnumProperty(name, key, choices, std::max(0, v.Choice()));
             break;
         }
         case cellMultiLine:
         case cellFile:
         case cellImage:
         case cellPoiType:
-            p = new buttonProperty_C(name, wx(v.Text()), [this, item] { PressButton(item); });
+            p = new buttonProperty_C(name, key, wx(v.Text()), v.Cell() == cellMultiLine,
+                                     [this, item] { PressButton(item); });
             break;
-        default: p = new wxStringProperty(name, wxPG_LABEL, wx(v.Text())); break;
+        default: p = new textProperty_C(name, key, wx(v.Text())); break;
     }
     p->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(item)));
     p->SetHelpString(wx(v.Help()));
@@ -124,7 +213,7 @@ wxPGChoices propGridWnd_C::choicesOf(const propValue_V& v) const {
     int i = 0;
     for (const propChoice_S& c : v.Choices()) {
         wxPGChoiceEntry& entry = choices.Add(wx(c.label), i++);
-        if (pictures_ && !c.picture.empty()) {
+        if (pictures_ && (!c.picture.empty() || c.isIcon)) {
             const wxBitmap bmp = pictures_(c.picture);
             if (bmp.IsOk()) entry.SetBitmap(bmp);
         }
@@ -155,6 +244,8 @@ void propGridWnd_C::showRow(wxPGProperty* p, const propValue_V& v) {
 
 void propGridWnd_C::Rebuild() {
     rebuilding_ = true;
+    // The help of a row that goes must not stay on screen over the new page.
+    grid_->UnsetToolTip();
     grid_->Freeze();
     grid_->Clear();
     const propStore_C& store = pane_.Shown();
@@ -163,7 +254,7 @@ void propGridWnd_C::Rebuild() {
         const propItem_S* it = store.Item(id);
         wxPGProperty* p = nullptr;
         if (it->isCategory) {
-            p = new wxPropertyCategory(wx(it->name));
+            p = new wxPropertyCategory(wx(it->name), keyOf(id));
             p->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(id)));
             p->SetHelpString(wx(it->help));
         } else {
@@ -236,4 +327,9 @@ void propGridWnd_C::PressButton(int item) {
     after(what, PropertyOf(item));
 }
 
-void propGridWnd_C::onSelected(wxPropertyGridEvent&) { UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+void propGridWnd_C::onSelected(wxPropertyGridEvent&) {
+    // The grid shows a row's help while the pointer rests on it; once the row is chosen its help
+    // would cover the rows below it, the next one the user edits among them.
+    grid_->UnsetToolTip();
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
