@@ -185,8 +185,9 @@ wxPGProperty* propGridWnd_C::makeProperty(int item, const propValue_V& v) {
     wxPGProperty* p = nullptr;
     switch (v.Cell()) {
         case cellCheckbox:
-            p = new checkboxProperty_C(name, key, v.Checked(), wx(std::u16string(POIStringText(poiWordYes))),
-                                       wx(std::u16string(POIStringText(poiWordNo))));
+            // The words of a stored checked and unchecked box.
+            p = new checkboxProperty_C(name, key, v.Checked(), wx(std::u16string(poiCheckboxWord(poiCheckedText(true)))),
+                                       wx(std::u16string(poiCheckboxWord(poiCheckedText(false)))));
             break;
         case cellChoice: {
             wxPGChoices choices = choicesOf(v);
