@@ -3,14 +3,13 @@
 #include <wx/dc.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
-#include <wx/propgrid/props.h>
 #include <wx/propgrid/editors.h>
+#include <wx/propgrid/props.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
-
 #include "base/project/PrjDocument.h"
 #include "base/settings/vuWxText.h"
 
@@ -28,17 +27,24 @@ public:
     }
 };
 
-// A row edited through its button only (multi-line text, file, image, type): its box is read-only
-// and shows the first line, so nothing typed there is lost, and a megabyte of text is never put
-// into it. A multi-line text row also opens its editor on a double click, Enter or a key typed.
+// A row with a button (file, multi-line text, image, type). A file's path may also be typed in
+// its box. The others are edited through their button only: their box is read-only and shows the
+// first line, so nothing typed there is dropped and a megabyte of text never goes into it; what
+// the box holds is never read back. A multi-line text row also opens its editor on a double click,
+// Enter or a key typed, as its button does.
 class buttonProperty_C : public wxStringProperty {
 public:
-    buttonProperty_C(const wxString& label, const wxString& key, const wxString& value, bool opensOnEdit,
+    enum box_E { boxTyped, boxReadOnly, boxOpensEditor };
+    buttonProperty_C(const wxString& label, const wxString& key, const wxString& value, box_E box,
                      std::function<void()> press)
-        : wxStringProperty(label, key, value), opensOnEdit_(opensOnEdit), press_(std::move(press)) {}
+        : wxStringProperty(label, key, value), box_(box), press_(std::move(press)) {}
     const wxPGEditor* DoGetEditorClass() const override;
-    wxString ValueToString(wxVariant& value, int) const override {
+    wxString ValueToString(wxVariant& value, int argFlags) const override {
+        if (box_ == boxTyped && (argFlags & wxPG_EDITABLE_VALUE)) return wxStringProperty::ValueToString(value, argFlags);
         return wx(propCellSummary(vuFromWxString(value.GetString())));
+    }
+    bool StringToValue(wxVariant& variant, const wxString& text, int argFlags) const override {
+        return box_ == boxTyped && wxStringProperty::StringToValue(variant, text, argFlags);
     }
     bool OnEvent(wxPropertyGrid* grid, wxWindow* editor, wxEvent& e) override {
         if (e.GetEventType() == wxEVT_BUTTON) {
@@ -49,10 +55,10 @@ public:
     }
     // The button's work may rebuild the grid: it runs after the event that asked for it.
     void Press(wxPropertyGrid* grid) const { grid->CallAfter(press_); }
-    bool OpensOnEdit() const { return opensOnEdit_; }
+    box_E Box() const { return box_; }
 
 private:
-    bool opensOnEdit_;
+    box_E box_;
     std::function<void()> press_;
 };
 
@@ -64,9 +70,9 @@ public:
         wxPGWindowList made = wxPGTextCtrlAndButtonEditor::CreateControls(grid, property, pos, size);
         auto* box = wxDynamicCast(made.GetPrimary(), wxTextCtrl);
         auto* row = dynamic_cast<buttonProperty_C*>(property);
-        if (!box || !row) return made;
+        if (!box || !row || row->Box() == buttonProperty_C::boxTyped) return made;
         box->SetEditable(false);
-        if (!row->OpensOnEdit()) return made;
+        if (row->Box() != buttonProperty_C::boxOpensEditor) return made;
         box->Bind(wxEVT_LEFT_DCLICK, [grid, row](wxMouseEvent&) { row->Press(grid); });
         // A read-only box gets no character events from the toolkit's input method: keys are
         // seen as they go down.
@@ -113,7 +119,6 @@ public:
 private:
     wxString yes_, no_;
 };
-
 
 // The grid wants every property's name unique; labels repeat (a field of a type and one of its
 // parent may share a name, a category may be named like a field), so rows are keyed by their
@@ -198,7 +203,10 @@ wxPGProperty* propGridWnd_C::makeProperty(int item, const propValue_V& v) {
         case cellFile:
         case cellImage:
         case cellPoiType:
-            p = new buttonProperty_C(name, key, wx(v.Text()), v.Cell() == cellMultiLine,
+            p = new buttonProperty_C(name, key, wx(v.Text()),
+                                     v.Cell() == cellFile        ? buttonProperty_C::boxTyped
+                                     : v.Cell() == cellMultiLine ? buttonProperty_C::boxOpensEditor
+                                                                 : buttonProperty_C::boxReadOnly,
                                      [this, item] { PressButton(item); });
             break;
         default: p = new textProperty_C(name, key, wx(v.Text())); break;

@@ -376,6 +376,8 @@ TEST_F(PoiPanes, TheTextImageTypeAndCheckboxCellsAnswerTheUsersKeysAndClicks) {
         EXPECT_FALSE(box->IsEditable());
     }
     EXPECT_EQ("quay.png", dbText("SELECT fValue FROM Val WHERE fValue LIKE 'quay%'"));
+    EXPECT_EQ("1", dbText("SELECT count(*) FROM Val WHERE fValue = 'Soup' || char(13, 10) || 'Bread' || char(13, 10) || 'Tea'"))
+        << "leaving the Text cell stores nothing of what its box shows";
 
     // The check box's word: the cell's picture right of the box changes with the state.
     wxPGProperty* open = grid->Grid()->GetPropertyByLabel("Open");
@@ -539,6 +541,31 @@ TEST_F(PoiPanes, TheTypeTreeKeepsItsOpenBranchesThroughAddMoveAndRemove) {
     EXPECT_EQ(-1, types->Model().FindNode(sea));
     EXPECT_TRUE(tree->IsExpanded(itemOf(food))) << "after a remove";
     EXPECT_TRUE(tree->IsExpanded(itemOf(shop))) << "after a remove";
+}
+
+// A row's help shows while the pointer rests on the row, and goes once the row is chosen for an
+// edit (it would cover the rows below) and when the pane shows another page.
+TEST_F(PoiPanes, ARowsHelpGoesWhenTheRowIsChosenOrThePageChanges) {
+    ASSERT_TRUE(map->View().AddPOI(root, u"Quay", {120, 90}));
+    map->View().SelectObj(nullptr);
+    click(120, 90);
+    settle();
+    wxPropertyGrid* g = grid->Grid();
+    auto hover = [&](const char* row) {
+        wxPGProperty* p = g->GetPropertyByLabel(row);
+        const wxRect r = g->GetPropertyRect(p, p);
+        wxUIActionSimulator sim;
+        sim.MouseMove(g->ClientToScreen(g->CalcScrolledPosition(wxPoint(20, r.y + r.height / 2))));
+        return wxtest::waitFor([&] { return g->GetToolTipText() == p->GetHelpString(); });
+    };
+    ASSERT_TRUE(hover("Name")) << "the help shows under the pointer";
+    ASSERT_NO_FATAL_FAILURE(clickValue(u"Name"));
+    EXPECT_EQ("", g->GetToolTipText()) << "the row chosen";
+    ASSERT_TRUE(hover("Type"));
+    types->Model().Select(types->Model().FindNode(root));
+    settle();
+    ASSERT_EQ(u"POI Type Properties", editing->Pane().Shown().Name());
+    EXPECT_EQ("", g->GetToolTipText()) << "another page";
 }
 
 }  // namespace
