@@ -9,6 +9,8 @@
 
 #include <wx/app.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/common/logic/poipage/POIPageText.h"
@@ -193,26 +195,60 @@ TEST_F(PoiPagesTest, TheTipWaitsItsDelayAndGoesWhenTheProgramIsLeft) {
     EXPECT_FALSE(tip->wxPopupWindow::IsShown());
 }
 
-TEST_F(PoiPagesTest, TheBrowserPaneNavigatesAndGoesBack) {
+// Keys typed by the user's hand (through the X server), with Shift where a US keyboard needs it.
+void typeText(const std::string& text) {
+    wxUIActionSimulator sim;
+    for (const char c : text) {
+        if (c >= 'A' && c <= 'Z') sim.Char(c - 'A' + 'a', wxMOD_SHIFT);
+        else if (c == ':') sim.Char(';', wxMOD_SHIFT);
+        else if (c == '_') sim.Char('-', wxMOD_SHIFT);
+        else sim.Char(c);
+    }
+}
+
+// The address field fills the width the tools leave, Go at its right end, whatever the size of
+// the frame; an address typed there and Enter navigate, and Back goes back.
+TEST_F(PoiPagesTest, TheBrowserPaneNavigatesToATypedAddressAtAnySize) {
     auto* browser = dynamic_cast<CExplorerDlg*>(frame->GetPane(paneBrowser));
     ASSERT_NE(nullptr, browser);
     frame->BringPaneIntoView(paneBrowser);
+    for (const wxSize size : {wxSize(800, 600), wxSize(1280, 800)}) {
+        SCOPED_TRACE(size.x);
+        frame->SetSize(size);
+        frame->Layout();
+        guitest::settle();
+        const wxRect pane = browser->GetScreenRect(), field = browser->Address()->GetScreenRect();
+        const wxRect go = browser->GoBar()->GetScreenRect();
+        EXPECT_TRUE(browser->Address()->IsShownOnScreen());
+        EXPECT_TRUE(pane.Contains(field) && pane.Contains(go)) << "nothing in an overflow menu";
+        EXPECT_GE(field.width, pane.width / 3) << "the field takes the free width";
+        EXPECT_LE(field.GetRight(), go.GetLeft());
+        EXPECT_LE(go.GetLeft() - field.GetRight(), 12) << "Go sits at the field's right end";
+        EXPECT_LE(pane.GetRight() - go.GetRight(), 12) << "at the pane's right edge";
+    }
+
     t.write("web/a.htm", "<html><head><title>A</title></head><body>a</body></html>");
     t.write("web/b.htm", "<html><head><title>B</title></head><body>b</body></html>");
     wxPageView_C* page = browser->PageView();
+    wxTextCtrl* field = browser->Address();
+    wxUIActionSimulator sim;
     for (const char* name : {"web/a.htm", "web/b.htm"}) {
         const std::u16string url = FileUrl(t.w(name));
-        browser->Address()->SetValue(vuToWxString(url));
-        wxCommandEvent enter(wxEVT_TEXT_ENTER, browser->Address()->GetId());
-        enter.SetEventObject(browser->Address());
-        browser->Address()->ProcessWindowEvent(enter);
+        const wxRect r = field->GetScreenRect();
+        sim.MouseMove(r.GetLeft() + r.width / 2, r.GetTop() + r.height / 2);
+        sim.MouseClick();
+        ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == field; })) << name;
+        field->SelectAll();
+        typeText(u8(url));
+        ASSERT_TRUE(waitFor([&] { return field->GetValue() == vuToWxString(url); })) << field->GetValue();
+        sim.Char(WXK_RETURN);
         ASSERT_TRUE(waitFor([&] { return page->LastLoadedUrl() == url; }, pageLoadMs)) << name;
-        EXPECT_EQ(u8(url), u8(vuFromWxString(browser->Address()->GetValue())));
+        EXPECT_EQ(u8(url), u8(vuFromWxString(field->GetValue())));
     }
     ASSERT_TRUE(waitFor([&] { return page->CanGoBack(); }, pageLoadMs));
     page->GoBack();
     EXPECT_TRUE(waitFor([&] { return page->WebView()->GetCurrentTitle() == "A"; }, pageLoadMs));
-    EXPECT_TRUE(waitFor([&] { return browser->Address()->GetValue().EndsWith("a.htm"); }, pageLoadMs));
+    EXPECT_TRUE(waitFor([&] { return field->GetValue().EndsWith("a.htm"); }, pageLoadMs));
 }
 
 }  // namespace
