@@ -18,12 +18,41 @@ namespace {
 wxString wx(const std::u16string& s) { return vuToWxString(s); }
 
 // A text row: the grid draws the first line of its text (propCellSummary); the editor gets all.
-class textProperty_C : public wxStringProperty {
+// The first line of the row's value is made once per value set, not at every paint: a paint asks
+// for it several times, and a copy of a megabyte each time is what froze the pane.
+class summaryProperty_C : public wxStringProperty {
 public:
-    using wxStringProperty::wxStringProperty;
+    // The base's constructor sets the value before this class exists: the summary is made here.
+    summaryProperty_C(const wxString& label, const wxString& key, const wxString& value)
+        : wxStringProperty(label, key, value) {
+        remember();
+    }
+    void OnSetValue() override {
+        wxStringProperty::OnSetValue();
+        remember();
+    }
+
+protected:
+    wxString summaryOf(wxVariant& value) const {
+        if (value.GetData() == summaryOf_ && summaryOf_) return summary_;
+        return wx(propCellSummary(vuFromWxString(value.GetString())));
+    }
+
+private:
+    void remember() {
+        summary_ = wx(propCellSummary(vuFromWxString(m_value.GetString())));
+        summaryOf_ = m_value.GetData();
+    }
+    wxString summary_;
+    const wxVariantData* summaryOf_ = nullptr;
+};
+
+class textProperty_C : public summaryProperty_C {
+public:
+    using summaryProperty_C::summaryProperty_C;
     wxString ValueToString(wxVariant& value, int argFlags) const override {
         if (argFlags & wxPG_EDITABLE_VALUE) return wxStringProperty::ValueToString(value, argFlags);
-        return wx(propCellSummary(vuFromWxString(value.GetString())));
+        return summaryOf(value);
     }
 };
 
@@ -32,26 +61,26 @@ public:
 // first line, so nothing typed there is dropped and a megabyte of text never goes into it; what
 // the box holds is never read back. A multi-line text row also opens its editor on a double click,
 // Enter or a key typed, as its button does.
-class buttonProperty_C : public wxStringProperty {
+class buttonProperty_C : public summaryProperty_C {
 public:
     enum box_E { boxTyped, boxReadOnly, boxOpensEditor };
     buttonProperty_C(const wxString& label, const wxString& key, const wxString& value, box_E box,
                      std::function<void()> press)
-        : wxStringProperty(label, key, value), box_(box), press_(std::move(press)) {}
+        : summaryProperty_C(label, key, value), box_(box), press_(std::move(press)) {}
     const wxPGEditor* DoGetEditorClass() const override;
     wxString ValueToString(wxVariant& value, int argFlags) const override {
         if (box_ == boxTyped && (argFlags & wxPG_EDITABLE_VALUE)) return wxStringProperty::ValueToString(value, argFlags);
-        return wx(propCellSummary(vuFromWxString(value.GetString())));
+        return summaryOf(value);
     }
     bool StringToValue(wxVariant& variant, const wxString& text, int argFlags) const override {
-        return box_ == boxTyped && wxStringProperty::StringToValue(variant, text, argFlags);
+        return box_ == boxTyped && summaryProperty_C::StringToValue(variant, text, argFlags);
     }
     bool OnEvent(wxPropertyGrid* grid, wxWindow* editor, wxEvent& e) override {
         if (e.GetEventType() == wxEVT_BUTTON) {
             Press(grid);
             return false;
         }
-        return wxStringProperty::OnEvent(grid, editor, e);
+        return summaryProperty_C::OnEvent(grid, editor, e);
     }
     // The button's work may rebuild the grid: it runs after the event that asked for it.
     void Press(wxPropertyGrid* grid) const { grid->CallAfter(press_); }
