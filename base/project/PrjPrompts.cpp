@@ -78,6 +78,7 @@ PrjPrompts_V::answer_E PrjScriptedPrompts_C::Ask(const question_S& question) {
 
 std::vector<vuWString_C> PrjScriptedPrompts_C::ChooseFiles(fileChoice_S& choice) {
     fileCaptions.emplace_back(choice.caption);
+    fileFolders.emplace_back(choice.defaultFolder);
     if (files.empty()) return {};
     std::vector<vuWString_C> out = std::move(files.front());
     files.pop_front();

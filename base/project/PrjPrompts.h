@@ -48,6 +48,7 @@ public:
 
     std::vector<asked_S> log;                 // every question, in order
     std::vector<vuWString_C> fileCaptions;    // every file choice's caption, in order
+    std::vector<vuWString_C> fileFolders;     // and the folder it opened in
 
     answer_E Ask(const question_S& question) override;
     std::vector<vuWString_C> ChooseFiles(fileChoice_S& choice) override;

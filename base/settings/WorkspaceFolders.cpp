@@ -1,5 +1,7 @@
 #include "base/settings/WorkspaceFolders.h"
 
+#include <map>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -110,6 +112,34 @@ static vuWString_C xdgUserFolder(std::string_view key) {
 }
 
 vuWString_C XdgDocumentsFolder() { return xdgUserFolder("XDG_DOCUMENTS_DIR"); }
+
+vuWString_C XdgPicturesFolder() { return xdgUserFolder("XDG_PICTURES_DIR"); }
+
+namespace {
+
+std::map<std::string, vuWString_C, std::less<>>& chosenFolders() {
+    static std::map<std::string, vuWString_C, std::less<>> folders;
+    return folders;
+}
+
+}  // namespace
+
+vuWString_C FileChoiceFolder(std::string_view key, userFolder_E first) {
+    const auto& kept = chosenFolders();
+    if (const auto it = kept.find(key); it != kept.end() && vuFolderExists(SetFinalSlash(it->second, false)))
+        return it->second;
+    vuWString_C folder = first == userFolder_E::pictures ? XdgPicturesFolder() : vuWString_C();
+    if (folder.IsEmpty() || !vuFolderExists(SetFinalSlash(folder, false))) folder = XdgDocumentsFolder();
+    if (folder.IsEmpty() || !vuFolderExists(SetFinalSlash(folder, false))) folder = HomeFolder();
+    return folder;
+}
+
+void KeepFileChoiceFolder(std::string_view key, std::u16string_view chosenPath) {
+    auto& kept = chosenFolders();
+    const std::u16string_view dir = SplitFilePath(chosenPath).dir;
+    if (dir.empty()) kept.erase(std::string(key));
+    else kept[std::string(key)] = vuWString_C(dir);
+}
 
 vuWString_C XdgDownloadFolder() {
     const vuWString_C named = xdgUserFolder("XDG_DOWNLOAD_DIR");

@@ -17,6 +17,7 @@
 // Every folder returned ends with "/"; an empty result means the environment names no home.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,17 @@ vuWString_C XdgDataHome();
 vuWString_C XdgDocumentsFolder();
 // XDG_DOWNLOAD_DIR of user-dirs.dirs as above; the home folder + "Downloads/" when it is not set.
 vuWString_C XdgDownloadFolder();
+
+// XDG_PICTURES_DIR of user-dirs.dirs as above; empty when it is not set.
+vuWString_C XdgPicturesFolder();
+
+// Where a file dialog opens: the folder of the file last chosen in this run for the same purpose
+// (key: "map", "archive", ...), else the user's pictures or documents folder, else the home
+// folder. Never the process's working folder.
+enum class userFolder_E { pictures, documents };
+vuWString_C FileChoiceFolder(std::string_view key, userFolder_E first);
+// A path the user chose for the purpose (a file: its folder is kept). Empty forgets the purpose.
+void KeepFileChoiceFolder(std::string_view key, std::u16string_view chosenPath);
 
 vuWString_C DesktopDefaultWorkspace();
 

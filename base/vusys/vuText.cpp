@@ -1,6 +1,7 @@
 #include "base/vusys/vuText.h"
 
 #include <climits>
+#include <cwctype>
 #include <cstring>
 
 namespace {
@@ -224,4 +225,18 @@ int vuWtoi(const char16_t* text) {
         if (v > INT_MAX) return INT_MAX;
     }
     return static_cast<int>(v);
+}
+
+std::string vuCollationKey(std::u16string_view text) {
+    std::u16string folded(text);
+    for (char16_t& c : folded) {
+        if (c < 0xD800 || c > 0xDFFF) c = static_cast<char16_t>(std::towlower(c));
+    }
+    const std::string utf8 = vuUtf16ToUtf8(folded);
+    // strxfrm stops at a NUL: a text holding one is keyed up to it, as strcoll would compare it.
+    const size_t need = std::strxfrm(nullptr, utf8.c_str(), 0);
+    std::string key(need + 1, '\0');
+    std::strxfrm(key.data(), utf8.c_str(), key.size());
+    key.resize(need);
+    return key;
 }

@@ -39,5 +39,10 @@ const char16_t* vuWcsStr(const char16_t* text, const char16_t* part);
 // Value of the leading decimal digits (no sign, no blanks); 0 when there is none. Saturates.
 int vuWtoi(const char16_t* text);
 
+// The key that orders texts as people read them: case folded, then the collation of the locale
+// in force (LC_COLLATE; the program takes the user's). Keys compare as byte strings; texts equal
+// but for case get equal keys. Under the "C" locale the order is that of the code points.
+std::string vuCollationKey(std::u16string_view text);
+
 // ASCII case folding of A to Z only, the one rule for names that compare without case.
 char16_t vuAsciiLower(char16_t c);

@@ -1,13 +1,20 @@
 #include "app/common/wxgui/wxPrompts.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
 #include "base/settings/vuWxText.h"
 
-wxWindow* wxPrompts_C::parent() const {
+wxWindow* wxPrompts_C::DialogParent() const {
+    wxWindow* modal = nullptr;  // the last one opened: they nest in the order they were made
+    for (wxWindow* top : wxTopLevelWindows) {
+        auto* dlg = wxDynamicCast(top, wxDialog);
+        if (dlg && dlg->IsModal() && dlg->IsShown()) modal = dlg;
+    }
+    if (modal) return modal;
     if (parent_) return parent_;
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
@@ -30,7 +37,7 @@ PrjPrompts_V::answer_E wxPrompts_C::Ask(const question_S& q) {
     if (q.defaultAnswer == answerNo) style |= wxNO_DEFAULT;
     if (q.defaultAnswer == answerCancel) style |= wxCANCEL_DEFAULT;
     const wxString caption = q.caption.empty() ? vuToWxString(appName_) : vuToWxString(q.caption);
-    wxMessageDialog box(parent(), vuToWxString(q.text), caption, style);
+    wxMessageDialog box(DialogParent(), vuToWxString(q.text), caption, style);
     switch (box.ShowModal()) {
     case wxID_OK: return answerOk;
     case wxID_YES: return answerYes;
@@ -44,7 +51,7 @@ std::vector<vuWString_C> wxPrompts_C::ChooseFiles(fileChoice_S& c) {
     if (c.save && c.overwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
     if (!c.save && c.multiple) style |= wxFD_MULTIPLE;
     if (!c.save && c.mustExist) style |= wxFD_FILE_MUST_EXIST;
-    wxFileDialog dlg(parent(), vuToWxString(c.caption), vuToWxString(c.defaultFolder), vuToWxString(c.defaultName),
+    wxFileDialog dlg(DialogParent(), vuToWxString(c.caption), vuToWxString(c.defaultFolder), vuToWxString(c.defaultName),
                      c.filter.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : vuToWxString(c.filter), style);
     dlg.SetFilterIndex(c.filterIndex);
     std::vector<vuWString_C> out;

@@ -19,9 +19,12 @@ public:
 
     // The dialogs' parent: the active top window when none is set.
     void SetParent(wxWindow* parent) { parent_ = parent; }
+    // Where the next box or file dialog belongs: the modal dialog the user is in, when there is
+    // one (a dialog kept on top, as Attach Image is, would hide a box that belongs to the frame
+    // behind it), else the parent set, else the application's top window.
+    wxWindow* DialogParent() const;
 
 private:
-    wxWindow* parent() const;
     std::u16string appName_;
     wxWindow* parent_ = nullptr;
 };

@@ -75,8 +75,8 @@ void framePoiEditing_C::ProjectIconsChanged() {
     tree->Model().ShowProperties();
 }
 
+// An empty name is a type's icon that was never chosen: the default icon, as the tree draws it.
 wxBitmap framePoiEditing_C::Picture(const std::u16string& name) {
-    if (name.empty()) return wxNullBitmap;
     for (int level = 0; level < ratingLevels; ++level) {
         const bool rating = name == RatingPictureFile(level);
         if (!rating && name != PriceRatingPictureFile(level)) continue;

@@ -7,6 +7,7 @@
 #include "base/files/FileNameList.h"
 #include "base/files/FolderUtil.h"
 #include "base/project/ProjectName.h"
+#include "base/settings/WorkspaceFolders.h"
 #include "base/workspace/IconMgr.h"
 #include "base/workspace/PrjErr.h"
 
@@ -119,8 +120,11 @@ bool IconMgrModel_C::Import() {
     choice.filter = kIconFileFilter;
     choice.multiple = true;
     choice.mustExist = true;
+    const vuWString_C folder = FileChoiceFolder("icon", userFolder_E::pictures);
+    choice.defaultFolder = folder.Str();
     const std::vector<vuWString_C> paths = prompts().ChooseFiles(choice);
     if (paths.empty()) return false;
+    KeepFileChoiceFolder("icon", paths.front().Str());
     for (const vuWString_C& path : paths)
         if (!path.IsEmpty()) importFile(path);
     FillSide(poolSide);

@@ -8,6 +8,7 @@
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnRecords.h"
+#include "base/settings/WorkspaceFolders.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/workspace/ProjectArchive.h"
 
@@ -440,9 +441,12 @@ void CLomzoDoc::InsertMap() {
         u"|JPEG (*.JPG;*.JPEG;*.JPE;*.JFIF)|*.jpg;*.jpeg;*.jpe;*.jfif;*.JPG;*.JPEG;*.JPE;*.JFIF"
         u"|GIF (*.GIF)|*.gif;*.GIF|TIFF (*.TIF;*.TIFF)|*.tif;*.tiff;*.TIF;*.TIFF|PNG (*.PNG)|*.png;*.PNG";
     choice.filterIndex = lastMapFilterIndex_;
+    const vuWString_C folder = FileChoiceFolder("map", userFolder_E::pictures);
+    choice.defaultFolder = folder.Str();
     const std::vector<vuWString_C> paths = prompts_.ChooseFiles(choice);
     if (paths.empty() || paths.front().IsEmpty()) return;
     lastMapFilterIndex_ = choice.filterIndex;
+    KeepFileChoiceFolder("map", paths.front().Str());
     InsertMapFiles(paths);
 }
 
@@ -537,7 +541,11 @@ bool CLomzoDoc::OnZoomCommand(int id) {
 }
 
 void CLomzoDoc::OnExportCommand() {
-    if (!HasProject()) return;
+    // The menu item is disabled then; the Project Manager's Export... is not.
+    if (!HasProject()) {
+        showError(prjErrNoProject, u"");
+        return;
+    }
     PrjPrompts_V::fileChoice_S choice;
     choice.caption = u"Export Project";
     choice.filter = u"Map File (*.bwm)|*.bwm;*.BWM";
@@ -545,7 +553,10 @@ void CLomzoDoc::OnExportCommand() {
     choice.save = true;
     choice.overwritePrompt = true;
     choice.defaultName = pathName_.Str();
+    const vuWString_C folder = FileChoiceFolder("archive", userFolder_E::documents);
+    choice.defaultFolder = folder.Str();
     const std::vector<vuWString_C> paths = prompts_.ChooseFiles(choice);
+    if (!paths.empty()) KeepFileChoiceFolder("archive", paths.front().Str());
     busy_S busy(frame_);
     for (const vuWString_C& path : paths) {
         if (path.IsEmpty()) continue;

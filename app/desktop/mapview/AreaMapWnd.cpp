@@ -141,7 +141,8 @@ void AreaMapWnd_V::TakeImage(int width, int height, bool storeSize) {
 void AreaMapWnd_V::reportImageError(const std::u16string& text) {
     if (imageErrorShown_) return;
     imageErrorShown_ = true;
-    if (PrjPrompts_V* prompts = env_->GetPrompts()) prompts->ShowError(text);
+    if (PrjPrompts_V* prompts = env_->GetPrompts())
+        prompts->Ask({u"Open Image Error", text, PrjPrompts_V::buttonsOk, PrjPrompts_V::iconWarning, PrjPrompts_V::answerOk});
 }
 
 std::u16string AreaMapWnd_V::imageErrorText(std::u16string_view path) const {

@@ -80,6 +80,34 @@ TEST(UserFolders, LongLinesOfUserDirsAreReadWhole) {
     }
 }
 
+// A file dialog opens where the user keeps such files, then where the last one came from; never in
+// the process's working folder.
+TEST(UserFolders, FileChoicesOpenInTheUsersFolderThenTheLastOneUsed) {
+    tempTree t;
+    scopedEnv home("HOME", t.p("home").c_str());
+    scopedEnv config("XDG_CONFIG_HOME", t.p("config").c_str());
+    t.write("home/.keep", "");
+    KeepFileChoiceFolder("map", u"");
+    KeepFileChoiceFolder("archive", u"");
+    EXPECT_EQ(t.p("home") + "/", u8(FileChoiceFolder("map", userFolder_E::pictures))) << "no user folders";
+
+    t.write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_PICTURES_DIR=\"$HOME/Pics\"\n");
+    EXPECT_EQ(t.p("home") + "/", u8(FileChoiceFolder("map", userFolder_E::pictures))) << "named but not made";
+    t.write("home/Docs/.keep", "");
+    EXPECT_EQ(t.p("home") + "/Docs/", u8(FileChoiceFolder("map", userFolder_E::pictures))) << "no pictures folder yet";
+    t.write("home/Pics/.keep", "");
+    EXPECT_EQ(t.p("home") + "/Pics/", u8(FileChoiceFolder("map", userFolder_E::pictures)));
+    EXPECT_EQ(t.p("home") + "/Docs/", u8(FileChoiceFolder("archive", userFolder_E::documents)));
+
+    t.write("maps/Harbour.png", "");
+    KeepFileChoiceFolder("map", prjtest::u16(t.p("maps/Harbour.png")));
+    EXPECT_EQ(t.p("maps") + "/", u8(FileChoiceFolder("map", userFolder_E::pictures)));
+    EXPECT_EQ(t.p("home") + "/Docs/", u8(FileChoiceFolder("archive", userFolder_E::documents))) << "purposes apart";
+    KeepFileChoiceFolder("map", prjtest::u16(t.p("gone/Harbour.png")));
+    EXPECT_EQ(t.p("home") + "/Pics/", u8(FileChoiceFolder("map", userFolder_E::pictures))) << "a folder since removed";
+    KeepFileChoiceFolder("map", u"");
+}
+
 TEST(UserFolders, StorageCardsComeFromTheOverrideWhenSet) {
     tempTree t;
     ::mkdir(t.p("card1").c_str(), 0755);

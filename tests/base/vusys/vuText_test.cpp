@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <clocale>
+#include <vector>
 #include <string>
 
 #include "base/vusys/vuText.h"
@@ -116,4 +119,30 @@ TEST(vuText, WideTextFunctions) {
     EXPECT_EQ(std::u16string(u"\U0001F600x"), dup);
     delete[] dup;
     EXPECT_EQ(nullptr, vuWcsDup(nullptr));
+}
+
+// Sorted by their keys, the texts come out in the order a reader expects: the order under the
+// "C" locale, and where the locale is installed, a language's own.
+TEST(vuText, CollationKeysSortAsPeopleRead) {
+    struct row {
+        const char* locale;
+        std::vector<std::u16string> sorted;
+        const char* why;
+    } const rows[] = {
+        {"C", {u"apple", u"Mango", u"zebra", u"Zebra crossing"}, "case folded: not all capitals first"},
+        {"en_US.UTF-8", {u"\u00C9mile", u"Eve", u"\u00F6l", u"Ost"}, "accents sort with their letter"},
+        {"sv_SE.UTF-8", {u"Ost", u"zebra", u"\u00D6land"}, "Swedish puts \u00D6 after Z"},
+    };
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        if (!std::setlocale(LC_ALL, r.locale)) continue;  // not installed (locales-all)
+        std::vector<std::u16string> texts(r.sorted.rbegin(), r.sorted.rend());
+        std::stable_sort(texts.begin(), texts.end(), [](const std::u16string& a, const std::u16string& b) {
+            return vuCollationKey(a) < vuCollationKey(b);
+        });
+        EXPECT_EQ(r.sorted, texts);
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(vuCollationKey(u"Harbour"), vuCollationKey(u"HARBOUR"));
 }

@@ -88,7 +88,9 @@ CCalibrationDlg::CCalibrationDlg(wxWindow* parent, mvPoint_S image, PrjPrompts_V
     content->Add(imageBox, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(8)));
     content->Add(geoBox, wxSizerFlags().Expand());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();  // Enter accepts, as in the program's other dialogs
+    buttons->Add(ok, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     LayOut(content, buttons);
     SetSize(FromDIP(wxSize(360, -1)).x, GetSize().y);
@@ -133,7 +135,9 @@ CCalibRefPointListDlg::CCalibRefPointListDlg(wxWindow* parent, PrjPrompts_V& pro
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(list_, wxSizerFlags(1).Expand());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();  // Enter accepts, as in the program's other dialogs
+    buttons->Add(ok, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     LayOut(content, buttons);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);

@@ -1,5 +1,8 @@
 #include "app/desktop/dialogs/poi/PoiDialogModels.h"
 
+#include <algorithm>
+
+#include "app/common/logic/FieldValueText.h"
 #include "app/desktop/panes/properties/PropValue.h"
 #include "app/desktop/panes/typetree/TypeTreeModel.h"
 #include "base/project/PrjDocument.h"
@@ -38,7 +41,7 @@ attachImageFields_S attachImageInit(kwnValueRec_S* value, PrjWorkspaceMgr_C* mgr
     if (!value) return f;
     const std::u16string stored = textOf(value->fValue);
     if (!stored.empty() && mgr) f.path = std::u16string(mgr->GetAttachFilePath(stored).Str());
-    if (kwnLiveRecDB(value)) f.caption = textOf(kwnGetObjAnnotation(value));
+    if (kwnLiveRecDB(value)) f.caption = poiTextToEdited(textOf(kwnGetObjAnnotation(value)));
     return f;
 }
 
@@ -59,7 +62,8 @@ bool attachImageApply(kwnValueRec_S* value, PrjWorkspaceMgr_C* mgr, std::u16stri
         }
         ok = propStoreText(env, value, value->fValue, stored) && ok;
     }
-    const std::u16string text(caption);
+    // Stored with CR LF line ends, as every multi-line text value is.
+    const std::u16string text = poiTextToStored(caption);
     kwnSetObjAnnotation(value, text.c_str());
     if (textOf(kwnGetObjAnnotation(value)) != text) {
         propShowStoreError(env, value, u"The caption could not be stored.");
@@ -68,6 +72,40 @@ bool attachImageApply(kwnValueRec_S* value, PrjWorkspaceMgr_C* mgr, std::u16stri
     return ok;
 }
 
-std::u16string addTypeFieldCheck(std::u16string_view name) {
-    return name.empty() || name == addFieldPlaceholder ? std::u16string(addFieldNoNameText) : std::u16string();
+std::u16string addTypeFieldCheck(std::u16string_view name, kwnTypeRec_S* type) {
+    if (name.empty() || name == addFieldPlaceholder) return std::u16string(addFieldNoNameText);
+    // A project from elsewhere may hold a parent cycle: the walk stops at a type met before.
+    kwnVisited_C seen;
+    for (kwnTypeRec_S* t = type; t && seen.Visit(t->id); t = kwnGetParentType(t)) {
+        kwnObjList_S fields;
+        kwnGetTypeFields(t, &fields);
+        for (kwnFieldDefRec_S* f : kwnListRecs<kwnFieldDefRec_S>(fields)) {
+            if (f->fName && name == f->fName)
+                return vuFormat(u"The type \"%s\" already has a field named \"%s\". Choose another name.",
+                                t->fName, f->fName);
+        }
+    }
+    return {};
+}
+
+void simpleTextUndo_C::OnEdited(const std::u16string& text) {
+    if (text == now_) return;
+    const size_t shorter = std::min(text.size(), now_.size());
+    size_t prefix = 0;
+    while (prefix < shorter && text[prefix] == now_[prefix]) ++prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix && text[text.size() - 1 - suffix] == now_[now_.size() - 1 - suffix]) ++suffix;
+    const size_t removed = now_.size() - prefix - suffix, inserted = text.size() - prefix - suffix;
+    const bool continues = canUndo_ && typing_ && removed == 0 && prefix == typedEnd_;
+    if (!continues) before_ = now_;
+    typing_ = removed == 0 && inserted > 0;
+    typedEnd_ = prefix + inserted;
+    now_ = text;
+    canUndo_ = true;
+}
+
+const std::u16string& simpleTextUndo_C::Undo() {
+    if (canUndo_) std::swap(now_, before_);
+    typing_ = false;
+    return now_;
 }

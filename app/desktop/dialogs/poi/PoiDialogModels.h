@@ -49,10 +49,30 @@ bool attachImageApply(kwnValueRec_S* value, PrjWorkspaceMgr_C* mgr, std::u16stri
 // Add New Type Field.
 inline constexpr char16_t addFieldPlaceholder[] = u"<Enter Name>";
 inline constexpr char16_t addFieldNoNameText[] = u"You must give a name.";
-// Empty when the name may be used; else the message.
-std::u16string addTypeFieldCheck(std::u16string_view name);
+// Empty when the name may be used; else the message. A name that a field of the type or of one
+// of its ancestors already has is refused: a POI of the type would hold two fields of one name.
+std::u16string addTypeFieldCheck(std::u16string_view name, kwnTypeRec_S* type = nullptr);
 
 // Simple Text Editor: OK hands back the box's text when it was edited, else the text given in.
 inline std::u16string simpleTextResult(const std::u16string& given, const std::u16string& box, bool modified) {
     return modified ? box : given;
 }
+
+// The Simple Text Editor's Undo (the box of the toolkit keeps no undo of its own): the text before
+// the last edit. A run of typing at one place is one edit; Undo after Undo puts the edit back, as
+// a classic edit box does.
+class simpleTextUndo_C {
+public:
+    explicit simpleTextUndo_C(std::u16string text) : now_(std::move(text)) {}
+    // The box's text after each change the user made.
+    void OnEdited(const std::u16string& text);
+    bool CanUndo() const { return canUndo_; }
+    // The text the box shows next.
+    const std::u16string& Undo();
+
+private:
+    std::u16string now_, before_;
+    bool canUndo_ = false;
+    bool typing_ = false;  // the last edit inserted text only, ending at typedEnd_
+    size_t typedEnd_ = 0;
+};

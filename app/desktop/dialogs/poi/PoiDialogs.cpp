@@ -19,7 +19,9 @@ namespace {
 
 wxSizer* okCancel(wxWindow* parent, bool cancel) {
     auto* s = new wxBoxSizer(wxHORIZONTAL);
-    s->Add(new wxButton(parent, wxID_OK, "OK"));
+    auto* ok = new wxButton(parent, wxID_OK, "OK");
+    ok->SetDefault();  // Enter in a one-line box accepts
+    s->Add(ok);
     if (cancel) s->Add(new wxButton(parent, wxID_CANCEL, "Cancel"), wxSizerFlags().Border(wxLEFT, parent->FromDIP(6)));
     return s;
 }
@@ -151,7 +153,7 @@ void CAttachImageDlg::OnOK() {
 // ---------------------------------------------------------------- Add New Type Field
 
 CAddNewTypeFieldDlg::CAddNewTypeFieldDlg(wxWindow* parent, propEnv_V& env, kwnTypeRec_S* type)
-    : poiDialog_C(parent, "Add New Type Field", u"CAddNewTypeFieldDlg"), env_(env) {
+    : poiDialog_C(parent, "Add New Type Field", u"CAddNewTypeFieldDlg"), env_(env), type_(type) {
     env_.HidePOIInfoTip();
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 8)));
     grid->AddGrowableCol(1);
@@ -176,7 +178,7 @@ CAddNewTypeFieldDlg::CAddNewTypeFieldDlg(wxWindow* parent, propEnv_V& env, kwnTy
 
 void CAddNewTypeFieldDlg::OnOK() {
     const std::u16string name = vuFromWxString(name_->GetValue());
-    const std::u16string why = addTypeFieldCheck(name);
+    const std::u16string why = addTypeFieldCheck(name, type_);
     if (!why.empty()) {
         if (PrjPrompts_V* prompts = env_.GetPrompts()) prompts->ShowMessage(why);
         name_->SetFocus();
@@ -191,7 +193,7 @@ void CAddNewTypeFieldDlg::OnOK() {
 // ---------------------------------------------------------------- Simple Text Editor
 
 CSimpleTextEditorDlg::CSimpleTextEditorDlg(wxWindow* parent, propEnv_V& env, const std::u16string& text)
-    : poiDialog_C(parent, "Simple Text Editor", u"CSimpleTextEditorDlg"), given_(text), result_(text) {
+    : poiDialog_C(parent, "Simple Text Editor", u"CSimpleTextEditorDlg"), given_(text), result_(text), undo_(text) {
     env.HidePOIInfoTip();
     auto* content = new wxBoxSizer(wxVERTICAL);
     tools_ = new wxToolBar(this, 1066, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
@@ -213,20 +215,34 @@ CSimpleTextEditorDlg::CSimpleTextEditorDlg(wxWindow* parent, propEnv_V& env, con
             case wxID_CUT: text_->Cut(); break;
             case wxID_COPY: text_->Copy(); break;
             case wxID_PASTE: text_->Paste(); break;
-            case wxID_UNDO: text_->Undo(); break;
+            case wxID_UNDO: undo(); break;
             default: break;
         }
+    });
+    text_->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        undo_.OnEdited(vuFromWxString(text_->GetValue()));
+        e.Skip();
+    });
+    text_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetModifiers() == wxMOD_CONTROL && e.GetKeyCode() == 'Z') undo();
+        else e.Skip();
     });
     tools_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
         switch (e.GetId()) {
             case wxID_CUT: e.Enable(text_->CanCut()); break;
             case wxID_COPY: e.Enable(text_->CanCopy()); break;
             case wxID_PASTE: e.Enable(text_->CanPaste()); break;
-            case wxID_UNDO: e.Enable(text_->CanUndo()); break;
+            case wxID_UNDO: e.Enable(undo_.CanUndo()); break;
             default: break;
         }
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+}
+
+void CSimpleTextEditorDlg::undo() {
+    if (!undo_.CanUndo()) return;
+    text_->ChangeValue(vuToWxString(undo_.Undo()));
+    text_->MarkDirty();
 }
 
 void CSimpleTextEditorDlg::OnOK() {

@@ -90,6 +90,7 @@ public:
 
 private:
     propEnv_V& env_;
+    kwnTypeRec_S* type_;
     wxTextCtrl* name_ = nullptr;
     wxChoice* types_ = nullptr;
     std::u16string fieldName_;
@@ -105,7 +106,9 @@ public:
     void OnOK();
 
 private:
+    void undo();
     std::u16string given_, result_;
+    simpleTextUndo_C undo_;
     wxTextCtrl* text_ = nullptr;
     wxToolBar* tools_ = nullptr;
 };

@@ -21,17 +21,18 @@ public:
     void GoTo(const wxString& address);
     wxPageView_C* PageView() const { return view_; }
     wxTextCtrl* Address() const { return address_; }
+    // The bar that holds Go, at the right end of the address field.
+    wxToolBar* GoBar() const { return goTools_; }
 
     // The home page: the browser keeps none of its own here.
     static constexpr const char16_t* homeUrl = u"about:blank";
 
 private:
-    void layoutAddress();
-
     paneHost_S host_;
     DesktopPageLinks_C links_;
     POILinkRouter_C router_;
     wxToolBar* tools_ = nullptr;
     wxTextCtrl* address_ = nullptr;
+    wxToolBar* goTools_ = nullptr;
     wxPageView_C* view_ = nullptr;
 };

@@ -44,6 +44,10 @@ void StackToolsOverPage(wxWindow* pane, wxToolBar* tools, wxPageView_C* page) {
     sizer->Add(tools, wxSizerFlags().Expand());
     sizer->Add(page, wxSizerFlags(1).Expand().Border(wxALL, 2));
     pane->SetSizer(sizer);
+    BindHistoryTools(tools, page);
+}
+
+void BindHistoryTools(wxToolBar* tools, wxPageView_C* page) {
     tools->Bind(wxEVT_TOOL, [page](wxCommandEvent&) { page->GoBack(); }, cmdBrowserBack);
     tools->Bind(wxEVT_TOOL, [page](wxCommandEvent&) { page->GoForward(); }, cmdBrowserForward);
     tools->Bind(wxEVT_UPDATE_UI, [page](wxUpdateUIEvent& e) { e.Enable(page->CanGoBack()); }, cmdBrowserBack);

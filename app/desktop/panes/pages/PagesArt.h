@@ -14,3 +14,5 @@ wxBitmapBundle PagesToolPicture(const char* name);
 // Lays out a pane as its tool bar over its page and lets the bar's Back and Forward tools follow
 // the page's history. The bar and the page are children of the pane.
 void StackToolsOverPage(wxWindow* pane, wxToolBar* tools, wxPageView_C* page);
+// The bar's Back and Forward tools go back and forth in the page's history, enabled as it allows.
+void BindHistoryTools(wxToolBar* tools, wxPageView_C* page);

@@ -52,11 +52,6 @@ const char16_t* typeTextOf(kwnRec_S* rec) {
     return type && type->fName ? type->fName : u"";
 }
 
-int compareText(const char16_t* a, const char16_t* b) {
-    const std::u16string_view x(a), y(b);
-    return x < y ? -1 : (y < x ? 1 : 0);
-}
-
 // Reads a decimal number of at most digits characters from text at i.
 bool readInt(std::u16string_view text, size_t& i, int& out) {
     const size_t start = i;
@@ -254,33 +249,33 @@ void objListModel_C::sortRows() {
     // Keys are read once per row: a sort of a million rows compares twenty million times.
     struct key_S {
         kwnRec_S* rec;
-        const char16_t* text;
+        std::string text;  // the collation key: names sort as people read them
         double number;
     };
     std::vector<key_S> keys;
     keys.reserve(rows_.size());
     for (kwnRec_S* rec : rows_) {
-        key_S k{rec, u"", 0.0};
+        key_S k{rec, {}, 0.0};
         switch (col) {
             case colMap: {
                 kwnMapRec_S* map = mapOf(rec);
-                k.text = map && map->fName ? map->fName : u"";
+                k.text = vuCollationKey(map && map->fName ? map->fName : u"");
                 break;
             }
-            case colType: k.text = typeTextOf(rec); break;
-            case colName: k.text = nameOf(rec); break;
+            case colType: k.text = vuCollationKey(typeTextOf(rec)); break;
+            case colName: k.text = vuCollationKey(nameOf(rec)); break;
             case colX: k.number = pixelOf(rec).x; break;
             case colY: k.number = pixelOf(rec).y; break;
             case colLatitude: k.number = calibrated_ ? kwnGetObjLatLong(rec).lat : 0.0; break;
             case colLongitude: k.number = calibrated_ ? kwnGetObjLatLong(rec).lon : 0.0; break;
             case objListColCount: break;
         }
-        keys.push_back(k);
+        keys.push_back(std::move(k));
     }
     const bool byText = col == colMap || col == colType || col == colName;
     const bool asc = layout_.ascending;
     std::stable_sort(keys.begin(), keys.end(), [byText, asc](const key_S& a, const key_S& b) {
-        const int c = byText ? compareText(a.text, b.text) : (a.number < b.number ? -1 : (b.number < a.number ? 1 : 0));
+        const int c = byText ? a.text.compare(b.text) : (a.number < b.number ? -1 : (b.number < a.number ? 1 : 0));
         return asc ? c < 0 : c > 0;
     });
     for (size_t i = 0; i < keys.size(); ++i) rows_[i] = keys[i].rec;

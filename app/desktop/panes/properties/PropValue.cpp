@@ -1,5 +1,7 @@
 #include "app/desktop/panes/properties/PropValue.h"
 
+#include <algorithm>
+
 #include "app/common/logic/StoreText.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnObject.h"
@@ -35,4 +37,14 @@ bool propStoreText(propEnv_V& env, kwnRec_S* rec, const char16_t*& field, std::u
     if (StoreRecordText(rec, field, text)) return true;
     propShowStoreError(env, rec, u"The change could not be stored.");
     return false;
+}
+
+std::u16string propCellSummary(std::u16string_view text) {
+    size_t end = std::min(text.size(), text.find_first_of(u"\r\n"));
+    end = std::min(end, propCellChars);
+    // Never half of a surrogate pair.
+    if (end > 0 && end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] < 0xDC00) --end;
+    std::u16string out(text.substr(0, end));
+    if (end < text.size()) out += u"\u2026";
+    return out;
 }

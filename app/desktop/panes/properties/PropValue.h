@@ -40,6 +40,7 @@ struct propChoice_S {
     std::u16string label;
     std::u16string picture;  // a rating picture's file name or an icon name; empty: none
     int data = 0;            // the choice's code (field types)
+    bool isIcon = false;     // picture is an icon name: an empty one is the default icon's
 };
 
 // What the user left in the cell: the text (text-like cells), the box (check box) or the item
@@ -119,6 +120,12 @@ private:
     propCell_E cell_;
     bool readOnly_;
 };
+
+// What a cell shows of a text: its first line, cut at propCellChars characters, with "…" after
+// it when anything was left out. A value of a megabyte would otherwise be laid out whole at every
+// paint of the grid; the whole text is in the cell's editor.
+inline constexpr size_t propCellChars = 256;
+std::u16string propCellSummary(std::u16string_view text);
 
 // The common tail of the commits (a field value, a POI property): the document is marked
 // modified and announces the change once; the views, the POI List, the tip and the pages

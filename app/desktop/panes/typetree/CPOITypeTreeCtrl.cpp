@@ -4,13 +4,15 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
 
 namespace {
 
 struct nodeData_C : wxTreeItemData {
-    explicit nodeData_C(int n) : node(n) {}
+    nodeData_C(int n, int32_t id) : node(n), typeId(id) {}
     int node;
+    int32_t typeId;  // the type's record id, 0 for an item without a type: it outlives a refill
 };
 
 }  // namespace
@@ -61,19 +63,37 @@ int CPOITypeTreeCtrl::imageOf(int node) const {
 void CPOITypeTreeCtrl::addItems(const wxTreeItemId& parent, int node) {
     const typeNode_S& n = model_.Node(node);
     const int image = imageOf(node);
-    const wxTreeItemId item = AppendItem(parent, vuToWxString(n.text), image, image, new nodeData_C(node));
+    const wxTreeItemId item =
+        AppendItem(parent, vuToWxString(n.text), image, image, new nodeData_C(node, n.type ? n.type->id : 0));
     items_[static_cast<size_t>(node)] = item;
     for (int child : n.children) addItems(item, child);
+}
+
+// The types whose branches are open, by record id: the model's node numbers change at a refill.
+std::unordered_set<int32_t> CPOITypeTreeCtrl::openTypes() const {
+    std::unordered_set<int32_t> open;
+    for (const wxTreeItemId& item : items_) {
+        if (!item.IsOk() || !IsExpanded(item)) continue;
+        if (auto* d = static_cast<nodeData_C*>(GetItemData(item)); d && d->typeId) open.insert(d->typeId);
+    }
+    return open;
 }
 
 void CPOITypeTreeCtrl::Rebuild() {
     rebuilding_ = true;
     Freeze();
+    // An add, a remove or a move refills the tree: the branches the user opened stay open.
+    const std::unordered_set<int32_t> open = openTypes();
     DeleteAllItems();
     items_.assign(static_cast<size_t>(model_.NodeCount()), wxTreeItemId());
     const wxTreeItemId root = AddRoot(wxEmptyString);
     for (int node : model_.Roots()) addItems(root, node);
     if (!model_.Roots().empty()) Expand(ItemOf(model_.Roots().front()));
+    for (int node = 0; node < model_.NodeCount(); ++node) {
+        const kwnTypeRec_S* type = model_.Node(node).type;
+        const wxTreeItemId item = ItemOf(node);
+        if (type && item.IsOk() && open.count(type->id) && ItemHasChildren(item)) Expand(item);
+    }
     const wxTreeItemId sel = ItemOf(model_.GetSelected());
     if (sel.IsOk()) {
         EnsureVisible(sel);

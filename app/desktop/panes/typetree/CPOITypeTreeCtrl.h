@@ -3,8 +3,10 @@
 // menu. The control mirrors the model's nodes and hands selection, focus and label edits back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/panel.h>
@@ -57,6 +59,7 @@ private:
 
     typeTreeModel_C& model_;
     iconIndex_F icons_;
+    std::unordered_set<int32_t> openTypes() const;
     std::vector<wxTreeItemId> items_;
     bool rebuilding_ = false;
 };

@@ -59,9 +59,9 @@ public:
 private:
     void fill() {
         const std::u16string own = textOf(type_->fIcon);
-        choices_.assign(1, propChoice_S{own, own, 0});
+        choices_.assign(1, propChoice_S{own, own, 0, true});
         for (const std::u16string& name : tree_.Env().GetProjectIconNames()) {
-            if (name != own) choices_.push_back({name, name, 0});
+            if (name != own) choices_.push_back({name, name, 0, true});
         }
     }
     typeTreeModel_C& tree_;

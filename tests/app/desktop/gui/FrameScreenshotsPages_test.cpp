@@ -47,4 +47,18 @@ TEST_F(FrameScreenshots, PoiInformationPaneAndTip) {
     view->View().HidePOIInfoTip();
 }
 
+// The Browser pane on a small frame and on the whole screen: its address field fills the width
+// the tools leave, with Go at its right end.
+TEST_F(FrameScreenshots, BrowserPaneSmallAndMaximised) {
+    ASSERT_NO_FATAL_FAILURE(OpenDemoProject());
+    frame->BringPaneIntoView(paneBrowser);
+    frame->SetSize(0, 0, 800, 600);
+    settleLong();
+    EXPECT_TRUE(shot(dir, "40-browser-800x600"));
+    frame->SetSize(0, 0, 1280, 800);
+    frame->Maximize();
+    settleLong();
+    EXPECT_TRUE(shot(dir, "41-browser-maximised"));
+}
+
 }  // namespace

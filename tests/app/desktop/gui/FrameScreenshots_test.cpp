@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/desktop/dialogs/calibration/CCalibrationDlg.h"
+#include "app/desktop/dialogs/options/COptionsDlg.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "base/vusys/vuText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
@@ -70,6 +72,31 @@ TEST_F(FrameScreenshots, TheMainStatesOfTheProgram) {
     EXPECT_TRUE(pictured);
     std::remove(archive.c_str());
     frame->watch.onUpdate = nullptr;
+}
+
+// The calibration dialogs over the demo project (its calibrated map gives the reference points),
+// then Options and its folder picker.
+TEST_F(FrameScreenshots, CalibrationAndOptionsDialogs) {
+    ASSERT_NO_FATAL_FAILURE(OpenDemoProject());
+    kwnPrjDB_S* prj = shots.env.mgr.GetPrjDBHandle();
+    {
+        CCalibrationDlg point(frame, {240, 160}, shots.prompts, prj);
+        shotOfDialog(dir, "42-calibration-point", point);
+    }
+    {
+        CCalibRefPointListDlg references(frame, shots.prompts, prj);
+        shotOfDialog(dir, "43-reference-points", references);
+    }
+    settingsHistoryStore_C history(folderHistory_C::section);
+    optionsApply_S apply{shots.env.mgr, [] { return true; }, [](std::u16string_view) { return true; }};
+    {
+        COptionsDlg options(frame, apply, shots.prompts, history);
+        shotOfDialog(dir, "44-options", options);
+    }
+    {
+        CXFolderDialog picker(frame, shots.env.mgr.GetSourcePrjFolder().Str(), shots.prompts, history);
+        shotOfDialog(dir, "45-options-folder-picker", picker);
+    }
 }
 
 }  // namespace

@@ -77,11 +77,14 @@ TEST_F(MapViewHookupTest, AMapWhosePictureIsGoneNamesThePicture) {
     const std::string picture = u8(std::u16string(mgr.GetSourceImageFolder().Str())) + file;
     ASSERT_EQ(prjErrOk, mgr.ClosePrj());
     ASSERT_TRUE(std::filesystem::remove(picture)) << picture;
-    prompts.errors.clear();
+    prompts.log.clear();
     ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
     wxYield();
-    ASSERT_EQ(1u, prompts.errors.size());
-    EXPECT_EQ("Can't open image - " + file + "!", u8(prompts.errors[0]));
+    ASSERT_EQ(1u, prompts.log.size());
+    const PrjScriptedPrompts_C::asked_S& box = prompts.log[0];
+    EXPECT_EQ("Can't open image - " + file + "!", u8(box.text.Str()));
+    EXPECT_EQ(u"Open Image Error", std::u16string(box.caption.Str()));
+    EXPECT_EQ(PrjPrompts_V::iconWarning, box.icon) << "the exclamation mark";
 }
 
 TEST_F(MapViewHookupTest, TheZoomSliderAndTheShownViewFollowEachOther) {

@@ -474,4 +474,24 @@ TEST_F(PoiEditingFrameTest, IconsAddedInTheIconManagerShowInTheTypeTreeTheTypesP
     EXPECT_TRUE(doc.IsModified());
 }
 
+// A type whose icon was never chosen is drawn with the default icon wherever its icon shows, as
+// the type tree draws it: the Icon choice of its page and the Type cell of its POIs.
+TEST_F(PoiEditingFrameTest, ATypeWithoutAnIconShowsTheDefaultPictureInItsPageAndItsPoisTypeCell) {
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+    ASSERT_TRUE(kwnNewType(db, types()->Model().GetSelectedType(), u"Kiosk", u""));
+    types()->Model().FillTree(u"Kiosk");
+    settle();
+    wxPGProperty* icon = grid()->GetPropertyByLabel("Icon");
+    ASSERT_TRUE(icon);
+    ASSERT_GT(icon->GetChoices().GetCount(), 0u);
+    EXPECT_TRUE(icon->GetChoices()[0].GetBitmap().IsOk());
+
+    const wxPoint middle(mapWindow->GetClientSize().x / 2, mapWindow->GetClientSize().y / 2);
+    ASSERT_NO_FATAL_FAILURE(addPoi(middle, "Corner"));
+    ASSERT_EQ("Kiosk", shown("Type"));
+    wxBitmap* picture = grid()->GetPropertyByLabel("Type")->GetValueImage();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->IsOk());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/common/logic/poipage/POIPageText.h"
@@ -193,26 +194,44 @@ TEST_F(PoiPagesTest, TheTipWaitsItsDelayAndGoesWhenTheProgramIsLeft) {
     EXPECT_FALSE(tip->wxPopupWindow::IsShown());
 }
 
-TEST_F(PoiPagesTest, TheBrowserPaneNavigatesAndGoesBack) {
+// The address field fills the width the tools leave, Go at its right end, whatever the size of
+// the frame; an address given there and Enter navigate, and Back goes back.
+TEST_F(PoiPagesTest, TheBrowserPaneNavigatesToATypedAddressAtAnySize) {
     auto* browser = dynamic_cast<CExplorerDlg*>(frame->GetPane(paneBrowser));
     ASSERT_NE(nullptr, browser);
     frame->BringPaneIntoView(paneBrowser);
+    for (const wxSize size : {wxSize(800, 600), wxSize(1280, 800)}) {
+        SCOPED_TRACE(size.x);
+        frame->SetSize(size);
+        frame->Layout();
+        guitest::settle();
+        const wxRect pane = browser->GetScreenRect(), field = browser->Address()->GetScreenRect();
+        const wxRect go = browser->GoBar()->GetScreenRect();
+        EXPECT_TRUE(browser->Address()->IsShownOnScreen());
+        EXPECT_TRUE(pane.Contains(field) && pane.Contains(go)) << "nothing in an overflow menu";
+        EXPECT_GE(field.width, pane.width / 3) << "the field takes the free width";
+        EXPECT_LE(field.GetRight(), go.GetLeft());
+        EXPECT_LE(go.GetLeft() - field.GetRight(), 12) << "Go sits at the field's right end";
+        EXPECT_LE(pane.GetRight() - go.GetRight(), 12) << "at the pane's right edge";
+    }
+
     t.write("web/a.htm", "<html><head><title>A</title></head><body>a</body></html>");
     t.write("web/b.htm", "<html><head><title>B</title></head><body>b</body></html>");
     wxPageView_C* page = browser->PageView();
+    wxTextCtrl* field = browser->Address();
     for (const char* name : {"web/a.htm", "web/b.htm"}) {
         const std::u16string url = FileUrl(t.w(name));
-        browser->Address()->SetValue(vuToWxString(url));
-        wxCommandEvent enter(wxEVT_TEXT_ENTER, browser->Address()->GetId());
-        enter.SetEventObject(browser->Address());
-        browser->Address()->ProcessWindowEvent(enter);
+        field->SetValue(vuToWxString(url));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+        enter.SetEventObject(field);
+        field->ProcessWindowEvent(enter);
         ASSERT_TRUE(waitFor([&] { return page->LastLoadedUrl() == url; }, pageLoadMs)) << name;
-        EXPECT_EQ(u8(url), u8(vuFromWxString(browser->Address()->GetValue())));
+        EXPECT_EQ(u8(url), u8(vuFromWxString(field->GetValue())));
     }
     ASSERT_TRUE(waitFor([&] { return page->CanGoBack(); }, pageLoadMs));
     page->GoBack();
     EXPECT_TRUE(waitFor([&] { return page->WebView()->GetCurrentTitle() == "A"; }, pageLoadMs));
-    EXPECT_TRUE(waitFor([&] { return browser->Address()->GetValue().EndsWith("a.htm"); }, pageLoadMs));
+    EXPECT_TRUE(waitFor([&] { return field->GetValue().EndsWith("a.htm"); }, pageLoadMs));
 }
 
 }  // namespace

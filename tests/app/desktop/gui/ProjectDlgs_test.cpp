@@ -150,6 +150,23 @@ TEST_F(GuiTest, ProjectManagerCreatesOpensRenamesAndDeletes) {
     }
 }
 
+// Export... exports the open project whatever is selected; with none open it says so.
+TEST_F(GuiTest, ProjectManagerExportWithoutAnOpenProjectSaysSo) {
+    CNameDlg made(frame, CNameDlg::NewProject, doc);
+    made.NameEdit()->ChangeValue("Alpha");
+    click(&made, wxID_OK);
+    ASSERT_EQ(wxID_OK, made.GetReturnCode());
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    ASSERT_FALSE(doc.HasProject());
+    CPrjMgrDlg dlg(frame, doc);
+    dlg.Model().SetSelection(0);
+    dlg.Refill();
+    ASSERT_TRUE(dlg.Button(CPrjMgrDlg::idExport)->IsEnabled());
+    click(&dlg, CPrjMgrDlg::idExport);
+    EXPECT_EQ(strings{"There is no active project!"}, prompts.shown);
+    EXPECT_TRUE(prompts.fileCaptions.empty()) << "no file is asked for";
+}
+
 // Whether the name edit holds text with all of it selected (ready to be typed over).
 bool wholeNameSelected(wxTextCtrl* edit, const char* text) {
     long from = 0, to = 0;

@@ -10,6 +10,7 @@
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/vusys/vuFileFault.h"
+#include "base/settings/WorkspaceFolders.h"
 #include "base/workspace/ProjectArchive.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
 
@@ -288,6 +289,25 @@ TEST_F(docTest, ATemplateOfThatNameIsReplacedOnlyOnOK) {
     EXPECT_EQ(strings{"Template project Base exists.\nReplace it with the current project?"}, prompts.asked);
     EXPECT_TRUE(doc.SavePrjAsTemplate(u"Base"));
     EXPECT_TRUE(doc.NewPrj(u"FromBase", u"Base"));
+}
+
+// Insert Map and Export open their file dialogs in the user's pictures or documents folder, then
+// where the last file came from.
+TEST_F(docTest, InsertMapAndExportOpenInTheUsersFoldersThenTheLastOneUsed) {
+    t.write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_PICTURES_DIR=\"$HOME/Pics\"\n");
+    t.write("home/Docs/.keep", "");
+    t.write("home/Pics/.keep", "");
+    KeepFileChoiceFolder("map", u"");
+    KeepFileChoiceFolder("archive", u"");
+    ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
+    prompts.files = {{picture("A.png")}};
+    doc.InsertMap();
+    doc.InsertMap();
+    doc.OnExportCommand();
+    const std::vector<std::string> folders{t.p("home/Pics") + "/", t.p("src") + "/", t.p("home/Docs") + "/"};
+    ASSERT_EQ(folders.size(), prompts.fileFolders.size());
+    for (size_t i = 0; i < folders.size(); ++i) EXPECT_EQ(folders[i], u8(prompts.fileFolders[i].Str())) << i;
+    KeepFileChoiceFolder("map", u"");
 }
 
 TEST_F(docTest, InsertAndRemoveMaps) {

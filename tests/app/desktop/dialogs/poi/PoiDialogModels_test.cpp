@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/desktop/panes/properties/FieldValues.h"
 #include "tests/app/desktop/panes/propTestProject.h"
@@ -49,6 +51,12 @@ TEST_F(PoiDialogs, AttachImageStoresThePictureAndTheCaption) {
     EXPECT_EQ(u"", std::u16string(kwnGetObjAnnotation(v)));
     EXPECT_NE(nullptr, kwnFindAnnotationProp(db(), v));
 
+    // A caption of several lines is stored with CR LF line ends, as text values are, and shown
+    // with plain ones.
+    EXPECT_TRUE(attachImageApply(v, &mgr, f.path, u"At dusk\nfrom the pier", env));
+    EXPECT_EQ(u"At dusk\r\nfrom the pier", std::u16string(kwnGetObjAnnotation(v)));
+    EXPECT_EQ(u"At dusk\nfrom the pier", attachImageInit(v, &mgr).caption);
+
     // A path that names no file: no picture, the caption anyway, the user told.
     EXPECT_FALSE(attachImageApply(v, &mgr, t.w("src/none.png"), u"Lost", env));
     EXPECT_EQ(u"", std::u16string(v->fValue));
@@ -75,9 +83,62 @@ TEST(AddTypeField, NeedsARealName) {
     EXPECT_EQ(u"", addTypeFieldCheck(u"Stars"));
 }
 
+TEST_F(PoiDialogs, AddTypeFieldRefusesANameTheTypeChainHas) {
+    kwnTypeRec_S* food = kwnNewType(db(), root, u"Food", u"f.png");
+    kwnTypeRec_S* cafe = kwnNewType(db(), food, u"Cafe", u"c.png");
+    kwnTypeRec_S* shop = kwnNewType(db(), root, u"Shop", u"s.png");
+    kwnAddTypeField(db(), u"Phone", food, poiFieldTelephone);
+    kwnAddTypeField(db(), u"Menu", cafe, poiFieldText);
+    struct {
+        kwnTypeRec_S* type;
+        const char16_t* name;
+        bool refused;
+        const char* why;
+    } const cases[] = {
+        {cafe, u"Phone", true, "the parent's field"},
+        {cafe, u"Menu", true, "the type's own field"},
+        {food, u"Phone", true, "the type's own field, one level up"},
+        {food, u"Menu", false, "a sub-type's field is not in the chain"},
+        {shop, u"Phone", false, "a sibling branch"},
+        {cafe, u"phone", false, "names differ by case"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::u16string why = addTypeFieldCheck(c.name, c.type);
+        EXPECT_EQ(c.refused, !why.empty());
+        if (c.refused) {
+            EXPECT_NE(std::u16string::npos, why.find(c.name));
+        }
+    }
+}
+
 TEST(SimpleTextEditor, OkWithoutTypingReturnsTheTextGivenIn) {
     EXPECT_EQ(u"a\r\nb", simpleTextResult(u"a\r\nb", u"a\nb", false));
     EXPECT_EQ(u"a\nc", simpleTextResult(u"a\r\nb", u"a\nc", true));
+}
+
+// Each row: the texts the box held after each change, then one Undo.
+TEST(SimpleTextEditor, UndoTakesBackTheLastEdit) {
+    struct row {
+        std::vector<std::u16string> edits;
+        std::u16string afterUndo;
+        const char* why;
+    } const rows[] = {
+        {{u"Soupx", u"Soupxy", u"Soupxyz"}, u"Soup", "a run of typing is one edit"},
+        {{u"Soup!", u"Sou!"}, u"Soup!", "a deletion after typing is an edit of its own"},
+        {{u"XSoup", u"XSoupY"}, u"XSoup", "typing elsewhere starts a new edit"},
+        {{u""}, u"Soup", "everything cut"},
+        {{u"Soup\nTea"}, u"Soup", "a pasted line"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        simpleTextUndo_C undo(u"Soup");
+        EXPECT_FALSE(undo.CanUndo());
+        for (const std::u16string& e : r.edits) undo.OnEdited(e);
+        ASSERT_TRUE(undo.CanUndo());
+        EXPECT_EQ(r.afterUndo, undo.Undo());
+        EXPECT_EQ(r.edits.back(), undo.Undo()) << "Undo again puts the edit back";
+    }
 }
 
 }  // namespace

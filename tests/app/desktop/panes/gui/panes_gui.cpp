@@ -223,6 +223,49 @@ TEST_F(Panes, TheCalibrationDialogsControlsSitInTheirRowsAndGroups) {
     dlg->Destroy();
 }
 
+// Enter accepts the Calibration Point dialog from its text boxes and the Reference Points dialog
+// from its list, as their OK buttons do.
+TEST_F(Panes, EnterAcceptsTheCalibrationPointAndReferencePointsDialogs) {
+    wnd->View().AddPOI(type, u"Harbour master", {200, 150});
+    wxUIActionSimulator sim;
+    auto clickOn = [&](wxWindow* w) {
+        const wxRect r = w->GetScreenRect();
+        sim.MouseMove(r.GetLeft() + r.width / 2, r.GetTop() + r.height / 2);
+        sim.MouseClick();
+        wxtest::waitFor([&] { return wxWindow::FindFocus() == w; }, 2000);
+    };
+    auto* dlg = new CCalibrationDlg(frame, {12, 34}, env.prompts, &prj);
+    dlg->Show();
+    dlg->Raise();
+    wxtest::waitFor([&] { return dlg->IsShownOnScreen(); });
+    clickOn(dlg->LongitudeEdit());
+    for (char c : std::string("10.1")) sim.Char(c);
+    clickOn(dlg->LatitudeEdit());
+    for (char c : std::string("49.9")) sim.Char(c);
+    ASSERT_TRUE(wxtest::waitFor([&] { return dlg->LatitudeEdit()->GetValue() == "49.9"; }));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(wxtest::waitFor([&] { return !dlg->IsShown(); }));
+    EXPECT_EQ(wxID_OK, dlg->GetReturnCode());
+    EXPECT_NEAR(49.9, dlg->GetLatitude(), 1e-9);
+    dlg->Destroy();
+
+    auto* refs = new CCalibRefPointListDlg(frame, env.prompts, &prj);
+    ASSERT_GT(refs->List()->GetItemCount(), 0);
+    refs->Show();
+    refs->Raise();
+    wxtest::waitFor([&] { return refs->IsShownOnScreen(); });
+    wxRect row;
+    ASSERT_TRUE(refs->List()->GetItemRect(0, row));
+    const wxPoint at = refs->List()->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2));
+    sim.MouseMove(at);
+    sim.MouseClick();
+    ASSERT_TRUE(wxtest::waitFor([&] { return refs->List()->GetSelectedItemCount() == 1; }));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(wxtest::waitFor([&] { return !refs->IsShown(); }));
+    EXPECT_EQ(wxID_OK, refs->GetReturnCode());
+    refs->Destroy();
+}
+
 TEST_F(Panes, ListFindsAPoiByPartOfItsNameAndSelectingItShowsItOnTheMap) {
     mainMapView_C& v = wnd->View();
     v.AddPOI(type, u"Harbour master", {60, 80});

@@ -98,6 +98,17 @@ TEST_F(ObjListModelTest, SortIsStableAndKeptAcrossFills) {
     EXPECT_EQ(colX, list.SortColumn()) << "a column that is not present does not sort";
 }
 
+TEST_F(ObjListModelTest, NamesSortWithoutRegardToCase) {
+    Poi(u"Zebra", mapA, 30, 1);
+    Poi(u"apple", mapA, 40, 2);
+    Poi(u"Mango", mapA, 50, 3);
+    list.Fill(view.get(), u"");
+    list.SortBy(colName, true);
+    EXPECT_EQ((std::vector<std::u16string>{u"apple", u"Mango", u"Zebra"}), Names());
+    list.SortBy(colName, false);
+    EXPECT_EQ((std::vector<std::u16string>{u"Zebra", u"Mango", u"apple"}), Names());
+}
+
 TEST_F(ObjListModelTest, NoProjectOrNoViewLeavesTheListEmpty) {
     Poi(u"x", mapA, 1, 1);
     list.Fill(view.get(), u"");
