@@ -5,7 +5,8 @@
 # the Rename and Save As dialogs, the progress window of an export, and a POI's page in the POI
 # Information pane and in the tip over the map, the View menu's UI Theme submenu, the print
 # preview of the shown map, the Properties pane with a POI of every field type, the POI Type pane
-# with a type's page, the five POI dialogs and the frame with every pane filled. The states are
+# with a type's page, the five POI dialogs, the frame with every pane filled, the global map with
+# the calibrated map in the Overview pane and the frame at 800 x 600. The states are
 # driven from inside the desktop GUI test program, which writes the pictures when
 # RAVLET_SCREENSHOT_DIR is set. No window manager runs, so windows have no title bars; only the
 # last picture, the Project Manager over the maximised frame, is taken with one.
