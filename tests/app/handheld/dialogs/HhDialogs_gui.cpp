@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/dcmemory.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -232,6 +233,25 @@ TEST_F(HhDialogsTest, AnEndingProgramOpensNoFurtherDialog) {
     factory_.ShowMapList();
     factory_.ShowSearch();
     EXPECT_EQ(2u, factory_.shown.size()) << "nothing opens once the program is ending";
+}
+
+// A dialog made over a window that has no real size yet (as at the first start, before the
+// window manager framed the program's window) is laid out at the device screen's size: no
+// control gets a negative size, which GTK would refuse with a warning.
+TEST_F(HhDialogsTest, ADialogOverAWindowOfPassingSizeTakesTheScreensSize) {
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        SCOPED_TRACE(screen.IsHighRes() ? "vga" : "qvga");
+        HhSetScreen(screen);
+        auto* small = new wxFrame(nullptr, wxID_ANY, "passing", wxDefaultPosition, wxSize(40, 30));
+        {
+            CImportDialog import(small, {});
+            EXPECT_GE(import.GetSize().x, screen.widthPx);
+            EXPECT_GE(import.GetSize().y, screen.heightPx);
+            EXPECT_GT(import.List()->GetSize().y, 0) << "the list has room";
+        }
+        small->Destroy();
+        settle();
+    }
 }
 
 // The map list opens with the open map's item selected, so Enter (a real key press) keeps
