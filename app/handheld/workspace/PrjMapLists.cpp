@@ -4,21 +4,14 @@
 
 namespace handheld {
 
-PrjMapLists_C::PrjMapLists_C() : lists_(std::make_unique<StrHashMap_C>(bucketCount)) {}
-
-PrjMapLists_C::~PrjMapLists_C() { freeLists(); }
-
-void PrjMapLists_C::freeLists() {
-    lists_->ForEach([](const std::u16string&, void* value) { delete static_cast<FileNameList*>(value); });
-}
-
 const FileNameList* PrjMapLists_C::Find(std::u16string_view prj) const {
-    return static_cast<const FileNameList*>(lists_->Lookup(prj));
+    const auto found = lists_.find(std::u16string(prj));
+    return found == lists_.end() ? nullptr : found->second.get();
 }
 
 const FileNameList& PrjMapLists_C::Store(std::u16string_view prj, FileNameList list) {
-    auto* stored = new FileNameList(std::move(list));
-    delete static_cast<FileNameList*>(lists_->Set(prj, stored));
+    std::unique_ptr<FileNameList>& stored = lists_[std::u16string(prj)];
+    stored = std::make_unique<FileNameList>(std::move(list));
     return *stored;
 }
 
@@ -28,10 +21,7 @@ const FileNameList& PrjMapLists_C::Read(std::u16string_view prj, const PrjWorksp
     return Store(prj, std::move(maps));
 }
 
-void PrjMapLists_C::Clear() {
-    freeLists();
-    lists_ = std::make_unique<StrHashMap_C>(bucketCount);
-}
+void PrjMapLists_C::Clear() { lists_.clear(); }
 
 PrjMapLists_C& g_PrjMapLists() {
     static PrjMapLists_C lists;

@@ -13,10 +13,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/files/FileNameList.h"
-#include "base/vusys/StrHashMap.h"
 
 namespace handheld {
 
@@ -24,10 +25,7 @@ class PrjWorkspaceMgr_C;
 
 class PrjMapLists_C {
 public:
-    static constexpr size_t bucketCount = 128;
-
-    PrjMapLists_C();
-    ~PrjMapLists_C();  // frees every list
+    PrjMapLists_C() = default;
     PrjMapLists_C(const PrjMapLists_C&) = delete;
     PrjMapLists_C& operator=(const PrjMapLists_C&) = delete;
 
@@ -40,7 +38,7 @@ public:
     const FileNameList& Read(std::u16string_view prj, const PrjWorkspaceMgr_C& mgr);
     // Rule 3: forgets every list.
     void Clear();
-    size_t Count() const { return lists_->Count(); }
+    size_t Count() const { return lists_.size(); }
 
     // Rule 2.
     void MarkPrjListChanged() { prjListChanged_ = true; }
@@ -48,9 +46,8 @@ public:
     void ClearPrjListChanged() { prjListChanged_ = false; }
 
 private:
-    void freeLists();
-
-    std::unique_ptr<StrHashMap_C> lists_;  // name -> FileNameList*, owned here
+    // Each list on the heap, so a reference handed out stays valid while others are stored.
+    std::unordered_map<std::u16string, std::unique_ptr<FileNameList>> lists_;
     bool prjListChanged_ = false;
 };
 
