@@ -6,8 +6,9 @@
 # Information pane and in the tip over the map, the View menu's UI Theme submenu, the print
 # preview of the shown map, the Properties pane with a POI of every field type, the POI Type pane
 # with a type's page, the five POI dialogs, the frame with every pane filled, the Browser pane on
-# a small and a maximised frame, the Calibration Point and Reference Points dialogs, and Options
-# with its folder picker. The states are
+# a small and a maximised frame, the Calibration Point and Reference Points dialogs, Options
+# with its folder picker, the global map with the calibrated map in the Overview pane and the
+# frame at 800 x 600. The states are
 # driven from inside the desktop GUI test program, which writes the pictures when
 # RAVLET_SCREENSHOT_DIR is set. No window manager runs, so windows have no title bars; only the
 # last picture, the Project Manager over the maximised frame, is taken with one.

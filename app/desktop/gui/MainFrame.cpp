@@ -137,6 +137,14 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
         if (event.GetEventObject() == this || event.GetEventObject() == mainArea_) showBarsMenu(this);
         else event.Skip();
     });
+    // A frame made small (or restored small) leaves the map area its share: the docks give way,
+    // after wxAUI has laid the panes out for the new size.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (fitPending_) return;
+        fitPending_ = true;
+        CallAfter([this] { fitDocks(); });
+    });
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CMainFrame::onDropFiles, this);
     if (doc_) {
@@ -172,6 +180,7 @@ void CMainFrame::createBars() {
         tb->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
         tb->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [this, tb](wxAuiToolBarEvent&) { showBarsMenu(tb); });
         tb->Bind(wxEVT_CONTEXT_MENU, [this, tb](wxContextMenuEvent&) { showBarsMenu(tb); });
+        tb->Bind(wxEVT_AUITOOLBAR_OVERFLOW_CLICK, [this, tb](wxAuiToolBarEvent&) { showOverflowMenu(tb); });
         showToolHelp(tb);
         return tb;
     };
@@ -443,6 +452,43 @@ void CMainFrame::packToolbarRow(const wxAuiPaneInfo& changed) {
     for (size_t i = 0; i < row.size(); ++i) row[i]->dock_pos = int(i);
 }
 
+void CMainFrame::fitDocks() {
+    fitPending_ = false;
+    wxAuiDockInfoArray& docks = aui_.Docks();
+    std::vector<frameDock_S> sizes;
+    std::vector<wxAuiDockInfo*> fitted;
+    const int sash = aui_.GetArtProvider()->GetMetric(wxAUI_DOCKART_SASH_SIZE);
+    const int border = aui_.GetArtProvider()->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+    int fixedWidth = 0, fixedHeight = 0;
+    for (size_t i = 0; i < docks.GetCount(); ++i) {
+        wxAuiDockInfo& d = docks.Item(i);
+        if (d.panes.IsEmpty() || d.dock_direction == wxAUI_DOCK_CENTER) continue;
+        const bool acrossWidth = d.dock_direction == wxAUI_DOCK_LEFT || d.dock_direction == wxAUI_DOCK_RIGHT;
+        if (d.toolbar || d.fixed) {
+            (acrossWidth ? fixedWidth : fixedHeight) += d.size;
+            continue;
+        }
+        int least = 0;
+        for (size_t p = 0; p < d.panes.GetCount(); ++p) {
+            const wxSize m = d.panes.Item(p)->min_size;
+            least = std::max(least, acrossWidth ? m.x : m.y);
+        }
+        (acrossWidth ? fixedWidth : fixedHeight) += sash + 2 * border;
+        sizes.push_back({acrossWidth, d.size, least});
+        fitted.push_back(&d);
+    }
+    const wxSize client = GetClientSize();
+    if (FitDocksToFrame(sizes, client.x, client.y, fixedWidth, fixedHeight)) {
+        for (size_t i = 0; i < fitted.size(); ++i) fitted[i]->size = sizes[i].size;
+        aui_.Update();
+    }
+    // A chevron only where the bar hides tools; with it, the menu of what it hides.
+    for (wxAuiToolBar* tb : {mainToolbar_, mapEditorBar_, themeBar_}) {
+        const bool hides = !hiddenTools(tb).empty();
+        if (hides != tb->GetOverflowVisible()) tb->SetOverflowVisible(hides);
+    }
+}
+
 wxMenu* CMainFrame::CreateBarsMenu() const {
     // The View menu's items, as the menu bar shows them.
     for (const cmdMenu_S& m : DesktopMainMenu()) {
@@ -463,10 +509,34 @@ void CMainFrame::fillThemeMenu(wxMenu* menu) const {
 void CMainFrame::showBarsMenu(wxWindow* where) {
     std::unique_ptr<wxMenu> menu(CreateBarsMenu());
     // The menu's commands go to the frame, whichever bar shows it.
-    PopupBarsMenu(where, *menu);
+    PopupFrameMenu(where, *menu);
 }
 
-void CMainFrame::PopupBarsMenu(wxWindow* where, wxMenu& menu) { where->PopupMenu(&menu); }
+void CMainFrame::PopupFrameMenu(wxWindow* where, wxMenu& menu) { where->PopupMenu(&menu); }
+
+std::vector<int> CMainFrame::hiddenTools(wxAuiToolBar* bar) const {
+    std::vector<int> hidden;
+    if (!bar->IsShown()) return hidden;
+    // What of the bar the frame shows: the bar may reach past the frame's right edge.
+    const int chevron = bar->GetOverflowVisible() ? bar->GetArtProvider()->GetElementSize(wxAUI_TBART_OVERFLOW_SIZE) : 0;
+    const int shownRight = std::min(bar->GetClientSize().x - chevron, GetClientSize().x - bar->GetPosition().x);
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+        const wxAuiToolBarItem* item = bar->FindToolByIndex(int(i));
+        if (!item || !FindDesktopCommand(item->GetId())) continue;  // separators, the theme choice
+        const wxRect r = bar->GetToolRect(item->GetId());
+        if (!bar->GetToolFits(item->GetId()) || r.IsEmpty() || r.GetRight() >= shownRight)
+            hidden.push_back(item->GetId());
+    }
+    return hidden;
+}
+
+// The chevron's menu: the tools the bar cannot show, as menu items of the same commands.
+void CMainFrame::showOverflowMenu(wxAuiToolBar* bar) {
+    const std::vector<int> hidden = hiddenTools(bar);
+    if (hidden.empty()) return;
+    std::unique_ptr<wxMenu> menu(BuildDesktopMenu(hidden));
+    PopupFrameMenu(bar, *menu);
+}
 
 void CMainFrame::SetTheme(int index) {
     if (index < 0 || index >= int(FrameThemes().size())) return;

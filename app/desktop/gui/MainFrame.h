@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -37,6 +38,12 @@ class wxAuiToolBar;
 class wxChoice;
 class wxMenu;
 class wxMenuBar;
+
+// The docking manager with its docks' sizes open to the frame (wxAUI keeps them to itself).
+class frameAuiManager_C : public wxAuiManager {
+public:
+    wxAuiDockInfoArray& Docks() { return m_docks; }
+};
 
 class CMainFrame : public wxFrame, public DocFrame_V {
 public:
@@ -119,8 +126,9 @@ public:
     void SetTheme(int index);
 
 protected:
-    // Shows the bars' menu over a window (a test watches it instead).
-    virtual void PopupBarsMenu(wxWindow* where, wxMenu& menu);
+    // Shows a menu of the frame's own (the bars' menu, a tool bar's hidden tools) over a window;
+    // a test watches it instead.
+    virtual void PopupFrameMenu(wxWindow* where, wxMenu& menu);
 
 private:
     // The menu bar of every command, with the theme menu filled (made once, by the constructor).
@@ -132,6 +140,10 @@ private:
     void fillThemeMenu(wxMenu* menu) const;
     void refreshGroupCaption(frameGroup_E group);
     void packToolbarRow(const wxAuiPaneInfo& changed);
+    void fitDocks();
+    // The tools of a bar that its place in the frame does not show, in the bar's order.
+    std::vector<int> hiddenTools(wxAuiToolBar* bar) const;
+    void showOverflowMenu(wxAuiToolBar* bar);
     void showToolHelp(wxAuiToolBar* bar);
     void showBarsMenu(wxWindow* where);
     wxWindow* focusStopWindow(int stop) const;
@@ -146,7 +158,8 @@ private:
     void showRegressionMenu();
 
     CLomzoDoc* doc_;
-    wxAuiManager aui_;
+    frameAuiManager_C aui_;
+    bool fitPending_ = false;  // the docks are fitted to the frame once the size has settled
     wxWindow* mainArea_ = nullptr;
     wxAuiToolBar* mainToolbar_ = nullptr;
     wxAuiToolBar* mapEditorBar_ = nullptr;

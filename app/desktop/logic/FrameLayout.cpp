@@ -143,6 +143,29 @@ int NextFocusStop(const std::array<bool, frameFocusStopCount>& shown, int curren
     return -1;
 }
 
+bool FitDocksToFrame(std::vector<frameDock_S>& docks, int clientWidth, int clientHeight, int fixedWidth,
+                     int fixedHeight) {
+    bool changed = false;
+    for (bool acrossWidth : {true, false}) {
+        const int client = acrossWidth ? clientWidth : clientHeight;
+        const int percent = acrossWidth ? kMapAreaWidthPercent : kMapAreaHeightPercent;
+        const long long allowed = client - (acrossWidth ? fixedWidth : fixedHeight) - client * percent / 100;
+        long long sum = 0;
+        for (const frameDock_S& d : docks)
+            if (d.acrossWidth == acrossWidth) sum += d.size;
+        if (sum <= std::max(allowed, 0LL)) continue;
+        for (frameDock_S& d : docks) {
+            if (d.acrossWidth != acrossWidth) continue;
+            const int fitted = std::max(d.minSize, static_cast<int>(d.size * std::max(allowed, 0LL) / sum));
+            if (fitted < d.size) {
+                d.size = fitted;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
 bool MenuBarMustShow(bool anyToolbarShown, bool statusBarShown) { return !anyToolbarShown && !statusBarShown; }
 
 int ZoomOfSliderPos(int pos) {

@@ -128,6 +128,24 @@ enum frameFocusStop_E : int {
 // (-1: the focus is in no stop) the first or the last shown. -1 when none is shown.
 int NextFocusStop(const std::array<bool, frameFocusStopCount>& shown, int current, bool forward);
 
+// --- docks giving way to the map area --------------------------------------------------------
+
+// A dock of panes along an edge of the frame (tool bars are not among them).
+struct frameDock_S {
+    bool acrossWidth = false;  // a left or right dock: its size is a width; else a height
+    int size = 0;              // pixels across its edge
+    int minSize = 0;           // the least it may take
+};
+// The map area's share of the frame's client area that the docks leave it at least.
+inline constexpr int kMapAreaWidthPercent = 45;
+inline constexpr int kMapAreaHeightPercent = 40;
+// Where the docks across one direction leave the map area less than its share of the client
+// size (less fixedWidth or fixedHeight: tool bars, sashes and borders), each of them gives way
+// in proportion to its size, none below its minimum. A frame made small keeps a usable map
+// area, and so does a layout saved in one. Returns whether any size changed.
+bool FitDocksToFrame(std::vector<frameDock_S>& docks, int clientWidth, int clientHeight, int fixedWidth,
+                     int fixedHeight);
+
 // --- zoom slider -------------------------------------------------------------------------------
 
 inline constexpr int kZoomSliderMin = 0;

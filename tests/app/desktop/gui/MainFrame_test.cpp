@@ -325,10 +325,14 @@ public:
     barsMenuFrame() : CMainFrame(nullptr) {}
     std::vector<wxWindow*> shownOver;
     bool offersMenuBar = true;
+    std::vector<int> lastMenu;  // the command ids of the last menu's items
 
 protected:
-    void PopupBarsMenu(wxWindow* where, wxMenu& menu) override {
+    void PopupFrameMenu(wxWindow* where, wxMenu& menu) override {
         shownOver.push_back(where);
+        lastMenu.clear();
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (!item->IsSeparator()) lastMenu.push_back(item->GetId());
         offersMenuBar = offersMenuBar && menu.FindItem(cmdViewMenuBar) != nullptr;
     }
 };
@@ -375,6 +379,46 @@ TEST(MainFrameBarsMenu, ARightClickOnAnyBarOrTheFramesOwnAreaOffersTheViewMenu) 
         EXPECT_EQ(r.menus, frame->shownOver.size());
     }
     EXPECT_TRUE(frame->offersMenuBar);
+    frame->Destroy();
+    settle();
+}
+
+// A tool bar shows its chevron only while it hides tools: in a narrow frame whose row still
+// holds both bars, neither has one (a chevron there opened an empty menu); a real click on a
+// chevron offers exactly the tools its bar hides.
+TEST(MainFrameBarsMenu, AToolBarHasAChevronOnlyForToolsItHides) {
+    scratchWorkspace_C scratch;
+    auto* frame = new barsMenuFrame;
+    frame->ActivateFrame();
+    frame->SetClientSize(520, 500);
+    settle();
+    frame->Raise();
+    auto bar = [&](const char* name) { return static_cast<wxAuiToolBar*>(frame->GetAuiManager().GetPane(name).window); };
+    wxUIActionSimulator sim;
+    for (wxAuiToolBar* tb : {bar(kMainToolbarName), bar(kMapEditorBarName)}) {
+        SCOPED_TRACE(tb->GetName());
+        // The tools the frame does not show: under the chevron at the bar's end, or past the
+        // frame's edge.
+        const int chevronWidth = tb->GetArtProvider()->GetElementSize(wxAUI_TBART_OVERFLOW_SIZE);
+        const wxSize size = tb->GetClientSize();
+        const bool chevron = tb->GetOverflowVisible();
+        const int shownRight = std::min(size.x - (chevron ? chevronWidth : 0), frame->GetClientSize().x - tb->GetPosition().x);
+        std::vector<int> hidden;
+        for (size_t i = 0; i < tb->GetToolCount(); ++i) {
+            wxAuiToolBarItem* item = tb->FindToolByIndex(int(i));
+            if (item->GetKind() == wxITEM_SEPARATOR || item->GetWindow()) continue;
+            const wxRect r = tb->GetToolRect(item->GetId());
+            if (r.IsEmpty() || r.GetRight() >= shownRight) hidden.push_back(item->GetId());
+        }
+        EXPECT_EQ(!hidden.empty(), chevron);
+        if (hidden.empty()) continue;
+        const size_t before = frame->shownOver.size();
+        sim.MouseMove(tb->ClientToScreen(wxPoint(size.x - chevronWidth / 2, size.y / 2)));
+        sim.MouseClick();
+        ASSERT_TRUE(wxtest::waitFor([&] { return frame->shownOver.size() > before; }));
+        EXPECT_EQ(tb, frame->shownOver.back());
+        EXPECT_EQ(hidden, frame->lastMenu);
+    }
     frame->Destroy();
     settle();
 }
@@ -462,6 +506,22 @@ TEST_F(MainFrameTest, F6AndShiftF6MoveTheFocusFromPaneToPane) {
         SCOPED_TRACE(r.why);
         sim.Char(WXK_F6, r.shift ? wxMOD_SHIFT : wxMOD_NONE);
         EXPECT_TRUE(wxtest::waitFor([&] { return focused() == r.to; }));
+    }
+}
+
+// In an 800 x 600 frame the panes give way: the map area keeps about half the width and a third
+// of the height, and so it does when the program starts again with the layout left there.
+TEST_F(MainFrameTest, ASmallFrameLeavesAUsableMapAreaAlsoAtTheNextStart) {
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the next start" : "made small");
+        if (again) reopen();
+        frame->SetClientSize(800, 600);
+        ASSERT_TRUE(wxtest::waitFor([&] { return frame->GetClientSize() == wxSize(800, 600); }));
+        settle();
+        const wxSize area = frame->GetMainArea()->GetSize();
+        EXPECT_GE(area.x, 800 * 40 / 100);
+        EXPECT_GE(area.y, 200);
+        for (const framePaneDef_S& d : FramePaneTable()) EXPECT_TRUE(frame->IsPaneShown(d.pane)) << d.name;
     }
 }
 

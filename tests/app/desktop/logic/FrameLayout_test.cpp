@@ -139,6 +139,28 @@ TEST(FrameFocusTest, F6AndShiftF6GoRoundTheShownStops) {
     }
 }
 
+TEST(FrameDockFit, DocksGiveWayInProportionDownToTheirMinimum) {
+    using docks_T = std::vector<frameDock_S>;
+    struct row { docks_T docks; int w, h; docks_T want; bool changed; const char* why; };
+    const row rows[] = {
+        {{{true, 250, 120}, {true, 250, 120}, {false, 250, 80}}, 1024, 700,
+         {{true, 250, 120}, {true, 250, 120}, {false, 250, 80}}, false, "the first size: room enough"},
+        {{{true, 250, 120}, {true, 250, 120}, {false, 250, 80}}, 800, 600,
+         {{true, 210, 120}, {true, 210, 120}, {false, 250, 80}}, true, "800 wide: each side gives way alike"},
+        {{{true, 450, 120}, {true, 150, 80}}, 800, 600,
+         {{true, 315, 120}, {true, 105, 80}}, true, "in proportion to its size"},
+        {{{true, 250, 120}, {true, 250, 120}, {false, 400, 80}}, 400, 500,
+         {{true, 120, 120}, {true, 120, 120}, {false, 240, 80}}, true, "never below the minimum; heights too"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        docks_T docks = r.docks;
+        // 20 pixels across for sashes and borders, 60 down for the tool bars and the same.
+        EXPECT_EQ(r.changed, FitDocksToFrame(docks, r.w, r.h, 20, 60));
+        for (size_t i = 0; i < docks.size(); ++i) EXPECT_EQ(r.want[i].size, docks[i].size) << i;
+    }
+}
+
 TEST(FrameThemeTest, NamesAreUniqueAndUnknownNamesGiveTheFirst) {
     const auto& themes = FrameThemes();
     ASSERT_GE(themes.size(), 2u);
