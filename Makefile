@@ -1,24 +1,36 @@
-# Quick start:  make test   (installs what is needed, builds, runs every test)
-#               make run    (the desktop program; needs a display)
+# Quick start:  make run    (the two programs only, then the desktop program; needs a display)
+#               make test   (installs what is needed, builds everything, runs every test)
+# Each step says what it does; ninja counts the build's steps as [done/total].
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+# What `make run` builds: the two programs and the libraries and files they need, no test.
+PROGRAMS   := ravlet ravlet-handheld
 
-.PHONY: all deps configure build test test-asan run bench clean
+.PHONY: all deps configure programs build test test-asan run bench clean
 
 all: build
 
 deps:
+	@echo "== Checking the Debian packages the build needs (scripts/install-deps)"
 	@bash scripts/install-deps
 
+# cmake prints what it finds as it goes; the first configure of a build folder takes the longest.
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@echo "== Configuring $(BUILD)/ (cmake, Ninja, RelWithDebInfo)"
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+
+programs: configure
+	@echo "== Building $(PROGRAMS) into $(BUILD)/bin/"
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 build: configure
+	@echo "== Building everything: the programs, the test programs and the benchmarks"
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
+	@echo "== Running every test (ctest -j $(JOBS))"
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer. The crash-point
@@ -27,15 +39,19 @@ test: build
 # The store asks for memory it may not get and goes on without it, so an allocation too large
 # returns null under the sanitizer as it does under libc.
 test-asan: deps
+	@echo "== Configuring $(BUILD_ASAN)/ (AddressSanitizer and UndefinedBehaviorSanitizer, headless only)"
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVLET_SANITIZE=ON \
-	    -DRAVLET_HEADLESS_ONLY=ON $(CMAKE_ARGS) >/dev/null
+	    -DRAVLET_HEADLESS_ONLY=ON $(CMAKE_ARGS)
+	@echo "== Building the headless tests into $(BUILD_ASAN)/"
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
+	@echo "== Running the headless tests under the sanitizers"
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) -L headless -E '^CrashPointTest\.'
 
 # The desktop program; it needs a display (see README).
-run: build
+run: programs
+	@echo "== Starting $(BUILD)/bin/ravlet"
 	@$(BUILD)/bin/ravlet
 
 bench: build

@@ -1,3 +1,16 @@
+# ravlet_test_area(var): the part of the code the calling folder's tests belong to, a ctest label
+# beside gui or headless: desktop, handheld or common for tests/app/<program>/..., base for the
+# store's tests, else journey or bench and the like (the folder under tests/).
+function(ravlet_test_area var)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" ";" parts "${rel}")
+  list(GET parts 0 area)
+  if(area STREQUAL "app")
+    list(GET parts 1 area)
+  endif()
+  set(${var} ${area} PARENT_SCOPE)
+endfunction()
+
 # ravlet_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l])
 # Builds one GoogleTest program and registers each of its tests with ctest.
 function(ravlet_add_test)
@@ -10,6 +23,8 @@ function(ravlet_add_test)
   if(T_LABELS)
     set(labels ${T_LABELS})
   endif()
+  ravlet_test_area(area)
+  list(APPEND labels ${area})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 LABELS "${labels}")
@@ -26,7 +41,9 @@ endfunction()
 
 # ravlet_add_gui_test(NAME name SOURCES a.cpp ... LIBS ... [TIMEOUT seconds])
 # One GoogleTest program that starts wx once (tests/support/wxGuiTestMain.cpp) and builds real
-# windows. It runs as one ctest test under a virtual display (xvfb-run -a) with the label gui.
+# windows. Each of its test cases is a ctest test of its own (`ctest -R Suite.Case` runs one),
+# run under a virtual display of its own (tests/support/xvfb-gtest.sh), with the labels gui and
+# the program's area (ravlet_test_area) and the timeout given.
 function(ravlet_add_gui_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -36,6 +53,11 @@ function(ravlet_add_gui_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ravlet_wx_gui GTest::gtest)
   target_compile_definitions(${T_NAME} PRIVATE
     RAVLET_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  add_test(NAME ${T_NAME} COMMAND xvfb-run -a $<TARGET_FILE:${T_NAME}>)
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS gui)
+  # The discovery lists the cases without a display; every case then runs through the script.
+  set_target_properties(${T_NAME} PROPERTIES
+    CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/xvfb-gtest.sh)
+  ravlet_test_area(area)
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "gui;${area}")
 endfunction()

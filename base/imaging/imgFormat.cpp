@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 
 namespace {
@@ -33,6 +34,12 @@ int ImageTypeFromExt(std::u16string_view ext) {
         if (vuWcsEqual(ext, e.ext, true)) return int(e.format);
     }
     return 0;
+}
+
+imgFormat_E imgFormatOfFileName(std::u16string_view name) {
+    std::u16string_view ext = SplitFilePath(name).ext;
+    if (!ext.empty()) ext.remove_prefix(1);  // the dot
+    return imgFormatFromExt(ext);
 }
 
 imgFormat_E imgSniffFormat(const uint8_t* bytes, size_t size) {

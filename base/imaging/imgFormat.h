@@ -49,6 +49,8 @@ enum class imgFormat_E : int {
 // A-Z to a-z; 0 when unknown.
 int ImageTypeFromExt(std::u16string_view ext);
 inline imgFormat_E imgFormatFromExt(std::u16string_view ext) { return imgFormat_E(ImageTypeFromExt(ext)); }
+// The format of a file or folder name by its extension (after the name's last dot), as above.
+imgFormat_E imgFormatOfFileName(std::u16string_view name);
 
 // The format the first bytes of a file show (Unknown when none of the decodable ones).
 // Thirty-two bytes are enough for every signature.

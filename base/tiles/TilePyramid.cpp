@@ -452,12 +452,6 @@ prjTileResult_E rebuildOne(std::u16string_view tileFolder, std::u16string_view o
     return rebuild.Finish(outFile, format, share.Get(), error);
 }
 
-std::u16string_view extWithoutDot(const vuWString_C& ext) {
-    std::u16string_view e = ext;
-    if (!e.empty() && e[0] == u'.') e.remove_prefix(1);
-    return e;
-}
-
 }  // namespace
 
 // --- one image rebuilt from its level-0 tiles -----------------------------------------------
@@ -637,7 +631,7 @@ bool ExportTilePyramid(std::u16string_view projectFolder, const prjTileOptions_S
     }
     for (int i = 0; i < count; ++i) {
         vuProgressShare_C item(options.progress, 1000);
-        if (ImageTypeFromExt(extWithoutDot(files.GetExt(i))) == 0) continue;
+        if (imgFormatOfFileName(files.GetName(i)) == imgFormat_E::Unknown) continue;
         const vuWString_C name = files.GetName(i);
         prjTileCutStats_S stats;
         std::u16string why;
@@ -672,7 +666,7 @@ bool RebuildImagesFromTiles(std::u16string_view projectFolder, const prjTileOpti
     }
     for (int i = 0; i < count; ++i) {
         vuProgressShare_C item(options.progress, 1000);
-        const imgFormat_E format = imgFormatFromExt(extWithoutDot(folders.GetExt(i)));
+        const imgFormat_E format = imgFormatOfFileName(folders.GetName(i));
         if (format == imgFormat_E::Unknown) continue;
         const vuWString_C name = folders.GetName(i);
         int width = 0, height = 0;

@@ -1,5 +1,7 @@
 #include "base/workspace/PrjWorkspaceMgr.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "base/projectdb/kwnDB.h"
@@ -18,6 +20,8 @@
 #include "base/project/ProjectName.h"
 #include "base/files/StagedSave.h"
 #include "base/files/FolderSwap.h"
+#include "base/imaging/imgFormat.h"
+#include "base/tiles/TilePyramid.h"
 #include "base/workspace/ExportRecord.h"
 
 struct PrjWorkspaceMgr_C::opened_S {
@@ -698,6 +702,59 @@ vuWString_C PrjWorkspaceMgr_C::GetMapImagePath(std::u16string_view file) const {
         return isPlainFile(path) ? path : vuWString_C();
     }
     return vuWString_C();
+}
+
+std::vector<vuWString_C> PrjWorkspaceMgr_C::ListMapImagesToRebuild() const {
+    std::vector<vuWString_C> files;
+    kwnPrjDB_S* prjDB = GetPrjDBHandle();
+    if (!IsPrjOpen() || !prjDB || prjDB->state != 1 || !prjDB->db) return files;
+    const vuWString_C grid = JoinPath(prjFolder_, prjTileFolderName, true);
+    if (!vuPath_C(SetFinalSlash(grid, false)).IsFolder()) return files;
+    kwnObjList_S maps;
+    kwnQueryMaps(prjDB->db.get(), &maps, 1, 0, 0);
+    for (const kwnMapRec_S* map : kwnListRecs<kwnMapRec_S>(maps)) {
+        // The file name comes from the database: it becomes a path only once the name check
+        // has passed it.
+        const std::u16string file = map->fFile ? map->fFile : u"";
+        if (file.empty() || !prjIsSafeName(file) || !GetMapImagePath(file).IsEmpty()) continue;
+        if (!imgCanEncode(imgFormatOfFileName(file))) continue;
+        if (!isPlainFile(JoinPath(JoinPath(grid, file, true), u"index", false))) continue;
+        if (std::find(files.begin(), files.end(), vuWString_C(file)) == files.end()) files.emplace_back(file);
+    }
+    return files;
+}
+
+PrjErr PrjWorkspaceMgr_C::RebuildMapImages(const std::vector<vuWString_C>& files, vuProgress_C* progress,
+                                           std::vector<vuWString_C>& rebuilt) {
+    lastError_.clear();  // each operation starts without an old failure text
+    vuProgressEnd_C end(progress);
+    if (!IsPrjOpen()) return fail(prjErrNoProject, u"No project is open.");
+    std::u16string why;
+    if (!CreateFolderIfMissing(SetFinalSlash(sourceImageFolder_, false), why)) return fail(prjErrCreateMap, why);
+    if (progress) {
+        progress->SetStep(u"Rebuilding map images");
+        progress->SetTotal(int64_t(files.size()) * 1000);
+    }
+    const vuWString_C grid = JoinPath(prjFolder_, prjTileFolderName, true);
+    for (const vuWString_C& file : files) {
+        vuProgressShare_C item(progress, 1000);
+        if (!prjIsSafeName(file.Str())) continue;
+        const FilePathParts_S parts = SplitFilePath(file.Str());
+        const imgFormat_E format = imgFormatOfFileName(file.Str());
+        prjTileOptions_S options;
+        options.progress = item.Get();
+        int width = 0, height = 0;
+        const prjTileResult_E r = prjRebuildImageFromTiles(JoinPath(grid, file, false),
+                                                           JoinPath(sourceImageFolder_, file, false), format,
+                                                           options, width, height, why);
+        if (r == prjTileResult_E::Skipped) continue;  // its tiles cannot be used: the map says it has no picture
+        if (r != prjTileResult_E::Done) return fail(prjErrCreateMap, why);
+        const int at = images_.Add(vuWString_C(parts.title), vuWString_C(parts.ext));
+        images_.SetState(at, fileInSource);
+        rebuilt.push_back(file);
+    }
+    if (progress) progress->Finish();
+    return prjErrOk;
 }
 
 namespace {

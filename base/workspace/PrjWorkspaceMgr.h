@@ -40,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/vusys/vuWString.h"
 #include "base/files/FileNameList.h"
@@ -131,6 +132,17 @@ public:
     // The file to show for a map's file name: in the working copy when added, else in the
     // project; empty when no live entry has that exact name or the file is missing.
     vuWString_C GetMapImagePath(std::u16string_view file) const;
+    // The file names of the open project's maps whose picture is missing while the project holds
+    // its tile folder {project}/imagegrid/{file}/ with an "index" (a handheld's project folder
+    // copied over the desktop's one): in map order, each once. Names the store refuses as a file
+    // name and formats that cannot be written here are left out.
+    std::vector<vuWString_C> ListMapImagesToRebuild() const;
+    // Rebuilds each named picture from its level-0 tiles into the project's image folder, as the
+    // import does (prjRebuildImageFromTiles: a picture is written whole or not at all), and lists
+    // it as a file of the project. rebuilt gets the names written. 0; 4 (prjErrCreateMap) with
+    // the text at the first picture that could not be written: those before it stay.
+    PrjErr RebuildMapImages(const std::vector<vuWString_C>& files, vuProgress_C* progress,
+                            std::vector<vuWString_C>& rebuilt);
 
     // --- what the map images and the archives work with --------------------------------------
     // True when the workspace's project of that name (compared without case) is the open one,

@@ -198,8 +198,7 @@ public:
             if (!IsStoreTempName(name)) found[name].name = name;
         }
         for (auto& [name, p] : found) {
-            const std::u16string_view ext = SplitFilePath(name).ext;
-            p.format = imgFormatFromExt(ext.empty() ? ext : ext.substr(1));
+            p.format = imgFormatOfFileName(name);
             if (p.format == imgFormat_E::Unknown || !imgCanEncode(p.format)) continue;
             const std::u16string prefix = u"imagegrid/" + name + u"/";
             const auto index = lastOfPath.find(prefix + u"index");

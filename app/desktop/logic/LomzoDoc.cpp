@@ -178,10 +178,32 @@ bool CLomzoDoc::OpenPrj(std::u16string_view name) {
         return false;
     }
     setPathName(mgr_.GetPrjName().Str());
+    rebuildMissingMapImages();
     OpenPrjMapWnds();
     Announce(docChangeOpened);
     SetModifiedFlag(false);  // the views marked it while opening
     return true;
+}
+
+// A handheld's project folder holds the maps' tiles, not their pictures: copied over the
+// desktop's folder instead of merged with it, it leaves maps without a picture.
+void CLomzoDoc::rebuildMissingMapImages() {
+    const std::vector<vuWString_C> files = mgr_.ListMapImagesToRebuild();
+    if (files.empty()) return;
+    std::vector<vuWString_C> rebuilt;
+    PrjErr err;
+    {
+        DocProgressRun_C progress(frame_->GetProgressWindow(), u"Rebuild Map Images", mgr_.GetPrjName().Str());
+        err = mgr_.RebuildMapImages(files, progress.Get(), rebuilt);
+    }
+    if (!rebuilt.empty()) {
+        std::u16string names;
+        for (const vuWString_C& file : rebuilt) names += u"\n" + file.Str();
+        prompts_.ShowInfo(vuFormat(u"These map pictures were missing from the project and were rebuilt from its "
+                                   u"map tiles:%s", names));
+    }
+    // The maps left without a picture say so when they are shown.
+    if (err != prjErrOk) prompts_.ShowError(mgr_.GetLastErrorText());
 }
 
 bool CLomzoDoc::SavePrj() {

@@ -152,6 +152,9 @@ private:
     viewPlaces_S viewPlaces() const;
     void showUnderNewName(bool modified, viewPlaces_S kept);
     void showError(PrjErr code, std::u16string_view name);
+    // Gives the maps whose picture is missing while the project holds their tiles their picture
+    // back, as the import makes it, with progress; a message names them.
+    void rebuildMissingMapImages();
     void zoomChanged();
 
     struct busy_S;

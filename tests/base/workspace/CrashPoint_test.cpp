@@ -19,6 +19,7 @@
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObject.h"
+#include "base/tiles/TilePyramid.h"
 #include "base/workspace/IconMgr.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/workspace/ProjectArchive.h"
@@ -297,6 +298,25 @@ TEST_F(CrashPointTest, ImportReplacingTheProject) {
                   crashPoint::ChildFailed("import failed");
           },
           [this] { return project(u"Tour"); }, [this] { expectOnly("ws", {"Tour/"}); });
+}
+
+// A map picture missing from the project while its tiles are there, rebuilt into the saved
+// project when it opens: no picture or the whole one.
+TEST_F(CrashPointTest, RebuildAMissingMapPictureFromItsTiles) {
+    std::u16string error;
+    ASSERT_TRUE(ExportTilePyramid(u16(g("ws/Tour")), {}, error)) << u8(error);
+    ASSERT_TRUE(fs::remove(g("ws/Tour/image/Old.jpg")));
+    sweep(
+        [](PrjWorkspaceMgr_C& m) {
+            PrjErr err = -1;
+            if (!m.OpenPrj(u"Tour", err)) crashPoint::ChildFailed("the project did not open");
+        },
+        [](PrjWorkspaceMgr_C& m) {
+            std::vector<vuWString_C> rebuilt;
+            if (m.RebuildMapImages(m.ListMapImagesToRebuild(), nullptr, rebuilt) != prjErrOk || rebuilt.size() != 1)
+                crashPoint::ChildFailed("the picture was not rebuilt");
+        },
+        [this] { return project(u"Tour"); });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // real project database.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "base/projectdb/kwnObject.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/projectdb/kwnSQLite.h"
+#include "base/tiles/TilePyramid.h"
+#include "base/vusys/vuFileFault.h"
 #include "base/workspace/MapImage.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/project/ProjectName.h"
@@ -285,6 +288,65 @@ TEST_F(MapImageTest, ImagePathIsFoundOnlyThroughTheList) {
     EXPECT_EQ(u"", mgr.GetMapImagePath(u"Old.jpg").Str()) << "listed but missing";
     mgr.ClosePrj();
     EXPECT_EQ(u"", mgr.GetMapImagePath(u"Old.jpg").Str());
+}
+
+// A handheld's project folder copied over the desktop's one: the maps' tiles are there, some
+// pictures are not. Only a missing picture with usable tiles is rebuilt, into the project's
+// image folder, with the bytes the import writes from the same tiles.
+TEST_F(MapImageTest, AMissingPictureIsRebuiltFromTheProjectsTiles) {
+    ASSERT_NE(nullptr, add(picture("Harbour.png", imgFormat_E::Png, 300, 200)));
+    ASSERT_NE(nullptr, add(picture("Pier.png", imgFormat_E::Png, 500, 260)));
+    ASSERT_NE(nullptr, add(picture("Bay.png")));
+    ASSERT_EQ(prjErrOk, save()) << u8(mgr.GetLastErrorText());
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    std::u16string error;
+    ASSERT_TRUE(ExportTilePyramid(t.w("ws/Tour"), {}, error)) << u8(error);
+    namespace fs = std::filesystem;
+    // What the import makes of the same tiles.
+    fs::copy(t.p("ws/Tour"), t.p("imported"), fs::copy_options::recursive);
+    ASSERT_TRUE(RebuildImagesFromTiles(t.w("imported"), {}, error)) << u8(error);
+    const std::string harbourBefore = t.read("ws/Tour/image/Harbour.jpg");
+    fs::remove(t.p("ws/Tour/image/Pier.jpg"));
+    fs::remove(t.p("ws/Tour/image/Bay.jpg"));
+    fs::remove_all(t.p("ws/Tour/imagegrid/Bay.jpg"));  // neither picture nor tiles
+    // File names from the database that must never become a path or a picture here.
+    fs::copy(t.p("ws/Tour/imagegrid/Pier.jpg"), t.p("ws/Tour/x.jpg"), fs::copy_options::recursive);
+    fs::copy(t.p("ws/Tour/imagegrid/Pier.jpg"), t.p("ws/Tour/imagegrid/notes.txt"), fs::copy_options::recursive);
+    PrjErr err = -1;
+    mgr.OpenPrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err);
+    ASSERT_NE(nullptr, kwnNewMap(db(), u"Climber", u"../x.jpg"));
+    ASSERT_NE(nullptr, kwnNewMap(db(), u"Notes", u"notes.txt"));
+    ASSERT_NE(nullptr, kwnNewMap(db(), u"Pier again", u"Pier.jpg"));
+
+    const std::vector<vuWString_C> listed = mgr.ListMapImagesToRebuild();
+    ASSERT_EQ(1u, listed.size());
+    EXPECT_EQ(u"Pier.jpg", listed[0].Str()) << "once, though two maps show it";
+
+    // A write that fails leaves no picture and no entry, and says where.
+    {
+        vuScopedFileFault_C fault(failOn(vuFileOp_E::Write, ""));
+        std::vector<vuWString_C> rebuilt;
+        EXPECT_EQ(prjErrCreateMap, mgr.RebuildMapImages(listed, nullptr, rebuilt));
+        EXPECT_TRUE(rebuilt.empty());
+        EXPECT_NE(std::string::npos, u8(mgr.GetLastErrorText()).find("Pier.jpg")) << u8(mgr.GetLastErrorText());
+    }
+    EXPECT_EQ((strings{"Harbour.jpg"}), t.list("ws/Tour/image"));
+    EXPECT_EQ(u"", mgr.GetMapImagePath(u"Pier.jpg").Str());
+
+    std::vector<vuWString_C> rebuilt;
+    ASSERT_EQ(prjErrOk, mgr.RebuildMapImages(listed, nullptr, rebuilt)) << u8(mgr.GetLastErrorText());
+    EXPECT_EQ(listed, rebuilt);
+    EXPECT_EQ(t.read("imported/image/Pier.jpg"), t.read("ws/Tour/image/Pier.jpg"));
+    EXPECT_EQ(harbourBefore, t.read("ws/Tour/image/Harbour.jpg")) << "a picture that is there is never replaced";
+    EXPECT_EQ(t.p("ws/Tour/image/Pier.jpg"), u8(mgr.GetMapImagePath(u"Pier.jpg")));
+    EXPECT_EQ(u"", mgr.GetMapImagePath(u"Bay.jpg").Str());
+    EXPECT_TRUE(mgr.ListMapImagesToRebuild().empty());
+    EXPECT_FALSE(mgr.AreImagesChanged()) << "the picture is in the saved project already";
+
+    // The next save keeps it.
+    ASSERT_EQ(prjErrOk, save()) << u8(mgr.GetLastErrorText());
+    EXPECT_EQ(t.read("imported/image/Pier.jpg"), t.read("ws/Tour/image/Pier.jpg"));
 }
 
 TEST(MapTitle, EveryTitleIsASafeFileNameWithRoomForItsNumber) {

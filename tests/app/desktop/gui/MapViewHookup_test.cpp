@@ -2,6 +2,7 @@
 // document shows its map in a real map view window in the frame's map area.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include <wx/app.h>
@@ -12,12 +13,14 @@
 
 #include "app/desktop/mapview/DesktopMapViews.h"
 #include "app/desktop/mapview/MapPrintout.h"
+#include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/mapview/mapViewFactory.h"
 #include "app/desktop/panes/overview/OverviewWnd.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnRecords.h"
+#include "base/tiles/TilePyramid.h"
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
 #include "tests/base/imaging/imgTestPictures.h"
@@ -85,6 +88,42 @@ TEST_F(MapViewHookupTest, AMapWhosePictureIsGoneNamesThePicture) {
     EXPECT_EQ("Can't open image - " + file + "!", u8(box.text.Str()));
     EXPECT_EQ(u"Open Image Error", std::u16string(box.caption.Str()));
     EXPECT_EQ(PrjPrompts_V::iconWarning, box.icon) << "the exclamation mark";
+}
+
+// The handheld's project folder copied over the desktop's one: the map's picture is gone, its
+// tiles are there. The project opens with the picture rebuilt from them, pixel for pixel as the
+// import makes it, and a message says so.
+TEST_F(MapViewHookupTest, AMapWhosePictureIsGoneButWhoseTilesAreThereShowsItRebuilt) {
+    ASSERT_NO_FATAL_FAILURE(savedHarbourWalk());
+    const std::string file = u8(doc.GetActiveMapWnd()->GetMapRec()->fFile);
+    const std::string folder = u8(std::u16string(mgr.GetSourcePrjFolder().Str()));
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    std::u16string error;
+    ASSERT_TRUE(ExportTilePyramid(prjtest::u16(folder), {}, error)) << u8(error);
+    std::filesystem::copy(folder, t.p("imported"), std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(RebuildImagesFromTiles(t.w("imported"), {}, error)) << u8(error);
+    imgImage_C imported;
+    ASSERT_TRUE(imgLoadFile(t.w("imported/image/" + file), imported, error)) << u8(error);
+    ASSERT_TRUE(std::filesystem::remove(folder + "image/" + file));
+    prompts.shown.clear();
+    prompts.errors.clear();
+
+    ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
+    auto* view = static_cast<docMapView_C*>(doc.GetActiveMapWnd());
+    ASSERT_NE(nullptr, view);
+    const auto whole = [&] { return view->View().Raster() && view->View().Raster()->FirstLevel() == 0; };
+    ASSERT_TRUE(wxtest::waitFor(whole, 20000)) << "the rebuilt picture loads";
+    EXPECT_TRUE(prompts.errors.empty()) << u8(prompts.errors.empty() ? u"" : prompts.errors[0]);
+    ASSERT_EQ(1u, prompts.shown.size());
+    EXPECT_NE(std::string::npos, prompts.shown[0].find("rebuilt")) << prompts.shown[0];
+    EXPECT_NE(std::string::npos, prompts.shown[0].find(file)) << prompts.shown[0];
+    const std::shared_ptr<mapRaster_C>& raster = view->View().Raster();
+    ASSERT_TRUE(raster && raster->FirstLevel() == 0);
+    const imgImage_C& shown = raster->Level(0);
+    ASSERT_EQ(imported.Width(), shown.Width());
+    ASSERT_EQ(imported.Height(), shown.Height());
+    for (int y = 0; y < shown.Height(); ++y)
+        ASSERT_EQ(0, std::memcmp(imported.Row(y), shown.Row(y), shown.Stride())) << "row " << y;
 }
 
 TEST_F(MapViewHookupTest, TheZoomSliderAndTheShownViewFollowEachOther) {

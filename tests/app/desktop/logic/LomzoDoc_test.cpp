@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -11,6 +12,7 @@
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/settings/WorkspaceFolders.h"
+#include "base/tiles/TilePyramid.h"
 #include "base/workspace/ProjectArchive.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
 
@@ -460,6 +462,39 @@ TEST_F(docTest, ExportAndImportShowTheirProgress) {
     EXPECT_EQ(archive + u"\nUnpacking the archive", texts[1]);
     EXPECT_EQ(archive + u"\nRebuilding map images", texts.back());
     EXPECT_TRUE(prompts.log.empty());
+}
+
+// A handheld's project folder copied over the desktop's one, replacing it: the map whose picture
+// is gone gets it back from the tiles when the project opens, with a progress window and a
+// message, and shows it; a map without tiles is left as it is, and the next open finds nothing
+// to do.
+TEST_F(docTest, OpenRebuildsAMissingMapPictureFromTheProjectsTiles) {
+    makeProjectWithMaps(u"Tour", {"A", "B"});
+    std::u16string error;
+    ASSERT_TRUE(ExportTilePyramid(t.w("ws/Tour"), {}, error)) << u8(error);
+    std::filesystem::remove(t.p("ws/Tour/image/A.jpg"));
+    std::filesystem::remove(t.p("ws/Tour/image/B.jpg"));
+    std::filesystem::remove_all(t.p("ws/Tour/imagegrid/B.jpg"));
+    const recordingProgress& w = frame.progress;
+
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    EXPECT_EQ(strings{"These map pictures were missing from the project and were rebuilt from its map tiles:\nA.jpg"},
+              prompts.shown);
+    EXPECT_EQ(1, w.opened);
+    EXPECT_EQ(u"Rebuild Map Images", w.title);
+    ASSERT_FALSE(w.percents.empty());
+    EXPECT_EQ(100, w.percents.back());
+    EXPECT_EQ(0u, w.boxesAtClose) << "the window closed before the message";
+    EXPECT_EQ(imgFormat_E::Jpeg, imgSniffFile(t.w("ws/Tour/image/A.jpg")));
+    EXPECT_FALSE(t.exists("ws/Tour/image/B.jpg"));
+    ASSERT_EQ(2u, views.views.size());
+    EXPECT_TRUE(views.views[0]->HasImage()) << "A shows its rebuilt picture";
+    EXPECT_FALSE(doc.IsModified()) << "the picture went straight into the saved project";
+
+    prompts.shown.clear();
+    ASSERT_TRUE(doc.OpenPrj(u"Tour"));
+    EXPECT_EQ(strings{}, prompts.shown);
+    EXPECT_EQ(1, w.opened) << "nothing to rebuild: no window";
 }
 
 // A failed export or import closes its window where the bar stood, before the error box, so
