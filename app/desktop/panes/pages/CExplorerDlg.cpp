@@ -11,14 +11,8 @@
 #include "app/desktop/panes/pages/PagesArt.h"
 #include "base/settings/vuWxText.h"
 
-namespace {
-
-void openExternally(std::u16string_view url) { wxLaunchDefaultBrowser(vuToWxString(url)); }
-
-}  // namespace
-
 CExplorerDlg::CExplorerDlg(wxWindow* parent, const paneHost_S& host)
-    : wxPanel(parent, wxID_ANY), host_(host), links_({true, {}, &openExternally, {}}), router_(links_) {
+    : wxPanel(parent, wxID_ANY), host_(host), links_({true, {}, &PagesOpenOutside, {}}), router_(links_) {
     SetName(FramePaneDef(paneBrowser).name);
     tools_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
     tools_->AddTool(cmdBrowserBack, "Back", PagesToolPicture("back"), "Back");
