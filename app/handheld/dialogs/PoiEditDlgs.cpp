@@ -3,7 +3,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/common/wxgui/wxIconPictureList.h"
 #include "app/handheld/program/CColorButton.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/HhLook.h"
@@ -82,8 +81,7 @@ void CAddPOIDlg::init() {
                                wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
     treeCtrl_->SetFont(GetFont());
     treeCtrl_->AddRoot("");
-    if (auto* pictures = dynamic_cast<wxIconPictureList_C*>(handheld::ProjectIconPictures().GetImageList()))
-        treeCtrl_->SetImageList(&pictures->List());
+    if (wxImageList* pictures = HhIconImageList()) treeCtrl_->SetImageList(pictures);
     std::tie(ok_, cancel_) = addOkCancel(*this);
     layout();
 
@@ -106,6 +104,8 @@ void CAddPOIDlg::addNewItems() {
         const int image = icon ? handheld::ProjectIconPictures().GetIconBitmap(icon) : -1;
         ids_.push_back(treeCtrl_->AppendItem(parent, vuToWxString(item.type->fName ? item.type->fName : u""), image,
                                              image, new treeIndex_C(static_cast<int>(i))));
+        // The tree draws its items in GTK's own font unless each item is given one.
+        treeCtrl_->SetItemFont(ids_.back(), treeCtrl_->GetFont());
         // Root types open at once.
         if (item.parent >= 0 && items[static_cast<size_t>(item.parent)].parent < 0)
             treeCtrl_->Expand(ids_.at(static_cast<size_t>(item.parent)));

@@ -12,6 +12,7 @@
 #include "app/handheld/ui/HhOptions.h"
 #include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/projectdb/kwnObjTypes.h"
 
 CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs_C& dialogs)
     : wxFrame(nullptr, wxID_ANY, "Ravlet", wxDefaultPosition, wxDefaultSize,
@@ -27,11 +28,12 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     SetBackgroundColour(HhColour(hhDialogRgb));
 
     // The view opens its dialogs (POI page, notes summary, ...) through the same factory.
-    mapView_ = new CAreaMapWnd(this, &dialogs_, screen.IsHighRes());
+    mapView_ = new CAreaMapWnd(this, &dialogs_, screen);
     CAreaMapWnd::services_S services;
     services.gridFolder = [](kwnMapRec_S* map) { return handheld::g_GetPrjWorkspaceMgr().GetMapGridFolder(map); };
     services.overviewOn = [this] { return options_.IsOverviewOn(); };
     services.prompts = [] { return handheld::g_GetPrjWorkspaceMgr().GetPrompts(); };
+    services.typeIcon = [](kwnPoiRec_S* poi) { return HhTypePicture(kwnGetPoiType(poi)); };
     mapView_->SetServices(std::move(services));
     // The buttons' pictures fill their 28-pixel squares at every screen size.
     const int buttonEdge = MapButtonBar_C::cellPx - 2 * MapButtonBar_C::insetPx;

@@ -55,7 +55,7 @@ protected:
         frame_ = new wxFrame(nullptr, wxID_ANY, "map", wxDefaultPosition, wxDefaultSize,
                              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX));
         frame_->SetClientSize(client);
-        auto* view = new CAreaMapWnd(frame_, dialogs, client.x > 400);
+        auto* view = new CAreaMapWnd(frame_, dialogs, client.x > 400 ? HhVgaScreen() : HhQvgaScreen());
         CAreaMapWnd::services_S services;
         services.gridFolder = [this](kwnMapRec_S* map) {
             return vuWString_C(folder_.Path() + u"grid/" + std::u16string(map->fFile) + u"/");
@@ -227,6 +227,29 @@ TEST_F(MapWindow, ButtonsShowWithTheSelectionAndRunOnlyWhenReleasedOverThemselve
         frame_ = nullptr;
         wxYield();
     }
+}
+
+// Labels are set in the device's points: 9 at QVGA (96 dpi, 12 pixels) and 7 at VGA (192 dpi,
+// 19 pixels), so a VGA label box is about half again as high as a QVGA one.
+TEST_F(MapWindow, LabelsInTheDevicesPoints) {
+    int boxPx[2] = {0, 0};
+    for (const bool vga : {false, true}) {
+        CAreaMapWnd* view = Show(vga ? wxSize(480, 536) : wxSize(240, 268));
+        const amPaintPlan_S plan = view->Model().PaintPlan();
+        ASSERT_EQ(1u, plan.pois.size());
+        ASSERT_TRUE(plan.labels);
+        const wxImage shot = wxtest::grab(view);
+        const pxPoint_S at = plan.pois[0].client;
+        for (int y = at.y; y < std::min(shot.GetHeight(), at.y + 80); ++y) {
+            if (shot.GetRed(at.x, y) == 255 && shot.GetGreen(at.x, y) == 255 && shot.GetBlue(at.x, y) == 204)
+                ++boxPx[vga];
+        }
+        frame_->Destroy();
+        frame_ = nullptr;
+        wxYield();
+    }
+    EXPECT_GE(boxPx[0], 10) << "QVGA: a 12-pixel font";
+    EXPECT_GT(boxPx[1] * 10, boxPx[0] * 14) << "VGA " << boxPx[1] << " against QVGA " << boxPx[0];
 }
 
 TEST_F(MapWindow, Screenshot) {
