@@ -63,12 +63,15 @@ struct scriptedFactory : hhdialogtest::scriptedFactory {
             return false;
         });
     }
-    // A launcher that starts nothing and writes down the target it was given.
+    // A launcher that starts nothing and writes down the target it was given; every scheme has a
+    // handler.
     void RecordingLauncher() {
-        launcher_ = HhLauncher_C([this](const std::vector<std::string>& argv, std::string&) {
-            opened.push_back(argv.size() == 2 && argv[0] == "xdg-open" ? argv[1] : "?");
-            return true;
-        });
+        launcher_ = HhLauncher_C(
+            [this](const std::vector<std::string>& argv, std::string&) {
+                opened.push_back(argv.size() == 2 && argv[0] == "xdg-open" ? argv[1] : "?");
+                return true;
+            },
+            [](const std::string&) { return true; });
     }
     std::vector<std::string> opened;
 };
