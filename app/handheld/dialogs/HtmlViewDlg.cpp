@@ -6,6 +6,7 @@
 #include <wx/webview.h>
 
 #include "app/common/wxgui/wxPageView.h"
+#include "app/common/wxgui/wxPopupAbove.h"
 #include "app/common/wxgui/wxWebViewKeys.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/HhLook.h"
@@ -110,8 +111,9 @@ std::unique_ptr<wxMenu> HtmlViewDlg_C::MakeMenu() {
 
 void HtmlViewDlg_C::onShowMenu() {
     std::unique_ptr<wxMenu> menu = MakeMenu();
+    // Upward from the button's top edge, as the main window's.
     const wxWindow* button = bar_->FindWindow(hhCmdMenu);
-    PopupMenu(menu.get(), button ? button->GetPosition() + bar_->GetPosition() : wxDefaultPosition);
+    wxPopupMenuAbove(bar_, *menu, button ? button->GetPosition() : wxPoint(0, 0));
 }
 
 void HtmlViewDlg_C::RunCommand(int id) {

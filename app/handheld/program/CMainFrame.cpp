@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "app/common/wxgui/wxPopupAbove.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/HhDialogs.h"
 #include "app/handheld/program/HhLook.h"
@@ -129,8 +130,9 @@ void CMainFrame::onMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
 
 void CMainFrame::onShowMenu(wxCommandEvent&) {
     std::unique_ptr<wxMenu> menu = MakeMenu();
+    // Upward from the button's top edge: below it there is no more screen.
     const wxWindow* button = commandBar_->FindWindow(hhCmdMenu);
-    PopupMenu(menu.get(), button ? button->GetPosition() + commandBar_->GetPosition() : wxDefaultPosition);
+    wxPopupMenuAbove(commandBar_, *menu, button ? button->GetPosition() : wxPoint(0, 0));
 }
 
 // The catalogue's commands take their state from the chain (a menu entry as it opens, a tool

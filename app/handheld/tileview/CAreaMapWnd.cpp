@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/common/wxgui/wxPopupAbove.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
 
@@ -193,7 +194,7 @@ void CAreaMapWnd::popupMenu(int menuId, pxPoint_S client) {
     wxMenu menu;
     FillMenu(menu, menuId);
     if (services_.popup) services_.popup(menu, wxPoint(client.x, client.y));
-    else PopupMenu(&menu, client.x, client.y);
+    else wxPopupMenuAbove(this, menu, wxPoint(client.x, client.y));
 }
 
 vuWString_C CAreaMapWnd::MapGridFolder(kwnMapRec_S* map) {

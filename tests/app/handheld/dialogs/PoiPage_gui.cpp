@@ -263,6 +263,19 @@ TEST_F(PoiPageTest, PageFromTheMapEditNoteAndDelete) {
             auto& field = as<CInputFieldDlg>(d);
             EXPECT_TRUE(field.RatingButton(3)->IsShown());
             EXPECT_EQ("Good", field.RatingButton(3)->GetLabel().utf8_string());
+            // Radio buttons, none on for a field without value; a tap (for real) on one turns
+            // the others off.
+            for (int level = 1; level <= 5; ++level) EXPECT_FALSE(field.RatingButton(level)->GetValue()) << level;
+            d.Raise();
+            wxUIActionSimulator tap;
+            for (const int level : {3, 5}) {
+                wxRadioButton* radio = field.RatingButton(level);
+                tap.MouseMove(radio->ClientToScreen(wxPoint(8, radio->GetSize().y / 2)));
+                settlePaint();
+                tap.MouseClick();
+                ASSERT_TRUE(waitFor([&] { return field.Model().Rating() == level; })) << level;
+                for (int other = 1; other <= 5; ++other) EXPECT_EQ(other == level, field.RatingButton(other)->GetValue());
+            }
             screenshotScreen(&d, "handheld-edit-rating-" + size);
             hhguitest::click(d.FindWindow(wxID_CANCEL));
         });
