@@ -230,3 +230,89 @@ bool imgWriteFileBytes(std::u16string_view path, const uint8_t* data, size_t siz
     }
     return ok;
 }
+
+namespace {
+
+uint32_t be32At(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t le32At(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le16At(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8; }
+
+// The size in the first bytes of a PNG, GIF or BMP file.
+bool smallHeaderSize(const uint8_t* h, size_t got, imgFormat_E format, int64_t& width, int64_t& height) {
+    switch (format) {
+        case imgFormat_E::Png:  // signature, IHDR length, "IHDR", width and height (big-endian)
+            if (got < 24 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+            width = be32At(h + 16);
+            height = be32At(h + 20);
+            return true;
+        case imgFormat_E::Gif:  // "GIF8?a", logical screen width and height (little-endian)
+            if (got < 10) return false;
+            width = le16At(h + 6);
+            height = le16At(h + 8);
+            return true;
+        case imgFormat_E::Bmp: {  // file header, the DIB header's size, width and height
+            if (got < 26) return false;
+            if (le32At(h + 14) == 12) {
+                width = le16At(h + 18);
+                height = le16At(h + 20);
+            } else {
+                width = int32_t(le32At(h + 18));
+                height = int32_t(le32At(h + 22));
+                if (height < 0) height = -height;  // rows from the top
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool imgFileSize(std::u16string_view path, int& width, int& height) {
+    width = height = 0;
+    uint8_t head[32] = {};
+    size_t got = 0;
+    {
+        fdClose f{::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC)};
+        struct stat st {};
+        if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        const ssize_t n = ::read(f.fd, head, sizeof head);
+        if (n <= 0) return false;
+        got = size_t(n);
+    }
+    const imgFormat_E format = imgSniffFormat(head, got);
+    int64_t w = 0, h = 0;
+    switch (format) {
+        case imgFormat_E::Png:
+        case imgFormat_E::Gif:
+        case imgFormat_E::Bmp:
+            if (!smallHeaderSize(head, got, format, w, h)) return false;
+            break;
+        case imgFormat_E::Jpeg: {
+            int fw = 0, fh = 0;
+            if (!imgJpegHeaderSize(path, fw, fh)) return false;
+            w = fw;
+            h = fh;
+            break;
+        }
+        case imgFormat_E::Tiff:
+        case imgFormat_E::Jp2:
+        case imgFormat_E::J2k: {
+            std::vector<uint8_t> bytes;
+            std::u16string error;
+            int fw = 0, fh = 0;
+            if (!imgReadFileBytes(path, bytes, error)) return false;
+            const bool ok = format == imgFormat_E::Tiff ? imgTiffSize(bytes.data(), bytes.size(), fw, fh)
+                                                        : imgJp2Size(bytes.data(), bytes.size(), fw, fh);
+            if (!ok) return false;
+            w = fw;
+            h = fh;
+            break;
+        }
+        default: return false;
+    }
+    if (!imgSidesAllowed(w, h)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}

@@ -54,6 +54,12 @@ bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16str
 // The size a JPEG file's header gives, read without decoding the picture (the headers only).
 // False when the file is not a JPEG, cannot be read, or its size is not allowed.
 bool imgJpegFileSize(std::u16string_view path, int& width, int& height);
+// The size a picture file's header gives, in any decodable format, without decoding its pixels
+// (a TIFF or JPEG 2000 file is read, its header parsed). False when the file cannot be read, is
+// not a decodable picture, or a side is outside 1..imgMaxSide. The pixel count is not limited
+// (except for JPEG 2000, refused above imgMaxPixels): a caller learns how large a picture is
+// before it decides to decode it, and checks its own limit.
+bool imgFileSize(std::u16string_view path, int& width, int& height);
 
 // Decodes a picture held in memory. On failure out is empty and error holds the reason
 // (hostile sizes are refused before memory is reserved for them). maxPixels lowers the size

@@ -34,6 +34,13 @@ bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::strin
 bool imgDecodeGif(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
 bool imgDecodeBmp(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
 bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels);
+// The sizes the headers declare, without decoding (imgFileSize): each side 1..imgMaxSide.
+inline bool imgSidesAllowed(int64_t width, int64_t height) {
+    return width >= 1 && height >= 1 && width <= imgMaxSide && height <= imgMaxSide;
+}
+bool imgJpegHeaderSize(std::u16string_view path, int& width, int& height);
+bool imgTiffSize(const uint8_t* data, size_t size, int& width, int& height);
+bool imgJp2Size(const uint8_t* data, size_t size, int& width, int& height);
 
 bool imgEncodeJpeg(const imgImageView_S& view, std::vector<uint8_t>& out, std::string& detail);
 bool imgEncodePng(const imgImageView_S& view, std::vector<uint8_t>& out, std::string& detail);

@@ -228,36 +228,68 @@ bool jp2Sane(const uint8_t* data, size_t size, int64_t maxPixels, std::string& d
 
 }  // namespace
 
-bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
+namespace {
+
+// A picture's header read by the decoder library: the checks above first, then the header; the
+// stream and the codec stay for the pixels.
+struct jp2Reader_S {
+    memoryStream_S s;
+    codecPtr codec;
+    streamPtr stream;
+    imagePtr image;
+};
+
+bool readJp2Header(const uint8_t* data, size_t size, int64_t maxPixels, jp2Reader_S& r, std::string& detail) {
     const bool isJp2 = imgSniffFormat(data, size) == imgFormat_E::Jp2;
     if (!(isJp2 ? jp2Sane(data, size, maxPixels, detail) : codeStreamSane(data, size, maxPixels, detail))) return false;
-    memoryStream_S s;
-    s.data = data;
-    s.size = size;
-    codecPtr codec(opj_create_decompress(isJp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
-    streamPtr stream = makeStream(s, true);
-    if (!codec || !stream) {
+    r.s.data = data;
+    r.s.size = size;
+    r.codec.reset(opj_create_decompress(isJp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    r.stream = makeStream(r.s, true);
+    if (!r.codec || !r.stream) {
         detail = "cannot start the decoder";
         return false;
     }
-    opj_set_error_handler(codec.get(), onError, &detail);
-    opj_set_warning_handler(codec.get(), onMessage, nullptr);
-    opj_set_info_handler(codec.get(), onMessage, nullptr);
+    opj_set_error_handler(r.codec.get(), onError, &detail);
+    opj_set_warning_handler(r.codec.get(), onMessage, nullptr);
+    opj_set_info_handler(r.codec.get(), onMessage, nullptr);
     opj_dparameters_t params;
     opj_set_default_decoder_parameters(&params);
     opj_image_t* raw = nullptr;
-    if (!opj_setup_decoder(codec.get(), &params) || !opj_read_header(stream.get(), codec.get(), &raw)) {
+    if (!opj_setup_decoder(r.codec.get(), &params) || !opj_read_header(r.stream.get(), r.codec.get(), &raw)) {
         if (raw) opj_image_destroy(raw);
         if (detail.empty()) detail = "cannot read the header";
         return false;
     }
-    imagePtr image(raw);
+    r.image.reset(raw);
+    return true;
+}
+
+}  // namespace
+
+bool imgJp2Size(const uint8_t* data, size_t size, int& width, int& height) {
+    std::string detail;
+    jp2Reader_S r;
+    if (!readJp2Header(data, size, imgMaxPixels, r, detail)) return false;
+    const int64_t w = int64_t(r.image->x1) - r.image->x0, h = int64_t(r.image->y1) - r.image->y0;
+    if (!imgSidesAllowed(w, h)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
+    jp2Reader_S r;
+    if (!readJp2Header(data, size, maxPixels, r, detail)) return false;
+    opj_image_t* const image = r.image.get();
+    opj_codec_t* const codec = r.codec.get();
+    opj_stream_t* const stream = r.stream.get();
     const int64_t width = int64_t(image->x1) - image->x0, height = int64_t(image->y1) - image->y0;
     if (!imgSizeAllowed(width, height, maxPixels) || image->numcomps < 1) {
         detail = "picture size out of range";
         return false;
     }
-    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get())) {
+    if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) {
         if (detail.empty()) detail = "cannot decode the pixels";
         return false;
     }

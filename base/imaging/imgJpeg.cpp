@@ -278,6 +278,15 @@ bool headerWithJump(jpegDecoder_S& d, FILE* file, int& width, int& height) {
 }  // namespace
 
 bool imgJpegFileSize(std::u16string_view path, int& width, int& height) {
+    int w = 0, h = 0;
+    width = height = 0;
+    if (!imgJpegHeaderSize(path, w, h) || !imgSizeAllowed(w, h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool imgJpegHeaderSize(std::u16string_view path, int& width, int& height) {
     width = height = 0;
     if (imgSniffFile(path) != imgFormat_E::Jpeg) return false;
     fileClose_S file{std::fopen(vuNativePath(path).c_str(), "rbe")};
@@ -287,7 +296,7 @@ bool imgJpegFileSize(std::u16string_view path, int& width, int& height) {
     d.err.mgr.error_exit = jpegErrorExit;
     d.err.mgr.emit_message = jpegWarning;
     int w = 0, h = 0;
-    if (!headerWithJump(d, file.f, w, h) || !imgSizeAllowed(w, h)) return false;
+    if (!headerWithJump(d, file.f, w, h) || !imgSidesAllowed(w, h)) return false;
     width = w;
     height = h;
     return true;

@@ -92,6 +92,23 @@ struct rgbaImageEnd {
 
 }  // namespace
 
+bool imgTiffSize(const uint8_t* data, size_t size, int& width, int& height) {
+    std::string detail;
+    tiffStream_S s;
+    s.data = data;
+    s.size = size;
+    s.detail = &detail;
+    tiffPtr tif = openStream(s, "rm");
+    uint32_t w = 0, h = 0;
+    if (!tif || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h) ||
+        !imgSidesAllowed(w, h)) {
+        return false;
+    }
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 bool imgDecodeTiff(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
     tiffStream_S s;
     s.data = data;

@@ -67,13 +67,6 @@ bool isProperAncestor(kwnTypeRec_S* anc, kwnTypeRec_S* type) {
     return false;
 }
 
-// The type and its ancestors, the type first, up to the root or a repeated id.
-std::vector<kwnTypeRec_S*> typeChain(kwnTypeRec_S* type) {
-    std::vector<kwnTypeRec_S*> chain;
-    kwnVisited_C visited;
-    for (kwnTypeRec_S* t = type; t && visited.Visit(t->id); t = kwnGetParentType(t)) chain.push_back(t);
-    return chain;
-}
 
 // Steps 1 to 5 of a type's deletion, once its sub-types are gone; then the type itself. False
 // at the first write that fails.
@@ -473,16 +466,16 @@ bool kwnChangePoiType(kwnTypeRec_S* newType, kwnPoiRec_S* poi) {
         if (newType && isProperAncestor(old, newType)) {
             // Down the tree: the new type carries every field the POI has.
         } else if (newType && isProperAncestor(newType, old)) {
-            for (kwnTypeRec_S* t : typeChain(old)) {
+            for (kwnTypeRec_S* t : kwnGetTypeChain(old)) {
                 if (t == newType) break;
                 kwnDeletePoiValues(poi, t);
             }
         } else {
-            const std::vector<kwnTypeRec_S*> oldChain = typeChain(old);
+            const std::vector<kwnTypeRec_S*> oldChain = kwnGetTypeChain(old);
             kwnTypeRec_S* common = nullptr;
             std::vector<kwnTypeRec_S*> newBranch;
             if (newType) {
-                for (kwnTypeRec_S* t : typeChain(newType)) {
+                for (kwnTypeRec_S* t : kwnGetTypeChain(newType)) {
                     if (std::find(oldChain.begin(), oldChain.end(), t) != oldChain.end()) {
                         common = t;
                         break;
@@ -575,4 +568,11 @@ void kwnSetObjAnnotation(kwnRec_S* object, const char16_t* text) {
     if (prop->fValue.s == pooled) return;
     prop->fValue.s = pooled;
     kwnSaveObj(prop);
+}
+
+std::vector<kwnTypeRec_S*> kwnGetTypeChain(kwnTypeRec_S* type) {
+    std::vector<kwnTypeRec_S*> chain;
+    kwnVisited_C visited;
+    for (kwnTypeRec_S* t = type; t && visited.Visit(t->id); t = kwnGetParentType(t)) chain.push_back(t);
+    return chain;
 }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/projectdb/kwnObject.h"
 
@@ -41,6 +42,9 @@ void kwnSetTypeIcon(kwnTypeRec_S* type, const char16_t* text);
 // Places a type right after a sibling, or first when after is none.
 bool kwnMoveType(kwnTypeRec_S* type, kwnTypeRec_S* after);
 kwnTypeRec_S* kwnGetParentType(kwnTypeRec_S* type);
+// The type and its ancestors, the type first, up to the root or the first type met again (a
+// parent chain read from a file may loop): each type once.
+std::vector<kwnTypeRec_S*> kwnGetTypeChain(kwnTypeRec_S* type);
 int kwnGetChildTypes(kwnTypeRec_S* type, kwnObjList_S* list);
 // The type's own POIs (not those of its sub-types), in row order.
 int kwnGetTypePois(kwnTypeRec_S* type, kwnObjList_S* list);

@@ -240,3 +240,25 @@ std::string vuCollationKey(std::u16string_view text) {
     key.resize(need);
     return key;
 }
+
+bool vuIsBidiControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool vuIsControlChar(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+std::u16string vuVisibleControls(std::u16string_view text) {
+    static constexpr char16_t hex[] = u"0123456789ABCDEF";
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        if (!vuIsBidiControl(c) && !vuIsControlChar(c)) {
+            out += c;
+            continue;
+        }
+        out += u"[U+";
+        for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 15];
+        out += u']';
+    }
+    return out;
+}

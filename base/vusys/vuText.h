@@ -46,3 +46,13 @@ std::string vuCollationKey(std::u16string_view text);
 
 // ASCII case folding of A to Z only, the one rule for names that compare without case.
 char16_t vuAsciiLower(char16_t c);
+
+// True for the characters that change the order in which text shows without showing themselves
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069): in a file name they can make
+// "invoice\u202Efdp.desktop" read as a PDF.
+bool vuIsBidiControl(char16_t c);
+// True for a C0 control, DEL or a C1 control.
+bool vuIsControlChar(char16_t c);
+// The text with every bidi control and control character written as "[U+XXXX]", so that a
+// name shows in the order it is stored and every such character can be seen.
+std::u16string vuVisibleControls(std::u16string_view text);

@@ -3,6 +3,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "app/common/logic/poipage/POIPictureWidth.h"
 #include "base/settings/vuWxText.h"
 
 wxIconPictureList_C::wxIconPictureList_C(int edgePx, const wxColour& mask)
@@ -14,7 +15,8 @@ int wxIconPictureList_C::AddPicture(std::u16string_view path) {
     static const bool handlers = (wxInitAllImageHandlers(), true);
     (void)handlers;
     wxImage image;
-    if (path.empty() || !image.LoadFile(vuToWxString(path))) return -1;
+    // Checked by its header first: a picture too large for an icon is never decoded.
+    if (path.empty() || !IconPictureSizeAllowed(path) || !image.LoadFile(vuToWxString(path))) return -1;
     return addImage(std::move(image));
 }
 

@@ -1,5 +1,5 @@
-// Icon pictures in a wx image list: each file loaded with wxImage (PNG, JPEG, GIF, BMP, TIFF,
-// ICO), scaled to the list's edge when it has another size, and added with a mask colour (the
+// Icon pictures in a wx image list: each file checked by its header (IconPictureSizeAllowed),
+// then loaded with wxImage (PNG, JPEG, GIF, BMP, TIFF, ICO), scaled to the list's edge when it has another size, and added with a mask colour (the
 // handheld's pictures take black, the desktop's white).
 #pragma once
 

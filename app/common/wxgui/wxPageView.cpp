@@ -85,18 +85,26 @@ void wxPageView_C::onNavigating(wxWebViewEvent& event) {
     }
     // History moves (Back, Forward, Reload) go to pages this view has shown before.
     if (shown_.count(url)) return;
-    if (router_.Route(url)) {
-        shown_.insert(url);
-    } else {
+    std::u16string follow;
+    if (!router_.Route(url, &follow)) {
         ++refused_;
         event.Veto();
+        return;
     }
+    if (follow == url) {
+        shown_.insert(url);
+        return;
+    }
+    // A link of the program's own (a file) goes to the URL it stands for.
+    event.Veto();
+    Go(follow);
 }
 
 void wxPageView_C::onNewWindow(wxWebViewEvent& event) {
     const std::u16string url = vuFromWxString(event.GetURL());
-    if (router_.Route(url)) {
-        Go(url);
+    std::u16string follow;
+    if (router_.Route(url, &follow)) {
+        Go(follow);
     } else {
         ++refused_;
     }

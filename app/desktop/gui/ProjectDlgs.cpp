@@ -236,12 +236,14 @@ int RunImportProjectManager(wxWindow* parent, CLomzoDoc& doc) {
 int RunCommandLineImport(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& archive) {
     PrjErr err = prjErrOk;
     vuWString_C name;
+    std::u16string why;
     {
         wxBusyCursor busy;
-        name = doc.ImportArchive(archive.Str(), err);
+        name = doc.ImportArchive(archive.Str(), err, &why);
     }
     if (err != prjErrOk) {
-        ShowPrjErrorMsg(doc.Prompts(), err, archive.Str());
+        // The message names the archive; the line below it says what was wrong with it.
+        ShowPrjErrorMsg(doc.Prompts(), err, archive.Str(), why);
         return wxID_CLOSE;
     }
     CPrjMgrDlg dlg(parent, doc, name);

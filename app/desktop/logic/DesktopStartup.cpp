@@ -28,7 +28,8 @@ WorkspaceChoice_S InitWorkspaceFolder(PrjWorkspaceMgr_C& mgr, std::u16string_vie
     return choice;
 }
 
-void ShowPrjErrorMsg(PrjPrompts_V& prompts, PrjErr code, std::u16string_view name) {
+void ShowPrjErrorMsg(PrjPrompts_V& prompts, PrjErr code, std::u16string_view name, std::u16string_view reason) {
     const vuWString_C text = prjErrMessage(code, name);
-    if (!text.IsEmpty()) prompts.ShowError(text.Str());
+    if (text.IsEmpty()) return;
+    prompts.ShowError(reason.empty() ? text.Str() : text.Str() + u"\n" + std::u16string(reason));
 }

@@ -29,5 +29,5 @@ WorkspaceChoice_S InitWorkspaceFolder(PrjWorkspaceMgr_C& mgr, std::u16string_vie
 
 // The error box of the project commands: the code's text with the name put in, an error icon
 // and an OK button. Nothing for code 0 and codes outside 1 to 21. The name is never read as a
-// format.
-void ShowPrjErrorMsg(PrjPrompts_V& prompts, PrjErr code, std::u16string_view name);
+// format. A reason, when given, goes on a line of its own below.
+void ShowPrjErrorMsg(PrjPrompts_V& prompts, PrjErr code, std::u16string_view name, std::u16string_view reason = {});

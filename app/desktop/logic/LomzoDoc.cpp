@@ -300,14 +300,15 @@ bool CLomzoDoc::DeletePrj(std::u16string_view name) {
     return true;
 }
 
-vuWString_C CLomzoDoc::ImportArchive(std::u16string_view archivePath, PrjErr& err) {
+vuWString_C CLomzoDoc::ImportArchive(std::u16string_view archivePath, PrjErr& err, std::u16string* why) {
     err = prjErrOk;
     vuWString_C name;
+    std::u16string reason;
     {
         DocProgressRun_C progress(frame_->GetProgressWindow(), u"Import Project", archivePath);
-        std::u16string why;  // the message names the archive, as it always has
-        name = ::ImportPrj(mgr_, archivePath, err, progress.Get(), why);
+        name = ::ImportPrj(mgr_, archivePath, err, progress.Get(), reason);
     }
+    if (why) *why = reason;
     // An import that replaced the open project closed it (PrjClosed): no project now.
     if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) enterNoProject();
     if (err == prjErrOk && name.IsEmpty()) err = prjErrOpenPrj;

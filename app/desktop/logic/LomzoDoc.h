@@ -94,8 +94,9 @@ public:
     vuWString_C ImportPrj(std::u16string_view archivePath);
     bool ExportPrj(std::u16string_view archivePath);
     // The import without the command log and the error box (the start-up's import of an archive
-    // named on the command line): the imported name, or empty with err set.
-    vuWString_C ImportArchive(std::u16string_view archivePath, PrjErr& err);
+    // named on the command line): the imported name, or empty with err set and, when given, why
+    // set to the detailed reason.
+    vuWString_C ImportArchive(std::u16string_view archivePath, PrjErr& err, std::u16string* why = nullptr);
 
     // --- commands ------------------------------------------------------------------------------
     // The Save command (not recorded): the error box with the project name on failure.

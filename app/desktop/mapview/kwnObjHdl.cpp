@@ -13,9 +13,6 @@
 
 namespace {
 
-// Type chains come from the file: a chain deeper than this is a loop or garbage.
-constexpr int maxTypeDepth = 256;
-
 bool sameLonLat(kwnLonLat_S a, double lon, double lat) { return a.lon == lon && a.lat == lat; }
 bool isFinite(kwnLonLat_S v) { return std::isfinite(v.lon) && std::isfinite(v.lat); }
 
@@ -111,13 +108,14 @@ bool kwnPOIHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
 bool kwnPOIHdl_C::HasFieldValueRow(int code) { return (code >= 1 && code <= 12) || code == 15 || code == 16; }
 
 int kwnPOIHdl_C::AddTypeCategories(mainMapView_C&, kwnPoiRec_S* poi, kwnTypeRec_S* type, objPropertyStore_V& store) {
-    return addTypeCategories(poi, type, store, 0);
+    // The chain comes from the file: it ends at the first type met again, so a loop shows once.
+    const std::vector<kwnTypeRec_S*> chain = kwnGetTypeChain(type);
+    int category = 0;
+    for (auto t = chain.rbegin(); t != chain.rend(); ++t) category = addTypeCategory(poi, *t, store, category);
+    return category;
 }
 
-int kwnPOIHdl_C::addTypeCategories(kwnPoiRec_S* poi, kwnTypeRec_S* type, objPropertyStore_V& store, int depth) {
-    int parentCategory = 0;
-    if (kwnTypeRec_S* parent = kwnGetParentType(type); parent && parent != type && depth < maxTypeDepth)
-        parentCategory = addTypeCategories(poi, parent, store, depth + 1);
+int kwnPOIHdl_C::addTypeCategory(kwnPoiRec_S* poi, kwnTypeRec_S* type, objPropertyStore_V& store, int parentCategory) {
     const int category =
         store.AddCategory(parentCategory, type->fName ? type->fName : u"", u"Type field definition.");
     kwnObjList_S fields;
@@ -149,7 +147,7 @@ void kwnPOIHdl_C::FillPropertyStore(mainMapView_C& view, objPropertyStore_V& sto
     store.AddValue(location, {propPoiLocY, poi, 0, elsewhere});
     store.AddValue(location, {propPoiLatitude, poi, 0, false});
     store.AddValue(location, {propPoiLongitude, poi, 0, false});
-    if (kwnTypeRec_S* type = kwnGetPoiType(poi)) addTypeCategories(poi, type, store, 0);
+    if (kwnTypeRec_S* type = kwnGetPoiType(poi)) AddTypeCategories(view, poi, type, store);
 }
 
 // ---------------------------------------------------------------- calibration point

@@ -61,13 +61,14 @@ public:
     std::u16string GetIconName() const override;
 
     // The categories of a type and its ancestors (the root's in the store, each other's in its
-    // parent's) with the POI's values of their fields; returns the type's category.
+    // parent's) with the POI's values of their fields; returns the type's category. A chain
+    // that loops shows each of its types once.
     int AddTypeCategories(mainMapView_C& view, kwnPoiRec_S* poi, kwnTypeRec_S* type, objPropertyStore_V& store);
     // Whether a field-type code has a row in the pane (codes 13 and 14 and unknown ones do not).
     static bool HasFieldValueRow(int code);
 
 private:
-    int addTypeCategories(kwnPoiRec_S* poi, kwnTypeRec_S* type, objPropertyStore_V& store, int depth);
+    int addTypeCategory(kwnPoiRec_S* poi, kwnTypeRec_S* type, objPropertyStore_V& store, int parentCategory);
 };
 
 class kwnCalibHdl_C : public kwnObjHdl_V {

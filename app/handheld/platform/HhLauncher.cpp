@@ -24,6 +24,13 @@ bool isPhoneChar(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '*' || c == '-' || c == '.' || c == '(' || c == ')';
 }
 
+bool hasControlChar(std::u16string_view text) {
+    for (char16_t c : text) {
+        if (vuIsControlChar(c)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 HhLauncher_C::HhLauncher_C(spawn_F spawn, hasHandler_F hasHandler)
@@ -35,8 +42,8 @@ bool HhLauncher_C::launch(const std::string& target, std::string& error) const {
 }
 
 bool HhLauncher_C::OpenUrl(std::u16string_view url, std::string& error) const {
-    if (!HhHasUriScheme(url)) {
-        error = "Cannot open \"" + vuUtf16ToUtf8(url) + "\": it is not a web address.";
+    if (!HhHasUriScheme(url) || hasControlChar(url)) {
+        error = "Cannot open \"" + vuUtf16ToUtf8(vuVisibleControls(url)) + "\": it is not a web address.";
         return false;
     }
     return launch(vuUtf16ToUtf8(url), error);
@@ -45,6 +52,10 @@ bool HhLauncher_C::OpenUrl(std::u16string_view url, std::string& error) const {
 bool HhLauncher_C::OpenFile(std::u16string_view path, std::string& error) const {
     if (path.empty() || path[0] != u'/') {
         error = "Cannot open \"" + vuUtf16ToUtf8(path) + "\": not a full file path.";
+        return false;
+    }
+    if (hasControlChar(path)) {
+        error = "Cannot open \"" + vuUtf16ToUtf8(vuVisibleControls(path)) + "\": its name holds a control character.";
         return false;
     }
     return launch(vuUtf16ToUtf8(path), error);

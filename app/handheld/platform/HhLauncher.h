@@ -4,7 +4,8 @@
 //   1. The handler is started with an argument vector ("xdg-open" and the target), never
 //      through a shell: no text of a page or a field can become a command.
 //   2. A URL must start with a scheme ("https:", "mailto:", ...); a file must be an absolute
-//      path. So no target ever starts with "-" and reads as an option of the handler.
+//      path. So no target ever starts with "-" and reads as an option of the handler. Neither
+//      may hold a control character (C0, DEL, C1).
 //   3. Dialling opens a "tel:" URI; only the characters of a telephone number stay as they are,
 //      blanks are dropped and anything else is percent-encoded.
 //   4. The handler runs detached: the program does not wait for it and leaves no zombie.

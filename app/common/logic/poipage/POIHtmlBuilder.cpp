@@ -5,11 +5,13 @@
 #include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/common/logic/poipage/POINoteField.h"
 #include "app/common/logic/poipage/POIPageText.h"
+#include "app/common/logic/poipage/POIPictureWidth.h"
 #include "app/common/logic/poipage/Rating.h"
 #include "base/geo/LatLongValue.h"
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnObject.h"
+#include "base/vusys/vuText.h"
 
 namespace {
 
@@ -33,13 +35,6 @@ bool endsWith(std::u16string_view text, std::u16string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// The type and its ancestors, the root first; a parent chain that loops ends at the repeat.
-std::vector<kwnTypeRec_S*> typeChain(kwnTypeRec_S* type) {
-    std::vector<kwnTypeRec_S*> chain;
-    kwnVisited_C seen;
-    for (kwnTypeRec_S* t = type; t && seen.Visit(t->id); t = kwnGetParentType(t)) chain.insert(chain.begin(), t);
-    return chain;
-}
 
 }  // namespace
 
@@ -149,14 +144,15 @@ void POIHtmlBuilder_C::writePositionRows(std::u16string& page) {
         if (v->fEndType == kwnObjValD) values_.emplace(v->fEndID, v);  // the first value per field
     }
     writeTypeRow(page, type);
-    for (kwnTypeRec_S* t : typeChain(type)) writeTypeFields(page, t);
+    const std::vector<kwnTypeRec_S*> chain = kwnGetTypeChain(type);
+    for (auto t = chain.rbegin(); t != chain.rend(); ++t) writeTypeFields(page, *t);  // the root first
     page += noteRows_;
 }
 
 void POIHtmlBuilder_C::writeTypeRow(std::u16string& page, kwnTypeRec_S* type) {
     page += rowStart;
     std::u16string picture = env_.IconPath(textOf(type->fIcon));
-    if (picture.empty()) picture = ResPath(u"Generic_Type.png");
+    if (picture.empty() || !env_.IconPictureAllowed(picture)) picture = ResPath(u"Generic_Type.png");
     if (mode_ == modeEdit && poi_) writeEditLink(page, poiLinkEditPoiName, poi_);
     writePicture(page, picture, textOf(type->fIcon), {});
     page += u"&nbsp;<span class=TypeName>";
@@ -226,14 +222,15 @@ void POIHtmlBuilder_C::writeFieldRow(std::u16string& page, kwnFieldDefRec_S* fie
             break;
         case poiFieldFile: {
             const std::u16string path = env_.AttachFilePath(v);
+            const std::u16string shownName = vuVisibleControls(v);
             if (IsAudioFile(v)) {
-                appendEscaped(row, u"<div align=\"center\"> <a href=\"", FileUrl(path), u"\">");
-                writePicture(row, ResPath(u"play.png"), v, {});
-                appendEscaped(row, u"<br />", v, u"</a></div>");
+                appendEscaped(row, u"<div align=\"center\"> <a href=\"", POIFileLink(path), u"\">");
+                writePicture(row, ResPath(u"play.png"), shownName, {});
+                appendEscaped(row, u"<br />", shownName, u"</a></div>");
             } else {
                 row += label;
-                appendEscaped(row, u"<a href=\"", FileUrl(path), u"\">");
-                appendEscaped(row, {}, v, u"</a>");
+                appendEscaped(row, u"<a href=\"", POIFileLink(path), u"\">");
+                appendEscaped(row, {}, shownName, u"</a>");
             }
             break;
         }
@@ -257,12 +254,16 @@ void POIHtmlBuilder_C::writeFieldRow(std::u16string& page, kwnFieldDefRec_S* fie
             const std::u16string path = env_.AttachFilePath(v);
             if (!path.empty()) {
                 const int width = env_.PictureWidthPx(path);
-                if (width < 0) break;  // a picture that cannot be loaded shows nothing, caption neither
-                if (width < smallPictureFromPx) {
-                    writePicture(row, path, v, u"normal");
+                if (width < 0 && width != POIPictureTooLarge) break;  // one that cannot be loaded shows nothing, caption neither
+                if (width == POIPictureTooLarge) {
+                    // Too large for the engine to hold: its name, a link to open it with.
+                    appendEscaped(row, u"<a href=\"", POIFileLink(path), u"\">");
+                    appendEscaped(row, {}, vuVisibleControls(v), u"</a>");
+                } else if (width < smallPictureFromPx) {
+                    writePicture(row, path, vuVisibleControls(v), u"normal");
                 } else {
-                    appendEscaped(row, u"<a href=\"", FileUrl(path), u"\">");
-                    writePicture(row, path, v, u"small");
+                    appendEscaped(row, u"<a href=\"", POIFileLink(path), u"\">");
+                    writePicture(row, path, vuVisibleControls(v), u"small");
                     row += u"</a>";
                 }
             }
@@ -302,10 +303,13 @@ void POIHtmlBuilder_C::writeUrlValue(std::u16string& row, std::u16string_view va
     size_t first = 0;
     while (first < value.size() && isBlank(value[first])) ++first;
     const std::u16string_view t = value.substr(first);
-    const bool hasScheme = t.starts_with(u"http://") || t.starts_with(u"https://") || t.starts_with(u"ftp://") ||
-                           t.starts_with(u"file://");
+    const std::u16string scheme = POILinkScheme(t);
+    const bool hasScheme = (scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"file") &&
+                           t.substr(scheme.size(), 3) == u"://";
     row += u"<a href=\"";
     if (!hasScheme) row += u"http://";
+    // A file URL goes through the program's own file scheme, as attachments do.
+    if (scheme == u"file") row += u"poi";
     AppendHtmlEscaped(row, t);
     appendEscaped(row, u"\"> ", t, u" </a>");
 }

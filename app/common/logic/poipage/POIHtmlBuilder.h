@@ -7,7 +7,8 @@
 //   <body> header: the POI's name (class POIHdr)
 //     <table width=100% border=0 cellspacing=6 cellpadding=0>
 //       position row        only when the POI's map is calibrated: latitude and longitude
-//       type row            the type's icon (or Res/Generic_Type.png) and name
+//       type row            the type's icon (Res/Generic_Type.png when it has none, or its file
+//                           is not a picture of at most iconPictureMaxSide a side) and name
 //       field rows          the fields of the root type first, the POI's own type last; each
 //                           type's fields in their chain order; a field without a value (or
 //                           with an empty one) writes nothing
@@ -20,7 +21,10 @@
 // Safe forms, the same in every mode and variant:
 //   1. Every inserted name, value, caption, icon and file name is HTML-escaped (POIPageText.h),
 //      in text and in attribute values.
-//   2. Pictures and files are named by file URLs built from their real paths.
+//   2. Pictures are named by file URLs built from their real paths, links to files by the
+//      program's own "poifile:" URLs (POIPageLink.h). A picture over pagePictureMaxPixels is
+//      not shown: its name links to it. File names show their bidi and control characters as
+//      "[U+XXXX]" (vuVisibleControls), so a name reads in the order it is stored.
 //   3. The program's own links name a record by object type and id (POIPageLink.h); the link
 //      router checks the record before anything is done with it.
 //

@@ -26,8 +26,11 @@ constexpr schemeName_S recordSchemes[] = {
 
 char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
 
-// The scheme of a URL in lower case ("" when the URL has none).
-std::u16string schemeOf(std::u16string_view url) {
+constexpr std::u16string_view ownFileScheme = u"poifile";
+
+}  // namespace
+
+std::u16string POILinkScheme(std::u16string_view url) {
     std::u16string scheme;
     for (char16_t c : url) {
         if (c == u':') return scheme;
@@ -38,6 +41,8 @@ std::u16string schemeOf(std::u16string_view url) {
     }
     return {};
 }
+
+namespace {
 
 // A decimal id 1 .. 2^31 - 1 filling the whole text.
 bool parseId(std::u16string_view text, int32_t& id) {
@@ -89,9 +94,13 @@ std::u16string POITelLink(std::u16string_view number) {
     return link;
 }
 
+std::u16string POIFileLink(std::u16string_view path) { return std::u16string(u"poi") + FileUrl(path); }
+
 std::u16string POIFileLinkPath(std::u16string_view url, const std::vector<std::u16string>& folders) {
-    if (schemeOf(url) != u"file" || url.substr(4, 3) != u"://") return {};
-    std::u16string_view rest = url.substr(7);
+    const std::u16string scheme = POILinkScheme(url);
+    if (scheme != u"file" && scheme != ownFileScheme) return {};
+    if (url.substr(scheme.size(), 3) != u"://") return {};
+    std::u16string_view rest = url.substr(scheme.size() + 3);
     const size_t pathStart = rest.find(u'/');
     if (pathStart == std::u16string_view::npos) return {};
     const std::u16string_view host = rest.substr(0, pathStart);
@@ -99,7 +108,10 @@ std::u16string POIFileLinkPath(std::u16string_view url, const std::vector<std::u
     rest = rest.substr(pathStart);
     rest = rest.substr(0, rest.find_first_of(u"?#"));
     std::u16string path;
-    if (!PercentDecode(rest, path) || path.find(u'\0') != std::u16string::npos) return {};
+    if (!PercentDecode(rest, path)) return {};
+    for (char16_t c : path) {
+        if (vuIsControlChar(c) || vuIsBidiControl(c)) return {};
+    }
     // No "." or ".." parts and no empty ones: the path is checked as written, never resolved.
     for (size_t at = 1; at <= path.size();) {
         size_t end = path.find(u'/', at);
@@ -119,8 +131,11 @@ std::u16string POIFileLinkPath(std::u16string_view url, const std::vector<std::u
     return {};
 }
 
-bool POILinkRouter_C::Route(std::u16string_view url) {
-    const std::u16string scheme = schemeOf(url);
+bool POILinkRouter_C::Route(std::u16string_view url, std::u16string* follow) {
+    for (char16_t c : url) {
+        if (vuIsControlChar(c)) return refuse(url);
+    }
+    const std::u16string scheme = POILinkScheme(url);
     for (const schemeName_S& s : recordSchemes) {
         if (scheme == s.name) return routeRecordLink(s.scheme, url.substr(scheme.size() + 1), url);
     }
@@ -136,8 +151,12 @@ bool POILinkRouter_C::Route(std::u16string_view url) {
         handler_.Dial(number);
         return false;
     }
-    if (scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"mailto") return handler_.OpenWeb(url);
-    if (scheme == u"file") return routeFile(url);
+    if (scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"mailto") {
+        if (!handler_.OpenWeb(url)) return false;
+        if (follow) *follow = url;
+        return true;
+    }
+    if (scheme == u"file" || scheme == ownFileScheme) return routeFile(url, follow);
     return refuse(url);
 }
 
@@ -186,10 +205,13 @@ bool POILinkRouter_C::routeRecordLink(poiLinkScheme_E scheme, std::u16string_vie
     return refuse(url);
 }
 
-bool POILinkRouter_C::routeFile(std::u16string_view url) {
+bool POILinkRouter_C::routeFile(std::u16string_view url, std::u16string* follow) {
     const std::u16string path = POIFileLinkPath(url, context_.fileFolders);
     if (path.empty()) return refuse(url);
-    return handler_.OpenFile(path, url);
+    const std::u16string fileUrl = FileUrl(path);
+    if (!handler_.OpenFile(path, fileUrl)) return false;
+    if (follow) *follow = fileUrl;
+    return true;
 }
 
 bool POILinkRouter_C::refuse(std::u16string_view url) {

@@ -7,13 +7,18 @@
 //                                                               the notes summary)
 //   tel://{number}                dial (percent-encoded; digits, blanks and + * # ( ) - . / only,
 //                                 at most telNumberMaxChars of them)
+//   poifile:///{path}             an attached file or a picture, the path percent-encoded as in
+//                                 a file URL (the web engine drops a click on a file:// link of
+//                                 a page it was handed as text, so pages never write one)
 // They never reach the web engine. A record link is checked before use: the record must be
 // live, of the named type, and belong to the page as above; anything else is refused.
 //
 // Other links: http, https, ftp and mailto are opened; a file:// link only when the file lies
 // inside one of the allowed folders (the project's attachment folders, the program's Res
 // folder), checked on the path as written: no "." or ".." parts, and no part below the folder
-// that is a symbolic link. Everything else is refused and dropped.
+// that is a symbolic link, and no control character or bidi control in the path (a name that
+// shows as another kind of file). A URL holding a control character is refused whatever its
+// scheme, and schemes compare without case. Everything else is refused and dropped.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +39,10 @@ enum poiLinkScheme_E : uint8_t { poiLinkEditPoiName, poiLinkEditField, poiLinkAd
 std::u16string POIRecordLink(poiLinkScheme_E scheme, const kwnRec_S* rec);
 // "tel://" + the number percent-encoded.
 std::u16string POITelLink(std::u16string_view number);
+// "poifile://" + the absolute path percent-encoded: the link to a file on a page.
+std::u16string POIFileLink(std::u16string_view path);
+// The scheme of a URL in lower case; empty when it has none.
+std::u16string POILinkScheme(std::u16string_view url);
 
 // What a page link stands for, and what the router checks it against.
 struct POIPageContext_S {
@@ -66,17 +75,20 @@ public:
     const POIPageContext_S& GetContext() const { return context_; }
 
     // Checks the link and tells the handler. True only when the view may follow the link
-    // itself; false means the view must stop it (handled here, or refused).
-    bool Route(std::u16string_view url);
+    // itself; false means the view must stop it (handled here, or refused). When it may, and
+    // follow is given, follow receives the URL to go to: the file URL of a "poifile:" link, the
+    // link itself otherwise.
+    bool Route(std::u16string_view url, std::u16string* follow = nullptr);
 
 private:
     bool routeRecordLink(poiLinkScheme_E scheme, std::u16string_view rest, std::u16string_view url);
-    bool routeFile(std::u16string_view url);
+    bool routeFile(std::u16string_view url, std::u16string* follow);
     bool refuse(std::u16string_view url);
 
     POILinkHandler_V& handler_;
     POIPageContext_S context_;
 };
 
-// The path a file link names, checked as above against folders; empty when refused.
+// The path a file link (file: or poifile:) names, checked as above against folders; empty when
+// refused.
 std::u16string POIFileLinkPath(std::u16string_view url, const std::vector<std::u16string>& folders);

@@ -21,3 +21,4 @@ bool PercentDecode(std::u16string_view text, std::u16string& out);
 // "file://" + the absolute path percent-encoded with its "/" kept: "/a b/c.png" gives
 // "file:///a%20b/c.png". An empty path gives "file://".
 std::u16string FileUrl(std::u16string_view path);
+

@@ -11,14 +11,8 @@
 #include "app/desktop/panes/pages/PagesArt.h"
 #include "base/settings/vuWxText.h"
 
-namespace {
-
-void openExternally(std::u16string_view url) { wxLaunchDefaultBrowser(vuToWxString(url)); }
-
-}  // namespace
-
 CExplorerDlg::CExplorerDlg(wxWindow* parent, const paneHost_S& host)
-    : wxPanel(parent, wxID_ANY), host_(host), links_({true, {}, &openExternally, {}}), router_(links_) {
+    : wxPanel(parent, wxID_ANY), host_(host), links_({true, {}, &PagesOpenOutside, {}}), router_(links_) {
     SetName(FramePaneDef(paneBrowser).name);
     // The address field lives beside the tool bars, not in one: a tool bar that runs out of room
     // moves its last items into an overflow menu, and the field with Go would go there first.

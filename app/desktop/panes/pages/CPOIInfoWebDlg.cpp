@@ -14,17 +14,11 @@
 #include "base/settings/vuWxText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 
-namespace {
-
-void openExternally(std::u16string_view url) { wxLaunchDefaultBrowser(vuToWxString(url)); }
-
-}  // namespace
-
 CPOIInfoWebDlg::CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host)
     : wxPanel(parent, wxID_ANY),
       host_(host),
       env_(std::make_unique<DesktopPageEnv_C>(host.doc ? host.doc->Manager() : g_GetPrjWorkspaceMgr())),
-      links_({true, {}, &openExternally, {}}),
+      links_({true, {}, &PagesOpenOutside, {}}),
       router_(links_) {
     SetName(FramePaneDef(panePOIInfo).name);
     tools_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
@@ -35,7 +29,7 @@ CPOIInfoWebDlg::CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host)
     StackToolsOverPage(this, tools_, view_);
     // The tip is made with the pane, hidden, so that showing it does not wait for its engine.
     tip_ = new CPoiPopupInfoWnd(wxGetTopLevelParent(parent) ? wxGetTopLevelParent(parent) : parent,
-                                {false, [this](std::u16string_view url) { Navigate(url); }, &openExternally, {}});
+                                {false, [this](std::u16string_view url) { Navigate(url); }, &PagesOpenOutside, {}});
     Reset();
 }
 

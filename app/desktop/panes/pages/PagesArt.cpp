@@ -8,10 +8,12 @@
 #include <wx/mstream.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "app/common/logic/EmbeddedFile.h"
 #include "app/common/wxgui/wxPageView.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
+#include "base/settings/vuWxText.h"
 
 namespace pagesPictures {
 const ravletEmbedded_S* Find(const char* name);
@@ -52,4 +54,13 @@ void BindHistoryTools(wxToolBar* tools, wxPageView_C* page) {
     tools->Bind(wxEVT_TOOL, [page](wxCommandEvent&) { page->GoForward(); }, cmdBrowserForward);
     tools->Bind(wxEVT_UPDATE_UI, [page](wxUpdateUIEvent& e) { e.Enable(page->CanGoBack()); }, cmdBrowserBack);
     tools->Bind(wxEVT_UPDATE_UI, [page](wxUpdateUIEvent& e) { e.Enable(page->CanGoForward()); }, cmdBrowserForward);
+}
+
+pagesLauncher_F& PagesLauncher() {
+    static pagesLauncher_F launcher = [](std::u16string_view url) { wxLaunchDefaultBrowser(vuToWxString(url)); };
+    return launcher;
+}
+
+void PagesOpenOutside(std::u16string_view url) {
+    if (PagesLauncher()) PagesLauncher()(url);
 }

@@ -1,6 +1,9 @@
-// The tool bars of the page panes: their pictures (Back, Forward, Home, Refresh, Stop, Go), the
+// The tool bars of the page panes, and the one way the pages open a link outside the program: their pictures (Back, Forward, Home, Refresh, Stop, Go), the
 // desktop's own command pictures, compiled in, and the bar's place over the page.
 #pragma once
+
+#include <functional>
+#include <string_view>
 
 #include <wx/bmpbndl.h>
 
@@ -16,3 +19,10 @@ wxBitmapBundle PagesToolPicture(const char* name);
 void StackToolsOverPage(wxWindow* pane, wxToolBar* tools, wxPageView_C* page);
 // The bar's Back and Forward tools go back and forth in the page's history, enabled as it allows.
 void BindHistoryTools(wxToolBar* tools, wxPageView_C* page);
+
+// What opens a link outside the program (a mail address, an attached file) with the desktop's
+// own program for it: wxLaunchDefaultBrowser. Tests put a recorder in its place.
+using pagesLauncher_F = std::function<void(std::u16string_view url)>;
+pagesLauncher_F& PagesLauncher();
+// Opens url with PagesLauncher().
+void PagesOpenOutside(std::u16string_view url);

@@ -142,7 +142,7 @@ bool DesktopPageLinks_C::show(std::u16string_view url) {
 }
 
 bool DesktopPageLinks_C::OpenWeb(std::u16string_view url) {
-    if (url.size() >= 7 && (url.substr(0, 7) == u"mailto:" || url.substr(0, 7) == u"MAILTO:")) {
+    if (POILinkScheme(url) == u"mailto") {
         if (actions_.openExternally) actions_.openExternally(url);
         return false;
     }

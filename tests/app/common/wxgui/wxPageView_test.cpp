@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include <wx/frame.h>
@@ -13,6 +14,7 @@
 #include "base/settings/vuWxText.h"
 #include "base/vusys/vuText.h"
 #include "tests/support/testFolder.h"
+#include "tests/support/wxPageClick.h"
 #include "tests/support/wxWait.h"
 
 namespace {
@@ -108,6 +110,48 @@ TEST_F(pageViewTest, LinksGoThroughTheRouterAndOwnSchemesNeverReachTheEngine) {
     wxYield();
     EXPECT_EQ(vuUtf16ToUtf8(shown), vuUtf16ToUtf8(view->CurrentUrl())) << "every link was stopped";
     EXPECT_GE(view->RefusedCount(), 4);
+}
+
+// Real clicks through the X server on every kind of link a page holds. The engine drops a click on
+// a file:// link of a page given as text, so files are linked through the program's own scheme;
+// a file outside the allowed folder never reaches the handler.
+TEST_F(pageViewTest, RealClicksOnEveryKindOfLinkReachTheRouter) {
+    const std::u16string attach = folder.Path() + u"attach/";
+    std::filesystem::create_directories(folder.Native("attach"));
+    for (const char* name : {"attach/menu card.pdf", "attach/tune.mp3", "attach/photo.png", "outside.txt"}) {
+        FILE* f = std::fopen(folder.Native(name).c_str(), "w");
+        ASSERT_TRUE(f) << name;
+        std::fclose(f);
+    }
+    router.SetContext({nullptr, 0, false, {attach}});
+    auto link = [](const std::u16string& href, const char* text) {
+        return u"<p><a href=\"" + HtmlEscaped(href) + u"\">" + vuUtf8ToUtf16(text) + u"</a></p>";
+    };
+    Show(u"<html><body>" + link(POIFileLink(attach + u"menu card.pdf"), "file") +
+         link(POIFileLink(attach + u"photo.png"), "picture") + link(POIFileLink(attach + u"tune.mp3"), "audio") +
+         link(u"editfield://4/7", "record") + link(u"tel://555%2012", "tel") +
+         link(u"https://example.org/", "web") + link(u"Mailto:ann@example.org", "mail") +
+         link(POIFileLink(folder.Path() + u"outside.txt"), "outside") + link(u"data:text/html,x", "refused") +
+         u"</body></html>");
+    const std::string a = vuUtf16ToUtf8(attach);
+    struct row { const char* href; std::string last; };
+    const row rows[] = {
+        {"menu%20card.pdf", "file " + a + "menu card.pdf"},
+        {"photo.png", "file " + a + "photo.png"},
+        {"tune.mp3", "file " + a + "tune.mp3"},
+        {"editfield:", "refused editfield://4/7"},  // no project: the record is not live
+        {"tel:", "dial 555 12"},
+        {"https:", "web https://example.org/"},
+        {"Mailto:", "web mailto:ann@example.org"},  // the engine hands schemes on in lower case
+        {"outside.txt", "refused " + vuUtf16ToUtf8(POIFileLink(folder.Path() + u"outside.txt"))},
+        {"data:", "refused data:text/html,x"},
+    };
+    for (const row& r : rows) {
+        handler.last.clear();
+        ASSERT_TRUE(wxtest::clickPageLink(view->WebView(), r.href)) << r.href;
+        EXPECT_TRUE(waitFor([&] { return !handler.last.empty(); }, pageLoadMs)) << r.href;
+        EXPECT_EQ(r.last, handler.last) << r.href;
+    }
 }
 
 TEST_F(pageViewTest, OwnLoadsPassAndHistoryMovesBetweenThem) {

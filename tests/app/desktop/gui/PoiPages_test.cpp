@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+
 
 #include <wx/app.h>
 #include <wx/textctrl.h>
@@ -19,12 +22,14 @@
 #include "app/desktop/panes/pages/CExplorerDlg.h"
 #include "app/desktop/panes/pages/CPOIInfoWebDlg.h"
 #include "app/desktop/panes/pages/CPoiPopupInfoWnd.h"
+#include "app/desktop/panes/pages/PagesArt.h"
 #include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/support/wxPageClick.h"
 #include "tests/support/wxWait.h"
 #include "tests/base/imaging/imgTestPictures.h"
 
@@ -135,6 +140,112 @@ TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
     ASSERT_EQ(prjErrOk, mgr.ClosePrj());
     wxYield();
     EXPECT_EQ(0, pane->ShownPoiId());
+}
+
+// Real clicks on the links of the tip and the Browser pane: an attached sound opens outside (the
+// launcher records it), a mail address opens outside whatever the case of its scheme, a web link
+// of the tip is followed in the POI Information pane; a file outside the attachments never opens,
+// and the Browser pane, which has no attachment folders, opens no file.
+TEST_F(PoiPagesTest, LinksOfTheTipAndTheBrowserPaneAreClicked) {
+    options.showPOIInfoTip = true;
+    kwnPoiRec_S* poi = MakeProject();
+    ASSERT_NE(nullptr, poi);
+    std::vector<std::string> opened;
+    const pagesLauncher_F realLauncher = PagesLauncher();
+    PagesLauncher() = [&](std::u16string_view url) { opened.push_back(u8(url)); };
+    struct restore { pagesLauncher_F launcher; ~restore() { PagesLauncher() = launcher; } } restoreLauncher{realLauncher};
+
+    // The files come in as a user attaches them: copied into the working copy.
+    std::filesystem::create_directories(t.p("files"));
+    for (const char* f : {"files/menu card.pdf", "files/tune.mp3", "files/invoice\u202Efdp.desktop", "secret.txt"}) {
+        std::ofstream(t.p(f)) << "x";
+    }
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(t.w("files/photo.png"), testPicture(120, 80).View(), imgFormat_E::Png, error));
+    for (const char* f : {"files/menu card.pdf", "files/tune.mp3", "files/invoice\u202Efdp.desktop", "files/photo.png"}) {
+        ASSERT_FALSE(mgr.AddAttachFile(t.w(f)).IsEmpty()) << f;
+    }
+    const std::string attach = u8(mgr.GetWorkAttachFolder().Str());
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+    kwnTypeRec_S* type = kwnGetPoiType(poi);
+    const struct { const char16_t* field; uint8_t code; const char16_t* value; } values[] = {
+        {u"Menu", poiFieldFile, u"menu card.pdf"}, {u"Song", poiFieldFile, u"tune.mp3"},
+        {u"Photo", poiFieldImage, u"photo.png"},   {u"Bill", poiFieldFile, u"invoice\u202Efdp.desktop"},
+        {u"Web", poiFieldURL, u"http://127.0.0.1:47611/nothing"},
+    };
+    for (const auto& v : values) ASSERT_NE(nullptr, kwnNewValue(db, poi, kwnAddTypeField(db, v.field, type, v.code), v.value));
+    auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
+    ASSERT_NE(nullptr, pane);
+    frame->BringPaneIntoView(panePOIInfo);
+    ASSERT_TRUE(view->View().SelectObj(poi));
+    CPoiPopupInfoWnd* tip = pane->Tip();
+    wxPageView_C* inPane = pane->PageView();
+    ASSERT_TRUE(waitFor([&] { return endsWith(inPane->LastLoadedUrl(), u".htm"); }, pageLoadMs));
+    ASSERT_TRUE(waitFor([&] { return endsWith(tip->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
+    const std::u16string pageUrl = inPane->LastLoadedUrl();
+    const auto fileUrl = [&](const char* name) { return u8(FileUrl(vuUtf8ToUtf16(attach + name))); };
+    // What the pane's engine went to; kept while the view lives on after the test.
+    auto loaded = std::make_shared<std::vector<std::string>>();
+    const auto record = [loaded](wxWebViewEvent& e) {
+        loaded->push_back(e.GetURL().utf8_string());
+        e.Skip();
+    };
+    inPane->WebView()->Bind(wxEVT_WEBVIEW_LOADED, record);
+    inPane->WebView()->Bind(wxEVT_WEBVIEW_ERROR, record);
+    auto addHostileLinks = [&](wxPageView_C* page) {
+        // At the top, where the tip shows them whole.
+        const std::string html = "document.body.insertAdjacentHTML('afterbegin', '<p><a href=\"poifile://" + t.p("secret.txt") +
+                                 "\">outside</a></p><p><a href=\"Mailto:ann@example.org\">mail</a></p>"
+                                 "<p><a href=\"http://127.0.0.1:47611/nothing\">web</a></p>');";
+        ASSERT_TRUE(page->WebView()->RunScript(html));
+    };
+
+    struct row { wxPageView_C* page; const char* where; const char* href; std::string opened; std::string loads; };
+    const row rows[] = {
+        {tip->PageView(), "tip", "tune.mp3", fileUrl("tune.mp3"), ""},
+        {tip->PageView(), "tip", "Mailto:", "mailto:ann@example.org", ""},  // as the engine hands it on
+        {tip->PageView(), "tip", "secret.txt", "", ""},
+        {tip->PageView(), "tip", "127.0.0.1", "", "http://127.0.0.1:47611/nothing"},  // followed in the pane
+    };
+    addHostileLinks(tip->PageView());
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.where) + " " + r.href);
+        opened.clear();
+        loaded->clear();
+        const int refused = r.page->RefusedCount();
+        r.page->GetParent()->Raise();
+        ASSERT_TRUE(wxtest::clickPageLink(r.page->WebView(), r.href));
+        if (!r.opened.empty()) {
+            ASSERT_TRUE(waitFor([&] { return !opened.empty(); }, pageLoadMs));
+            EXPECT_EQ(std::vector<std::string>{r.opened}, opened);
+        } else if (!r.loads.empty()) {
+            // The pane's engine went there (its load done, or failed where nothing answers).
+            EXPECT_TRUE(waitFor([&] { return !loaded->empty() || u8(inPane->CurrentUrl()) == r.loads; }, pageLoadMs));
+            EXPECT_EQ(r.loads, loaded->empty() ? u8(inPane->CurrentUrl()) : loaded->front());
+        } else {
+            EXPECT_TRUE(waitFor([&] { return r.page->RefusedCount() > refused; }, pageLoadMs));
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+
+    // The Browser pane, sent to the same page: a mail address opens outside; it has no attachment
+    // folders, so files stay shut.
+    auto* browser = dynamic_cast<CExplorerDlg*>(frame->GetPane(paneBrowser));
+    ASSERT_NE(nullptr, browser);
+    frame->BringPaneIntoView(paneBrowser);
+    wxPageView_C* page = browser->PageView();
+    page->Go(pageUrl);
+    ASSERT_TRUE(waitFor([&] { return page->LastLoadedUrl() == pageUrl; }, pageLoadMs));
+    addHostileLinks(page);
+    opened.clear();
+    ASSERT_TRUE(wxtest::clickPageLink(page->WebView(), "Mailto:"));
+    ASSERT_TRUE(waitFor([&] { return !opened.empty(); }, pageLoadMs));
+    EXPECT_EQ(std::vector<std::string>{"mailto:ann@example.org"}, opened);
+    const int refused = page->RefusedCount();
+    ASSERT_TRUE(wxtest::clickPageLink(page->WebView(), "menu%20card.pdf"));
+    EXPECT_TRUE(waitFor([&] { return page->RefusedCount() > refused; }, pageLoadMs));
+    EXPECT_EQ(1u, opened.size());
+
 }
 
 TEST_F(PoiPagesTest, WithTipsOffOnlyThePaneShowsThePoi) {

@@ -253,6 +253,20 @@ TEST_F(GuiTest, DroppedArchivesAreImportedAndOtherFilesIgnored) {
     EXPECT_FALSE(t.exists("prog/cmd.log")) << "an import from outside the dialogs is not recorded";
 }
 
+// The archive named on the command line: a failed import says what was wrong with it below the
+// line that names it, as the handheld's import does.
+TEST_F(GuiTest, CommandLineImportGivesTheReason) {
+    t.write("junk.bwm", "not an archive at all");
+    for (const char* file : {"junk.bwm", "missing.bwm"}) {
+        prompts.shown.clear();
+        EXPECT_EQ(wxID_CLOSE, RunCommandLineImport(frame, doc, vuWString_C(t.w(file))));
+        ASSERT_EQ(1u, prompts.shown.size()) << file;
+        const std::string head = "Failed to open project - " + t.p(file) + ".\n";
+        EXPECT_EQ(head, prompts.shown[0].substr(0, head.size())) << file;
+        EXPECT_GT(prompts.shown[0].size(), head.size()) << "a reason follows: " << prompts.shown[0];
+    }
+}
+
 // Enter in the folder's text (a real key press through the X server) accepts the Options dialog
 // and the folder picker as their OK does, as in every other dialog of the program.
 TEST_F(GuiTest, EnterInTheFolderTextAcceptsTheOptionsDialogAndThePicker) {

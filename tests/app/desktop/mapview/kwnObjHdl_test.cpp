@@ -106,4 +106,29 @@ TEST_F(ObjHdl, PropertyPaneShowsTheTypeChainAndCreatesMissingValues) {
     EXPECT_FALSE(env.store.rows[5].value.readOnly);
 }
 
+// A parent chain read from a file may loop (A parent of B, B parent of A; a type its own
+// parent): each type of the loop shows once, the POI's own type last.
+TEST_F(ObjHdl, PropertyPaneShowsALoopingTypeChainOnce) {
+    kwnTypeRec_S* a = kwnNewType(db(), nullptr, u"A", u"");
+    kwnTypeRec_S* b = kwnNewType(db(), a, u"B", u"");
+    kwnTypeRec_S* self = kwnNewType(db(), nullptr, u"S", u"");
+    kwnAddTypeField(db(), u"a1", a, 1);
+    kwnAddTypeField(db(), u"b1", b, 1);
+    a->fParentID = b->id;
+    self->fParentID = self->id;
+    kwnPoiRec_S* onB = kwnNewPoi(db(), u"P", b, mapA, {1, 1}, {});
+    kwnPoiRec_S* onSelf = kwnNewPoi(db(), u"Q", self, mapA, {2, 2}, {});
+
+    struct row { kwnPoiRec_S* poi; std::vector<std::u16string> paths; };
+    const row rows[] = {{onB, {u"A", u"A/B"}}, {onSelf, {}}};
+    for (const row& r : rows) {
+        auto hd = kwnCreateObjHdl(r.poi);
+        hd->FillPropertyStore(*view, env.store);
+        std::vector<std::u16string> paths;
+        for (size_t i = 7; i < env.store.rows.size(); ++i) paths.push_back(env.store.PathOf(env.store.rows[i].category));
+        EXPECT_EQ(r.paths, paths) << "rows of the chain's fields";
+        EXPECT_EQ(r.poi == onB ? 2u : 1u, env.store.cats.size() - 2) << "one category a type";
+    }
+}
+
 }  // namespace

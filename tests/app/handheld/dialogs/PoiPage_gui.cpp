@@ -12,8 +12,10 @@
 #include <wx/webview.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/common/logic/poipage/POIPageLink.h"
 #include "app/common/wxgui/wxPageView.h"
 #include "app/handheld/dialogs/CNameListDialog.h"
@@ -29,6 +31,7 @@
 #include "app/handheld/ui/PrjOpening.h"
 #include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/imaging/imgCodec.h"
 #include "base/project/PrjPrompts.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
@@ -38,6 +41,7 @@
 #include "base/vusys/vuText.h"
 #include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
+#include "tests/support/wxPageClick.h"
 #include "tests/support/wxWait.h"
 
 namespace {
@@ -59,6 +63,17 @@ struct scriptedFactory : hhdialogtest::scriptedFactory {
             return false;
         });
     }
+    // A launcher that starts nothing and writes down the target it was given; every scheme has a
+    // handler.
+    void RecordingLauncher() {
+        launcher_ = HhLauncher_C(
+            [this](const std::vector<std::string>& argv, std::string&) {
+                opened.push_back(argv.size() == 2 && argv[0] == "xdg-open" ? argv[1] : "?");
+                return true;
+            },
+            [](const std::string&) { return true; });
+    }
+    std::vector<std::string> opened;
 };
 
 using hhdialogtest::as;
@@ -316,6 +331,88 @@ TEST_F(PoiPageTest, PageFromTheMapEditNoteAndDelete) {
         EXPECT_TRUE(MapDraws(made));
         CloseFrame();
     }
+}
+
+// A tap on each kind of link of the page, through the real web view: attached files, a picture, a
+// sound and a telephone number reach the launcher; a web link too; a record link of another POI,
+// a file outside the attachments (a link made to look like one) and a disguised name do not.
+TEST_F(PoiPageTest, EveryKindOfLinkOnThePageIsTapped) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(HhVgaScreen()));
+    factory_.RecordingLauncher();
+    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    const std::string attach = vuUtf16ToUtf8(mgr.GetAttachFolder().Str());
+    ASSERT_FALSE(attach.empty());
+    fs::create_directories(attach);
+    const std::string outside = folder_.p("secret.txt");
+    for (const std::string& f : {attach + "menu card.pdf", attach + "tune.mp3", attach + "invoice\u202Efdp.desktop",
+                                 outside}) {
+        std::ofstream(f) << "x";
+    }
+    std::u16string error;
+    imgImage_C picture;
+    ASSERT_TRUE(picture.Create(400, 300));
+    ASSERT_TRUE(imgSaveFile(vuUtf8ToUtf16(attach + "photo.png"), picture.View(), imgFormat_E::Png, error));
+    // Opened again, the project lists the files in its attachment folder.
+    PrjErr err = -1;
+    mgr.ClosePrj();
+    ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
+    db_ = mgr.GetPrjDBHandle()->db.get();
+    view_->Model().SetProject(mgr.GetPrjDBHandle());
+    view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
+    kwnPoiRec_S* pier = Find(u"Pier");
+    kwnPoiRec_S* dock = Find(u"Dock");
+    kwnTypeRec_S* place = kwnGetPoiType(pier);
+    ASSERT_TRUE(pier && dock && place);
+    const struct { const char16_t* field; uint8_t code; const char16_t* value; } values[] = {
+        {u"Menu", poiFieldFile, u"menu card.pdf"}, {u"Song", poiFieldFile, u"tune.mp3"},
+        {u"Photo", poiFieldImage, u"photo.png"},   {u"Bill", poiFieldFile, u"invoice\u202Efdp.desktop"},
+        {u"Web", poiFieldURL, u"https://example.org/"},
+    };
+    for (const auto& v : values) ASSERT_NE(nullptr, kwnNewValue(db_, pier, kwnAddTypeField(db_, v.field, place, v.code), v.value));
+    ASSERT_NE(nullptr, kwnNewValue(db_, pier, Field(u"Phone"), u"555 0100"));
+    view_->Model().ShowPOI(pier);
+
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& page = as<HtmlViewDlg_C>(d);
+        waitForPage(page);
+        // Links another page could hold, added to the page the engine shows.
+        const std::string extra = "var p = document.body; p.insertAdjacentHTML('beforeend',"
+                                  "'<p><a href=\"poifile://" + outside + "\">outside</a></p>"
+                                  "<p><a href=\"addnote://9/" + std::to_string(dock->id) + "\">foreign</a></p>"
+                                  "<p><a href=\"Mailto:ann@example.org\">mail</a></p>');";
+        ASSERT_TRUE(page.PageView()->WebView()->RunScript(extra));
+        EXPECT_TRUE(pageShows(page, u"invoice[U+202E]fdp.desktop")) << "the override is shown, not obeyed";
+        struct row { const char* href; std::string opened; };
+        const row rows[] = {
+            {"menu%20card.pdf", attach + "menu card.pdf"},
+            {"tune.mp3", attach + "tune.mp3"},
+            {"photo.png", attach + "photo.png"},
+            {"tel:", "tel:5550100"},
+            {"https:", "https://example.org/"},
+            {"Mailto:", "mailto:ann@example.org"},  // as the engine hands it on
+            {"invoice", ""},   // refused: its name hides its kind
+            {"secret.txt", ""},  // outside the attachments
+            {"addnote:", ""},  // another POI's note from this page
+        };
+        for (const row& r : rows) {
+            SCOPED_TRACE(r.href);
+            factory_.opened.clear();
+            const size_t messages = prompts_.Messages().size();
+            const int refused = page.PageView()->RefusedCount();
+            ASSERT_TRUE(wxtest::clickPageLink(page.PageView()->WebView(), r.href));
+            if (r.opened.empty()) {
+                EXPECT_TRUE(waitFor([&] { return page.PageView()->RefusedCount() > refused; }, pageLoadMs));
+                EXPECT_TRUE(factory_.opened.empty());
+            } else {
+                ASSERT_TRUE(waitFor([&] { return !factory_.opened.empty(); }, pageLoadMs));
+                EXPECT_EQ(std::vector<std::string>{r.opened}, factory_.opened);
+            }
+            EXPECT_EQ(messages, prompts_.Messages().size());
+        }
+        hhguitest::click(page.Tool(hhCmdPageBack));
+    });
+    Menu(frame_, hhCmdDetails);
+    EXPECT_EQ(std::vector<std::string>{"POI"}, factory_.shown) << "no link opened another dialog";
 }
 
 // Details from the search, Delete POI on the page: the search's list no longer holds the POI

@@ -4,6 +4,7 @@
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/common/logic/poipage/POIHtmlBuilder.h"
+#include "app/common/logic/poipage/POIPictureWidth.h"
 #include "tests/app/common/logic/poipage/poiPageFixture.h"
 #include "tests/support/u8.h"
 
@@ -46,7 +47,7 @@ TEST_F(poiPageTest, GoldenPageWithEveryFieldType) {
         {u"Street", poiFieldAddress, nullptr},   {u"Hours", poiFieldTime, u"8-18"},
         {u"Since", poiFieldDate, u"2019-04-01"}, {u"Price", poiFieldCurrency, u"3.50"},
         {u"Stars", poiFieldRating, u"Good"},     {u"Cost", poiFieldPriceRating, u"0"},
-        {u"Web", poiFieldURL, u"  www.example.org"}, {u"Ftp", poiFieldURL, u"FTP://x"},
+        {u"Web", poiFieldURL, u"  www.example.org"}, {u"Ftp", poiFieldURL, u"FTP://x"},  // schemes ignore case
         {u"Menu", poiFieldFile, u"menu card.pdf"},   {u"Song", poiFieldFile, u"tune.mp3"},
         {u"Loud", poiFieldFile, u"TUNE.MP3"},    {u"About", poiFieldText, u"Cosy\n\nquiet"},
         {u"Line", poiFieldText, u"one line\n"},  {u"Photo", poiFieldImage, u"front.jpg"},
@@ -81,15 +82,15 @@ TEST_F(poiPageTest, GoldenPageWithEveryFieldType) {
         row + u"<span class=GoldLabel>Stars</span>&nbsp;&nbsp;<img src=\"file:///opt/rv/Res/Rating_3.png\">\n" + end +
         row + end +  // Price Rating "0": an empty row
         row + u"<span class=GoldLabel>Web</span>&nbsp;&nbsp;<a href=\"http://www.example.org\"> www.example.org </a>" +
-        end + row + u"<span class=GoldLabel>Ftp</span>&nbsp;&nbsp;<a href=\"http://FTP://x\"> FTP://x </a>" + end +
+        end + row + u"<span class=GoldLabel>Ftp</span>&nbsp;&nbsp;<a href=\"FTP://x\"> FTP://x </a>" + end +
         row + u"<span class=GoldLabel>Menu</span>&nbsp;&nbsp;"
-              u"<a href=\"file:///prj/att/menu%20card.pdf\">menu card.pdf</a>" + end +
-        row + u"<div align=\"center\"> <a href=\"file:///prj/att/tune.mp3\">"
+              u"<a href=\"poifile:///prj/att/menu%20card.pdf\">menu card.pdf</a>" + end +
+        row + u"<div align=\"center\"> <a href=\"poifile:///prj/att/tune.mp3\">"
               u"<img src=\"file:///opt/rv/Res/play.png\" alt=\"tune.mp3\"><br />tune.mp3</a></div>" + end +
-        row + u"<span class=GoldLabel>Loud</span>&nbsp;&nbsp;<a href=\"file:///prj/att/TUNE.MP3\">TUNE.MP3</a>" + end +
+        row + u"<span class=GoldLabel>Loud</span>&nbsp;&nbsp;<a href=\"poifile:///prj/att/TUNE.MP3\">TUNE.MP3</a>" + end +
         row + u"<span class=GoldLabel>About</span>&nbsp;&nbsp;<span class=ContentsColor><br />Cosy<br />quiet</span>" +
         end + row + u"<span class=GoldLabel>Line</span>&nbsp;&nbsp;<span class=ContentsColor>one line\n</span>" + end +
-        row + u"<a href=\"file:///prj/att/front.jpg\"><img src=\"file:///prj/att/front.jpg\" alt=\"front.jpg\" "
+        row + u"<a href=\"poifile:///prj/att/front.jpg\"><img src=\"file:///prj/att/front.jpg\" alt=\"front.jpg\" "
               u"class=\"small\"></a><tr><td><span class=GoldLabel>Photo</span>&nbsp;&nbsp;"
               u"<span class=ContentsColor>The door</span>" + end + end +
         row + end + row + end +  // codes 13 and 99
@@ -145,7 +146,7 @@ TEST_F(poiPageTest, GoldenPagesOfPicturesWithCaptions) {
         row + u"<img src=\"file:///prj/icon/pin.png\" alt=\"pin\">&nbsp;<span class=TypeName>Gallery</span>" + end +
         row + u"<img src=\"file:///prj/att/a.png\" alt=\"a.png\" class=\"normal\"><tr><td>"
               u"<span class=GoldLabel>Narrow</span>&nbsp;&nbsp;<span class=ContentsColor>Left</span>" + end + end +
-        row + u"<a href=\"file:///prj/att/b.png\"><img src=\"file:///prj/att/b.png\" alt=\"b.png\" class=\"small\"></a>" +
+        row + u"<a href=\"poifile:///prj/att/b.png\"><img src=\"file:///prj/att/b.png\" alt=\"b.png\" class=\"small\"></a>" +
         end + row + end +  // cannot be loaded: no caption either
         row + u"<tr><td><span class=GoldLabel>Gone</span>&nbsp;&nbsp;<span class=ContentsColor>Only words</span>" +
         end + end + u"</table></body>\n</html>\n";
@@ -270,6 +271,32 @@ TEST_F(poiPageTest, GoldenOnePoiOnBothPrograms) {
     }
 }
 
+// Hostile pictures and names: a picture too large for a page is named, not shown; an icon too
+// large is the default picture; a file name's bidi controls show as what they are, and a file
+// URL typed as a web address goes through the program's own file links.
+TEST_F(poiPageTest, LargePicturesAndDisguisedNamesShowAsWhatTheyAre) {
+    kwnTypeRec_S* shop = kwnNewType(db(), nullptr, u"Shop", u"pin");
+    kwnPoiRec_S* poi = Poi(u"Kiosk", shop, sketch);
+    Value(poi, Field(shop, u"Huge", poiFieldImage), u"huge.png");
+    Value(poi, Field(shop, u"Bill", poiFieldFile), u"invoice\u202Efdp.desktop");
+    Value(poi, Field(shop, u"Tune", poiFieldFile), u"a\u2067b.mp3");
+    Value(poi, Field(shop, u"Local", poiFieldURL), u"File:///prj/att/x.txt");
+    env.widths[u"/prj/att/huge.png"] = POIPictureTooLarge;
+    env.largeIcons.insert(u"/prj/icon/pin.png");
+    const std::u16string page = build(env, poi);
+    struct place { const char* what; std::u16string fragment; };
+    const place places[] = {
+        {"the large picture as a link", u"<a href=\"poifile:///prj/att/huge.png\">huge.png</a>"},
+        {"the default icon", u"<img src=\"file:///opt/rv/Res/Generic_Type.png\" alt=\"pin\">"},
+        {"the override shown", u">invoice[U+202E]fdp.desktop</a>"},
+        {"the isolate shown", u"<br />a[U+2067]b.mp3</a>"},
+        {"the file URL's own link", u"<a href=\"poiFile:///prj/att/x.txt\">"},
+    };
+    for (const place& p : places) EXPECT_NE(std::u16string::npos, page.find(p.fragment)) << p.what << "\n" << rows(page);
+    EXPECT_EQ(std::u16string::npos, page.find(u"src=\"file:///prj/att/huge.png")) << "never handed to the engine";
+    EXPECT_EQ(std::u16string::npos, page.find(u"\u202E")) << "no raw override";
+}
+
 // "<b>&\"'" in every place a text lands comes out as text: no tag, no broken attribute.
 TEST_F(poiPageTest, EveryInsertedTextIsEscaped) {
     const char16_t* evil = u"<b>&\"'";
@@ -298,7 +325,7 @@ TEST_F(poiPageTest, EveryInsertedTextIsEscaped) {
         {"plain value", u"<span class=ContentsColor>" + escaped + u"</span>"},
         {"URL target", u"href=\"http://" + escaped + u"\""},
         {"URL text", u"> " + escaped + u" </a>"},
-        {"file link target", u"href=\"file:///prj/att/" + encoded + u"\""},
+        {"file link target", u"href=\"poifile:///prj/att/" + encoded + u"\""},
         {"file name text", u">" + escaped + u"</a>"},
         {"audio file alt text", u"alt=\"" + escaped + u".mp3\""},
         {"audio file name text", u"<br />" + escaped + u".mp3</a>"},

@@ -43,7 +43,8 @@ protected:
         fs::create_directories(root / "attach" / "sub");
         fs::create_directories(root / "Res");
         fs::create_directories(root / "outside");
-        for (const char* f : {"attach/a b.txt", "attach/sub/c.txt", "Res/note.png", "outside/secret.txt"}) {
+        for (const char* f : {"attach/a b.txt", "attach/sub/c.txt", "Res/note.png", "outside/secret.txt",
+                              "attach/invoice\u202Etxt.desktop", "attach/a\u2066b.txt", "attach/a\nb.txt"}) {
             std::ofstream(root / f) << "x";
         }
         fs::create_symlink(root / "outside" / "secret.txt", root / "attach" / "link.txt");
@@ -88,6 +89,16 @@ TEST_F(poiLinkTest, LinksAreCheckedBeforeTheyAreUsed) {
         {fileUrl, "file " + u8(files) + "/attach/a b.txt", false, "an attachment"},
         {FileUrl(files + u"/attach/sub/c.txt"), "file " + u8(files) + "/attach/sub/c.txt", false, "below it"},
         {FileUrl(files + u"/Res/note.png"), "file " + u8(files) + "/Res/note.png", false, "a program picture"},
+        {POIFileLink(files + u"/attach/a b.txt"), "file " + u8(files) + "/attach/a b.txt", false, "the page's own file link"},
+        {u"POIFILE" + fileUrl.substr(4), "file " + u8(files) + "/attach/a b.txt", false, "its scheme in capitals"},
+        {u"Mailto:ann@example.org", "web Mailto:ann@example.org", true, "mixed case"},
+        {POIFileLink(files + u"/outside/secret.txt"), "refused", false, "own file link outside the folders"},
+        {POIFileLink(files + u"/attach/../outside/secret.txt"), "refused", false, "own file link climbing out"},
+        {POIFileLink(files + u"/attach/invoice\u202Etxt.desktop"), "refused", false, "a right-to-left override"},
+        {POIFileLink(files + u"/attach/a\u2066b.txt"), "refused", false, "a bidi isolate"},
+        {POIFileLink(files + u"/attach/a\nb.txt"), "refused", false, "a line break, encoded"},
+        {u"https://example.org/\nx", "refused", false, "a raw control character"},
+        {u"https://example.org/\u0085x", "refused", false, "a raw C1 control"},
         // Refused: stale, foreign, wrong kind, malformed.
         {u"editpoiname://9/" + vuUtf8ToUtf16(std::to_string(staleId)), "refused", false, "a deleted POI"},
         {staleFieldLink, "refused", false, "a removed field"},

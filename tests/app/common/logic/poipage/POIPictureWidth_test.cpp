@@ -6,6 +6,7 @@
 #include "app/common/logic/poipage/POIPictureWidth.h"
 #include "base/imaging/imgCodec.h"
 #include "base/vusys/vuText.h"
+#include "tests/support/hugePicture.h"
 #include "tests/support/testFolder.h"
 
 namespace {
@@ -46,6 +47,7 @@ TEST(POIPictureWidthTest, EveryFormatGivesItsWidthAndCutHeadersNone) {
     const struct { const char* name; imgFormat_E format; int width; } rows[] = {
         {"a.png", imgFormat_E::Png, 301}, {"b.jpg", imgFormat_E::Jpeg, 299},
         {"c.bmp", imgFormat_E::Bmp, 77},  {"d.tif", imgFormat_E::Tiff, 123},
+        {"f.jp2", imgFormat_E::Jp2, 45},
     };
     for (const auto& r : rows) {
         writePicture(dir.Native(r.name), r.width, r.format);
@@ -57,6 +59,32 @@ TEST(POIPictureWidthTest, EveryFormatGivesItsWidthAndCutHeadersNone) {
     // A GIF header: "GIF89a", width 300 and height 2 little-endian.
     std::ofstream(dir.Native("e.gif"), std::ios::binary) << std::string("GIF89a\x2c\x01\x02\x00\x00\x00\x00", 13);
     EXPECT_EQ(300, widths.WidthPx(vuUtf8ToUtf16(dir.Native("e.gif"))));
+}
+
+// Pictures small on disk and huge decoded: their size comes from the header, so none is decoded
+// and the process stays far below what one decoded picture would take.
+TEST(POIPictureWidthTest, HugePicturesAreMeasuredNotDecoded) {
+    testFolder_C dir("huge");
+    ASSERT_TRUE(hugepic::writeHugePng(dir.Native("huge.png"), 20000, 20000));
+    hugepic::writeTiffHeader(dir.Native("huge.tif"), 16000, 16000);
+    hugepic::writeTiffHeader(dir.Native("small.tif"), 300, 200);
+    writePng(dir.Native("icon.png"), 32);
+    std::ofstream(dir.Native("icon.ico"), std::ios::binary) << std::string("\0\0\1\0\1\0\x20\x20", 8);
+    std::ofstream(dir.Native("text.txt")) << "not a picture";
+    const int64_t before = hugepic::residentBytes();
+    POIPictureWidths_C widths;
+    struct row { const char* name; int width; bool icon; };
+    const row rows[] = {
+        {"huge.png", POIPictureTooLarge, false}, {"huge.tif", POIPictureTooLarge, false},
+        {"small.tif", 300, true},                {"icon.png", 32, true},
+        {"icon.ico", -1, true},                  {"text.txt", -1, false},
+    };
+    for (const row& r : rows) {
+        const std::u16string path = vuUtf8ToUtf16(dir.Native(r.name));
+        EXPECT_EQ(r.width, widths.WidthPx(path)) << r.name;
+        EXPECT_EQ(r.icon, IconPictureSizeAllowed(path)) << r.name;
+    }
+    EXPECT_LT(hugepic::residentBytes() - before, int64_t(300) << 20);
 }
 
 }  // namespace

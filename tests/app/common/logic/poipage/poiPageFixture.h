@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/common/logic/poipage/POIPageEnv.h"
@@ -21,6 +22,10 @@ public:
     std::u16string IconPath(std::u16string_view icon) const override {
         return icon == u"pin" ? u"/prj/icon/pin.png" : std::u16string();
     }
+    // Icons are pictures of an allowed size unless named in largeIcons.
+    bool IconPictureAllowed(std::u16string_view path) const override {
+        return !largeIcons.count(std::u16string(path));
+    }
     // The widths set in the test; any other picture cannot be loaded.
     int PictureWidthPx(std::u16string_view path) override {
         ++pictureLoads;
@@ -31,6 +36,7 @@ public:
 
     kwnDB_S* db = nullptr;
     std::map<std::u16string, int> widths;
+    std::set<std::u16string> largeIcons;
     int pictureLoads = 0;
 };
 
