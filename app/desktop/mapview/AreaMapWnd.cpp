@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/logic/StoreFailure.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/project/MapCalibration.h"
@@ -134,8 +135,13 @@ void AreaMapWnd_V::TakeImage(int width, int height, bool storeSize) {
     zoom_ = 100;
     delta_ = {};
     remX_ = remY_ = 0.0;
-    if (storeSize && map_ && (map_->fMapWidth != width || map_->fMapHeight != height) && kwnLiveRecDB(map_))
-        kwnSetMapSize(map_, {width, height});
+    if (storeSize) storeMapSize(width, height);
+}
+
+void AreaMapWnd_V::storeMapSize(int width, int height) {
+    if (!map_ || (map_->fMapWidth == width && map_->fMapHeight == height) || !kwnLiveRecDB(map_)) return;
+    if (kwnSetMapSize(map_, {width, height})) return;
+    if (PrjPrompts_V* prompts = env_->GetPrompts()) prompts->ShowError(StoreFailureText(kwnRecDB(map_)));
 }
 
 void AreaMapWnd_V::reportImageError(const std::u16string& text) {
@@ -217,8 +223,7 @@ void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRast
             pictureChanged();
             return;
         }
-        if (map_ && (map_->fMapWidth != imageW_ || map_->fMapHeight != imageH_) && kwnLiveRecDB(map_))
-            kwnSetMapSize(map_, {imageW_, imageH_});
+        storeMapSize(imageW_, imageH_);
     }
     // The new picture takes the old one's place: the same size, zoom and place.
     if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
@@ -267,8 +272,7 @@ bool AreaMapWnd_V::BuildGlobalCalibration() {
     if (!map_) return true;
     const kwnMapExtent_S e = kwnGetMapExtent(map_);
     const mvSize_S size = mvGlobalMapSize(e);
-    if ((size.width != map_->fMapWidth || size.height != map_->fMapHeight) && kwnLiveRecDB(map_))
-        kwnSetMapSize(map_, {size.width, size.height});
+    storeMapSize(size.width, size.height);
     if (!e.IsEmpty()) {
         calib_.AddPnt(0, size.height, e.lbLon, e.lbLat);
         calib_.AddPnt(size.width, 0, e.ruLon, e.ruLat);

@@ -60,8 +60,7 @@ bool attachImageApply(kwnValueRec_S* value, PrjWorkspaceMgr_C* mgr, std::u16stri
         ok = propStoreText(env, value, value->fValue, stored) && ok;
     }
     const std::u16string text(caption);
-    kwnSetObjAnnotation(value, text.c_str());
-    if (textOf(kwnGetObjAnnotation(value)) != text) {
+    if (!kwnSetObjAnnotation(value, text.c_str())) {
         propShowStoreError(env, value, u"The caption could not be stored.");
         ok = false;
     }
