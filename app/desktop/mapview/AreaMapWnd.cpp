@@ -57,7 +57,7 @@ void AreaMapWnd_V::dropRaster() {
 }
 
 void AreaMapWnd_V::cancelLoad() {
-    loader_.reset();  // stops its threads and waits for them
+    loader_.reset();  // stops its threads without waiting for a decode
     ++loadGeneration_;
 }
 
@@ -172,6 +172,11 @@ bool AreaMapWnd_V::startTwoStepLoad(std::u16string_view path, bool quiet) {
         std::u16string(path), width, height, std::move(post), [back, generation](const mapRasterLoader_C::step_S& step) {
             if (const auto view = back.lock()) (*view)->onLoadStep(generation, step.raster, step.whole);
         });
+    if (!loader_->Started()) {
+        // No thread for the decode: the caller decodes on the spot.
+        cancelLoad();
+        return false;
+    }
     Repaint(true);
     OnViewChanged();
     return true;
