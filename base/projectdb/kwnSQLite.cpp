@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 
 #include "base/projectdb/kwnSeamVfs.h"
 #include "base/vusys/vuPath.h"
@@ -173,7 +174,21 @@ bool kwnSQLite_S::BindText(int index, const char16_t* text) {
     if (phase != 1 || !statement || !text) return false;
     // A pooled text outlives the statement; anything else may not, so SQLite copies it.
     const bool stable = pool && pool->Owns(text);
-    sqlite3_bind_text16(statement, index, text, static_cast<int>(vuWcsLen(text) * sizeof(char16_t)),
+    const size_t units = vuWcsLen(text);
+    // SQLite takes a first U+FEFF as a byte-order mark and drops it, and a first U+FFFE as the
+    // mark of the other order: the rest would be stored byte-swapped. A text that begins with
+    // either gets a mark of the native order in front, which SQLite drops, so that the text
+    // is stored as it is, with its own first character.
+    if (units > 0 && (text[0] == u'\uFEFF' || text[0] == u'\uFFFE')) {
+        std::u16string marked;
+        marked.reserve(units + 1);
+        marked += u'\uFEFF';
+        marked.append(text, units);
+        sqlite3_bind_text16(statement, index, marked.data(), static_cast<int>(marked.size() * sizeof(char16_t)),
+                            SQLITE_TRANSIENT);
+        return true;
+    }
+    sqlite3_bind_text16(statement, index, text, static_cast<int>(units * sizeof(char16_t)),
                         stable ? SQLITE_STATIC : SQLITE_TRANSIENT);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "base/vusys/vuText.h"
 
@@ -58,4 +59,13 @@ bool vuTextToInt(std::u16string_view text, int64_t& out) {
     for (char16_t c : text)
         if (c > 127) return false;
     return vuTextToInt(vuUtf16ToUtf8(text), out);
+}
+
+bool vuTextToInt32(std::u16string_view text, int32_t& out) {
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    int64_t v = 0;
+    if (!vuTextToInt(text, v) || v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
+    return true;
 }

@@ -19,3 +19,6 @@ bool vuTextToDouble(std::u16string_view text, double& out);
 // Whole text must be a decimal integer with an optional "-" or "+"; false on overflow.
 bool vuTextToInt(std::string_view text, int64_t& out);
 bool vuTextToInt(std::u16string_view text, int64_t& out);
+// A 32-bit whole number as typed in a field: blanks (spaces) around it allowed, then as
+// vuTextToInt; false outside -2147483648 to 2147483647.
+bool vuTextToInt32(std::u16string_view text, int32_t& out);

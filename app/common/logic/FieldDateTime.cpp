@@ -52,15 +52,20 @@ bool expect(std::u16string_view t, size_t& pos, char16_t c) {
     return true;
 }
 
-// "M/D/YYYY"
+// A two-digit year as the C library's %y reads it: 69-99 are 1969-1999, 00-68 are 2000-2068.
+int pivotedYear(int yy) { return yy + (yy < 69 ? 2000 : 1900); }
+
+// "M/D/YYYY", or "M/D/YY" with the year pivoted.
 std::optional<fieldDate_S> parseFixedDate(std::u16string_view t) {
     size_t p = 0;
     const int m = digits(t, p, 1, 2);
     if (m < 0 || !expect(t, p, u'/')) return std::nullopt;
     const int d = digits(t, p, 1, 2);
     if (d < 0 || !expect(t, p, u'/')) return std::nullopt;
-    const int y = digits(t, p, 4, 4);
-    if (y < 0 || p != t.size()) return std::nullopt;
+    const size_t yearAt = p;
+    int y = digits(t, p, 2, 4);
+    if (y < 0 || p != t.size() || p - yearAt == 3) return std::nullopt;
+    if (p - yearAt == 2) y = pivotedYear(y);
     return checkedDate(y, m, d);
 }
 
@@ -99,14 +104,28 @@ std::optional<fieldTime_S> parseClock(std::u16string_view t) {
 }
 
 // The current C locale's form through strptime; the whole text must be used.
-bool parseLocale(std::u16string_view t, nl_item item, struct tm& out) {
-    const char* format = nl_langinfo(item);
-    if (!format || !*format) return false;
-    const std::string text = vuUtf16ToUtf8(t);
+bool parseWith(const std::string& text, const char* format, struct tm& out) {
     std::memset(&out, 0, sizeof out);
     out.tm_mday = 1;
     const char* end = strptime(text.c_str(), format, &out);
     return end && *end == '\0';
+}
+
+bool parseLocale(std::u16string_view t, nl_item item, struct tm& out) {
+    const char* format = nl_langinfo(item);
+    if (!format || !*format) return false;
+    const std::string text = vuUtf16ToUtf8(t);
+    // Most locales write the year with four digits (%Y), which takes "26" as the year 26. A
+    // short year is read first as %y reads it, with the usual pivot.
+    std::string shortYear = format;
+    bool hasLongYear = false;
+    for (size_t at = 0; (at = shortYear.find("%Y", at)) != std::string::npos; at += 2) {
+        if (at > 0 && shortYear[at - 1] == '%') continue;  // "%%Y" is a percent sign and a Y
+        shortYear[at + 1] = 'y';
+        hasLongYear = true;
+    }
+    if (hasLongYear && parseWith(text, shortYear.c_str(), out)) return true;
+    return parseWith(text, format, out);
 }
 
 }  // namespace

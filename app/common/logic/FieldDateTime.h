@@ -3,7 +3,8 @@
 // locale, the one those programs printed under their default settings:
 //   date  "M/D/YYYY"      month and day without leading zero, four-digit year: "7/4/2026"
 //   time  "h:mm:ss AM"    12-hour clock, minutes and seconds with two digits: "2:05:00 PM"
-// Reading accepts that form, ISO 8601 ("2026-07-04", "14:05" or "14:05:00") and the form of
+// Reading accepts that form (also with a two-digit year, which takes the C library's %y pivot:
+// 69-99 are 19xx, 00-68 are 20xx, in every locale), ISO 8601 ("2026-07-04", "14:05" or "14:05:00") and the form of
 // the C library's current locale (nl_langinfo D_FMT / T_FMT). A text none of them reads is no
 // date or time: callers keep it as it stands.
 #pragma once

@@ -130,6 +130,13 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     SetAcceleratorTable(BuildDesktopAccelerators());
     setUpCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+    // A right click on the frame's own area (between and around the docks, the captions) or on
+    // the empty map area offers the bars' menu too: with the menu bar hidden it is the way back.
+    // Context menus of the panes' own windows pass by.
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        if (event.GetEventObject() == this || event.GetEventObject() == mainArea_) showBarsMenu(this);
+        else event.Skip();
+    });
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CMainFrame::onDropFiles, this);
     if (doc_) {
@@ -456,8 +463,10 @@ void CMainFrame::fillThemeMenu(wxMenu* menu) const {
 void CMainFrame::showBarsMenu(wxWindow* where) {
     std::unique_ptr<wxMenu> menu(CreateBarsMenu());
     // The menu's commands go to the frame, whichever bar shows it.
-    where->PopupMenu(menu.get());
+    PopupBarsMenu(where, *menu);
 }
+
+void CMainFrame::PopupBarsMenu(wxWindow* where, wxMenu& menu) { where->PopupMenu(&menu); }
 
 void CMainFrame::SetTheme(int index) {
     if (index < 0 || index >= int(FrameThemes().size())) return;
@@ -535,6 +544,43 @@ void CMainFrame::BringPaneIntoView(framePane_E pane) {
         ShowPane(pane, true);
 }
 
+// The window of a focus stop: the map area, a single pane, or a tab group.
+wxWindow* CMainFrame::focusStopWindow(int stop) const {
+    switch (stop) {
+    case stopMapArea: return mainArea_;
+    case stopProjectTree: return panes_[paneProjectTree];
+    case stopPOIType: return panes_[panePOIType];
+    case stopProperties: return groups_[groupProperties];
+    case stopOverview: return panes_[paneOverview];
+    case stopPOIList: return groups_[groupPOIList];
+    default: return nullptr;
+    }
+}
+
+void CMainFrame::FocusNextPane(bool forward) {
+    std::array<bool, frameFocusStopCount> shown{};
+    int current = -1;
+    for (int stop = 0; stop < frameFocusStopCount; ++stop) {
+        wxWindow* w = focusStopWindow(stop);
+        shown[size_t(stop)] = stop == stopMapArea || aui_.GetPane(w).IsShown();
+        for (wxWindow* f = wxWindow::FindFocus(); f && current < 0; f = f->GetParent())
+            if (f == w) current = stop;
+    }
+    const int next = NextFocusStop(shown, current, forward);
+    if (next < 0) return;
+    wxWindow* target = focusStopWindow(next);
+    if (auto* book = dynamic_cast<wxAuiNotebook*>(target)) target = book->GetCurrentPage();
+    if (target == mainArea_) {
+        // The shown map view, when there is one.
+        for (wxWindow* child : mainArea_->GetChildren())
+            if (child->IsShown() && child->AcceptsFocus()) {
+                target = child;
+                break;
+            }
+    }
+    if (target) target->SetFocus();
+}
+
 CMainFrame* GetMainFrame() { return g_mainFrame; }
 
 void CMainFrame::SetDocTitle(const wxString& title) { SetTitle(title + " - Ravlet"); }
@@ -596,6 +642,8 @@ void CMainFrame::setUpCommands() {
         cmdThemeFirst, cmdThemeFirst + int(FrameThemes().size()) - 1, [this](int id) { SetTheme(id - cmdThemeFirst); },
         [this](int id, cmdState_S& state) { state.checked = id - cmdThemeFirst == theme_; });
     // The "UI Theme" submenu itself opens whenever there are themes to choose.
+    frameCommands_.Add(cmdNextPane, [this] { FocusNextPane(true); });
+    frameCommands_.Add(cmdPrevPane, [this] { FocusNextPane(false); });
     frameCommands_.Add(cmdViewThemeMenu, [] {}, [](cmdState_S& state) { state.enabled = !FrameThemes().empty(); });
 
     appCommands_.Add(cmdAppExit, [this] { Close(); });

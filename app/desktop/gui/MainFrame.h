@@ -110,11 +110,17 @@ public:
     // The bars by their View command (cmdViewMenuBar ... cmdViewThemeSwitchBar).
     bool IsBarShown(int cmd);
     void ShowBar(int cmd, bool show);
+    // F6 and Shift+F6: the focus goes to the next (previous) shown pane, the map area included.
+    void FocusNextPane(bool forward);
     // The menu of every bar and pane toggle, as the tool bars' and status bar's context menu.
     wxMenu* CreateBarsMenu() const;
     // The theme (index into FrameThemes()); a change is stored at once.
     int GetTheme() const { return theme_; }
     void SetTheme(int index);
+
+protected:
+    // Shows the bars' menu over a window (a test watches it instead).
+    virtual void PopupBarsMenu(wxWindow* where, wxMenu& menu);
 
 private:
     // The menu bar of every command, with the theme menu filled (made once, by the constructor).
@@ -128,6 +134,7 @@ private:
     void packToolbarRow(const wxAuiPaneInfo& changed);
     void showToolHelp(wxAuiToolBar* bar);
     void showBarsMenu(wxWindow* where);
+    wxWindow* focusStopWindow(int stop) const;
 
     void setUpCommands();
     void onCommand(wxCommandEvent& event);

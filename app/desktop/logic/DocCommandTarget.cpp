@@ -34,14 +34,23 @@ bool DocCommandTarget_C::OnCommand(int id) {
         if (project) doc_.InsertMap();
         return true;
     case cmdRemoveMap:
-        if (project) doc_.RemoveMap(doc_.GetActiveMapWnd());
+        if (canRemoveMap()) doc_.RemoveMap(doc_.GetActiveMapWnd());
         return true;
     // The view's commands, when no view served them: nothing to do.
     case cmdAddNewPOI:
     case cmdRemovePOI:
     case cmdZoomArea: return true;
-    default: return (id == cmdZoomButton || isZoomCommand(id)) && doc_.OnZoomCommand(id);
+    default:
+        if (MapViewFactory_V* views = doc_.GetMapViewFactory(); views && views->OnViewsCommand(id)) return true;
+        return (id == cmdZoomButton || isZoomCommand(id)) && doc_.OnZoomCommand(id);
     }
+}
+
+// The shown map, unless it is the global map or the Project Tree has the project selected.
+bool DocCommandTarget_C::canRemoveMap() const {
+    DocMapView_V* view = doc_.GetActiveMapWnd();
+    return doc_.HasProject() && view && view->GetMapRec() && view != doc_.GetGlobalMapWnd() &&
+           !doc_.Panes().ProjectTree().IsProjectTreeRootSelected();
 }
 
 bool DocCommandTarget_C::OnUpdateCommand(int id, cmdState_S& state) {
@@ -57,15 +66,13 @@ bool DocCommandTarget_C::OnUpdateCommand(int id, cmdState_S& state) {
     case cmdSaveAsTemplate:
     case cmdExportProject:
     case cmdInsertMap: state.enabled = project; return true;
-    case cmdRemoveMap: {
-        DocMapView_V* view = doc_.GetActiveMapWnd();
-        state.enabled = project && view && view->GetMapRec() && view != doc_.GetGlobalMapWnd();
-        return true;
-    }
+    case cmdRemoveMap: state.enabled = canRemoveMap(); return true;
     case cmdAddNewPOI:
     case cmdRemovePOI:
     case cmdZoomArea: return true;
     default:
+        if (MapViewFactory_V* views = doc_.GetMapViewFactory(); views && views->OnUpdateViewsCommand(id, state))
+            return true;
         if (!isZoomCommand(id)) return false;
         state.enabled = doc_.CanZoom();
         if (const int zoom = CLomzoDoc::ZoomOfCommand(id); zoom != 0 && state.enabled)

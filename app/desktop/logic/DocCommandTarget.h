@@ -19,5 +19,7 @@ public:
     bool OnUpdateCommand(int id, cmdState_S& state) override;
 
 private:
+    bool canRemoveMap() const;
+
     CLomzoDoc& doc_;
 };

@@ -86,4 +86,8 @@ public:
     // Shows view over the whole map area and hides every other; null shows the empty area.
     virtual void ShowMapView(DocMapView_V* view) = 0;
     virtual void DestroyMapView(DocMapView_V* view) = 0;
+    // The commands that stand for all views, served while none is shown (the view options: a
+    // shown view serves them itself). None by default.
+    virtual bool OnViewsCommand(int /*id*/) { return false; }
+    virtual bool OnUpdateViewsCommand(int /*id*/, cmdState_S& /*state*/) { return false; }
 };

@@ -133,6 +133,16 @@ std::optional<frameFixedBars_S> ParseFixedBars(std::u16string_view text) {
     return frameFixedBars_S{*menu, *status};
 }
 
+int NextFocusStop(const std::array<bool, frameFocusStopCount>& shown, int current, bool forward) {
+    constexpr int n = frameFocusStopCount;
+    if (current < 0 || current >= n) current = forward ? n - 1 : 0;
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((forward ? current + step : current - step) % n + n) % n;
+        if (shown[size_t(i)]) return i;
+    }
+    return -1;
+}
+
 bool MenuBarMustShow(bool anyToolbarShown, bool statusBarShown) { return !anyToolbarShown && !statusBarShown; }
 
 int ZoomOfSliderPos(int pos) {

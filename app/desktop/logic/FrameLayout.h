@@ -112,6 +112,22 @@ std::optional<frameFixedBars_S> ParseFixedBars(std::u16string_view text);
 // when none of them is shown, the menu bar must be.
 bool MenuBarMustShow(bool anyToolbarShown, bool statusBarShown);
 
+// --- moving the focus between panes (F6, Shift+F6) -----------------------------------------------
+
+// The places the focus moves through, in order; a tab group is one stop (its shown tab).
+enum frameFocusStop_E : int {
+    stopMapArea,
+    stopProjectTree,
+    stopPOIType,
+    stopProperties,  // the Properties group
+    stopOverview,
+    stopPOIList,     // the POI List group
+    frameFocusStopCount
+};
+// The stop after current (forward) or before it among the shown ones, round the end; from none
+// (-1: the focus is in no stop) the first or the last shown. -1 when none is shown.
+int NextFocusStop(const std::array<bool, frameFocusStopCount>& shown, int current, bool forward);
+
 // --- zoom slider -------------------------------------------------------------------------------
 
 inline constexpr int kZoomSliderMin = 0;

@@ -439,8 +439,10 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     if (!view || at == views_.end() || view == globalView_) return false;
     kwnMapRec_S* map = view->GetMapRec();
     if (!map) return false;
-    // The view to show next: the next one, else the previous one (the global map's included).
-    DocMapView_V* next = at + 1 != views_.end() ? *(at + 1) : (at != views_.begin() ? *(at - 1) : nullptr);
+    // The view to show next: the one after it in the Project Tree, else the one before it (the
+    // global map's included); without a tree, the next or previous one made.
+    DocMapView_V* next = panes_.ProjectTree().ProjectTreeNeighbour(view);
+    if (!next) next = at + 1 != views_.end() ? *(at + 1) : (at != views_.begin() ? *(at - 1) : nullptr);
     const vuWString_C name(map->fName ? map->fName : u"");
     const vuWString_C text = vuFormat(u"Are you sure you want to delete %s?", name);
     if (prompts_.Ask({u"", text.Str(), PrjPrompts_V::buttonsYesNo, PrjPrompts_V::iconNone, PrjPrompts_V::answerYes}) !=
@@ -453,6 +455,8 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     panes_.ProjectTree().RemoveProjectTreeItem(view);
     view->ResetView();
     const PrjErr err = mgr_.RemoveMapImage(map);
+    // The overview lets go of the view before it goes; the next view shown is followed again.
+    if (active_ == view) panes_.Overview().Clear();
     if (factory_) factory_->DestroyMapView(view);
     if (active_ == view) active_ = nullptr;
     if (err != prjErrOk) showError(err, name.Str());

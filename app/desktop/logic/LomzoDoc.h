@@ -42,6 +42,7 @@ public:
     DocPanes_C& Panes() { return panes_; }
     DesktopDialogs_V& Dialogs() const { return panes_.Dialogs(); }
     void SetMapViewFactory(MapViewFactory_V* factory) { factory_ = factory; }
+    MapViewFactory_V* GetMapViewFactory() const { return factory_; }
     PrjPrompts_V& Prompts() { return prompts_; }
     PrjWorkspaceMgr_C& Manager() { return mgr_; }
 

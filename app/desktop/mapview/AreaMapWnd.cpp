@@ -358,6 +358,7 @@ bool AreaMapWnd_V::GetImageExtent(kwnMapExtent_S& out) {
 void AreaMapWnd_V::setZoomKeepCentre(int zoom) {
     zoom_ = clampZoom(zoom);
     remX_ = remY_ = 0.0;
+    visible_ = mvCentreFittingAxes(visible_, zoomFactor(), imageW_, imageH_);
     Repaint(true);
     OnViewChanged();
     OnZoomChanged();
@@ -478,7 +479,7 @@ void AreaMapWnd_V::ScrollBy() {
     ClampScroll(&s);
     if (s.x != asked.x) remX_ = 0.0;
     if (s.y != asked.y) remY_ = 0.0;
-    visible_ = visible_.Offset(s.x, s.y);
+    visible_ = mvCentreFittingAxes(visible_.Offset(s.x, s.y), f, imageW_, imageH_);
 }
 
 void AreaMapWnd_V::ScrollStep(scrollDir_E dir) {
@@ -519,7 +520,9 @@ void AreaMapWnd_V::ToggleClickAction() {
 
 void AreaMapWnd_V::OnSize(int w, int h) {
     client_ = {0, 0, std::max(w, 0), std::max(h, 0)};
-    visible_ = mvCenteredRect(visible_.CenterX(), visible_.CenterY(), client_.Width(), client_.Height());
+    visible_ = mvCentreFittingAxes(
+        mvCenteredRect(visible_.CenterX(), visible_.CenterY(), client_.Width(), client_.Height()), zoomFactor(),
+        imageW_, imageH_);
     Repaint(false);
 }
 

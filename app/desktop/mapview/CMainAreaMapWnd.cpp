@@ -241,11 +241,13 @@ void CMainAreaMapWnd::onCaptureLost(wxMouseCaptureLostEvent&) {
 void CMainAreaMapWnd::onTimer(wxTimerEvent&) { view_.OnDragTimer(); }
 
 void CMainAreaMapWnd::onKeyDown(wxKeyEvent& e) {
+    // A handled arrow key is not passed on: GTK would move the focus to the next window with it,
+    // and the next press would scroll nothing.
     switch (e.GetKeyCode()) {
-        case WXK_DOWN: view_.OnKeyDown(AreaMapWnd_V::keyDown); break;
-        case WXK_UP: view_.OnKeyDown(AreaMapWnd_V::keyUp); break;
-        case WXK_LEFT: view_.OnKeyDown(AreaMapWnd_V::keyLeft); break;
-        case WXK_RIGHT: view_.OnKeyDown(AreaMapWnd_V::keyRight); break;
+        case WXK_DOWN: view_.OnKeyDown(AreaMapWnd_V::keyDown); return;
+        case WXK_UP: view_.OnKeyDown(AreaMapWnd_V::keyUp); return;
+        case WXK_LEFT: view_.OnKeyDown(AreaMapWnd_V::keyLeft); return;
+        case WXK_RIGHT: view_.OnKeyDown(AreaMapWnd_V::keyRight); return;
         case WXK_RETURN:
         case WXK_NUMPAD_ENTER:
             if (view_.OnKeyDown(AreaMapWnd_V::keyEnter)) return;

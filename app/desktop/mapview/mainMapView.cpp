@@ -188,16 +188,21 @@ void mainMapView_C::OnHover(mvPoint_S p) {
 }
 
 std::vector<globalPiece_S> mainMapView_C::GlobalPieces(const mvRect_S& area) {
+    return GlobalPiecesFor(area, ClientRectToImageRect(area).Normalized(), [this](mvPoint_S p) { return ImageToClient(p); });
+}
+
+std::vector<globalPiece_S> mainMapView_C::GlobalPiecesFor(const mvRect_S& area, const mvRect_S& imageArea,
+                                                          const std::function<mvPoint_S(mvPoint_S)>& toClient) {
     std::vector<globalPiece_S> out;
     if (!IsGlobalMap() || !HasImage() || area.IsEmpty() || !CanConvertGeo()) return out;
-    const kwnMapExtent_S shown = ImageRectToGeoQuad(ClientRectToImageRect(area).Normalized());
+    const kwnMapExtent_S shown = ImageRectToGeoQuad(imageArea);
     for (AreaMapWnd_V* other : env_->GetMapViews()) {
         if (other == this || !other->GetMapRec() || !other->IsCalibrated() || other->IsGlobalMap()) continue;
         const kwnMapExtent_S extent = kwnGetMapExtent(other->GetMapRec());
         if (!extent.Overlaps(shown)) continue;
         mvPoint_S q[4];
         GeoQuadToPixelQuad(extent, q);
-        const mvPoint_S tl = ImageToClient(q[0]), bl = ImageToClient(q[1]), tr = ImageToClient(q[3]);
+        const mvPoint_S tl = toClient(q[0]), bl = toClient(q[1]), tr = toClient(q[3]);
         // The corners are pixels of the box: it reaches one past the larger of each pair.
         const mvRect_S box{std::min(tl.x, bl.x), std::min(tl.y, tr.y), std::max(tr.x, tl.x) + 1,
                            std::max(bl.y, tl.y) + 1};
@@ -379,6 +384,12 @@ void mainMapView_C::ShowLocationText(mvPoint_S p) {
     std::u16string text = LocationText(p);
     if (text == locationText_) return;
     locationText_ = std::move(text);
+    env_->Panes().Status().SetLocationText(locationText_);
+}
+
+void mainMapView_C::ShowLocationTextAfterSwitch(const mvPoint_S* pointer) {
+    // Another view wrote the field meanwhile: what this one sent last says nothing of it.
+    locationText_ = pointer ? LocationText(*pointer) : std::u16string();
     env_->Panes().Status().SetLocationText(locationText_);
 }
 
@@ -604,7 +615,8 @@ bool mainMapView_C::DoCommand(int id) {
         case cmdMapAddPOIHere: env_->Panes().Dialogs().RunAddPOIDialog(this, contextPoint_); return true;
         case cmdMapRemovePOI:
         case cmdRemovePOI: OnRemovePOI(); return true;
-        case cmdMapProperties: return true;
+        // The pane fills with the selection and comes into view (the load brings it).
+        case cmdMapProperties: ShowSelObjProperties(); return true;
         case cmdMapAddCalibPnt: ToggleAddCalibPnt(); return true;
         case cmdMapDeleteCalibPnt:
         case cmdMapDeleteCalibPntCtx: OnDeleteCalibPnt(); return true;

@@ -19,6 +19,8 @@
 //      gives finite values for all of them; otherwise the stored positions stay as they were.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -94,6 +96,10 @@ public:
     // rotated map's corners only bound its box. None on any other map or while the global
     // calibration cannot convert.
     std::vector<globalPiece_S> GlobalPieces(const mvRect_S& clientArea);
+    // The same for another window over this view's image (the Overview): imageArea is the
+    // client area in image pixels, imageToClient that window's conversion.
+    std::vector<globalPiece_S> GlobalPiecesFor(const mvRect_S& clientArea, const mvRect_S& imageArea,
+                                               const std::function<mvPoint_S(mvPoint_S)>& imageToClient);
 
     kwnRec_S* GetSelObj() const { return selected_; }
     kwnRec_S* GetHoverObj() const { return hover_; }
@@ -103,6 +109,9 @@ public:
     bool ShowSelObjProperties();
     void RefreshPOIInfoTip();
     void ShowLocationText(mvPoint_S p);
+    // The view has just been shown: the location field shows this map's text for the pointer
+    // (none: the pointer is not over the view, and the field is emptied), whatever it showed.
+    void ShowLocationTextAfterSwitch(const mvPoint_S* pointer);
     std::u16string LocationText(mvPoint_S p);
 
     // ---- edits

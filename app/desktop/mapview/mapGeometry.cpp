@@ -35,3 +35,12 @@ void mvClampScrollStep(const mvRect_S& visible, float f, int imageWidth, int ima
     if (s->y < 0 && y0 < -(h / 2)) s->y = 0;
     if (s->y > 0 && y1 > imageHeight + h / 2) s->y = 0;
 }
+
+mvRect_S mvCentreFittingAxes(const mvRect_S& visible, float f, int imageWidth, int imageHeight) {
+    if (imageWidth <= 0 || imageHeight <= 0) return visible;
+    const bool fitsX = imageWidth <= static_cast<int>(visible.Width() * f);
+    const bool fitsY = imageHeight <= static_cast<int>(visible.Height() * f);
+    if (!fitsX && !fitsY) return visible;
+    return mvCenteredRect(fitsX ? imageWidth / 2 : visible.CenterX(), fitsY ? imageHeight / 2 : visible.CenterY(),
+                          visible.Width(), visible.Height());
+}

@@ -30,3 +30,9 @@ mvPoint_S RectToMapRect(mvPoint_S point, const mvRect_S& to, const mvRect_S& fro
 // than half its own size.
 void mvClampScrollStep(const mvRect_S& visible, float f, int imageWidth, int imageHeight, mvPoint_S* step);
 
+
+// Along an axis where the whole imageWidth x imageHeight image, seen with factor f, fits into the
+// visible rectangle's size (the client's), the rectangle is centred on the image: a map smaller
+// than the window sits in its middle and does not move along that axis. Other axes, and a
+// view without image (a size of 0), keep the rectangle as it is.
+mvRect_S mvCentreFittingAxes(const mvRect_S& visible, float f, int imageWidth, int imageHeight);

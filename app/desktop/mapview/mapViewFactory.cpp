@@ -1,11 +1,14 @@
 #include "app/desktop/mapview/mapViewFactory.h"
 
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
+#include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/mapview/mapViewEnv.h"
 #include "base/settings/vuWxText.h"
 
 void docMapView_C::ResetView() {
@@ -83,8 +86,14 @@ void mapViewFactory_C::ShowMapView(DocMapView_V* view) {
     }
     area_->Layout();
     if (auto* v = static_cast<docMapView_C*>(view)) {
-        const wxSize s = v->Window()->GetClientSize();
+        CMainAreaMapWnd* w = v->Window();
+        const wxSize s = w->GetClientSize();
         v->View().OnSize(s.x, s.y);
+        const wxPoint at = w->ScreenToClient(wxGetMousePosition());
+        const mvPoint_S pointer{at.x, at.y};
+        v->View().ShowLocationTextAfterSwitch(wxRect(s).Contains(at) ? &pointer : nullptr);
+    } else if (env_) {
+        env_->Panes().Status().SetLocationText(u"");
     }
 }
 
@@ -95,6 +104,34 @@ void mapViewFactory_C::DestroyMapView(DocMapView_V* view) {
     views_.erase(it);
     if (wxSizer* sizer = area_->GetSizer()) sizer->Detach(v->Window());
     v->Window()->Destroy();
+}
+
+namespace {
+
+// The option a views command toggles; none for other commands.
+bool ViewOptions_S::*optionOf(int id) {
+    switch (id) {
+        case cmdMapShowExternalPOI: return &ViewOptions_S::showExternalPOI;
+        case cmdMapShowPOIInfoTip: return &ViewOptions_S::showPOIInfoTip;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool mapViewFactory_C::OnViewsCommand(int id) {
+    bool ViewOptions_S::*option = optionOf(id);
+    if (!option || !env_) return false;
+    ViewOptions_S& options = env_->ViewOptions();
+    options.*option = !(options.*option);
+    return true;
+}
+
+bool mapViewFactory_C::OnUpdateViewsCommand(int id, cmdState_S& state) {
+    bool ViewOptions_S::*option = optionOf(id);
+    if (!option || !env_) return false;
+    state = {true, env_->ViewOptions().*option};
+    return true;
 }
 
 std::vector<AreaMapWnd_V*> mapViewFactory_C::Models() const {

@@ -55,6 +55,9 @@ public:
     DocMapView_V* CreateMapView(std::u16string_view title) override;
     void ShowMapView(DocMapView_V* view) override;
     void DestroyMapView(DocMapView_V* view) override;
+    // Show External POI and Show POI Info Tip: on, checked while the option is set.
+    bool OnViewsCommand(int id) override;
+    bool OnUpdateViewsCommand(int id, cmdState_S& state) override;
     // The views' models, for the global map's mosaic.
     std::vector<AreaMapWnd_V*> Models() const;
     // Where every view made from now on takes the project icons' pictures.

@@ -4,8 +4,15 @@
 
 #include <filesystem>
 
+#include "base/projectdb/kwnObjList.h"
+#include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnObjTypes.h"
+#include "base/projectdb/kwnObject.h"
+#include "base/projectdb/kwnSearch.h"
 #include "base/vusys/vuStrPool.h"
 #include "tests/base/projectdb/dbTestFiles.h"
+#include "tests/base/projectdb/kwnPrjTestUtil.h"
+#include "tests/support/u8.h"
 
 using kwnSQLite = dbScratch_C;
 
@@ -173,4 +180,112 @@ TEST_F(kwnSQLite, TransactionsAndStepFailuresGoOn) {
     s.Close();
     rawDB_C raw(PathOf("tx.poi"));
     EXPECT_EQ("1,3", raw.One("SELECT group_concat(a, ',') FROM T"));
+}
+
+namespace {
+
+// Texts whose first character SQLite would take for a byte-order mark, with the bytes a
+// UTF-16le file must hold for them.
+struct markedText_S { std::u16string text; const char* hex; const char* why; };
+const markedText_S markedTexts[] = {
+    {u"\uFEFFAB", "FFFE41004200", "a first U+FEFF was dropped"},
+    {u"\uFFFEAB", "FEFF41004200", "after a first U+FFFE the text was stored byte-swapped"},
+    {u"\uFEFF", "FFFE", "the mark alone was stored as the empty text"},
+    {u"\uFEFF\uFEFFx", "FFFEFFFE7800", "two marks"},
+    {u"A\uFFFE", "4100FEFF", "inside a text it was always kept"},
+};
+
+}  // namespace
+
+TEST_F(kwnSQLite, TextsAreStoredAndReadExactlyWhateverTheirFirstCharacter) {
+    vuStrPool_C pool(1024);
+    {
+        kwnSQLite_S s;
+        s.pool = &pool;
+        ASSERT_TRUE(s.Open(Path16("m.poi").c_str(), nullptr));
+        ASSERT_TRUE(s.Exec(u"CREATE TABLE T (n INT, t TEXT);"));
+        int n = 0;
+        for (const markedText_S& c : markedTexts) {
+            for (const char16_t* text : {c.text.c_str(), pool.Intern(c.text)}) {  // copied and pooled
+                ASSERT_TRUE(s.Prepare(u"INSERT INTO T VALUES (?, ?);"));
+                s.BindInt(1, n++);
+                s.BindText(2, text);
+                ASSERT_TRUE(s.Step(nullptr));
+                s.Finalize();
+            }
+        }
+    }
+    {
+        rawDB_C raw(PathOf("m.poi"));
+        EXPECT_EQ("UTF-16le", raw.One("PRAGMA encoding"));
+        for (size_t i = 0; i < std::size(markedTexts); ++i) {
+            SCOPED_TRACE(markedTexts[i].why);
+            const std::string hex = markedTexts[i].hex;
+            EXPECT_EQ(hex + "|" + hex, raw.One("SELECT hex(a.t), hex(b.t) FROM T a, T b WHERE a.n=" +
+                                               std::to_string(2 * i) + " AND b.n=" + std::to_string(2 * i + 1)));
+        }
+        // As files written before hold them, and as any other writer may.
+        ASSERT_TRUE(raw.Exec("INSERT INTO T VALUES (100, CAST(X'FFFE41004200' AS TEXT))"));
+        ASSERT_TRUE(raw.Exec("INSERT INTO T VALUES (101, CAST(X'4100FEFF' AS TEXT))"));
+    }
+    kwnSQLite_S s;
+    ASSERT_TRUE(s.Open(Path16("m.poi").c_str(), nullptr));
+    auto read = [&](int n) {
+        std::u16string text = u"<none>";
+        if (s.Prepare(u"SELECT t FROM T WHERE n = ?;") && s.BindInt(1, n)) {
+            bool hasRow = false;
+            if (s.Step(&hasRow) && hasRow && s.ColumnText(1)) text = s.ColumnText(1);
+        }
+        s.Finalize();
+        return text;
+    };
+    for (size_t i = 0; i < std::size(markedTexts); ++i) {
+        SCOPED_TRACE(markedTexts[i].why);
+        EXPECT_EQ(u8(markedTexts[i].text), u8(read(int(2 * i))));
+        EXPECT_EQ(u8(markedTexts[i].text), u8(read(int(2 * i + 1))));
+    }
+    EXPECT_EQ(u8(u"\uFEFFAB"), u8(read(100)));
+    EXPECT_EQ(u8(u"A\uFFFE"), u8(read(101)));
+}
+
+// Names, values, notes and file names all come back from the file as they were given, and the
+// search finds a POI by the name it shows.
+class kwnStoredTexts : public prjScratch_C {};
+
+TEST_F(kwnStoredTexts, EveryTextColumnKeepsAFirstByteOrderMark) {
+    for (const markedText_S& c : markedTexts) {
+        SCOPED_TRACE(c.why);
+        const char16_t* t = c.text.c_str();
+        kwnTypeRec_S* type = kwnNewType(db(), nullptr, t, t);
+        kwnMapRec_S* map = kwnNewMap(db(), t, t);
+        kwnPoiRec_S* poi = kwnNewPoi(db(), t, type, map, {1, 2}, {10.0, 50.0});
+        kwnFieldDefRec_S* field = kwnAddTypeField(db(), t, type, 1);
+        kwnValueRec_S* value = kwnNewValue(db(), poi, field, t);
+        ASSERT_TRUE(type && map && poi && field && value);
+        kwnSetObjAnnotation(value, t);
+        const int32_t typeId = type->id, mapId = map->id, poiId = poi->id, fieldId = field->id, valueId = value->id;
+
+        Reopen();
+        type = Live<kwnTypeRec_S>(kwnObjTypeD, typeId);
+        map = Live<kwnMapRec_S>(kwnObjMap, mapId);
+        poi = Live<kwnPoiRec_S>(kwnObjPOI, poiId);
+        field = Live<kwnFieldDefRec_S>(kwnObjValD, fieldId);
+        value = Live<kwnValueRec_S>(kwnObjVal, valueId);
+        ASSERT_TRUE(type && map && poi && field && value);
+        EXPECT_EQ(u8(t), u8(type->fName));
+        EXPECT_EQ(u8(t), u8(type->fIcon));
+        EXPECT_EQ(u8(t), u8(map->fName));
+        EXPECT_EQ(u8(t), u8(map->fFile));
+        EXPECT_EQ(u8(t), u8(poi->fName));
+        EXPECT_EQ(u8(t), u8(field->fName));
+        EXPECT_EQ(u8(t), u8(value->fValue));
+        EXPECT_EQ(u8(t), u8(kwnGetObjAnnotation(value)));
+
+        kwnObjList_S found;
+        kwnObjFilter_S pois;
+        pois.Set(kwnObjPOI, true);
+        kwnSearchMapObjs(map, &prj_, t, {}, pois, &found);
+        ASSERT_EQ(1, found.count);
+        EXPECT_EQ(poi, found.head->rec);
+    }
 }

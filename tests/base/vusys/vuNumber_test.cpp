@@ -6,6 +6,7 @@
 
 #include "base/vusys/vuNumber.h"
 #include "commaLocale.h"
+#include "tests/support/u8.h"
 
 namespace {
 
@@ -45,6 +46,16 @@ void checkNumbers() {
         if (c.ok) {
             EXPECT_EQ(c.value, v) << c.text;
         }
+    }
+
+    // As typed in an X or Y row: every 32-bit value that the row shows reads back.
+    struct int32Case { const char16_t* text; bool ok; int32_t value; };
+    for (const int32Case& c : {int32Case{u"-2147483648", true, INT32_MIN}, {u"2147483647", true, INT32_MAX},
+                               {u" -7 ", true, -7}, {u"2147483648", false, 0}, {u"-2147483649", false, 0},
+                               {u"1 2", false, 0}, {u" ", false, 0}}) {
+        int32_t v = 5;
+        EXPECT_EQ(c.ok, vuTextToInt32(c.text, v)) << u8(c.text);
+        EXPECT_EQ(c.ok ? c.value : 5, v) << u8(c.text);
     }
 }
 

@@ -79,3 +79,7 @@ std::u16string_view POIStringText(int id) {
     }
     return {};
 }
+
+std::u16string_view poiCheckboxWord(std::u16string_view stored) {
+    return POIStringText(poiIsChecked(stored) ? poiWordYes : poiWordNo);
+}

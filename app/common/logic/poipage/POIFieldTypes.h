@@ -8,7 +8,7 @@
 // Words, by the string id the programs use for them (both programs hold the same words):
 //   9-20, 50, 52   field-type display names (see the table)
 //   5000-5005      Rating words for levels 5 down to 1, then "None" (level 0, also Price Rating)
-//   5006, 5007     Checkbox words "Yes" ("1") and "No" (anything else)
+//   5006, 5007     Checkbox words "Yes" and "No" (poiCheckboxWord)
 //   5008-5012      Price Rating words for levels 5 down to 1; 5011 "Cheap " keeps its trailing blank
 #pragma once
 
@@ -57,6 +57,14 @@ enum poiWordId_E : int {
     poiWordNo = 5007,
     poiWordVeryExpensive = 5008,
 };
+
+// A Checkbox value stores "1" checked and "0" not. Any other text (typed in the handheld's
+// editor, or from older files) reads as checked unless it is empty: the Properties pane's box,
+// its label and the pages of both programs all read it so.
+inline bool poiIsChecked(std::u16string_view stored) { return !stored.empty() && stored != u"0"; }
+inline const char16_t* poiCheckedText(bool checked) { return checked ? u"1" : u"0"; }
+// "Yes" or "No" for a stored Checkbox value, as every place shows it.
+std::u16string_view poiCheckboxWord(std::u16string_view stored);
 
 // The field named so, of code 12 (Text), holds a POI's note.
 inline constexpr std::u16string_view poiNoteFieldName = u"_Note";

@@ -209,7 +209,7 @@ void POIHtmlBuilder_C::writeFieldRow(std::u16string& page, kwnFieldDefRec_S* fie
         case poiFieldCheckbox:
             row += edit;
             row += label;
-            appendEscaped(row, u"<span class=ContentsColor>", POIStringText(v == u"1" ? poiWordYes : poiWordNo),
+            appendEscaped(row, u"<span class=ContentsColor>", poiCheckboxWord(v),
                           u"</span>");
             break;
         case poiFieldRating:

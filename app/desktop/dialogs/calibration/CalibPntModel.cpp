@@ -1,7 +1,5 @@
 #include "app/desktop/dialogs/calibration/CalibPntModel.h"
 
-#include <climits>
-
 #include "app/desktop/mapview/kwnObjHdl.h"
 #include "app/desktop/mapview/mainMapView.h"
 #include "app/desktop/mapview/mapViewEnv.h"
@@ -12,30 +10,12 @@
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObject.h"
 #include "base/projectdb/kwnSearch.h"
+#include "base/vusys/vuNumber.h"
 #include "base/vusys/vuWString.h"
 
 namespace {
 
 int nameCounter = 0;  // the run's dialogs so far
-
-// A decimal integer with an optional sign and blanks around it; false for anything else.
-bool readDecimal(std::u16string_view text, int& out) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == u' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-    long long v = 0;
-    const size_t digits = i;
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-        v = v * 10 + (text[i++] - u'0');
-        if (v > INT_MAX) return false;
-    }
-    if (i == digits) return false;
-    while (i < text.size() && text[i] == u' ') ++i;
-    if (i != text.size()) return false;
-    out = static_cast<int>(negative ? -v : v);
-    return true;
-}
 
 std::u16string failureText(kwnCalibPntRec_S* point) {
     kwnDB_S* db = kwnLiveRecDB(point);
@@ -138,8 +118,8 @@ std::u16string ApplyCalibPntValue(mainMapView_C& view, objPropKind_E kind, kwnCa
         }
         case propCalibLocX:
         case propCalibLocY: {
-            int v = 0;
-            if (!readDecimal(text, v)) return vuFormat(u"'%s' is not a whole number of pixels.", text);
+            int32_t v = 0;
+            if (!vuTextToInt32(text, v)) return vuFormat(u"'%s' is not a whole number of pixels.", text);
             (kind == propCalibLocX ? newPx.x : newPx.y) = v;
             if (newPx.x == px.x && newPx.y == px.y) return {};
             break;

@@ -6,7 +6,10 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
+#include "app/common/wxgui/wxImageBitmap.h"
 #include "app/desktop/mapview/AreaMapWnd.h"
+#include "app/desktop/mapview/mainMapView.h"
+#include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewFactory.h"
 
@@ -74,10 +77,12 @@ void OverviewWnd_C::renderPicture() {
         wxRect(wxPoint(0, 0), size));
     if (place.IsEmpty()) return;
     if (!raster_) {
-        // The global map has no picture of its own: its area is shown plain.
+        // The global map has no picture of its own: its area is shown plain, with the pictures
+        // of the calibrated maps on it.
         mem.SetBrush(*wxWHITE_BRUSH);
         mem.SetPen(*wxLIGHT_GREY_PEN);
         mem.DrawRectangle(place);
+        drawGlobalPieces(mem, size);
         return;
     }
     imgImage_C fitted;
@@ -85,6 +90,38 @@ void OverviewWnd_C::renderPicture() {
     wxImage image(fitted.Width(), fitted.Height(), false);
     std::memcpy(image.GetData(), fitted.Pixels(), fitted.SizeBytes());
     mem.DrawBitmap(wxBitmap(image), place.x, place.y, false);
+}
+
+namespace {
+
+// The global map's view when it is the one followed; none otherwise.
+mainMapView_C* followedGlobal(AreaMapWnd_V* followed) {
+    auto* view = dynamic_cast<mainMapView_C*>(followed);
+    return view && view->IsGlobalMap() ? view : nullptr;
+}
+
+}  // namespace
+
+void OverviewWnd_C::drawGlobalPieces(wxDC& dc, const wxSize& size) {
+    mainMapView_C* global = followedGlobal(model_.Followed());
+    if (!global) return;
+    const mvRect_S area{0, 0, size.x, size.y};
+    const auto toClient = [this](mvPoint_S p) { return model_.ImageToClient(p); };
+    for (const globalPiece_S& g : global->GlobalPiecesFor(area, model_.ClientRectToImage(area).Normalized(), toClient)) {
+        // A map whose picture has not come yet is left out; the global map's view asks for it,
+        // and the overview draws again once it is there (onIdle).
+        const std::shared_ptr<mapRaster_C>& raster = g.view->Raster();
+        imgImage_C piece;
+        if (raster && mapRenderPiece(*raster, g.box, g.part, piece))
+            dc.DrawBitmap(wxBitmapOf(piece), g.part.left, g.part.top, false);
+    }
+}
+
+std::vector<uint64_t> OverviewWnd_C::pieceRasters() const {
+    std::vector<uint64_t> ids;
+    if (mainMapView_C* global = followedGlobal(model_.Followed()))
+        for (AreaMapWnd_V* v : global->Env().GetMapViews()) ids.push_back(v->Raster() ? v->Raster()->Id() : 0);
+    return ids;
 }
 
 void OverviewWnd_C::PaintInto(wxDC& dc) {
@@ -146,12 +183,16 @@ void OverviewWnd_C::onKeyDown(wxKeyEvent& event) {
         case WXK_DOWN: dy = 1; break;
         default: break;
     }
-    if ((dx || dy) && model_.ScrollKey(dx, dy)) {
+    if (!dx && !dy) {
+        event.Skip();
+        return;
+    }
+    // An arrow key stays here, as in the map view: passed on, GTK would move the focus with it.
+    if (model_.ScrollKey(dx, dy)) {
         // The picture follows the overview's own scroll.
         model_.OnSize(GetClientSize().x, GetClientSize().y);
         Refresh(false);
     }
-    event.Skip();
 }
 
 void OverviewWnd_C::onIdle(wxIdleEvent& event) {
@@ -161,6 +202,12 @@ void OverviewWnd_C::onIdle(wxIdleEvent& event) {
     // The view's picture came in more detail (a large map opens in steps): drawn again.
     if (view->Raster() != raster_) {
         raster_ = view->Raster();
+        picture_ = wxBitmap();
+        Refresh(false);
+    }
+    // On the global map: a calibrated map's picture came (or changed).
+    if (std::vector<uint64_t> ids = pieceRasters(); ids != pieceRasters_) {
+        pieceRasters_ = std::move(ids);
         picture_ = wxBitmap();
         Refresh(false);
     }

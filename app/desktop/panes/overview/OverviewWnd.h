@@ -7,7 +7,9 @@
 // (a comparison of two rectangles), never while the user drags the marker.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/window.h>
@@ -48,8 +50,14 @@ private:
     void onIdle(wxIdleEvent&);
     void updateCursor();
     void renderPicture();
+    // On the global map: the calibrated maps' pictures into the cached picture.
+    void drawGlobalPieces(wxDC& dc, const wxSize& size);
+    // The picture ids of the views the global map draws from (0: none yet); empty when the
+    // followed view is not the global map.
+    std::vector<uint64_t> pieceRasters() const;
 
     overviewModel_C model_;
     std::shared_ptr<mapRaster_C> raster_;  // the followed image's levels
     wxBitmap picture_;                    // the fitted image, client size
+    std::vector<uint64_t> pieceRasters_;  // what the picture's global map pieces were drawn from
 };

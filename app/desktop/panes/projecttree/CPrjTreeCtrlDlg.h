@@ -66,6 +66,10 @@ public:
     void RemoveProjectTreeItem(DocMapView_V* view) override { RemoveItem(view); }
     void SelectProjectTreeItem(DocMapView_V* view) override { SelectItem(view); }
     void SetMapCalibratedMark(kwnMapRec_S* map, bool calibrated) override { SetCalibrated(map, calibrated); }
+    DocMapView_V* ProjectTreeNeighbour(const DocMapView_V* view) const override { return model_.NeighbourOf(view); }
+    bool IsProjectTreeRootSelected() const override {
+        return model_.HasRoot() && model_.Selection() == prjTreeModel_C::rootIndex;
+    }
 
     // What the document tells the tree.
     void ResetTree(std::u16string_view rootText);

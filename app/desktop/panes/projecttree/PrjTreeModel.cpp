@@ -47,6 +47,14 @@ bool prjTreeModel_C::RemoveItem(DocMapView_V* view) {
     return true;
 }
 
+DocMapView_V* prjTreeModel_C::NeighbourOf(const DocMapView_V* view) const {
+    const int i = IndexOf(view);
+    if (i < 0) return nullptr;
+    const size_t at = static_cast<size_t>(i);
+    if (at + 1 < items_.size()) return items_[at + 1].view;
+    return at > 0 ? items_[at - 1].view : nullptr;
+}
+
 int prjTreeModel_C::IndexOf(const DocMapView_V* view) const {
     for (size_t i = 0; i < items_.size(); ++i)
         if (view && items_[i].view == view) return static_cast<int>(i);

@@ -68,6 +68,9 @@ public:
     bool RemoveItem(DocMapView_V* view);
     const std::vector<prjTreeItem_S>& Items() const { return items_; }
     int IndexOf(const DocMapView_V* view) const;
+    // The view of the item after view's, else of the one before it; none when view has no item
+    // or is the only one.
+    DocMapView_V* NeighbourOf(const DocMapView_V* view) const;
     int IndexOfMap(const kwnMapRec_S* map) const;
     // The calibrated mark of a map's item; false when the map has no item.
     bool SetCalibrated(const kwnMapRec_S* map, bool calibrated);

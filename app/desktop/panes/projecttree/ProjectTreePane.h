@@ -27,4 +27,10 @@ public:
     virtual void SetMapCalibratedMark(kwnMapRec_S* /*map*/, bool /*calibrated*/) {}
     // The tree shows the project again (an edit elsewhere); hint as the document's UpdateAllViews.
     virtual void OnUpdate(int /*hint*/) {}
+    // The view whose item follows view's under the root, else the one before it (the global
+    // map's included); none when view has no item or no other item is left. A pane without a
+    // tree answers none and the document uses its own order.
+    virtual DocMapView_V* ProjectTreeNeighbour(const DocMapView_V* /*view*/) const { return nullptr; }
+    // The root (the project itself) is the selected item.
+    virtual bool IsProjectTreeRootSelected() const { return false; }
 };

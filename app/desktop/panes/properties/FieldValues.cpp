@@ -68,7 +68,7 @@ class checkbox_C : public POIFieldValueBase_C {
 public:
     checkbox_C(kwnValueRec_S* v, kwnPoiRec_S* p) : POIFieldValueBase_C(v, p, cellCheckbox) {}
     bool Checked() const override { return poiIsChecked(Stored()); }
-    std::u16string Text() const override { return std::u16string(POIStringText(Checked() ? poiWordYes : poiWordNo)); }
+    std::u16string Text() const override { return std::u16string(poiCheckboxWord(Stored())); }
     propAfter_E Apply(const propInput_S& in, propEnv_V& env) override {
         storeText(poiCheckedText(in.checked), env);
         return afterNothing;

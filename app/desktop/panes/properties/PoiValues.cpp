@@ -6,6 +6,7 @@
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnObject.h"
+#include "base/vusys/vuNumber.h"
 #include "base/vusys/vuWString.h"
 
 namespace {
@@ -113,22 +114,7 @@ public:
     }
 
 private:
-    static bool parse(const std::u16string& t, int32_t& out) {
-        size_t i = 0;
-        while (i < t.size() && t[i] == u' ') ++i;
-        bool negative = false;
-        if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negative = t[i++] == u'-';
-        int64_t v = 0;
-        size_t digits = 0;
-        for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, ++digits) {
-            v = v * 10 + (t[i] - u'0');
-            if (v > INT32_MAX) return false;
-        }
-        while (i < t.size() && t[i] == u' ') ++i;
-        if (digits == 0 || i != t.size()) return false;
-        out = static_cast<int32_t>(negative ? -v : v);
-        return true;
-    }
+    static bool parse(const std::u16string& t, int32_t& out) { return vuTextToInt32(t, out); }
     bool x_;
 };
 

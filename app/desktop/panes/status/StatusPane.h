@@ -16,6 +16,9 @@ public:
     virtual void SetLocationText(std::u16string_view /*text*/) {}
     // The zoom button's label and the slider show the zoom in percent.
     virtual void ShowZoom(int /*zoom*/) {}
-    // No view: "100%".
-    void Clear() { ShowZoom(100); }
+    // No view: no location and "100%".
+    void Clear() {
+        SetLocationText(u"");
+        ShowZoom(100);
+    }
 };

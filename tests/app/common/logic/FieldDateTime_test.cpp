@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -47,6 +49,35 @@ TEST(FieldDateTime, ReadsTheFixedFormIsoAndTheLocaleAndWritesTheFixedForm) {
             EXPECT_EQ(std::u16string(c.written), fieldFormatTime(*t));
         }
     }
+}
+
+// A year typed with two digits is the nearest century's, as the C library's %y reads it, and
+// not the year 26, whatever form the locale gives its dates.
+TEST(FieldDateTime, TwoDigitYearsTakeThePivotInEveryLocale) {
+    const std::string saved = std::setlocale(LC_TIME, nullptr);
+    struct yearCase { const char* locale; const char16_t* text; const char16_t* written; const char* why; };
+    const yearCase cases[] = {
+        {"C", u"7/4/26", u"7/4/2026", "the fixed form with a short year"},
+        {"en_US.UTF-8", u"7/4/26", u"7/4/2026", "a locale whose short date has a four-digit year"},
+        {"de_DE.UTF-8", u"7/4/26", u"7/4/2026", "a locale with another short date"},
+        {"en_US.UTF-8", u"7/4/68", u"7/4/2068", "00-68: this century"},
+        {"en_US.UTF-8", u"7/4/69", u"7/4/1969", "69-99: the last one"},
+        {"C", u"12/31/99", u"12/31/1999", "the last year of the old century"},
+        {"de_DE.UTF-8", u"4.7.26", u"7/4/2026", "the locale's own form with a short year"},
+        {"de_DE.UTF-8", u"4.7.2026", u"7/4/2026", "the locale's own form as it writes it"},
+        {"en_US.UTF-8", u"7/4/0026", u"7/4/0026", "four digits are the year as written"},
+        {"C", u"7/4/026", nullptr, "three digits are neither"},
+    };
+    for (const yearCase& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + ": " + c.why);
+        ASSERT_NE(nullptr, std::setlocale(LC_TIME, c.locale)) << "locales-all is needed";
+        const auto d = fieldParseDate(c.text);
+        EXPECT_EQ(c.written != nullptr, d.has_value());
+        if (d && c.written) {
+            EXPECT_EQ(std::u16string(c.written), fieldFormatDate(*d));
+        }
+    }
+    std::setlocale(LC_TIME, saved.c_str());
 }
 
 }  // namespace

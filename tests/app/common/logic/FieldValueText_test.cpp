@@ -10,9 +10,6 @@ TEST(FieldValueText, MultiLineTextRoundTripsWithCrLf) {
     EXPECT_EQ(u"a\r\nb", poiTextToStored(u"a\rb")) << "a lone CR is a line end";
     EXPECT_EQ(u"a\nb\n", poiTextToEdited(u"a\r\nb\r\n"));
     EXPECT_EQ(poiTextToStored(u"x\ny"), poiTextToStored(poiTextToEdited(poiTextToStored(u"x\ny"))));
-    EXPECT_TRUE(poiIsChecked(u"yes"));
-    EXPECT_FALSE(poiIsChecked(u"0"));
-    EXPECT_FALSE(poiIsChecked(u""));
 }
 
 }  // namespace

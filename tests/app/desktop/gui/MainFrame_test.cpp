@@ -20,6 +20,7 @@
 #include "app/desktop/gui/StatusBar.h"
 #include "base/settings/Registry.h"
 #include "tests/support/scratchWorkspace.h"
+#include "tests/support/wxWait.h"
 
 namespace {
 
@@ -318,6 +319,66 @@ TEST_F(MainFrameTest, AHiddenMenuBarIsOfferedBackByTheBarsAndNeverLeftWithoutAWa
     EXPECT_TRUE(frame->IsBarShown(cmdViewMenuBar));
 }
 
+// A frame that notes where the bars' menu would open instead of opening it.
+class barsMenuFrame : public CMainFrame {
+public:
+    barsMenuFrame() : CMainFrame(nullptr) {}
+    std::vector<wxWindow*> shownOver;
+    bool offersMenuBar = true;
+
+protected:
+    void PopupBarsMenu(wxWindow* where, wxMenu& menu) override {
+        shownOver.push_back(where);
+        offersMenuBar = offersMenuBar && menu.FindItem(cmdViewMenuBar) != nullptr;
+    }
+};
+
+// With the menu bar hidden, a real right click on a tool bar's free part, the status bar, the
+// empty map area or a pane's caption (the frame's own area) offers the bars' menu, which holds
+// the Menu Bar toggle; a right click inside a pane's window (the Overview) does not.
+TEST(MainFrameBarsMenu, ARightClickOnAnyBarOrTheFramesOwnAreaOffersTheViewMenu) {
+    scratchWorkspace_C scratch;
+    auto* frame = new barsMenuFrame;
+    frame->ActivateFrame();
+    frame->SetSize(1000, 750);
+    {
+        wxCommandEvent off(wxEVT_MENU, cmdViewMenuBar);
+        frame->ProcessWindowEvent(off);
+    }
+    settle();
+    ASSERT_FALSE(frame->IsBarShown(cmdViewMenuBar));
+    frame->Raise();
+    auto* toolbar = static_cast<wxAuiToolBar*>(frame->GetAuiManager().GetPane(kMainToolbarName).window);
+    ASSERT_GT(toolbar->GetToolCount(), 0u);
+    const wxRect tool = toolbar->GetToolRect(toolbar->FindToolByIndex(0)->GetId());
+    const wxRect tree = frame->GetPane(paneProjectTree)->GetScreenRect();
+    const wxRect status = frame->GetZoomStatusBar()->GetScreenRect();
+    const wxRect area = frame->GetMainArea()->GetScreenRect();
+    const wxRect overview = frame->GetPane(paneOverview)->GetScreenRect();
+    struct row { wxPoint at; size_t menus; const char* why; };
+    const row rows[] = {
+        {toolbar->ClientToScreen(tool.GetPosition() + tool.GetSize() / 2), 1, "a tool of the main tool bar"},
+        {{status.x + 8, status.y + status.height / 2}, 2, "the status bar's help field"},
+        {{area.x + area.width / 2, area.y + area.height / 2}, 3, "the empty map area"},
+        {{tree.x + tree.width / 2, tree.y - 6}, 4, "the Project Tree's caption"},
+        {{overview.x + overview.width / 2, overview.y + overview.height / 2}, 4, "inside a pane: not this menu"},
+        {{tree.x + tree.width / 2, tree.y - 6}, 5, "the caption again: one more, none came from the tree"},
+    };
+    wxUIActionSimulator sim;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        sim.MouseMove(r.at);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        // Clicks are handled in order: the next row's menu comes after any this one brought.
+        if (r.menus > frame->shownOver.size()) wxtest::waitFor([&] { return frame->shownOver.size() >= r.menus; });
+        else continue;
+        EXPECT_EQ(r.menus, frame->shownOver.size());
+    }
+    EXPECT_TRUE(frame->offersMenuBar);
+    frame->Destroy();
+    settle();
+}
+
 TEST_F(MainFrameTest, ABarShownOrHiddenLeavesNoGapInItsRow) {
     wxWindow* editor = frame->GetAuiManager().GetPane(kMapEditorBarName).window;
     const int start = frame->GetAuiManager().GetPane(kMainToolbarName).window->GetPosition().x;
@@ -363,6 +424,44 @@ TEST_F(MainFrameTest, AKeyOfTheTableRunsItsCommand) {
         wait(before + 1);
         ASSERT_EQ(before + 1, ran.size());
         EXPECT_EQ(r.id, ran.back());
+    }
+}
+
+// F6 and Shift+F6 pressed for real: the focus goes round the shown panes and the map area, a
+// closed pane passed over, and back the other way.
+TEST_F(MainFrameTest, F6AndShiftF6MoveTheFocusFromPaneToPane) {
+    command(cmdViewOverview);
+    ASSERT_FALSE(frame->IsPaneShown(paneOverview));
+    frame->Raise();
+    frame->GetMainArea()->SetFocus();
+    // The window of the pane (or tab group) that holds the focus; none outside them all.
+    auto focused = [&]() -> wxWindow* {
+        wxWindow* stops[] = {frame->GetMainArea(), frame->GetPane(paneProjectTree), frame->GetPane(panePOIType),
+                             frame->GetGroup(groupProperties), frame->GetPane(paneOverview),
+                             frame->GetGroup(groupPOIList)};
+        for (wxWindow* f = wxWindow::FindFocus(); f; f = f->GetParent())
+            for (wxWindow* stop : stops)
+                if (f == stop) return stop;
+        return nullptr;
+    };
+    ASSERT_TRUE(wxtest::waitFor([&] { return focused() == frame->GetMainArea(); }));
+    wxUIActionSimulator sim;
+    const wxRect area = frame->GetMainArea()->GetScreenRect();
+    sim.MouseMove(area.GetLeft() + area.width / 2, area.GetTop() + area.height / 2);
+    struct row { bool shift; wxWindow* to; const char* why; };
+    const row rows[] = {
+        {false, frame->GetPane(paneProjectTree), "from the map area to the first pane"},
+        {false, frame->GetPane(panePOIType), "the next pane"},
+        {false, frame->GetGroup(groupProperties), "a tab group is one stop"},
+        {false, frame->GetGroup(groupPOIList), "the closed Overview passed over"},
+        {false, frame->GetMainArea(), "round the end to the map area"},
+        {true, frame->GetGroup(groupPOIList), "Shift+F6 goes back"},
+        {true, frame->GetGroup(groupProperties), "and back again"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        sim.Char(WXK_F6, r.shift ? wxMOD_SHIFT : wxMOD_NONE);
+        EXPECT_TRUE(wxtest::waitFor([&] { return focused() == r.to; }));
     }
 }
 

@@ -7,11 +7,14 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/slider.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "app/desktop/mapview/DesktopMapViews.h"
 #include "app/desktop/mapview/MapPrintout.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/mapview/mapViewFactory.h"
+#include "app/desktop/panes/overview/OverviewWnd.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnRecords.h"
@@ -19,6 +22,7 @@
 #include "tests/app/desktop/gui/frameTestEnv.h"
 #include "tests/base/imaging/imgTestPictures.h"
 #include "tests/support/wxEvents.h"
+#include "tests/support/wxWait.h"
 
 namespace {
 
@@ -297,6 +301,142 @@ TEST_F(MapViewHookupTest, PrintAndPrintPreviewPutTheShownMapOnPaper) {
     ASSERT_EQ(prjErrOk, mgr.ClosePrj());
     EXPECT_FALSE(enabled(frame, cmdPrint));
     EXPECT_FALSE(enabled(frame, cmdPrintPreview));
+}
+
+
+// Remove Map in the Project Tree's order: after Move Up the map shown next is the tree's
+// neighbour, not the next one made; with the project (the root) selected, Remove Map is off.
+TEST_F(MapViewHookupTest, RemoveMapShowsTheTreesNeighbourAndIsOffOnTheRoot) {
+    t.write("src/.keep", "");
+    std::u16string error;
+    for (const char* name : {"A", "B", "C"})
+        ASSERT_TRUE(imgSaveFile(t.w(std::string("src/") + name + ".png"), testPicture(80, 60).View(), imgFormat_E::Png,
+                                error))
+            << u8(error);
+    ASSERT_TRUE(doc.NewPrj(u"Bay", u""));
+    doc.InsertMapFiles({vuWString_C(t.w("src/A.png")), vuWString_C(t.w("src/B.png")), vuWString_C(t.w("src/C.png"))});
+    wxYield();
+    auto* pane = static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree));
+    CProjectTreeCtrl* tree = pane->Tree();
+    auto item = [&](const char* text) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId i = tree->GetFirstChild(tree->GetRootItem(), cookie); i.IsOk();
+             i = tree->GetNextChild(tree->GetRootItem(), cookie))
+            if (tree->GetItemText(i) == text) return i;
+        return wxTreeItemId();
+    };
+    auto shownName = [&] {
+        DocMapView_V* v = doc.GetActiveMapWnd();
+        return v && v->GetMapRec() ? u8(v->GetMapRec()->fName) : std::string("<none>");
+    };
+    // B moved up: the tree reads B, A, C.
+    ASSERT_TRUE(item("B").IsOk());
+    tree->SelectItem(item("B"));
+    wxYield();
+    ASSERT_EQ("B", shownName());
+    wxtest::command(pane->ToolBar(), wxEVT_TOOL, cmdTreeMoveMapUp);
+    wxYield();
+    wxTreeItemIdValue cookie;
+    ASSERT_EQ(item("B"), tree->GetFirstChild(tree->GetRootItem(), cookie)) << "B first";
+
+    // Map > Remove Map on B, answered Yes: A follows B in the tree.
+    ASSERT_TRUE(enabled(frame, cmdRemoveMap));
+    wxtest::command(frame, wxEVT_MENU, cmdRemoveMap);
+    wxYield();
+    EXPECT_FALSE(item("B").IsOk());
+    EXPECT_EQ("A", shownName());
+    EXPECT_EQ(item("A"), tree->GetSelection());
+
+    // The root selected: the map stays shown, but Remove Map (menu and tool) is off.
+    tree->SelectItem(tree->GetRootItem());
+    wxYield();
+    EXPECT_EQ("A", shownName());
+    EXPECT_FALSE(enabled(frame, cmdRemoveMap));
+    wxtest::command(frame, wxEVT_MENU, cmdRemoveMap);
+    EXPECT_TRUE(item("A").IsOk()) << "nothing is removed";
+}
+
+
+// With no map shown (no project, then a project without maps) the two view options stay in the
+// menu as they are: on and checked while set, and a click turns them off.
+TEST_F(MapViewHookupTest, TheViewOptionsStayOnAndCheckedWithNoMapShown) {
+    auto checked = [&](int id) {
+        wxUpdateUIEvent event(id);
+        frame->ProcessWindowEvent(event);
+        return event.GetSetChecked() && event.GetChecked();
+    };
+    for (bool project : {false, true}) {
+        SCOPED_TRACE(project ? "a project without maps" : "no project");
+        if (project) {
+            ASSERT_TRUE(doc.NewPrj(u"Bay", u""));
+        }
+        ASSERT_EQ(nullptr, doc.GetActiveMapWnd());
+        options = ViewOptions_S{};
+        for (int id : {cmdMapShowExternalPOI, cmdMapShowPOIInfoTip}) {
+            SCOPED_TRACE(id);
+            EXPECT_TRUE(enabled(frame, id));
+            EXPECT_TRUE(checked(id));
+            wxtest::command(frame, wxEVT_MENU, id);
+            EXPECT_TRUE(enabled(frame, id));
+            EXPECT_FALSE(checked(id));
+        }
+        EXPECT_FALSE(options.showExternalPOI);
+        EXPECT_FALSE(options.showPOIInfoTip);
+    }
+}
+
+
+// The last map removed: the overview follows no view any more and draws no marker.
+TEST_F(MapViewHookupTest, TheOverviewDropsItsMarkerWithTheLastMap) {
+    ASSERT_NO_FATAL_FAILURE(savedHarbourWalk());
+    auto* overview = static_cast<OverviewWnd_C*>(frame->GetPane(paneOverview));
+    ASSERT_TRUE(wxtest::waitFor([&] { return !overview->Model().MarkerClientRect().IsEmpty(); }));
+    wxtest::command(frame, wxEVT_MENU, cmdRemoveMap);
+    wxYield();
+    ASSERT_EQ(nullptr, doc.GetActiveMapWnd());
+    EXPECT_EQ(nullptr, overview->Model().Followed());
+    EXPECT_TRUE(overview->Model().MarkerClientRect().IsEmpty());
+    wxIdleEvent idle;
+    overview->ProcessWindowEvent(idle);
+    EXPECT_TRUE(overview->Model().MarkerClientRect().IsEmpty()) << "and takes none from a view that is gone";
+}
+
+
+// The location field with the pointer held still over the map area (real pointer moves): a
+// switch to another map shows that map's pixel at once, and a closed project leaves it empty.
+TEST_F(MapViewHookupTest, TheLocationFieldFollowsASwitchOfMapsAndEmptiesWithTheProject) {
+    t.write("src/.keep", "");
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(t.w("src/Bay.png"), testPicture(400, 300).View(), imgFormat_E::Png, error)) << u8(error);
+    ASSERT_TRUE(imgSaveFile(t.w("src/Cove.png"), testPicture(200, 100).View(), imgFormat_E::Png, error)) << u8(error);
+    ASSERT_TRUE(doc.NewPrj(u"Bay", u""));
+    doc.InsertMapFiles({vuWString_C(t.w("src/Cove.png")), vuWString_C(t.w("src/Bay.png"))});
+    wxYield();
+    auto* bay = static_cast<docMapView_C*>(doc.GetActiveMapWnd());
+    ASSERT_TRUE(bay && u8(bay->GetMapRec()->fName) == "Bay");
+    auto* cove = static_cast<docMapView_C*>(doc.GetMapViews().front());
+    ASSERT_NE(bay, cove);
+    cove->SetZoom(200);
+    frame->Raise();
+    CMyStatusBar* status = frame->GetZoomStatusBar();
+    wxUIActionSimulator sim;
+    const wxPoint inside(30, 20);
+    const wxPoint screen = bay->Window()->ClientToScreen(inside);
+    sim.MouseMove(screen);
+    const std::u16string onBay = bay->View().LocationText({inside.x, inside.y});
+    ASSERT_TRUE(wxtest::waitFor([&] { return vuFromWxString(status->GetLocationText()) == onBay; }));
+
+    // The Project Tree switches to Cove while the pointer stays where it is.
+    static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree))->ActivateTreeItem(cove);
+    ASSERT_EQ(cove, doc.GetActiveMapWnd());
+    const wxPoint onCovePoint = cove->Window()->ScreenToClient(wxGetMousePosition());
+    const std::u16string onCove = cove->View().LocationText({onCovePoint.x, onCovePoint.y});
+    ASSERT_NE(onBay, onCove) << "the two maps show different pixels there";
+    EXPECT_EQ(onCove, vuFromWxString(status->GetLocationText()));
+
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    wxYield();
+    EXPECT_EQ("", status->GetLocationText());
 }
 
 }  // namespace

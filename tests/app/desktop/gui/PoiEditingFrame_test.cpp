@@ -14,6 +14,7 @@
 #include <wx/modalhook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/aui/auibook.h>
 #include <wx/toolbar.h>
 
 #include "app/desktop/gui/FramePoiEditing.h"
@@ -233,6 +234,25 @@ TEST_F(PoiEditingFrameTest, APoiClickedOnTheMapFillsThePaneAndAnEditReachesTheFi
 
 // A refresh of every view (after a field edit) leaves the shown POI's page in the pane: a hidden
 // view with nothing selected does not empty it.
+// The map's context menu "Properties" on a POI brings the Properties tab forward, showing that
+// POI.
+TEST_F(PoiEditingFrameTest, TheContextMenusPropertiesShowsTheObjectUnderThePointerInThePane) {
+    const wxPoint middle(mapWindow->GetClientSize().x / 2, mapWindow->GetClientSize().y / 2);
+    ASSERT_NO_FATAL_FAILURE(addPoi(middle, "Quay"));
+    // The POI Information tab in front.
+    frame->BringPaneIntoView(panePOIInfo);
+    settle();
+    ASSERT_NE(frame->GetPane(paneProperties), frame->GetGroup(groupProperties)->GetCurrentPage());
+
+    // The right click selects what is under the pointer; the menu's item sends its command.
+    mapWindow->View().OnContextMenu({middle.x, middle.y});
+    wxtest::command(mapWindow, wxEVT_MENU, cmdMapProperties);
+    settle();
+    EXPECT_EQ(frame->GetPane(paneProperties), frame->GetGroup(groupProperties)->GetCurrentPage());
+    EXPECT_EQ(u"POI Properties", frame->PoiEditing()->Editing().Pane().Shown().Name());
+    EXPECT_EQ("Quay", shown("Name"));
+}
+
 TEST_F(PoiEditingFrameTest, ARefreshOfAllViewsKeepsTheShownPoisPage) {
     const wxPoint middle(mapWindow->GetClientSize().x / 2, mapWindow->GetClientSize().y / 2);
     ASSERT_NO_FATAL_FAILURE(addPoi(middle, "Quay"));

@@ -115,6 +115,30 @@ TEST(FrameLayoutTest, FixedBarsRoundTripAndTheMenuBarComesBackWhenNothingCouldRe
     EXPECT_FALSE(MenuBarMustShow(false, true));
 }
 
+TEST(FrameFocusTest, F6AndShiftF6GoRoundTheShownStops) {
+    using shown_T = std::array<bool, frameFocusStopCount>;
+    const shown_T all{true, true, true, true, true, true};
+    // The Project Tree and the Overview closed.
+    const shown_T some{true, false, true, true, false, true};
+    const shown_T none{};
+    struct row { const shown_T* shown; int current; bool forward; int next; const char* why; };
+    const row rows[] = {
+        {&all, stopMapArea, true, stopProjectTree, "from the map to the first pane"},
+        {&all, stopPOIList, true, stopMapArea, "round the end to the map"},
+        {&all, stopMapArea, false, stopPOIList, "backward round the start"},
+        {&some, stopMapArea, true, stopPOIType, "a closed pane is passed over"},
+        {&some, stopProperties, true, stopPOIList, "and another one"},
+        {&some, stopPOIType, false, stopMapArea, "backward over a closed pane"},
+        {&some, -1, true, stopMapArea, "focus in no stop: forward starts at the first"},
+        {&some, -1, false, stopPOIList, "and backward at the last"},
+        {&none, stopMapArea, true, -1, "nothing shown: nowhere"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        EXPECT_EQ(r.next, NextFocusStop(*r.shown, r.current, r.forward));
+    }
+}
+
 TEST(FrameThemeTest, NamesAreUniqueAndUnknownNamesGiveTheFirst) {
     const auto& themes = FrameThemes();
     ASSERT_GE(themes.size(), 2u);

@@ -399,6 +399,40 @@ TEST(AreaMapWnd, LostCaptureEndsTheDragWithoutMovingAnything) {
     EXPECT_EQ(mouseAreaZoom, v.GetMouseMode()) << "area zoom stays armed for the next try";
 }
 
+// A map smaller than the window sits in its middle along each axis where it fits, after a zoom,
+// a drag, a scroll step and a resize alike, and stays movable along an axis where it does not.
+TEST(AreaMapWnd, AMapSmallerThanTheWindowIsCentredAndStaysThere) {
+    struct row { int w, h, zoom; mvPoint_S centreAfterDrag; const char* why; };
+    const row rows[] = {
+        {600, 400, 50, {300, 200}, "both axes fit at 50 %: the drag moves nothing"},
+        {1000, 400, 50, {200 + 2 * 40, 200}, "only the height fits: the drag moves along x alone"},
+        {600, 400, 100, {200 + 40, 150 + 30}, "neither fits at 100 %: the drag moves both ways"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        pointView v;
+        v.OnSize(400, 300);
+        v.GiveImage(r.w, r.h);
+        v.SetVisibleRect(mvCenteredRect(200, 150, 400, 300));  // the top-left corner shown
+        v.SetZoom(r.zoom);
+        v.OnLButtonDown({200, 150});
+        v.OnMouseMove({160, 120});
+        v.OnLButtonUp({160, 120});
+        EXPECT_EQ(r.centreAfterDrag.x, v.GetVisibleRect().CenterX());
+        EXPECT_EQ(r.centreAfterDrag.y, v.GetVisibleRect().CenterY());
+    }
+    pointView v;
+    v.OnSize(400, 300);
+    v.GiveImage(600, 400);
+    v.SetZoom(50);
+    v.ScrollStep(AreaMapWnd_V::scrollRight);
+    EXPECT_EQ((mvPoint_S{300, 200}), (mvPoint_S{v.GetVisibleRect().CenterX(), v.GetVisibleRect().CenterY()}));
+    v.SetZoom(100);
+    v.SetVisibleRect(mvCenteredRect(200, 150, 400, 300));
+    v.OnSize(800, 500);  // the window grows past the image
+    EXPECT_EQ((mvPoint_S{300, 200}), (mvPoint_S{v.GetVisibleRect().CenterX(), v.GetVisibleRect().CenterY()}));
+}
+
 // ---------------------------------------------------------------- sizes and the global map
 
 TEST(AreaMapWnd, ResizeKeepsTheVisibleCentre) {

@@ -42,7 +42,7 @@ TEST_F(poiPageTest, GoldenPageWithEveryFieldType) {
     kwnPoiRec_S* poi = Poi(u"Blue Cup", cafe, calibrated);
     const struct { const char16_t* name; uint8_t code; const char16_t* value; } fields[] = {
         {u"Owner", poiFieldString, u"Ann"},      {u"Seats", poiFieldNumber, u""},
-        {u"Open", poiFieldCheckbox, u"1"},       {u"Shut", poiFieldCheckbox, u"true"},
+        {u"Open", poiFieldCheckbox, u"1"},       {u"Shut", poiFieldCheckbox, u"0"},    
         {u"Street", poiFieldAddress, nullptr},   {u"Hours", poiFieldTime, u"8-18"},
         {u"Since", poiFieldDate, u"2019-04-01"}, {u"Price", poiFieldCurrency, u"3.50"},
         {u"Stars", poiFieldRating, u"Good"},     {u"Cost", poiFieldPriceRating, u"0"},
@@ -97,6 +97,33 @@ TEST_F(poiPageTest, GoldenPageWithEveryFieldType) {
               u"<span class=ContentsColor>Ask for<br />the window seat</span>" + end +
         u"</table></body>\n</html>\n";
     EXPECT_EQ(rows(expected), rows(build(env, poi)));
+}
+
+// The Properties pane ticks a box for any text but "" and "0"; the pages of both programs say
+// the same word for it.
+TEST_F(poiPageTest, CheckboxWordsAgreeWithThePropertiesPaneOnBothPrograms) {
+    kwnTypeRec_S* place = kwnNewType(db(), nullptr, u"Place", u"pin");
+    kwnFieldDefRec_S* open = Field(place, u"Open", poiFieldCheckbox);
+    const struct { const char16_t* stored; const char16_t* word; const char* why; } cases[] = {
+        {u"1", u"Yes", "as the pane stores a ticked box"},
+        {u"0", u"No", "as the pane stores a cleared box"},
+        {u"", u"No", "never set"},
+        {u"true", u"Yes", "typed on the handheld: the pane ticks it"},
+        {u"yes", u"Yes", "in another case"},
+        {u"2", u"Yes", "any other text: the pane ticks it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(c.word, poiCheckboxWord(c.stored));
+        EXPECT_EQ(c.word == std::u16string_view(u"Yes"), poiIsChecked(c.stored));
+        if (!*c.stored) continue;  // an empty value has no row on a page
+        kwnPoiRec_S* poi = Poi(u"Cafe", place, sketch);
+        Value(poi, open, c.stored);
+        const std::u16string shown = u"<span class=GoldLabel>Open</span>&nbsp;&nbsp;<span class=ContentsColor>" +
+                                     std::u16string(c.word) + u"</span>";
+        for (POIPageVariant_E variant : {POIPageVariant_E::Desktop, POIPageVariant_E::Handheld})
+            EXPECT_NE(std::u16string::npos, build(env, poi, 0, variant).find(shown)) << int(variant);
+    }
 }
 
 TEST_F(poiPageTest, GoldenPagesOfPicturesWithCaptions) {

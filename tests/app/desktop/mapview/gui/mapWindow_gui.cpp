@@ -597,6 +597,26 @@ TEST_F(MapWindow, ContextMenuSelectsWhatIsUnderThePointer) {
     EXPECT_FALSE(menu->IsEnabled(cmdMapDeleteCalibPntCtx));
 }
 
+// At 25 % the 800 x 600 map is smaller than the window: it shows in the window's middle, and a
+// drag with the mouse leaves it there.
+TEST_F(MapWindow, AMapBelowTheWindowsSizeSitsInTheMiddleThroughADrag) {
+    wnd->View().SetZoom(25);
+    const wxSize cs = wnd->GetClientSize();
+    const mvPoint_S middle{(cs.x - 200) / 2, (cs.y - 150) / 2};
+    auto expectInTheMiddle = [&] {
+        const mvPoint_S topLeft = wnd->View().ImageToClient({0, 0});
+        EXPECT_NEAR(middle.x, topLeft.x, 1);
+        EXPECT_NEAR(middle.y, topLeft.y, 1);
+    };
+    expectInTheMiddle();
+    mouse(wxEVT_MOTION, 200, 150);
+    mouse(wxEVT_LEFT_DOWN, 200, 150);
+    mouse(wxEVT_MOTION, 300, 200);
+    mouse(wxEVT_MOTION, 390, 290);
+    mouse(wxEVT_LEFT_UP, 390, 290);
+    expectInTheMiddle();
+}
+
 TEST_F(MapWindow, LostCaptureEndsAPan) {
     const mvRect_S before = wnd->View().GetVisibleRect();
     mouse(wxEVT_LEFT_DOWN, 100, 100);

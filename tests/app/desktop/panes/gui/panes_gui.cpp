@@ -5,11 +5,13 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/dirctrl.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <deque>
 
@@ -265,6 +267,81 @@ TEST_F(Panes, OverviewShowsTheMarkerAndRecentresTheView) {
     overview->ProcessWindowEvent(idle);
     EXPECT_EQ(v.ShownArea(), overview->Model().Marker()) << "the marker follows the view";
     EXPECT_GT(size.x, 0);
+}
+
+// Following the global map, the overview shows the calibrated map's picture where it lies, not
+// an empty plane; the picture comes from the map's loaded levels, as the global map view draws.
+TEST_F(Panes, TheOverviewOfTheGlobalMapShowsTheCalibratedMaps) {
+    mainMapView_C& v = wnd->View();
+    v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    v.AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    env.views = {&v};
+    auto* globalWnd = new CMainAreaMapWnd(frame, &env);
+    globalWnd->SetSize(wnd->GetSize());
+    mainMapView_C& g = globalWnd->View();
+    g.ResetView();
+    g.OnSize(globalWnd->GetClientSize().x, globalWnd->GetClientSize().y);
+    g.SetMapRec(prj.globalMap);
+    EXPECT_FALSE(g.CreateGlobalImage());
+    g.ZoomToFit();
+    overview->FollowMapWnd(&g);
+    const wxSize size = overview->GetClientSize();
+    wxBitmap shot(size);
+    {
+        wxMemoryDC dc(shot);
+        overview->PaintInto(dc);
+    }
+    const wxImage px = shot.ConvertToImage();
+    // The map covers the middle of the global map; the test picture is yellow there.
+    const mvPoint_S mid = overview->Model().ImageToClient({g.ImageWidth() / 2, g.ImageHeight() / 2});
+    ASSERT_TRUE(wxRect(size).Contains(wxPoint(mid.x, mid.y)));
+    EXPECT_GT(px.GetRed(mid.x, mid.y), 200);
+    EXPECT_GT(px.GetGreen(mid.x, mid.y), 200);
+    EXPECT_LT(px.GetBlue(mid.x, mid.y), 100);
+    overview->ResetOverview();
+    globalWnd->Destroy();
+}
+
+// Real key presses through the X server: every press of an arrow key scrolls the map (or the
+// overview's own picture) and the focus stays where it was; a key passed on after its scroll
+// would let GTK move the focus to the next pane, and the second press would scroll nothing.
+TEST_F(Panes, EveryArrowKeyPressScrollsAndKeepsTheFocus) {
+    mainMapView_C& v = wnd->View();
+    overview->FollowMapWnd(&v);
+    frame->Raise();
+    // Key releases counted wherever they land: one has come once its press was handled.
+    struct keyUps : wxEventFilter {
+        int count = 0;
+        int FilterEvent(wxEvent& e) override {
+            if (e.GetEventType() == wxEVT_KEY_UP) ++count;
+            return Event_Skip;
+        }
+    } ups;
+    wxEvtHandler::AddFilter(&ups);
+    wxUIActionSimulator sim;
+    for (wxWindow* w : std::initializer_list<wxWindow*>{wnd, overview}) {
+        SCOPED_TRACE(w == wnd ? "map view" : "overview");
+        w->SetFocus();
+        ASSERT_TRUE(wxtest::waitFor([&] { return wxWindow::FindFocus() == w; }));
+        const mvRect_S start = v.GetVisibleRect();
+        for (int press = 1; press <= 3; ++press) {
+            SCOPED_TRACE(press);
+            const mvRect_S before = v.GetVisibleRect();
+            const int upsBefore = ups.count;
+            sim.Char(WXK_RIGHT);
+            sim.Char(WXK_DOWN);
+            EXPECT_TRUE(wxtest::waitFor([&] { return ups.count >= upsBefore + 2; }));
+            if (w == wnd) {
+                EXPECT_GT(v.GetVisibleRect().left, before.left);
+                EXPECT_GT(v.GetVisibleRect().top, before.top);
+            }
+            EXPECT_EQ(w, wxWindow::FindFocus());
+        }
+        if (w == wnd) {
+            EXPECT_EQ(start.Offset(3 * (wnd->GetSize().x / 10), 3 * (wnd->GetSize().y / 10)), v.GetVisibleRect());
+        }
+    }
+    wxEvtHandler::RemoveFilter(&ups);
 }
 
 TEST_F(Panes, TreeMovesAndLabelEditsReachTheProgram) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/desktop/mapview/kwnObjHdl.h"
 #include "app/desktop/mapview/mainMapView.h"
@@ -70,6 +72,8 @@ TEST_F(PoiValues, EditsStoreRefreshAndRefillTheList) {
         {u"X", u"120", false, "the same X still refreshes"},
         {u"X", u"x12", true, "not a number"},
         {u"Y", u"-7", false, "a new Y"},
+        {u"X", u"-2147483648", false, "the smallest 32-bit value, which the row shows for it"},
+        {u"X", u"2147483648", true, "past the largest 32-bit value"},
     };
     for (const edit& e : edits) {
         SCOPED_TRACE(e.why);
@@ -82,7 +86,8 @@ TEST_F(PoiValues, EditsStoreRefreshAndRefillTheList) {
         EXPECT_EQ(before + (e.refused ? 0 : 1), env.listRefills);
     }
     EXPECT_EQ(u"", std::u16string(poi->fName));
-    EXPECT_EQ(120, poi->fLongitude);
+    EXPECT_EQ(INT32_MIN, poi->fLongitude);
+    EXPECT_EQ(u"-2147483648", env.pane.Shown().Item(RowOf(u"X"))->value->Text());
     EXPECT_EQ(-7, poi->fLatitude);
     EXPECT_EQ(0.0, poi->fRealLati) << "X and Y change only the pixel position";
 }
