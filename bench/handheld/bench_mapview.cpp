@@ -139,7 +139,7 @@ int run(int argc, char** argv) {
     auto* top = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxDefaultSize,
                             wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX));
     top->SetClientSize(client);
-    auto* view = new CAreaMapWnd(top, nullptr, !qvga);
+    auto* view = new CAreaMapWnd(top, nullptr, qvga ? HhQvgaScreen() : HhVgaScreen());
     CAreaMapWnd::services_S services;
     services.gridFolder = [&folder](kwnMapRec_S*) { return vuWString_C(folder); };
     view->SetServices(services);

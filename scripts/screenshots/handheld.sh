@@ -2,7 +2,8 @@
 # Pictures of the handheld program into the folder given (default build/screenshots), at QVGA
 # (240 x 320) and VGA (480 x 640): the real program just started on an empty workspace
 # (handheld-program-*), the empty frame with its command bar, the frame with a map open and the
-# Details and Take Note buttons over it, the Options dialog, the import, map list, search,
+# Details and Take Note buttons over it, a message box with a long text (handheld-long-message-*),
+# the map with the POI types' icons (handheld-map-type-icons-*), the Options dialog, the import, map list, search,
 # project manager and about dialogs (handheld-<dialog>-qvga|vga, from the dialogs' GUI test
 # program), and the POI page in each mode (handheld-poi-page-details|edit|edited|notes-*) with
 # its editors (handheld-edit-field|edit-rating|note|edit-poi|add-poi-*), read from the screen
@@ -18,7 +19,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
 RAVLET_SCREENSHOT_DIR="$out" timeout 180 xvfb-run -a "$build/bin/handheld_program_gui_tests" \
-    --gtest_filter='HhProgramTest.FrameIsTheDeviceScreenAtQvgaAndVga:HhProgramTest.OptionsDialogOffersTheCandidates:HhProgramTest.Screenshot' \
+    --gtest_filter='HhProgramTest.FrameIsTheDeviceScreenAtQvgaAndVga:HhProgramTest.OptionsDialogOffersTheCandidates:HhProgramTest.ALongMessageBoxFitsTheScreen:HhProgramTest.Screenshot' \
     >"$tmp/log" || { cat "$tmp/log" >&2; exit 1; }
 RAVLET_SCREENSHOT_DIR="$out" timeout 180 xvfb-run -a "$build/bin/handheld_dialogs_gui_tests" >"$tmp/log" 2>&1 ||
     { cat "$tmp/log" >&2; exit 1; }

@@ -52,10 +52,15 @@ void CMapListDialog::syncTree() {
         const wxTreeItemId parent = item.parent < 0 ? tree_->GetRootItem() : ids_.at(static_cast<size_t>(item.parent));
         const vuWString_C& text = item.parent < 0 ? item.prj : item.map;
         ids_.push_back(tree_->AppendItem(parent, vuToWxString(text), -1, -1, new itemIndex_C(i)));
+        // The tree draws its items in GTK's own font unless each item is given one.
+        tree_->SetItemFont(ids_.back(), tree_->GetFont());
         if (item.parent >= 0) tree_->Expand(parent);
     }
+    // Once, as the open project's maps arrive. On GTK the hidden root counts as selected
+    // before anything else is, so the tree's selection cannot tell whether this was done.
     const int select = model_.GetSelectItem();
-    if (select >= 0 && select < static_cast<int>(ids_.size()) && !tree_->GetSelection().IsOk()) {
+    if (!selectDone_ && select >= 0 && select < static_cast<int>(ids_.size())) {
+        selectDone_ = true;
         tree_->SelectItem(ids_[static_cast<size_t>(select)]);
         tree_->EnsureVisible(ids_[static_cast<size_t>(select)]);
     }

@@ -40,4 +40,5 @@ private:
     CIconButton* cancel_;
     wxTimer timer_;
     std::vector<wxTreeItemId> ids_;  // tree item of each model item, in model order
+    bool selectDone_ = false;        // the open map's item was selected
 };

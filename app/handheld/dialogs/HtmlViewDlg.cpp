@@ -3,8 +3,11 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/webview.h>
 
 #include "app/common/wxgui/wxPageView.h"
+#include "app/common/wxgui/wxPopupAbove.h"
+#include "app/common/wxgui/wxWebViewKeys.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/HhLook.h"
 #include "app/handheld/ui/HhCommandIds.h"
@@ -31,6 +34,8 @@ HtmlViewDlg_C::HtmlViewDlg_C(wxWindow* parent, HhPageEditors_V& editors, const H
     : CHhDialog(parent, mode == hhPageNotes ? "Notes" : "POI"),
       model_(handheld::g_GetPrjWorkspaceMgr(), editors, launcher, poi, mode) {
     view_ = new wxPageView_C(this, model_.Router());
+    // The page's text at the device's dots per inch, as the rest of the program's.
+    if (wxWebView* web = view_->WebView()) web->SetZoomFactor(static_cast<float>(HhGetScreen().PageZoom()));
 
     // The command bar, as the main window's: "Menu" on the left, the tools on the right.
     bar_ = new wxPanel(this, wxID_ANY);
@@ -70,6 +75,12 @@ HtmlViewDlg_C::HtmlViewDlg_C(wxWindow* parent, HhPageEditors_V& editors, const H
         if (e.GetKeyCode() == WXK_LEFT) return back();
         e.Skip();
     });
+    // Once the user has tapped into the page, its engine takes the keys before the dialog.
+    wxOnWebViewKey(view_->WebView(), [this](int key) {
+        if (key != WXK_LEFT) return false;
+        back();
+        return true;
+    });
     // An editor a link asks for opens once the link's own event is over.
     model_.onPending = [this] {
         CallAfter([this] {
@@ -79,6 +90,8 @@ HtmlViewDlg_C::HtmlViewDlg_C(wxWindow* parent, HhPageEditors_V& editors, const H
     };
     model_.RebuildPage();
     show();
+    // The page has the focus as the dialog opens, as the device's page control takes it.
+    if (wxWebView* web = view_->WebView()) web->SetFocus();
 }
 
 HtmlViewDlg_C::~HtmlViewDlg_C() { model_.onPending = nullptr; }
@@ -98,8 +111,9 @@ std::unique_ptr<wxMenu> HtmlViewDlg_C::MakeMenu() {
 
 void HtmlViewDlg_C::onShowMenu() {
     std::unique_ptr<wxMenu> menu = MakeMenu();
+    // Upward from the button's top edge, as the main window's.
     const wxWindow* button = bar_->FindWindow(hhCmdMenu);
-    PopupMenu(menu.get(), button ? button->GetPosition() + bar_->GetPosition() : wxDefaultPosition);
+    wxPopupMenuAbove(bar_, *menu, button ? button->GetPosition() : wxPoint(0, 0));
 }
 
 void HtmlViewDlg_C::RunCommand(int id) {

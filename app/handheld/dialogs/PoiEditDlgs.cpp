@@ -3,7 +3,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/common/wxgui/wxIconPictureList.h"
 #include "app/handheld/program/CColorButton.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/HhLook.h"
@@ -82,8 +81,7 @@ void CAddPOIDlg::init() {
                                wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
     treeCtrl_->SetFont(GetFont());
     treeCtrl_->AddRoot("");
-    if (auto* pictures = dynamic_cast<wxIconPictureList_C*>(handheld::ProjectIconPictures().GetImageList()))
-        treeCtrl_->SetImageList(&pictures->List());
+    if (wxImageList* pictures = HhIconImageList()) treeCtrl_->SetImageList(pictures);
     std::tie(ok_, cancel_) = addOkCancel(*this);
     layout();
 
@@ -106,6 +104,8 @@ void CAddPOIDlg::addNewItems() {
         const int image = icon ? handheld::ProjectIconPictures().GetIconBitmap(icon) : -1;
         ids_.push_back(treeCtrl_->AppendItem(parent, vuToWxString(item.type->fName ? item.type->fName : u""), image,
                                              image, new treeIndex_C(static_cast<int>(i))));
+        // The tree draws its items in GTK's own font unless each item is given one.
+        treeCtrl_->SetItemFont(ids_.back(), treeCtrl_->GetFont());
         // Root types open at once.
         if (item.parent >= 0 && items[static_cast<size_t>(item.parent)].parent < 0)
             treeCtrl_->Expand(ids_.at(static_cast<size_t>(item.parent)));
@@ -152,11 +152,13 @@ CInputFieldDlg::CInputFieldDlg(wxWindow* parent, kwnPoiRec_S* poi, kwnFieldDefRe
     multi_ = new wxTextCtrl(this, idMulti, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
     const std::array<std::u16string, 5> labels = model_.RatingLabels();
     for (int i = 0; i < 5; ++i) {
-        radios_[static_cast<size_t>(i)] = new CColorButton(this, idRating5 + i, vuToWxString(labels[static_cast<size_t>(i)]),
-                                                          static_cast<long>(hhDialogRgb));
+        radios_[static_cast<size_t>(i)] = new CColorRadio(this, idRating5 + i, vuToWxString(labels[static_cast<size_t>(i)]),
+                                                         static_cast<long>(hhDialogRgb), i == 0 ? wxRB_GROUP : 0);
         const int level = 5 - i;
-        radios_[static_cast<size_t>(i)]->Bind(wxEVT_CHECKBOX, [this, level](wxCommandEvent&) { onRating(level); });
+        radios_[static_cast<size_t>(i)]->Bind(wxEVT_RADIOBUTTON, [this, level](wxCommandEvent&) { onRating(level); });
     }
+    noRating_ = new CColorRadio(this, wxID_ANY, "", static_cast<long>(hhDialogRgb));
+    noRating_->Hide();
     std::tie(ok_, cancel_) = addOkCancel(*this);
     const std::u16string text = model_.InitialText();
     if (model_.Editor() == hhEditMultiLine) {
@@ -169,7 +171,7 @@ CInputFieldDlg::CInputFieldDlg(wxWindow* parent, kwnPoiRec_S* poi, kwnFieldDefRe
     showRating();
     single_->Show(model_.Editor() == hhEditSingleLine);
     multi_->Show(model_.Editor() == hhEditMultiLine);
-    for (CColorButton* radio : radios_) radio->Show(model_.Editor() == hhEditRating);
+    for (CColorRadio* radio : radios_) radio->Show(model_.Editor() == hhEditRating);
     layout();
     if (model_.Editor() == hhEditSingleLine) single_->SetFocus();
     if (model_.Editor() == hhEditMultiLine) multi_->SetFocus();
@@ -183,7 +185,9 @@ void CInputFieldDlg::onRating(int level) {
 }
 
 void CInputFieldDlg::showRating() {
-    for (int level = 5; level >= 1; --level) RatingButton(level)->SetValue(model_.Rating() == level);
+    const int rating = model_.Rating();
+    if (rating >= 1 && rating <= 5) RatingButton(rating)->SetValue(true);
+    else noRating_->SetValue(true);
 }
 
 void CInputFieldDlg::onOk() {

@@ -14,7 +14,7 @@
 #include "app/handheld/program/CHhDialog.h"
 #include "app/handheld/ui/HhPoiEditModels.h"
 
-class CColorButton;
+class CColorRadio;
 class CIconButton;
 class wxStaticText;
 class wxTextCtrl;
@@ -67,7 +67,7 @@ public:
     wxTextCtrl* SingleLine() const { return single_; }
     wxTextCtrl* MultiLine() const { return multi_; }
     // The choice of a level 1 to 5.
-    CColorButton* RatingButton(int level) const { return radios_.at(static_cast<size_t>(5 - level)); }
+    CColorRadio* RatingButton(int level) const { return radios_.at(static_cast<size_t>(5 - level)); }
     wxStaticText* Title() const { return title_; }
 
 private:
@@ -80,7 +80,9 @@ private:
     wxStaticText* title_ = nullptr;
     wxTextCtrl* single_ = nullptr;
     wxTextCtrl* multi_ = nullptr;
-    std::array<CColorButton*, 5> radios_{};  // level 5 first
+    std::array<CColorRadio*, 5> radios_{};  // level 5 first
+    // Hidden, in the same group: chosen when no level is (a toolkit group always has one).
+    CColorRadio* noRating_ = nullptr;
     CIconButton* ok_ = nullptr;
     CIconButton* cancel_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/handheld/platform/HhLauncher.h"
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -25,7 +26,9 @@ bool isPhoneChar(char c) {
 
 }  // namespace
 
-HhLauncher_C::HhLauncher_C(spawn_F spawn) : spawn_(spawn ? std::move(spawn) : spawn_F(HhSpawnDetached)) {}
+HhLauncher_C::HhLauncher_C(spawn_F spawn, hasHandler_F hasHandler)
+    : spawn_(spawn ? std::move(spawn) : spawn_F(HhSpawnDetached)),
+      hasHandler_(hasHandler ? std::move(hasHandler) : hasHandler_F(HhHasSchemeHandler)) {}
 
 bool HhLauncher_C::launch(const std::string& target, std::string& error) const {
     return spawn_({"xdg-open", target}, error);
@@ -52,7 +55,24 @@ bool HhLauncher_C::Dial(std::u16string_view number, std::string& error) const {
         error = "Cannot dial \"" + vuUtf16ToUtf8(number) + "\": it holds no digits.";
         return false;
     }
+    if (!hasHandler_("tel")) {
+        error = "Cannot dial \"" + vuUtf16ToUtf8(number) + "\": no program on this system dials telephone numbers.";
+        return false;
+    }
     return launch(HhTelUri(number), error);
+}
+
+bool HhHasSchemeHandler(const std::string& scheme) {
+    using defaultFor_t = void* (*)(const char*);
+    using unref_t = void (*)(void*);
+    static const auto defaultFor =
+        reinterpret_cast<defaultFor_t>(dlsym(RTLD_DEFAULT, "g_app_info_get_default_for_uri_scheme"));
+    static const auto unref = reinterpret_cast<unref_t>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (!defaultFor || !unref) return true;
+    void* app = defaultFor(scheme.c_str());
+    if (!app) return false;
+    unref(app);
+    return true;
 }
 
 bool HhHasUriScheme(std::u16string_view text) {

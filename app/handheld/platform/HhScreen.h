@@ -19,6 +19,8 @@ struct HhScreen_S {
     // A length in points (1/72 inch) on this screen, rounded to whole pixels; at least 1 for a
     // positive size.
     int PointsToPixels(double points) const;
+    // The zoom of web pages: the web engine lays pages out at 96 dots per inch.
+    double PageZoom() const { return dpi / 96.0; }
 };
 
 HhScreen_S HhQvgaScreen();

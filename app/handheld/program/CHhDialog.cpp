@@ -10,9 +10,13 @@ CHhDialog::CHhDialog(wxWindow* parent, const wxString& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION) {
     HhUseDialogBackground(this);
     SetFont(HhFont(8));
-    // Full screen over the program's window: the frame's own size and place.
+    // Full screen over the program's window: the frame's own size and place. Before the window
+    // manager has framed the program's window (the start-up's first dialog) its size may still
+    // be a passing one, smaller than the device screen: the dialog is laid out at least at the
+    // screen's size, never at a size that leaves its controls negative room.
     const HhScreen_S& screen = HhGetScreen();
-    const wxSize size = parent ? parent->GetSize() : wxSize(screen.widthPx, screen.heightPx);
+    wxSize size(screen.widthPx, screen.heightPx);
+    if (parent) size.IncTo(parent->GetSize());
     SetSize(size);
     SetSizeHints(size, size);
     if (parent) {

@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "app/common/wxgui/wxPopupAbove.h"
 #include "app/handheld/program/CIconButton.h"
 #include "app/handheld/program/HhDialogs.h"
 #include "app/handheld/program/HhLook.h"
@@ -12,6 +13,7 @@
 #include "app/handheld/ui/HhOptions.h"
 #include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
+#include "base/projectdb/kwnObjTypes.h"
 
 CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs_C& dialogs)
     : wxFrame(nullptr, wxID_ANY, "Ravlet", wxDefaultPosition, wxDefaultSize,
@@ -27,11 +29,12 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     SetBackgroundColour(HhColour(hhDialogRgb));
 
     // The view opens its dialogs (POI page, notes summary, ...) through the same factory.
-    mapView_ = new CAreaMapWnd(this, &dialogs_, screen.IsHighRes());
+    mapView_ = new CAreaMapWnd(this, &dialogs_, screen);
     CAreaMapWnd::services_S services;
     services.gridFolder = [](kwnMapRec_S* map) { return handheld::g_GetPrjWorkspaceMgr().GetMapGridFolder(map); };
     services.overviewOn = [this] { return options_.IsOverviewOn(); };
     services.prompts = [] { return handheld::g_GetPrjWorkspaceMgr().GetPrompts(); };
+    services.typeIcon = [](kwnPoiRec_S* poi) { return HhTypePicture(kwnGetPoiType(poi)); };
     mapView_->SetServices(std::move(services));
     // The buttons' pictures fill their 28-pixel squares at every screen size.
     const int buttonEdge = MapButtonBar_C::cellPx - 2 * MapButtonBar_C::insetPx;
@@ -127,8 +130,9 @@ void CMainFrame::onMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
 
 void CMainFrame::onShowMenu(wxCommandEvent&) {
     std::unique_ptr<wxMenu> menu = MakeMenu();
+    // Upward from the button's top edge: below it there is no more screen.
     const wxWindow* button = commandBar_->FindWindow(hhCmdMenu);
-    PopupMenu(menu.get(), button ? button->GetPosition() + commandBar_->GetPosition() : wxDefaultPosition);
+    wxPopupMenuAbove(commandBar_, *menu, button ? button->GetPosition() : wxPoint(0, 0));
 }
 
 // The catalogue's commands take their state from the chain (a menu entry as it opens, a tool

@@ -12,9 +12,7 @@
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/dcscreen.h>
 #include <wx/log.h>
-#include <wx/settings.h>
 #include <wx/stdpaths.h>
 
 #include <functional>
@@ -32,8 +30,8 @@
 #include "app/handheld/program/HhEnding.h"
 #include "app/handheld/program/HhInstance.h"
 #include "app/handheld/program/HhLook.h"
+#include "app/handheld/program/HhScreenPrompts.h"
 #include "app/handheld/ui/HhOptions.h"
-#include "app/handheld/ui/MessageLines.h"
 #include "app/handheld/workspace/IconPictures.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/files/FileNameList.h"
@@ -72,9 +70,6 @@ private:
     vuWString_C resourceBase_;  // the folder holding "Res/"
     CMainFrame* frame_ = nullptr;
 };
-
-// What a question or message box adds around its text (GTK's padding and border).
-constexpr int messageMarginsPx = 80;
 
 bool g_terminating = false;  // SIGTERM came: no further dialog opens
 
@@ -155,14 +150,8 @@ bool HhApp_C::OnInit() {
     SetTopWindow(frame_);
     prompts_ = std::make_unique<wxPrompts_C>(u"Ravlet");
     prompts_->SetParent(frame_);
-    // The boxes grow with their longest line: the text is broken to the device screen's width
-    // less the box's own margins, measured in the font the boxes use.
-    screenPrompts_ = std::make_unique<HhScreenPrompts_C>(
-        *prompts_, screen_.widthPx - messageMarginsPx, [](std::u16string_view text) {
-            wxScreenDC dc;
-            dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-            return dc.GetTextExtent(vuToWxString(text)).x;
-        });
+    // The boxes grow with their text: it is fitted to the device screen first.
+    screenPrompts_ = HhMakeScreenPrompts(*prompts_, screen_);
     handheld::g_GetPrjWorkspaceMgr().SetPrompts(screenPrompts_.get());
     instance_->SetRaise([this] {
         if (!frame_) return;

@@ -4,6 +4,9 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include "app/common/wxgui/wxIconPictureList.h"
+#include "app/handheld/workspace/IconPictures.h"
+#include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -28,6 +31,19 @@ wxBitmap HhPicture(const char* name, int edgePx) {
     if (!image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) return wxBitmap();
     if (image.GetWidth() != edge) image.Rescale(edge, edge, wxIMAGE_QUALITY_HIGH);
     return wxBitmap(image);
+}
+
+wxImageList* HhIconImageList() {
+    auto* pictures = dynamic_cast<wxIconPictureList_C*>(handheld::ProjectIconPictures().GetImageList());
+    return pictures ? &pictures->List() : nullptr;
+}
+
+wxBitmap HhTypePicture(const kwnTypeRec_S* type) {
+    if (!type || !type->fIcon || !*type->fIcon) return wxBitmap();
+    wxImageList* list = HhIconImageList();
+    const int index = handheld::ProjectIconPictures().GetIconBitmap(type->fIcon);
+    if (!list || index < 0 || index >= list->GetImageCount()) return wxBitmap();
+    return list->GetBitmap(index);
 }
 
 wxFont HhFont(double points, bool bold) {

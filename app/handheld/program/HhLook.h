@@ -9,7 +9,9 @@
 #include "app/handheld/platform/HhScreen.h"
 #include "base/vusys/vuWString.h"
 
+class wxImageList;
 class wxWindow;
+struct kwnTypeRec_S;
 
 // 0xRRGGBB of the device's colours.
 inline constexpr unsigned hhDialogRgb = 0xD2F5FF;   // dialogs, empty map, icon buttons at rest
@@ -29,6 +31,13 @@ void HhSetPictureFolder(const vuWString_C& folder);
 // {picture folder}{16|32}/{name}.png at the screen's icon edge (or the given edge); an empty bitmap when
 // the file is missing.
 wxBitmap HhPicture(const char* name, int edgePx = 0);
+
+// The image list of the open project's icon pictures (handheld::ProjectIconPictures), or null
+// when none was given to it.
+wxImageList* HhIconImageList();
+// The picture of a POI type's icon from the open project's icon pictures, loaded on first use;
+// an empty bitmap for no type, a type without icon or a picture that cannot be loaded.
+wxBitmap HhTypePicture(const kwnTypeRec_S* type);
 
 // The program's font at a point size of the device screen.
 wxFont HhFont(double points, bool bold = false);

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/common/wxgui/wxPopupAbove.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
 
@@ -62,16 +63,16 @@ void drawIconCentred(wxDC& dc, const wxBitmap& icon, wxPoint at, int edge) {
 
 }  // namespace
 
-CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highResolution, wxWindowID id)
+CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, const HhScreen_S& screen, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_NONE),
-      model_(*this, dialogs ? *dialogs : static_cast<AreaMapDialogs_V&>(noDialogs_), loader_, highResolution),
+      model_(*this, dialogs ? *dialogs : static_cast<AreaMapDialogs_V&>(noDialogs_), loader_, screen.IsHighRes()),
       redrawTimer_(this, amTimerRedraw),
       holdTimer_(this, amTimerHold),
       buttons_(hhCmdDetails, hhCmdTakeNote, [this](int id) { sendCommand(id); }) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const amMetrics_S& m = model_.Metrics();
-    // 8 points read well at QVGA, 10 at VGA.
-    labelFont_ = wxFont(wxFontInfo(m.iconSize > 16 ? 10 : 8).FaceName("Tahoma"));
+    // The label size is in the device's points (9 at QVGA, 7 at VGA), not the desktop's.
+    labelFont_ = wxFont(wxFontInfo(wxSize(0, screen.PointsToPixels(m.labelPointTenths / 10.0))).FaceName("Tahoma"));
     defaultIcon_ = drawnIcon(m.iconSize, [](wxDC& dc, int e) {
         dc.SetPen(wxPen(wxColour(128, 0, 0), 1));
         dc.SetBrush(wxBrush(wxColour(220, 40, 40)));
@@ -168,8 +169,11 @@ void CAreaMapWnd::StartTimer(int id, int ms) { (id == amTimerRedraw ? redrawTime
 void CAreaMapWnd::StopTimer(int id) { (id == amTimerRedraw ? redrawTimer_ : holdTimer_).Stop(); }
 
 void CAreaMapWnd::Redraw() {
-    // Tiles are decoded here, never in the paint handler.
+    // Tiles and type pictures are decoded here, never in the paint handler.
     model_.PreloadTiles();
+    if (services_.typeIcon) {
+        for (const amPaintPoi_S& p : model_.PaintPlan().pois) services_.typeIcon(p.poi);
+    }
     Refresh(false);
 }
 
@@ -190,7 +194,7 @@ void CAreaMapWnd::popupMenu(int menuId, pxPoint_S client) {
     wxMenu menu;
     FillMenu(menu, menuId);
     if (services_.popup) services_.popup(menu, wxPoint(client.x, client.y));
-    else PopupMenu(&menu, client.x, client.y);
+    else wxPopupMenuAbove(this, menu, wxPoint(client.x, client.y));
 }
 
 vuWString_C CAreaMapWnd::MapGridFolder(kwnMapRec_S* map) {
@@ -308,8 +312,8 @@ void CAreaMapWnd::paintPois(wxDC& dc, const amPaintPlan_S& plan) {
         dc.DrawLabel(text, rect, wxALIGN_CENTER);
     };
     auto icon = [&](const amPaintPoi_S& p) {
-        const wxBitmap* typeIcon = services_.typeIcon ? services_.typeIcon(p.poi) : nullptr;
-        if (typeIcon && typeIcon->IsOk()) drawIconCentred(dc, *typeIcon, wxPoint(p.client.x, p.client.y), m.iconSize);
+        const wxBitmap typeIcon = services_.typeIcon ? services_.typeIcon(p.poi) : wxBitmap();
+        if (typeIcon.IsOk()) drawIconCentred(dc, typeIcon, wxPoint(p.client.x, p.client.y), m.iconSize);
         else dc.DrawBitmap(defaultIcon_, p.client.x - m.halfIcon, p.client.y - m.halfIcon, true);
     };
     if (plan.labels) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/handheld/platform/HhScreen.h"
 #include "app/handheld/tileview/AreaMapModel.h"
 #include "app/handheld/tileview/wxTileDraw.h"
 #include "app/handheld/ui/MapButtonBar.h"
@@ -24,16 +25,19 @@ public:
         std::function<vuWString_C(kwnMapRec_S*)> gridFolder;
         // The overview setting of the options.
         std::function<bool()> overviewOn;
-        // The icon of a POI's type; null draws the default POI icon.
-        std::function<const wxBitmap*(kwnPoiRec_S*)> typeIcon;
+        // The picture of a POI's type at the icon size, loading it on first use; an empty bitmap
+        // draws the default POI icon. Redraw asks for every POI in view before the paint, so
+        // the paint only finds pictures already loaded.
+        std::function<wxBitmap(kwnPoiRec_S*)> typeIcon;
         // Shows a tap-and-hold menu; empty: PopupMenu. Tests record it instead.
         std::function<void(wxMenu&, wxPoint)> popup;
         // The program's questions and messages (a failed write's text); empty: none shown.
         std::function<PrjPrompts_V*()> prompts;
     };
 
-    // dialogs: the dialog factory (not owned; null: none of them shows anything).
-    CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, bool highResolution, wxWindowID id = wxID_ANY);
+    // dialogs: the dialog factory (not owned; null: none of them shows anything); screen: the
+    // device screen, for the drawing metrics and the labels' point size.
+    CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, const HhScreen_S& screen, wxWindowID id = wxID_ANY);
     ~CAreaMapWnd() override;
 
     AreaMapModel_C& Model() { return model_; }

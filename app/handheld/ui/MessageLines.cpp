@@ -47,7 +47,7 @@ void breakLine(std::u16string_view line, int maxWidthPx, const std::function<int
 }  // namespace
 
 std::u16string HhBreakMessageLines(std::u16string_view text, int maxWidthPx,
-                                   const std::function<int(std::u16string_view)>& measure) {
+                                   const std::function<int(std::u16string_view)>& measure, int maxLines) {
     std::u16string out;
     size_t at = 0;
     bool first = true;
@@ -61,11 +61,26 @@ std::u16string HhBreakMessageLines(std::u16string_view text, int maxWidthPx,
         first = false;
         at = end + 1;
     }
+    if (maxLines > 0) {
+        // The start of line maxLines + 1, if the text has one.
+        size_t next = 0;
+        for (int line = 0; line < maxLines && next != std::u16string::npos; ++line) {
+            const size_t br = out.find(u'\n', next);
+            next = br == std::u16string::npos ? br : br + 1;
+        }
+        if (next != std::u16string::npos) {
+            // Too long: the first maxLines - 1 lines, then "...".
+            size_t keep = 0;
+            for (int line = 1; line < maxLines; ++line) keep = out.find(u'\n', keep) + 1;
+            out.resize(keep);
+            out += u"...";
+        }
+    }
     return out;
 }
 
 PrjPrompts_V::answer_E HhScreenPrompts_C::Ask(const question_S& question) {
-    const std::u16string lines = HhBreakMessageLines(question.text, maxWidthPx_, measure_);
+    const std::u16string lines = HhBreakMessageLines(question.text, maxWidthPx_, measure_, maxLines_);
     question_S broken = question;
     broken.text = lines;
     return next_.Ask(broken);

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/dcmemory.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -12,12 +13,14 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <deque>
 #include <filesystem>
 #include <functional>
 
+#include "app/common/wxgui/wxIconPictureList.h"
 #include "app/handheld/dialogs/CAboutDlg.h"
 #include "app/handheld/dialogs/CImportDialog.h"
 #include "app/handheld/dialogs/CMapListDialog.h"
@@ -29,12 +32,15 @@
 #include "app/handheld/program/HhLook.h"
 #include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/ui/HhOptions.h"
+#include "app/handheld/ui/PrjOpening.h"
+#include "app/handheld/workspace/IconPictures.h"
 #include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/imaging/imgCodec.h"
 #include "base/project/PrjPrompts.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnObject.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuText.h"
@@ -42,6 +48,7 @@
 #include "base/workspace/ProjectArchive.h"
 #include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
+#include "tests/support/wxWait.h"
 
 namespace {
 
@@ -226,6 +233,110 @@ TEST_F(HhDialogsTest, AnEndingProgramOpensNoFurtherDialog) {
     factory_.ShowMapList();
     factory_.ShowSearch();
     EXPECT_EQ(2u, factory_.shown.size()) << "nothing opens once the program is ending";
+}
+
+// A dialog made over a window that has no real size yet (as at the first start, before the
+// window manager framed the program's window) is laid out at the device screen's size: no
+// control gets a negative size, which GTK would refuse with a warning.
+TEST_F(HhDialogsTest, ADialogOverAWindowOfPassingSizeTakesTheScreensSize) {
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        SCOPED_TRACE(screen.IsHighRes() ? "vga" : "qvga");
+        HhSetScreen(screen);
+        auto* small = new wxFrame(nullptr, wxID_ANY, "passing", wxDefaultPosition, wxSize(40, 30));
+        {
+            CImportDialog import(small, {});
+            EXPECT_GE(import.GetSize().x, screen.widthPx);
+            EXPECT_GE(import.GetSize().y, screen.heightPx);
+            EXPECT_GT(import.List()->GetSize().y, 0) << "the list has room";
+        }
+        small->Destroy();
+        settle();
+    }
+}
+
+// The map list opens with the open map's item selected, so Enter (a real key press) keeps
+// that map; the tree's hidden root never counts as the choice. Its items are in the program's
+// font.
+TEST_F(HhDialogsTest, TheMapListSelectsTheOpenMap) {
+    ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.p("card/Tour.bwm")));
+    ASSERT_NO_FATAL_FAILURE(MakeFrame(HhQvgaScreen()));
+    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    PrjErr err = -1;
+    ASSERT_FALSE(mgr.ImportPrj(folder_.w("card/Tour.bwm"), err).IsEmpty());
+    ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
+    view_->Model().SetProject(mgr.GetPrjDBHandle());
+    view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& list = as<CMapListDialog>(d);
+        ASSERT_TRUE(wxtest::waitFor([&] { return !list.IsFilling(); }));
+        EXPECT_EQ(list.ItemOf(itemOf(list, u"Tour", u"Harbour")), list.Tree()->GetSelection());
+        // The items in the program's font (at QVGA smaller than GTK's own).
+        wxRect text;
+        ASSERT_TRUE(list.Tree()->GetBoundingRect(list.ItemOf(itemOf(list, u"Tour", u"Harbour")), text, true));
+        wxClientDC dc(list.Tree());
+        dc.SetFont(HhFont(8));
+        EXPECT_NEAR(dc.GetTextExtent("Harbour").x, text.width, 4);
+        d.Raise();
+        list.Tree()->SetFocus();
+        settlePaint();
+        wxUIActionSimulator().Char(WXK_RETURN);
+        EXPECT_TRUE(wxtest::waitFor([&] { return !d.IsShown(); })) << "Enter chooses";
+    });
+    // Opening the map again ends the selection: that shows the chosen map was opened.
+    view_->Model().ShowPOI(kwnGetLive<kwnPoiRec_S>(mgr.GetPrjDBHandle()->db.get(), kwnObjPOI, 1));
+    ASSERT_NE(nullptr, view_->Model().Selected());
+    factory_.ShowMapList();
+    EXPECT_EQ(u"Harbour", view_->Model().MapName().Str());
+    EXPECT_EQ(nullptr, view_->Model().Selected()) << "the map was opened again";
+}
+
+// The map draws each POI with its type's picture from the open project's icons, at QVGA and
+// VGA; a POI whose type has no icon keeps the default picture.
+TEST_F(HhDialogsTest, TheMapDrawsThePoiTypesIcons) {
+    ASSERT_NO_FATAL_FAILURE(hhdialogtest::exportTour(
+        folder_.w("desk") + u"/", folder_.w("card/Tour.bwm"), [](kwnDB_S* db, kwnMapRec_S* map) {
+            ASSERT_NE(nullptr, kwnNewPoi(db, u"Kiosk", kwnNewType(db, nullptr, u"Kiosk", u"Green"), map, {300, 250}, {}));
+            ASSERT_NE(nullptr, kwnNewPoi(db, u"Bench", kwnNewType(db, nullptr, u"Bench", u""), map, {240, 250}, {}));
+        }));
+    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    PrjErr err = -1;
+    ASSERT_FALSE(mgr.ImportPrj(folder_.w("card/Tour.bwm"), err).IsEmpty());
+    fs::create_directories(folder_.p("ws/Tour/icon"));
+    wxImage green(32, 32);
+    green.SetRGB(wxRect(0, 0, 32, 32), 20, 200, 40);
+    ASSERT_TRUE(green.SaveFile(wxString::FromUTF8(folder_.p("ws/Tour/icon/Green.png")), wxBITMAP_TYPE_PNG));
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        SCOPED_TRACE(screen.IsHighRes() ? "vga" : "qvga");
+        // The program's icon pictures, as its start-up makes them.
+        wxIconPictureList_C icons(screen.IconEdgePx(), *wxBLACK);
+        handheld::ProjectIconPictures().SetImageList(&icons);
+        ASSERT_NO_FATAL_FAILURE(MakeFrame(screen));
+        ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
+        view_->Model().SetProject(mgr.GetPrjDBHandle());
+        view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
+        view_->Redraw();
+        settlePaint();
+        const amPaintPlan_S plan = view_->Model().PaintPlan();
+        ASSERT_EQ(2u, plan.pois.size());
+        const wxImage shot = hhguitest::grab(view_);
+        for (const amPaintPoi_S& p : plan.pois) {
+            const bool kiosk = std::u16string_view(p.poi->fName) == u"Kiosk";
+            SCOPED_TRACE(kiosk ? "Kiosk" : "Bench");
+            // Right of the centre, inside the picture: the default one has a white dot in the middle.
+            const int x = p.client.x + screen.IconEdgePx() * 3 / 8, y = p.client.y;
+            if (kiosk) {
+                EXPECT_GT(shot.GetGreen(x, y), 150);
+                EXPECT_LT(shot.GetRed(x, y), 80);
+            } else {
+                EXPECT_GT(shot.GetRed(x, y), 150) << "the default red circle";
+                EXPECT_LT(shot.GetGreen(x, y), 80);
+            }
+        }
+        screenshot(view_, std::string("handheld-map-type-icons-") + (screen.IsHighRes() ? "vga" : "qvga"));
+        CloseFrame();
+        mgr.ClosePrj();
+        handheld::ProjectIconPictures().SetImageList(nullptr);
+    }
 }
 
 // Every dialog at QVGA and VGA for the screenshots; the About box closes on a tap.

@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/webview.h>
 
 #include <filesystem>
@@ -151,6 +152,38 @@ protected:
     kwnDB_S* db_ = nullptr;
 };
 
+// The page opens with the focus in the page itself, zoomed to the device's dpi; the left arrow
+// key (pressed for real) closes it also after a tap into the page, at QVGA and VGA.
+TEST_F(PoiPageTest, LeftClosesThePageThatHasTheFocus) {
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        SCOPED_TRACE(screen.IsHighRes() ? "vga" : "qvga");
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(screen));
+        view_->Model().ShowPOI(Find(u"Pier"));
+        bool closed = false;
+        factory_.scripts.push_back([&](wxDialog& d) {
+            auto& page = as<HtmlViewDlg_C>(d);
+            waitForPage(page);
+            d.Raise();
+            ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == page.PageView()->WebView(); }))
+                << "the page has the focus as it opens";
+            wxWebView* web = page.PageView()->WebView();
+            EXPECT_FLOAT_EQ(screen.IsHighRes() ? 2.0f : 1.0f, web->GetZoomFactor()) << "text at the device's dpi";
+            if (screen.IsHighRes()) screenshotScreen(&d, "handheld-poi-page-vga");
+            // A tap into the page first: from then on its engine takes the keys.
+            wxUIActionSimulator sim;
+            sim.MouseMove(web->ClientToScreen(wxPoint(web->GetClientSize().x / 2, web->GetClientSize().y - 5)));
+            settlePaint();
+            sim.MouseClick();
+            settlePaint();
+            sim.Char(WXK_LEFT);
+            closed = waitFor([&] { return !d.IsShown(); });
+        });
+        view_->Model().ShowPOIDetails();
+        EXPECT_TRUE(closed) << "Left went to the page and closed it";
+        CloseFrame();
+    }
+}
+
 // From the map to the POI's page and back, at QVGA and VGA: the edit link changes a value that
 // the page then shows, a note is added, the name edited, and Delete POI on the page takes the
 // POI off the map.
@@ -215,6 +248,19 @@ TEST_F(PoiPageTest, PageFromTheMapEditNoteAndDelete) {
             auto& field = as<CInputFieldDlg>(d);
             EXPECT_TRUE(field.RatingButton(3)->IsShown());
             EXPECT_EQ("Good", field.RatingButton(3)->GetLabel().utf8_string());
+            // Radio buttons, none on for a field without value; a tap (for real) on one turns
+            // the others off.
+            for (int level = 1; level <= 5; ++level) EXPECT_FALSE(field.RatingButton(level)->GetValue()) << level;
+            d.Raise();
+            wxUIActionSimulator tap;
+            for (const int level : {3, 5}) {
+                wxRadioButton* radio = field.RatingButton(level);
+                tap.MouseMove(radio->ClientToScreen(wxPoint(8, radio->GetSize().y / 2)));
+                settlePaint();
+                tap.MouseClick();
+                ASSERT_TRUE(waitFor([&] { return field.Model().Rating() == level; })) << level;
+                for (int other = 1; other <= 5; ++other) EXPECT_EQ(other == level, field.RatingButton(other)->GetValue());
+            }
             screenshotScreen(&d, "handheld-edit-rating-" + size);
             hhguitest::click(d.FindWindow(wxID_CANCEL));
         });

@@ -2,6 +2,7 @@
 // the command bar routes to the application, the Options dialog shows the candidates, icon
 // buttons click only when released over themselves. RAVLET_SCREENSHOT_DIR set: the windows'
 // pictures are written there.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +32,8 @@
 #include "app/handheld/program/COptionDialog.h"
 #include "app/handheld/program/HhDialogs.h"
 #include "app/handheld/program/HhLook.h"
+#include "app/handheld/program/HhScreenPrompts.h"
+#include "app/common/wxgui/wxPrompts.h"
 #include "app/handheld/ui/HhCommands.h"
 #include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/ui/HhOptions.h"
@@ -77,6 +80,35 @@ void tap(wxWindow* window) {
         event.SetEventObject(window);
         window->ProcessWindowEvent(event);
     }
+}
+
+// The height of the GTK message box on screen, read from the toolkit (the box is no wx window),
+// then the box is answered with OK. 0 when none is up.
+int answerMessageBox() {
+    struct gList { void* data; gList* next; gList* prev; };
+    using list_t = gList* (*)();
+    using free_t = void (*)(gList*);
+    using typeName_t = const char* (*)(unsigned long);
+    using getSize_t = void (*)(void*, int*, int*);
+    using respond_t = void (*)(void*, int);
+    auto list = reinterpret_cast<list_t>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    auto freeList = reinterpret_cast<free_t>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    auto typeName = reinterpret_cast<typeName_t>(dlsym(RTLD_DEFAULT, "g_type_name"));
+    auto getSize = reinterpret_cast<getSize_t>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
+    auto respond = reinterpret_cast<respond_t>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    if (!list || !freeList || !typeName || !getSize || !respond) return 0;
+    int height = 0;
+    gList* windows = list();
+    for (gList* w = windows; w; w = w->next) {
+        // A GObject starts with its class, whose first field is the type.
+        const unsigned long type = **static_cast<unsigned long**>(w->data);
+        if (std::string(typeName(type)) != "GtkMessageDialog") continue;
+        int width = 0;
+        getSize(w->data, &width, &height);
+        respond(w->data, -5);  // GTK_RESPONSE_OK
+    }
+    freeList(windows);
+    return height;
 }
 
 // The update-UI pass that idle time makes over the window and its children.
@@ -474,6 +506,39 @@ TEST_F(HhProgramTest, EndingClosesNestedModalDialogsOneByOneThenTheProgram) {
 
 // Pictures for people: the program at QVGA and VGA with a map open and its selected POI in
 // view, so the Details and Take Note buttons float over the map.
+// A message with a long reason, as a failed open shows it, at QVGA and VGA: the real box keeps
+// within the device screen's height, its OK button on it.
+TEST_F(HhProgramTest, ALongMessageBoxFitsTheScreen) {
+    std::u16string reason = u"Can not open project Tour:";
+    for (int i = 0; i < 40; ++i) reason += u" the database file /media/card/Ravlet_Workspace/Tour/bwuser.poi is damaged.";
+    for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
+        SCOPED_TRACE(screen.IsHighRes() ? "vga" : "qvga");
+        HhSetScreen(screen);
+        countingDialogs dialogs;
+        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs);
+        frame->Show();
+        settle();
+        wxPrompts_C boxes(u"Ravlet");
+        boxes.SetParent(frame);
+        const std::unique_ptr<HhScreenPrompts_C> prompts = HhMakeScreenPrompts(boxes, screen);
+        int height = 0;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR"))
+                writeScreenPicture(frame, std::string(dir) + "/handheld-long-message-" + (screen.IsHighRes() ? "vga" : "qvga") + ".png");
+            height = answerMessageBox();
+            if (height) timer.Stop();
+        });
+        timer.Start(300);
+        prompts->ShowInfo(reason);
+        timer.Stop();
+        EXPECT_GT(height, 0);
+        EXPECT_LE(height, screen.heightPx);
+        frame->Destroy();
+        settle();
+    }
+}
+
 TEST_F(HhProgramTest, Screenshot) {
     if (!std::getenv("RAVLET_SCREENSHOT_DIR")) GTEST_SKIP() << "RAVLET_SCREENSHOT_DIR not set";
     imgImage_C picture;

@@ -1,6 +1,7 @@
 // The map view window under Xvfb: it paints the map's tiles from a real pyramid, routes
 // commands, pen and right-click events to its model, and shows the tap-and-hold menus.
 // RAVLET_SCREENSHOT_DIR set: the screenshot test writes the view's pictures there.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -8,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -22,11 +24,43 @@
 #include "base/projectdb/kwnRecords.h"
 #include "base/tiles/TilePyramid.h"
 #include "tests/support/testFolder.h"
+#include "tests/support/screenPicture.h"
 #include "tests/support/wxGrab.h"
 
 namespace {
 
 // A 1000 x 800 map, red on the left half and blue on the right, cut as export cuts it.
+// The screen rectangle of the pop-up menu that is up (GTK's own window, no wx one), after which
+// the menu is closed; an empty one when no menu is up.
+wxRect closeOpenMenu() {
+    struct gList { void* data; gList* next; gList* prev; };
+    auto sym = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+    auto list = reinterpret_cast<gList* (*)()>(sym("gtk_window_list_toplevels"));
+    auto freeList = reinterpret_cast<void (*)(gList*)>(sym("g_list_free"));
+    auto type = reinterpret_cast<int (*)(void*)>(sym("gtk_window_get_window_type"));
+    auto mapped = reinterpret_cast<int (*)(void*)>(sym("gtk_widget_get_mapped"));
+    auto gdkWindow = reinterpret_cast<void* (*)(void*)>(sym("gtk_widget_get_window"));
+    auto origin = reinterpret_cast<int (*)(void*, int*, int*)>(sym("gdk_window_get_origin"));
+    auto width = reinterpret_cast<int (*)(void*)>(sym("gdk_window_get_width"));
+    auto height = reinterpret_cast<int (*)(void*)>(sym("gdk_window_get_height"));
+    auto child = reinterpret_cast<void* (*)(void*)>(sym("gtk_bin_get_child"));
+    auto deactivate = reinterpret_cast<void (*)(void*)>(sym("gtk_menu_shell_deactivate"));
+    if (!list || !freeList || !type || !mapped || !gdkWindow || !origin || !width || !height || !child || !deactivate)
+        return {};
+    wxRect menu;
+    gList* windows = list();
+    for (gList* w = windows; w; w = w->next) {
+        if (type(w->data) != 1 || !mapped(w->data) || !child(w->data)) continue;  // GTK_WINDOW_POPUP
+        void* gw = gdkWindow(w->data);
+        int x = 0, y = 0;
+        origin(gw, &x, &y);
+        menu = wxRect(x, y, width(gw), height(gw));
+        deactivate(child(w->data));
+    }
+    freeList(windows);
+    return menu;
+}
+
 class MapWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,7 +89,7 @@ protected:
         frame_ = new wxFrame(nullptr, wxID_ANY, "map", wxDefaultPosition, wxDefaultSize,
                              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX));
         frame_->SetClientSize(client);
-        auto* view = new CAreaMapWnd(frame_, dialogs, client.x > 400);
+        auto* view = new CAreaMapWnd(frame_, dialogs, client.x > 400 ? HhVgaScreen() : HhQvgaScreen());
         CAreaMapWnd::services_S services;
         services.gridFolder = [this](kwnMapRec_S* map) {
             return vuWString_C(folder_.Path() + u"grid/" + std::u16string(map->fFile) + u"/");
@@ -227,6 +261,70 @@ TEST_F(MapWindow, ButtonsShowWithTheSelectionAndRunOnlyWhenReleasedOverThemselve
         frame_ = nullptr;
         wxYield();
     }
+}
+
+// A hold near the bottom edge opens the menu upward: its bottom edge at the held point, so it
+// stays on the screen.
+TEST_F(MapWindow, TheHoldMenuOpensUpwardFromThePoint) {
+    for (const bool vga : {false, true}) {
+        SCOPED_TRACE(vga ? "vga" : "qvga");
+        const wxSize client = vga ? wxSize(480, 536) : wxSize(240, 268);
+        CAreaMapWnd* view = Show(client);
+        CAreaMapWnd::services_S services;
+        services.gridFolder = [this](kwnMapRec_S* map) {
+            return vuWString_C(folder_.Path() + u"grid/" + std::u16string(map->fFile) + u"/");
+        };
+        view->SetServices(services);  // the real menu
+        const wxPoint held(client.x * 2 / 5, client.y - 18);
+        wxRect menu;
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (const char* dir = std::getenv("RAVLET_SCREENSHOT_DIR"))
+                writeScreenPicture(frame_, std::string(dir) + "/handheld-map-hold-menu-" + (vga ? "vga" : "qvga") + ".png");
+            menu = closeOpenMenu();
+            if (!menu.IsEmpty()) look.Stop();
+        });
+        Mouse(view, wxEVT_LEFT_DOWN, held.x, held.y);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (view->Model().State() != 7 && std::chrono::steady_clock::now() < until) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+        ASSERT_EQ(7, view->Model().State()) << "the hold timer ran";
+        look.Start(300);
+        Mouse(view, wxEVT_LEFT_UP, held.x, held.y);  // the menu opens as the pen lifts
+        look.Stop();
+        ASSERT_FALSE(menu.IsEmpty()) << "a menu was shown";
+        const wxPoint screen = view->ClientToScreen(held);
+        EXPECT_NEAR(screen.y, menu.GetBottom() + 1, 2) << "bottom edge at the point";
+        EXPECT_NEAR(screen.x, menu.GetLeft(), 2);
+        frame_->Destroy();
+        frame_ = nullptr;
+        wxYield();
+    }
+}
+
+// Labels are set in the device's points: 9 at QVGA (96 dpi, 12 pixels) and 7 at VGA (192 dpi,
+// 19 pixels), so a VGA label box is about half again as high as a QVGA one.
+TEST_F(MapWindow, LabelsInTheDevicesPoints) {
+    int boxPx[2] = {0, 0};
+    for (const bool vga : {false, true}) {
+        CAreaMapWnd* view = Show(vga ? wxSize(480, 536) : wxSize(240, 268));
+        const amPaintPlan_S plan = view->Model().PaintPlan();
+        ASSERT_EQ(1u, plan.pois.size());
+        ASSERT_TRUE(plan.labels);
+        const wxImage shot = wxtest::grab(view);
+        const pxPoint_S at = plan.pois[0].client;
+        for (int y = at.y; y < std::min(shot.GetHeight(), at.y + 80); ++y) {
+            if (shot.GetRed(at.x, y) == 255 && shot.GetGreen(at.x, y) == 255 && shot.GetBlue(at.x, y) == 204)
+                ++boxPx[vga];
+        }
+        frame_->Destroy();
+        frame_ = nullptr;
+        wxYield();
+    }
+    EXPECT_GE(boxPx[0], 10) << "QVGA: a 12-pixel font";
+    EXPECT_GT(boxPx[1] * 10, boxPx[0] * 14) << "VGA " << boxPx[1] << " against QVGA " << boxPx[0];
 }
 
 TEST_F(MapWindow, Screenshot) {

@@ -49,9 +49,10 @@ protected:
         spawned.push_back(argv.at(0) + " " + argv.at(1));
         if (!spawnWorks) error = "xdg-open is missing";
         return spawnWorks;
-    }};
+    }, [this](const std::string& scheme) { return scheme != "tel" || telHandled; }};
     std::vector<std::string> spawned;
     bool spawnWorks = true;
+    bool telHandled = true;  // a program dials "tel:" links
     fakeEditors editors;
     countingDocument counting{mgr};
 };
@@ -113,6 +114,17 @@ TEST_F(HhPageModelTest, LinkDispatch) {
     page.OnLink(POITelLink(u"555"));
     ASSERT_EQ(1u, prompts.shown.size());
     EXPECT_EQ("xdg-open is missing", prompts.shown[0]);
+
+    // Nothing on the system dials: the user is told at once, and nothing starts.
+    spawnWorks = true;
+    telHandled = false;
+    spawned.clear();
+    page.OnLink(POITelLink(u"555 12"));
+    ASSERT_EQ(2u, prompts.shown.size());
+    EXPECT_EQ("Cannot dial \"555 12\": no program on this system dials telephone numbers.", prompts.shown[1]);
+    EXPECT_TRUE(spawned.empty());
+    page.OnLink(u"https://example.org/");
+    EXPECT_EQ(1u, spawned.size()) << "only dialling needs the telephone handler";
 }
 
 // The editor opens after the link's own event, on records checked again: a POI deleted in

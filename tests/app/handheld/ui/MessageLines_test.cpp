@@ -28,6 +28,23 @@ TEST(MessageLines, BreakToTheWidthAtBlanksThenInsidePathsAndWords) {
     }
 }
 
+// A text of more lines than the box may have keeps its first lines and ends in "...".
+TEST(MessageLines, CutToTheScreensHeightWithAnEllipsisLine) {
+    struct row { const char16_t* text; int maxLines; const char16_t* lines; const char* why; };
+    const row rows[] = {
+        {u"one two three", 3, u"one two\nthree", "fits"},
+        {u"one two three four five", 3, u"one two\nthree four\nfive", "exactly the limit"},
+        {u"one two three four five six seven", 3, u"one two\nthree four\n...", "one line too many"},
+        {u"a\nb\nc\nd\ne", 2, u"a\n...", "breaks of its own count too"},
+        {u"a\nb", 1, u"...", "one line: only the ellipsis"},
+        {u"a\nb\nc", 0, u"a\nb\nc", "no limit"},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(std::u16string(r.lines), HhBreakMessageLines(r.text, 100, tenPerChar, r.maxLines))
+            << r.why << ": " << vuUtf16ToUtf8(HhBreakMessageLines(r.text, 100, tenPerChar, r.maxLines));
+    }
+}
+
 TEST(MessageLines, ACharacterWiderThanTheLineStillMovesOn) {
     EXPECT_EQ(u"a\nb\nc", HhBreakMessageLines(u"abc", 5, tenPerChar));
     EXPECT_EQ(u"a\nb", HhBreakMessageLines(u"a b", 5, tenPerChar));
@@ -38,7 +55,7 @@ TEST(MessageLines, ACharacterWiderThanTheLineStillMovesOn) {
 TEST(MessageLines, ScreenPromptsBreakTheTextAndPassTheRestOn) {
     PrjScriptedPrompts_C shown;
     shown.answers.push_back(PrjPrompts_V::answerYes);
-    HhScreenPrompts_C prompts(shown, 100, tenPerChar);
+    HhScreenPrompts_C prompts(shown, 100, 6, tenPerChar);
     EXPECT_EQ(PrjPrompts_V::answerYes, prompts.AskYesNo(u"Are you sure you want to delete project Tour?"));
     prompts.ShowInfo(u"Can not import /tmp/card/Bad.bwm");
     ASSERT_EQ(2u, shown.log.size());
@@ -47,6 +64,8 @@ TEST(MessageLines, ScreenPromptsBreakTheTextAndPassTheRestOn) {
     EXPECT_EQ(PrjPrompts_V::answerNo, shown.log[0].defaultAnswer);
     EXPECT_EQ(u"Can not\nimport\n/tmp/card/\nBad.bwm", shown.log[1].text.Str());
     EXPECT_EQ(PrjPrompts_V::iconInformation, shown.log[1].icon);
+    prompts.ShowInfo(u"Can not open project Tour: the database file is locked by another program.");
+    EXPECT_EQ(u"Can not\nopen\nproject\nTour: the\ndatabase\n...", shown.log[2].text.Str()) << "cut to six lines";
 }
 
 }  // namespace
