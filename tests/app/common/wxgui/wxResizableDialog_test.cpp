@@ -2,6 +2,7 @@
 // stored, and that a stored placement comes back exactly, opening after opening.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include <wx/app.h>
@@ -60,9 +61,11 @@ protected:
         // centred on that passing rectangle, or by its own bare size, and grows by its borders
         // when they come: off the centre for good. So the test waits for those events: the
         // frame at its place and size with its borders taken in.
+        // Without a window manager (the plain run) no borders ever come.
+        const bool managed = std::getenv("RAVLET_TEST_WINDOW_MANAGER") != nullptr;
         ASSERT_TRUE(waitFor([&] {
             return parent->GetPosition() == wxPoint(300, 200) && parent->GetSize() == wxSize(700, 460) &&
-                   parent->GetClientSize() != parent->GetSize();
+                   (!managed || parent->GetClientSize() != parent->GetSize());
         }, placeMs)) << parent->GetSize().x << "x" << parent->GetSize().y;
     }
     void TearDown() override {
