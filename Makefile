@@ -3,12 +3,13 @@
 # Each step says what it does; ninja counts the build's steps as [done/total].
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
+BUILD_TSAN ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 # What `make run` builds: the two programs and the libraries and files they need, no test.
 PROGRAMS   := ravlet ravlet-handheld
 
-.PHONY: all deps configure programs build test test-asan run bench clean
+.PHONY: all deps configure programs build test test-asan test-tsan run bench clean
 
 all: build
 
@@ -49,6 +50,16 @@ test-asan: deps
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) -L headless -E '^CrashPointTest\.'
 
+# The map picture's loader under ThreadSanitizer: its threads, the decoder's cancel and the view
+# that hands its steps on, with the map view's window tests around them. Libraries that are not
+# built with it (GTK, GLib, fontconfig) are left out by tests/tsan.supp.
+TSAN_TESTS = imaging_tests desktop_mapview_tests desktop_mapview_gui_tests
+test-tsan: deps
+	@cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVLET_TSAN=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target $(TSAN_TESTS)
+	@cd $(BUILD_TSAN) && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp" \
+	    ctest --output-on-failure -j $(JOBS) -R '^(ImagingCodec\.|MapRaster|desktop_mapview_gui_tests$$)'
+
 # The desktop program; it needs a display (see README).
 run: programs
 	@echo "== Starting $(BUILD)/bin/ravlet"
@@ -58,4 +69,4 @@ bench: build
 	@echo "Benchmarks: $(BUILD)/bin/ravlet-bench (see bench/README.md)"
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN)

@@ -121,7 +121,7 @@ int runDbCreate(const std::vector<std::string>& args) {
     kwnMapRec_S* map = kwnNewMap(db, u"Map", u"Map.jpg");
     if (!map) return fail("the map");
     constexpr int mapEdgePx = 10000;
-    kwnSetMapSize(map, {mapEdgePx, mapEdgePx});
+    if (!kwnSetMapSize(map, {mapEdgePx, mapEdgePx})) return fail("the map size");
     kwnSetMapExtent(map, kwnMapExtent_S(120, 23, 120, 22, 121, 22, 121, 23));
 
     long values = 0;

@@ -73,7 +73,7 @@ int runPageBuild(const std::vector<std::string>& args) {
                 }
             }
             kwnValueRec_S* v = kwnNewValue(&db, poi, field, value.c_str());
-            if (isPicture) kwnSetObjAnnotation(v, u"A caption");
+            if (isPicture && !kwnSetObjAnnotation(v, u"A caption")) rc = 1;
         }
         if (rc == 0) {
             benchPageEnv_C env(folder, &db);

@@ -38,6 +38,10 @@ public:
     virtual uint8_t* Row(int y) = 0;
     // Rows [0, rowsDone) are written. False stops the decoder ("cancelled").
     virtual bool Done(int rowsDone) = 0;
+    // Asked whenever a decoder that reads a file as it goes reads more of it, also before the
+    // first row (a progressive JPEG reads all its scans first); true stops it ("cancelled").
+    // Called on the decoding thread.
+    virtual bool Cancelled() { return false; }
 };
 
 // Reads a file and decodes it into sink. JPEG goes row by row and is never held whole; other

@@ -96,6 +96,8 @@ struct jpegFileSource_S {
     JOCTET* buffer;
     size_t capacity;      // at least 2 bytes
     bool started;
+    imgRowSink_I* sink;   // asked before each read whether to stop; may be none
+    bool cancelled;       // the read stopped because the sink said so
 };
 constexpr size_t jpegReadBlock = size_t(256) << 10;
 
@@ -104,6 +106,10 @@ void fileSourceTerm(j_decompress_ptr) {}
 
 boolean fileSourceFill(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<jpegFileSource_S*>(cinfo->src);
+    if (src->sink && src->sink->Cancelled()) {
+        src->cancelled = true;
+        ERREXIT(cinfo, JERR_FILE_READ);
+    }
     ssize_t n = 0;
     do n = ::read(src->fd, src->buffer, src->capacity);
     while (n < 0 && errno == EINTR);
@@ -158,7 +164,7 @@ struct jpegSource_S {
 bool decodeWithJump(jpegDecoder_S& d, const jpegSource_S& source, imgRowSink_I& sink,
                     std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale, std::string& detail) {
     if (setjmp(d.err.jump)) {
-        detail = d.err.message;
+        detail = source.file && source.file->cancelled ? "cancelled" : d.err.message;
         return false;
     }
     jpeg_create_decompress(&d.cinfo);
@@ -254,6 +260,7 @@ bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16str
         source.fd = ::fileno(file.f);
         source.buffer = buffer.get();
         source.capacity = jpegReadBlock;
+        source.sink = &sink;
         if (!buffer) detail = "out of memory";
         else if (decodeRows({nullptr, 0, &source}, sink, detail, maxPixels, scale)) return true;
     }

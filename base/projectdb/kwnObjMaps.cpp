@@ -296,12 +296,16 @@ int kwnGetMapPois(kwnMapRec_S* map, kwnObjList_S* list) {
     return db ? kwnGetChildObjs(db, kwnObjPOI, list, kwnObjMap, map->id) : 0;
 }
 
-void kwnSetMapSize(kwnMapRec_S* map, kwnPixelSize_S size) {
-    if (!dbOf(map)) return;
-    if (map->fMapWidth == size.width && map->fMapHeight == size.height) return;
+bool kwnSetMapSize(kwnMapRec_S* map, kwnPixelSize_S size) {
+    if (!dbOf(map)) return kwnRefuse(map ? kwnRecDB(map) : nullptr, u"The map is not in the open project.");
+    if (map->fMapWidth == size.width && map->fMapHeight == size.height) return true;
+    const kwnPixelSize_S old{map->fMapWidth, map->fMapHeight};
     map->fMapWidth = size.width;
     map->fMapHeight = size.height;
-    kwnSaveObj(map);
+    if (kwnSaveObj(map)) return true;
+    map->fMapWidth = old.width;
+    map->fMapHeight = old.height;
+    return false;
 }
 
 kwnPixelSize_S kwnGetMapSize(kwnMapRec_S* map) {
@@ -329,7 +333,7 @@ bool kwnSetMapExtent(kwnMapRec_S* map, const kwnMapExtent_S& extent) {
         map->fBeCal = 1;
     }
     if (boxOf(map) != before) kwnSaveObj(map);
-    if (!extent.IsEmpty() && global && global != map) kwnWidenMapExtent(extent, global);
+    if (!extent.IsEmpty() && global && global != map && !kwnWidenMapExtent(extent, global)) return false;
     return change.Commit();
 }
 
@@ -358,6 +362,12 @@ void kwnClearMapExtent(kwnMapRec_S* map) {
     map->fBeCal = 0;
 }
 
-void kwnWidenMapExtent(const kwnMapExtent_S& extent, kwnMapRec_S* map) {
-    if (dbOf(map) && widenCorners(extent, map)) kwnSaveObj(map);
+bool kwnWidenMapExtent(const kwnMapExtent_S& extent, kwnMapRec_S* map) {
+    if (!dbOf(map)) return kwnRefuse(map ? kwnRecDB(map) : nullptr, u"The map is not in the open project.");
+    const mapBox_S before = boxOf(map);
+    if (!widenCorners(extent, map) || kwnSaveObj(map)) return true;
+    map->fBeCal = before.beCal;
+    setCorners(map, kwnMapExtent_S(before.corners[0], before.corners[1], before.corners[2], before.corners[3],
+                                   before.corners[4], before.corners[5], before.corners[6], before.corners[7]));
+    return false;
 }

@@ -80,7 +80,9 @@ int kwnGetSubMaps(kwnMapRec_S* map, kwnObjList_S* list);
 int kwnGetMapCalibPnts(kwnMapRec_S* map, kwnObjList_S* list);
 int kwnGetMapPois(kwnMapRec_S* map, kwnObjList_S* list);
 
-void kwnSetMapSize(kwnMapRec_S* map, kwnPixelSize_S size);
+// Writes the picture's size when it changed; false when it could not be written (the map then
+// keeps its old size and the database says why) or the map is not live.
+[[nodiscard]] bool kwnSetMapSize(kwnMapRec_S* map, kwnPixelSize_S size);
 kwnPixelSize_S kwnGetMapSize(kwnMapRec_S* map);
 
 // The all-zero extent unless the map is calibrated.
@@ -102,5 +104,5 @@ bool kwnSetMapCalibration(kwnMapRec_S* map, const std::vector<kwnPoiLonLat_S>& p
 void kwnClearMapExtent(kwnMapRec_S* map);
 // Widens a map's corners, taken as a box, to cover the extent's box; an uncalibrated map takes
 // the box. Saves when anything changed. An empty extent (also one with a value that is not
-// finite) changes nothing.
-void kwnWidenMapExtent(const kwnMapExtent_S& extent, kwnMapRec_S* map);
+// finite) changes nothing. False when the write failed: the corners are then as they were.
+[[nodiscard]] bool kwnWidenMapExtent(const kwnMapExtent_S& extent, kwnMapRec_S* map);

@@ -164,13 +164,9 @@ bool kwnDeleteType(kwnTypeRec_S* type) {
     return change.Commit();
 }
 
-void kwnSetTypeIcon(kwnTypeRec_S* type, const char16_t* text) {
-    kwnDB_S* db = kwnLiveRecDB(type);
-    if (!db) return;
-    const char16_t* pooled = kwnDBInternText(db, text);
-    if (type->fIcon == pooled) return;
-    type->fIcon = pooled;
-    kwnSaveObj(type);
+bool kwnSetTypeIcon(kwnTypeRec_S* type, const char16_t* text) {
+    if (!type) return false;
+    return kwnSetRecText(type, type->fIcon, text);
 }
 
 bool kwnMoveType(kwnTypeRec_S* type, kwnTypeRec_S* after) {
@@ -373,23 +369,26 @@ kwnValueRec_S* kwnNewValue(kwnDB_S* db, kwnRec_S* start, kwnFieldDefRec_S* field
     });
 }
 
-void kwnSetValueText(kwnValueRec_S* value, const char16_t* text) {
-    kwnDB_S* db = kwnLiveRecDB(value);
-    if (!db) return;
-    const char16_t* pooled = kwnDBInternText(db, text);
-    if (value->fValue == pooled) return;
-    value->fValue = pooled;
-    kwnSaveObj(value);
+bool kwnSetValueText(kwnValueRec_S* value, const char16_t* text) {
+    if (!value) return false;
+    return kwnSetRecText(value, value->fValue, text);
 }
 
-void kwnSetValueFieldDef(kwnValueRec_S* value, kwnFieldDefRec_S* field) {
-    if (!field || !kwnLiveRecDB(value)) return;
+bool kwnSetValueFieldDef(kwnValueRec_S* value, kwnFieldDefRec_S* field) {
+    kwnDB_S* db = kwnLiveRecDB(value);
+    if (!db) return kwnRefuse(value ? kwnRecDB(value) : nullptr, u"The value to change is not in the open project.");
+    if (kwnLiveRecDB(field) != db) return kwnRefuse(db, u"A value can point only to a field of its own project.");
     // A value made without a field has no end type; without one it would stay invisible to
     // every query by field.
-    if (value->fEndID == field->id && value->fEndType == kwnObjValD) return;
+    if (value->fEndID == field->id && value->fEndType == kwnObjValD) return true;
+    const int32_t oldId = value->fEndID;
+    const uint8_t oldType = value->fEndType;
     value->fEndID = field->id;
     value->fEndType = kwnObjValD;
-    kwnSaveObj(value);
+    if (kwnSaveObj(value)) return true;
+    value->fEndID = oldId;
+    value->fEndType = oldType;
+    return false;
 }
 
 kwnFieldDefRec_S* kwnGetValueFieldDef(kwnValueRec_S* value) {
@@ -507,7 +506,7 @@ bool kwnChangePoiType(kwnTypeRec_S* newType, kwnPoiRec_S* poi) {
                         kwnDeleteValue(v);
                         continue;
                     }
-                    kwnSetValueFieldDef(v, *match);
+                    if (!kwnSetValueFieldDef(v, *match)) return false;
                     fields.erase(match);
                 }
             }
@@ -552,22 +551,21 @@ const char16_t* kwnGetObjAnnotation(kwnRec_S* object) {
     return prop ? prop->fValue.s : nullptr;
 }
 
-void kwnSetObjAnnotation(kwnRec_S* object, const char16_t* text) {
+bool kwnSetObjAnnotation(kwnRec_S* object, const char16_t* text) {
     kwnDB_S* db = kwnLiveRecDB(object);
-    if (!db) return;
+    if (!db) return kwnRefuse(object ? kwnRecDB(object) : nullptr, u"The object of the note is not in the open project.");
     kwnPropRec_S* prop = kwnFindAnnotationProp(db, object);
+    if (prop && text) return kwnSetRecText(prop, prop->fValue.s, text);
+    if (!prop && !text) return true;
+    // A new note or a removed one: the change gives back the id or the row when it fails.
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
     if (!text) {
-        if (prop) kwnDeleteObj(prop);
-        return;
-    }
-    if (!prop) {
+        kwnDeleteObj(prop);
+    } else {
         kwnCreateAnnotationProp(db, object, text);
-        return;
     }
-    const char16_t* pooled = kwnDBInternText(db, text);
-    if (prop->fValue.s == pooled) return;
-    prop->fValue.s = pooled;
-    kwnSaveObj(prop);
+    return change.Commit();
 }
 
 std::vector<kwnTypeRec_S*> kwnGetTypeChain(kwnTypeRec_S* type) {

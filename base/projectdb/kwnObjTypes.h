@@ -38,7 +38,10 @@ kwnTypeRec_S* kwnCreateTypeRec(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t
 // Deletes a type with its sub-types, lines, waypoints and field definitions. Its POIs survive
 // without values on the nearest surviving ancestor (fTypeID 0 at the root).
 bool kwnDeleteType(kwnTypeRec_S* type);
-void kwnSetTypeIcon(kwnTypeRec_S* type, const char16_t* text);
+// The setters below write the row when anything changed and return false when it could not be
+// written (or the record is not live): memory then keeps the old values and the database says
+// why (lastError).
+[[nodiscard]] bool kwnSetTypeIcon(kwnTypeRec_S* type, const char16_t* text);
 // Places a type right after a sibling, or first when after is none.
 bool kwnMoveType(kwnTypeRec_S* type, kwnTypeRec_S* after);
 kwnTypeRec_S* kwnGetParentType(kwnTypeRec_S* type);
@@ -74,8 +77,8 @@ int kwnGetFieldValues(kwnFieldDefRec_S* field, kwnObjList_S* list);
 
 // A new value from start (a POI) to field; either may be none (its columns stay 0).
 kwnValueRec_S* kwnNewValue(kwnDB_S* db, kwnRec_S* start, kwnFieldDefRec_S* field, const char16_t* text);
-void kwnSetValueText(kwnValueRec_S* value, const char16_t* text);
-void kwnSetValueFieldDef(kwnValueRec_S* value, kwnFieldDefRec_S* field);
+[[nodiscard]] bool kwnSetValueText(kwnValueRec_S* value, const char16_t* text);
+[[nodiscard]] bool kwnSetValueFieldDef(kwnValueRec_S* value, kwnFieldDefRec_S* field);
 kwnFieldDefRec_S* kwnGetValueFieldDef(kwnValueRec_S* value);
 // The record at the start of any link row.
 kwnRec_S* kwnGetLinkStart(kwnLinkRec_S* link);
@@ -97,5 +100,6 @@ kwnPropRec_S* kwnFindAnnotationProp(kwnDB_S* db, kwnRec_S* object);
 kwnPropRec_S* kwnCreateAnnotationProp(kwnDB_S* db, kwnRec_S* object, const char16_t* text);
 const char16_t* kwnGetObjAnnotation(kwnRec_S* object);
 // text none: deletes the annotation; else creates it or changes its text (an empty text is
-// kept as an empty text).
-void kwnSetObjAnnotation(kwnRec_S* object, const char16_t* text);
+// kept as an empty text). One change: false when it could not be written, with the annotation
+// in memory and file as it was.
+[[nodiscard]] bool kwnSetObjAnnotation(kwnRec_S* object, const char16_t* text);

@@ -54,15 +54,22 @@ int kwnGetChildObjs(kwnDB_S* db, uint8_t childType, kwnObjList_S* list, uint8_t 
     return kwnDBSelectChildIDs(db->schema, list, childType, parentType, parentId);
 }
 
-void kwnSetObjName(kwnRec_S* rec, const char16_t* text) {
-    kwnDB_S* db = kwnRecDB(rec);
-    if (!db || rec->deleted) return;
-    const char16_t** field = nameField(rec);
-    if (!field) return;
+bool kwnSetRecText(kwnRec_S* rec, const char16_t*& field, const char16_t* text) {
+    kwnDB_S* db = kwnLiveRecDB(rec);
+    if (!db) return kwnRefuse(rec ? kwnRecDB(rec) : nullptr, u"The record to change is not in the open project.");
     const char16_t* pooled = kwnDBInternText(db, text);
-    if (*field == pooled) return;
-    *field = pooled;
-    kwnSaveObj(rec);
+    if (field == pooled) return true;
+    const char16_t* old = field;
+    field = pooled;
+    if (kwnSaveObj(rec)) return true;
+    field = old;
+    return false;
+}
+
+bool kwnSetObjName(kwnRec_S* rec, const char16_t* text) {
+    const char16_t** field = rec ? nameField(rec) : nullptr;
+    if (!field) return kwnRefuse(rec ? kwnRecDB(rec) : nullptr, u"The record has no name to change.");
+    return kwnSetRecText(rec, *field, text);
 }
 
 const char16_t* kwnGetObjName(const kwnRec_S* rec) {

@@ -66,9 +66,15 @@ std::vector<Rec*> kwnListRecs(const kwnObjList_S& list) {
 // open or the pair has no foreign key.
 int kwnGetChildObjs(kwnDB_S* db, uint8_t childType, kwnObjList_S* list, uint8_t parentType, int32_t parentId);
 
+// Sets one text column of a live record (field: rec->fName, value->fValue, ...) to the interned
+// text and writes the row when it changed. True when the text is stored (also when the column
+// held it already); false when rec is no live record or the row could not be written: the
+// column keeps its old text and the database, when there is one, says why (lastError).
+[[nodiscard]] bool kwnSetRecText(kwnRec_S* rec, const char16_t*& field, const char16_t* text);
+
 // Sets fName of any record whose first column is fName (type, tag, field definition, POI,
-// calibration point, line, map, property) to the interned text; saves when it changed.
-void kwnSetObjName(kwnRec_S* rec, const char16_t* text);
+// calibration point, line, map, property) as kwnSetRecText does; false also for other kinds.
+[[nodiscard]] bool kwnSetObjName(kwnRec_S* rec, const char16_t* text);
 // fName of such a record; none for other kinds.
 const char16_t* kwnGetObjName(const kwnRec_S* rec);
 

@@ -41,6 +41,12 @@
 // (header_alone_s) and the reduced decode alone, with no whole decode beside it
 // (reduced_alone_s).
 //
+// ravlet-mapview-bench cancel-large IMAGE [--after-ms 20,100,300]
+//
+// Opens IMAGE as open-large does and, after each of the given times, drops the load as closing
+// the map does; prints per time cancel_ms (the drop) and hold_ms (the longest the event loop
+// was held from the drop on, for 500 ms); seconds: the longest hold of all.
+//
 // ravlet-mapview-bench open-global IMAGE [--on-the-spot]
 //
 // A project in a scratch folder with one map, IMAGE, calibrated but not opened in its own view
@@ -354,6 +360,61 @@ int runOpenLarge(int argc, char** argv) {
     return 0;
 }
 
+// Opens IMAGE as open-large does, runs the event loop for each of the given times (ms), then
+// drops the load as closing the map does (ResetView), and keeps the event loop running for
+// 500 ms more. hold_ms: the longest the event loop was held from the drop on (the drop
+// included); cancel_ms: the drop itself. One open per time, in the same process.
+int runCancelLarge(int argc, char** argv) {
+    if (argc < 3) return 2;
+    const std::u16string path = vuUtf8ToUtf16(argv[2]);
+    std::vector<int> afters = {20, 100, 300};
+    for (int i = 3; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--after-ms") continue;
+        afters.clear();
+        for (const char* p = argv[i + 1]; *p;) {
+            char* end = nullptr;
+            afters.push_back(int(std::strtol(p, &end, 10)));
+            p = *end == ',' ? end + 1 : end;
+            if (end == p && *p) break;
+        }
+    }
+    static mapViewEnv_V env;
+    CMainAreaMapWnd* wnd = shownMapWindow(&env, 1280, 800);
+    wxWindow* frame = wnd->GetParent();
+    mainMapView_C& v = wnd->View();
+    paintOnce(wnd);
+    double worst = 0.0;
+    for (const int after : afters) {
+        if (!v.LoadMapImage(path)) {
+            std::fprintf(stderr, "cannot open %s\n", argv[2]);
+            return 1;
+        }
+        const bool twoStep = v.IsLoadingDetail();
+        const double opened = now();
+        while (now() - opened < after / 1000.0) {
+            wxYield();
+            wxMilliSleep(1);
+        }
+        const double t0 = now();
+        v.ResetView();
+        const double cancel = now() - t0;
+        double hold = cancel;
+        while (now() - t0 < 0.5) {
+            const double a = now();
+            wxYield();
+            hold = std::max(hold, now() - a);
+            wxMilliSleep(1);
+        }
+        worst = std::max(worst, hold);
+        std::printf("after_ms=%d two_step=%d cancel_ms=%.1f hold_ms=%.1f\n", after, twoStep ? 1 : 0, cancel * 1000,
+                    hold * 1000);
+        std::fflush(stdout);
+    }
+    std::printf("result: runs=%zu hold_ms=%.1f seconds=%.4f\n", afters.size(), worst * 1000, worst);
+    frame->Destroy();
+    return 0;
+}
+
 class globalEnv_C : public benchEnv_C {
 public:
     std::u16string GetMapImagePath(const kwnMapRec_S*) override { return image; }
@@ -381,7 +442,7 @@ int runOpenGlobal(int argc, char** argv) {
     }
     kwnMapRec_S* map = kwnNewMap(env.prj.db.get(), u"Large", u"Large.jpg");
     if (!map) return 1;
-    kwnSetMapSize(map, {width, height});
+    if (!kwnSetMapSize(map, {width, height})) return 1;
     {
         mainMapView_C calibrating(&env);
         calibrating.SetMapRec(map);
@@ -427,6 +488,7 @@ int run(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "make-map") return runMakeMap(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "open-large") return runOpenLarge(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "open-global") return runOpenGlobal(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "cancel-large") return runCancelLarge(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: ravlet-mapview-bench IMAGE [WIDTH HEIGHT] [REPEATS]\n");
         return 2;

@@ -13,8 +13,9 @@ unset DISPLAY WAYLAND_DISPLAY RAVLET_PROGRAM_DIR
 
 check() {  # program, arguments, expected exit code, pattern of stdout, of stderr ("": empty)
     local program=$1 args=$2 code=$3 out=$4 err=$5 rc=0
+    # A start on a loaded machine can take many seconds: the limit only stops a program that hangs.
     # shellcheck disable=SC2086
-    timeout 10 "$program" $args >"$tmp/out" 2>"$tmp/err" || rc=$?
+    timeout 120 "$program" $args >"$tmp/out" 2>"$tmp/err" || rc=$?
     local what="$(basename "$program") $args"
     [ "$rc" = "$code" ] || fail "$what: exit code $rc, not $code ($(cat "$tmp/err"))"
     for stream in out err; do

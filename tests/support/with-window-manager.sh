@@ -10,7 +10,8 @@ for _ in $(seq 50); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
-"$@"
+# Tests that wait for what only a window manager does (frame borders) ask for this.
+RAVLET_TEST_WINDOW_MANAGER=openbox "$@"
 rc=$?
 kill "$wm" 2>/dev/null
 wait "$wm" 2>/dev/null

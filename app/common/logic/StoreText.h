@@ -11,4 +11,4 @@ struct kwnRec_S;
 // field: the column of rec to set (rec->fName, value->fValue, ...). True when the text is
 // stored (also when it was stored already); false when rec is not live or the row could not
 // be written, with the column as it was.
-bool StoreRecordText(kwnRec_S* rec, const char16_t*& field, std::u16string_view text);
+[[nodiscard]] bool StoreRecordText(kwnRec_S* rec, const char16_t*& field, std::u16string_view text);

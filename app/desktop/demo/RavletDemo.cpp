@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     kwnMapRec_S* map = mgr.AddMapImage(picture, err);
     if (!map) return 1;
     kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
-    kwnSetMapSize(map, {kWidth, kHeight});
+    if (!kwnSetMapSize(map, {kWidth, kHeight})) return 1;
     for (auto [x, y] : {std::pair{40, 40}, std::pair{760, 40}, std::pair{400, 560}})
         kwnNewCalibPnt(db, u"", map, {x, y}, geo(x, y));
     kwnMapExtent_S e;

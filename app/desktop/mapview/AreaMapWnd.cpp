@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/logic/StoreFailure.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/project/MapCalibration.h"
@@ -56,7 +57,7 @@ void AreaMapWnd_V::dropRaster() {
 }
 
 void AreaMapWnd_V::cancelLoad() {
-    loader_.reset();  // stops its threads and waits for them
+    loader_.reset();  // stops its threads without waiting for a decode
     ++loadGeneration_;
 }
 
@@ -134,8 +135,13 @@ void AreaMapWnd_V::TakeImage(int width, int height, bool storeSize) {
     zoom_ = 100;
     delta_ = {};
     remX_ = remY_ = 0.0;
-    if (storeSize && map_ && (map_->fMapWidth != width || map_->fMapHeight != height) && kwnLiveRecDB(map_))
-        kwnSetMapSize(map_, {width, height});
+    if (storeSize) storeMapSize(width, height);
+}
+
+void AreaMapWnd_V::storeMapSize(int width, int height) {
+    if (!map_ || (map_->fMapWidth == width && map_->fMapHeight == height) || !kwnLiveRecDB(map_)) return;
+    if (kwnSetMapSize(map_, {width, height})) return;
+    if (PrjPrompts_V* prompts = env_->GetPrompts()) prompts->ShowError(StoreFailureText(kwnRecDB(map_)));
 }
 
 void AreaMapWnd_V::reportImageError(const std::u16string& text) {
@@ -167,6 +173,11 @@ bool AreaMapWnd_V::startTwoStepLoad(std::u16string_view path, bool quiet) {
         std::u16string(path), width, height, std::move(post), [back, generation](const mapRasterLoader_C::step_S& step) {
             if (const auto view = back.lock()) (*view)->onLoadStep(generation, step.raster, step.whole);
         });
+    if (!loader_->Started()) {
+        // No thread for the decode: the caller decodes on the spot.
+        cancelLoad();
+        return false;
+    }
     Repaint(true);
     OnViewChanged();
     return true;
@@ -218,8 +229,7 @@ void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRast
             pictureChanged();
             return;
         }
-        if (map_ && (map_->fMapWidth != imageW_ || map_->fMapHeight != imageH_) && kwnLiveRecDB(map_))
-            kwnSetMapSize(map_, {imageW_, imageH_});
+        storeMapSize(imageW_, imageH_);
     }
     // The new picture takes the old one's place: the same size, zoom and place.
     if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
@@ -268,8 +278,7 @@ bool AreaMapWnd_V::BuildGlobalCalibration() {
     if (!map_) return true;
     const kwnMapExtent_S e = kwnGetMapExtent(map_);
     const mvSize_S size = mvGlobalMapSize(e);
-    if ((size.width != map_->fMapWidth || size.height != map_->fMapHeight) && kwnLiveRecDB(map_))
-        kwnSetMapSize(map_, {size.width, size.height});
+    storeMapSize(size.width, size.height);
     if (!e.IsEmpty()) {
         calib_.AddPnt(0, size.height, e.lbLon, e.lbLat);
         calib_.AddPnt(size.width, 0, e.ruLon, e.ruLat);

@@ -255,6 +255,9 @@ private:
     void pictureChanged();
     void onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole);
     void reportImageError(const std::u16string& text);
+    // Stores the picture's size in the map record when it differs; a failed write keeps the
+    // stored size and is shown through the prompts.
+    void storeMapSize(int width, int height);
     std::u16string imageErrorText(std::u16string_view path) const;
     float zoomFactor() const;
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "base/imaging/imgCodec.h"
@@ -15,6 +18,20 @@
 namespace {
 
 std::atomic<uint64_t> nextRasterId{1};
+std::atomic<bool> failThreadStarts{false};  // the thread-start seam
+
+// Starts work on a thread kept in threads; false when the system gives no thread (a thread
+// that cannot start would otherwise end the program).
+template <typename F>
+bool startJoinable(std::vector<std::thread>& threads, F work) {
+    if (failThreadStarts.load()) return false;
+    try {
+        threads.emplace_back(std::move(work));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
 
 // Zoomed-space coordinate of level pixel x (rule 3).
 int toZoomed(long long x, long long levelSide, long long zoomedSide) {
@@ -99,9 +116,13 @@ bool mapRaster_C::addLevels(int threads, const std::atomic<bool>* cancel) {
         // Bands of rows on several threads: each target row depends on its source rows only.
         const int bands = std::min(threads, std::max(1, h / 64));
         std::vector<std::thread> workers;
-        for (int b = 1; b < bands; ++b)
-            workers.emplace_back([&, b] { shrinker.Rows(prev.View(), next, h * b / bands, h * (b + 1) / bands); });
+        int band = 1;  // bands from here on have no thread: this one makes them
+        for (; band < bands; ++band) {
+            auto work = [&, b = band] { shrinker.Rows(prev.View(), next, h * b / bands, h * (b + 1) / bands); };
+            if (!startJoinable(workers, work)) break;
+        }
         shrinker.Rows(prev.View(), next, 0, h / bands);
+        for (; band < bands; ++band) shrinker.Rows(prev.View(), next, h * band / bands, h * (band + 1) / bands);
         for (std::thread& t : workers) t.join();
         levels_.push_back(std::move(next));
     }
@@ -317,6 +338,7 @@ bool mapFitPicture(const mapRaster_C& raster, int width, int height, imgImage_C&
 namespace {
 
 std::atomic<mapRasterLoader_C::trace_F> loadTrace{nullptr};
+std::atomic<int> runningLoaderThreads{0};
 
 void traceMark(const char* mark) {
     if (const mapRasterLoader_C::trace_F trace = loadTrace.load(std::memory_order_relaxed)) trace(mark);
@@ -336,6 +358,7 @@ public:
         if (rowsDone == out_.Height()) traceMark("reduced:rows");
         return !stopped();
     }
+    bool Cancelled() override { return stopped(); }
 
 private:
     bool stopped() const { return stop_.load(std::memory_order_relaxed) || alsoStop_.load(std::memory_order_relaxed); }
@@ -365,10 +388,13 @@ public:
             if (!levels_[size_t(k)].Create(w, h)) return false;
             if (k > 0) shrinkers_.emplace_back(levels_[size_t(k) - 1].Width(), levels_[size_t(k) - 1].Height(), w, h);
         }
-        thread_ = std::thread([this] { makeLevels(); });
+        // Without a thread of its own the levels are made once the rows are in (Finish).
+        std::vector<std::thread> started;
+        if (startJoinable(started, [this] { makeLevels(); })) thread_ = std::move(started.front());
         return true;
     }
     uint8_t* Row(int y) override { return cancel_.load(std::memory_order_relaxed) ? nullptr : levels_[0].Row(y); }
+    bool Cancelled() override { return cancel_.load(std::memory_order_relaxed); }
     bool Done(int rowsDone) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -382,6 +408,7 @@ public:
     std::vector<imgImage_C> Finish(bool decoded) {
         if (!decoded) stop();
         if (thread_.joinable()) thread_.join();
+        else if (decoded && !levels_.empty()) makeLevels();
         if (!decoded || cancel_.load()) return {};
         return std::move(levels_);
     }
@@ -449,53 +476,155 @@ private:
     std::thread thread_;
 };
 
+// What the loader's threads share with it. The threads keep it alive: a cancelled load may
+// end after its loader (rule 2).
+struct mapRasterLoader_C::shared_S {
+    shared_S(std::u16string p, int w, int h, post_F po, deliver_F d)
+        : path(std::move(p)), width(w), height(h), post(std::move(po)), deliver(std::move(d)) {}
+    const std::u16string path;
+    const int width, height;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> wholeDone{false};  // the reduced decode stops when the whole one is done
+    std::mutex mutex;                    // guards what follows
+    std::condition_variable changed;     // a thread ended
+    post_F post;                         // dropped by the loader's end, on the caller's thread
+    deliver_F deliver;
+    int running = 0;                     // threads of this load still running
+    bool reducedRunning = false;         // the whole step waits for the reduced one's post
+};
+
+namespace {
+
+// Starts work on a detached thread; false when the system gives no thread (rule 4).
+bool startDetached(std::function<void()> work) {
+    if (failThreadStarts.load()) return false;
+    try {
+        std::thread(std::move(work)).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 mapRasterLoader_C::mapRasterLoader_C(std::u16string path, int width, int height, post_F post, deliver_F deliver)
-    : path_(std::move(path)), width_(width), height_(height), post_(std::move(post)), deliver_(std::move(deliver)),
-      small_([this] { reduced(); }), worker_([this] { run(); }) {}
+    : state_(std::make_shared<shared_S>(std::move(path), width, height, std::move(post), std::move(deliver))) {
+    const std::shared_ptr<shared_S> s = state_;
+    // Counted before they start, so that the count never misses a thread that runs.
+    auto begin = [](shared_S& st, bool isReduced) {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        ++st.running;
+        if (isReduced) st.reducedRunning = true;
+        runningLoaderThreads.fetch_add(1);
+    };
+    auto undo = [](shared_S& st, bool isReduced) {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        --st.running;
+        if (isReduced) st.reducedRunning = false;
+        runningLoaderThreads.fetch_sub(1);
+    };
+    // The reduced decode first, its picture being the one awaited.
+    begin(*s, true);
+    if (!startDetached([s] { reduced(s); })) undo(*s, true);
+    begin(*s, false);
+    started_ = startDetached([s] { run(s); });
+    if (!started_) {
+        undo(*s, false);
+        Cancel();
+    }
+}
 
 mapRasterLoader_C::~mapRasterLoader_C() {
     Cancel();
-    if (worker_.joinable()) worker_.join();  // it waits for the reduced decode
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->changed.wait_for(lock, std::chrono::milliseconds(endWaitMs), [this] { return state_->running == 0; });
+    // The functions may hold what belongs to the caller's thread: they go here, not on a
+    // thread that ends later. No thread calls them any more (rule 3).
+    post_F post = std::move(state_->post);
+    deliver_F deliver = std::move(state_->deliver);
+    lock.unlock();
 }
+
+void mapRasterLoader_C::Cancel() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->cancel.store(true);
+}
+
+int mapRasterLoader_C::RunningThreads() { return runningLoaderThreads.load(); }
+
+void mapRasterLoader_C::SetThreadStartFault(bool fail) { failThreadStarts.store(fail); }
 
 void mapRasterLoader_C::SetTrace(trace_F trace) { loadTrace.store(trace); }
 
-void mapRasterLoader_C::hand(step_S step) {
-    if (cancel_.load()) return;
+void mapRasterLoader_C::hand(shared_S& s, step_S step) {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.cancel.load()) return;
     traceMark(step.whole ? "whole:levels" : "reduced:levels");
     const bool whole = step.whole;
-    post_([deliver = deliver_, step = std::move(step)] {
+    s.post([deliver = s.deliver, step = std::move(step)] {
         traceMark(step.whole ? "whole:delivered" : "reduced:delivered");
         deliver(step);
     });
     traceMark(whole ? "whole:posted" : "reduced:posted");
 }
 
-void mapRasterLoader_C::run() {
+namespace {
+
+// Counts a thread of a load out when it ends, whichever way.
+struct threadEnd_S {
+    std::function<void()> atEnd;
+    ~threadEnd_S() { atEnd(); }
+};
+
+}  // namespace
+
+void mapRasterLoader_C::run(const std::shared_ptr<shared_S>& s) {
+    threadEnd_S end{[&s] {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        --s->running;
+        runningLoaderThreads.fetch_sub(1);
+        s->changed.notify_all();
+    }};
     traceMark("start");
-    // Both decoders read the file as they go: no copy of it is held. The reduced one started
-    // first, its picture being the one awaited.
-    wholeSink_C sink(cancel_);
+    // Both decoders read the file as they go: no copy of it is held.
     std::u16string error;
-    const bool decoded = imgStreamJpegFile(path_, sink, error);
-    wholeDone_.store(true);
-    std::vector<imgImage_C> levels = sink.Finish(decoded);
-    small_.join();  // its step, if any, is posted before the whole one
-    if (cancel_.load()) return;
+    bool decoded = false;
+    std::vector<imgImage_C> levels;
+    {
+        wholeSink_C sink(s->cancel);
+        decoded = imgStreamJpegFile(s->path, sink, error);
+        s->wholeDone.store(true);
+        levels = sink.Finish(decoded);
+    }
+    {
+        // The reduced step, if any, is posted before the whole one.
+        std::unique_lock<std::mutex> lock(s->mutex);
+        s->changed.wait(lock, [&s] { return !s->reducedRunning; });
+    }
+    if (s->cancel.load()) return;
     if (!decoded) {
-        hand({nullptr, true, error});
+        hand(*s, {nullptr, true, error});
         return;
     }
     std::shared_ptr<mapRaster_C> raster = mapRaster_C::fromLevels(std::move(levels));
-    hand({raster, true, raster ? u"" : u"Not enough memory for the map image."});
+    hand(*s, {raster, true, raster ? u"" : u"Not enough memory for the map image."});
 }
 
-void mapRasterLoader_C::reduced() {
+void mapRasterLoader_C::reduced(const std::shared_ptr<shared_S>& s) {
+    threadEnd_S end{[&s] {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        --s->running;
+        s->reducedRunning = false;
+        runningLoaderThreads.fetch_sub(1);
+        s->changed.notify_all();
+    }};
     imgImage_C picture;
-    stoppableSink_C sink(picture, cancel_, wholeDone_);
+    stoppableSink_C sink(picture, s->cancel, s->wholeDone);
     std::u16string error;  // a file that does not decode is reported by the whole decode
-    const bool decoded = imgStreamJpegFile(path_, sink, error, 1 << reducedLevel);
-    if (!decoded || wholeDone_.load()) return;
-    if (auto raster = mapRaster_C::FromReduced(std::move(picture), reducedLevel, width_, height_); raster && !wholeDone_.load())
-        hand({std::move(raster), false, {}});
+    const bool decoded = imgStreamJpegFile(s->path, sink, error, 1 << reducedLevel);
+    if (!decoded || s->wholeDone.load()) return;
+    if (auto raster = mapRaster_C::FromReduced(std::move(picture), reducedLevel, s->width, s->height);
+        raster && !s->wholeDone.load())
+        hand(*s, {std::move(raster), false, {}});
 }

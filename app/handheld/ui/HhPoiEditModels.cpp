@@ -139,12 +139,16 @@ bool HhAddPoiModel_C::Apply(std::u16string_view name, kwnTypeRec_S* type, PrjPro
         return done_ ? true : failed(db_, prompts);
     }
     if (!kwnLiveRecDB(edit_)) return failed(db_, prompts);
-    const char16_t* oldName = edit_->fName;
-    if (!StoreRecordText(edit_, edit_->fName, text)) return failed(db_, prompts);
-    // Rule 1: the type changes only when another one was chosen.
-    if (kwnGetPoiType(edit_) != type && !kwnChangePoiType(type, edit_)) {
-        const std::u16string why = StoreFailureText(db_);
-        StoreRecordText(edit_, edit_->fName, textOf(oldName));
+    // The name and the type land together or not at all: a failed change gives both back.
+    std::u16string why;
+    {
+        kwnChange_C change(db_);
+        // Rule 1: the type changes only when another one was chosen.
+        const bool ok = change.Begin() && StoreRecordText(edit_, edit_->fName, text) &&
+                        (kwnGetPoiType(edit_) == type || kwnChangePoiType(type, edit_)) && change.Commit();
+        if (!ok) why = StoreFailureText(db_);
+    }
+    if (!why.empty()) {
         ShowStoreFailure(prompts, why);
         return false;
     }

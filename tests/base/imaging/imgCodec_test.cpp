@@ -706,3 +706,57 @@ TEST(ImagingCodec, DamagedPicturesAreRefusedNamingTheFile) {
 }
 
 }  // namespace
+
+// A decode read from a file stops when its sink says so, whenever it reads more of the file:
+// a progressive picture reads all its scans before its first row, and a cancel there used to
+// wait for the whole file. Baseline and progressive alike stop at the next read, and no row
+// is asked for.
+TEST(ImagingCodec, AJpegDecodeStopsAtTheNextReadOnceCancelled) {
+    imgImage_C grainy;
+    ASSERT_TRUE(grainy.Create(1600, 1200));
+    uint32_t seed = 7;
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint8_t grain = uint8_t(seed >> 24);
+            grainy.SetPixel(x, y, imgRgb_S{uint8_t(x / 7 + grain), grain, uint8_t(y / 5 ^ grain)});
+        }
+    testFolder_C folder;
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        tjhandle tj = tjInitCompress();
+        ASSERT_TRUE(tj);
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        const int rc = tjCompress2(tj, grainy.Pixels(), 1600, int(grainy.Stride()), 1200, TJPF_RGB, &out, &size, TJSAMP_444,
+                                   95, progressive ? TJFLAG_PROGRESSIVE : 0);
+        tjDestroy(tj);
+        ASSERT_EQ(0, rc);
+        const std::vector<uint8_t> bytes(out, out + size);
+        tjFree(out);
+        ASSERT_GT(bytes.size(), size_t(3) << 18) << "several read blocks";
+        const std::string name = progressive ? "progressive.jpg" : "baseline.jpg";
+        writeBytes(folder.Native(name), bytes);
+
+        class cancellingSink_C : public imgRowSink_I {
+        public:
+            bool Begin(int, int) override { return picture.Create(1600, 1200); }
+            uint8_t* Row(int y) override {
+                ++rows;
+                return picture.Row(y);
+            }
+            bool Done(int) override { return true; }
+            bool Cancelled() override { return ++asked > 1; }  // the second read stops it
+            imgImage_C picture;
+            int asked = 0;
+            int rows = 0;
+        } sink;
+        std::u16string error;
+        EXPECT_FALSE(imgStreamJpegFile(folder.File(name), sink, error));
+        EXPECT_NE(std::u16string::npos, error.find(u"cancelled")) << vuUtf16ToUtf8(error);
+        EXPECT_EQ(2, sink.asked) << "no read after the cancel";
+        if (progressive) {
+            EXPECT_EQ(0, sink.rows) << "stopped among the scans, before the first row";
+        }
+    }
+}

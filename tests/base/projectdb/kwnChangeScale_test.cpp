@@ -65,8 +65,10 @@ protected:
             kwnPoiRec_S* poi = kwnNewPoi(db(), u"Cafe", type_, map_, {i, i}, {120.5, 22.5});
             kwnValueRec_S* v = kwnNewValue(db(), poi, phone, u"555-0100");
             kwnNewValue(db(), poi, hours, u"9-5");
-            kwnSetObjAnnotation(v, u"caption");
-            if (i % 2 == 0) kwnSetObjAnnotation(poi, u"note");
+            EXPECT_TRUE(kwnSetObjAnnotation(v, u"caption"));
+            if (i % 2 == 0) {
+                EXPECT_TRUE(kwnSetObjAnnotation(poi, u"note"));
+            }
             kwnCreateRec<kwnLinkRec_S>(db(), kwnObjNTag, [&](kwnLinkRec_S* l) {
                 l->fStartType = kwnObjPOI;
                 l->fStartID = poi->id;

@@ -119,7 +119,7 @@ public:
             for (kwnTypeRec_S* type : {t, s}) {
                 kwnPoiRec_S* poi = kwnNewPoi(db, type->fName, type, m, kwnPixel_S{5, 6}, kwnLonLat_S{7, 8});
                 kwnNewValue(db, poi, note, u"n");
-                kwnSetObjAnnotation(kwnNewValue(db, poi, phone, u"123"), u"caption");
+                EXPECT_TRUE(kwnSetObjAnnotation(kwnNewValue(db, poi, phone, u"123"), u"caption"));
             }
         }
         kwnLineRec_S* line = kwnCreateRec<kwnLineRec_S>(db, kwnObjLine, [&](kwnLineRec_S* l) {
@@ -467,4 +467,93 @@ TEST(kwnChangeFixture, DeleteTypeInAFileWithADamagedIndex) {
         kwnCloseDB(&db);
     }
     EXPECT_GT(failures, 0) << "the damaged index makes a POI's write fail";
+}
+
+// Every setter that writes one record, run with each of its statement writes and then each of
+// SQLite's disk writes failing in turn: it returns false with the database's text, and memory
+// and file are as they were (the old code changed memory and said nothing). Without a fault it
+// succeeds and changes what it names.
+TEST_F(kwnChangeTest, EverySetterRefusesAFailedWriteWhole) {
+    auto poi = [](kwnChangeTest& c) { return c.Named<kwnPoiRec_S>(kwnObjPOI, u"T"); };
+    auto phone = [&poi](kwnChangeTest& c) {
+        return kwnGetPoiFieldValue(poi(c), c.Named<kwnFieldDefRec_S>(kwnObjValD, u"Phone"));
+    };
+    using op_F = std::function<bool(kwnChangeTest&)>;
+    const std::vector<std::pair<const char*, op_F>> ops = {
+        {"map name", [](kwnChangeTest& c) { return kwnSetObjName(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"), u"B"); }},
+        {"calibration point name",
+         [](kwnChangeTest& c) { return kwnSetObjName(c.Named<kwnCalibPntRec_S>(kwnObjCP, u"CP"), u"North"); }},
+        {"type icon", [](kwnChangeTest& c) { return kwnSetTypeIcon(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"T"), u"x.png"); }},
+        {"map size", [](kwnChangeTest& c) { return kwnSetMapSize(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"), {800, 600}); }},
+        {"map widened",
+         [](kwnChangeTest& c) {
+             return kwnWidenMapExtent(kwnMapExtent_S(120, 23, 120, 22, 121, 22, 121, 23),
+                                      c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"));
+         }},
+        {"value text", [&phone](kwnChangeTest& c) { return kwnSetValueText(phone(c), u"555 0199"); }},
+        {"value's field",
+         [&phone](kwnChangeTest& c) {
+             return kwnSetValueFieldDef(phone(c), c.Named<kwnFieldDefRec_S>(kwnObjValD, u"Fax"));
+         }},
+        {"caption changed", [&phone](kwnChangeTest& c) { return kwnSetObjAnnotation(phone(c), u"the door"); }},
+        {"caption removed", [&phone](kwnChangeTest& c) { return kwnSetObjAnnotation(phone(c), nullptr); }},
+        {"note added", [&poi](kwnChangeTest& c) { return kwnSetObjAnnotation(poi(c), u"closed on Mondays"); }},
+    };
+    // Both seams count their calls while failAt is 0 and fail the failAt-th one otherwise.
+    struct seam_S {
+        const char* name;
+        std::function<std::shared_ptr<void>(int failAt, int& calls)> install;
+    };
+    const seam_S seams[] = {
+        {"statement write",
+         [](int failAt, int& calls) {
+             return std::make_shared<kwnScopedStatementFault_C>([failAt, &calls](std::u16string_view sql) {
+                 if (sql.rfind(u"UPDATE", 0) != 0 && sql.rfind(u"INSERT", 0) != 0) return false;
+                 return ++calls == failAt;
+             });
+         }},
+        {"disk write",
+         [](int failAt, int& calls) {
+             return std::make_shared<vuScopedFileFault_C>(
+                 [failAt, &calls](vuFileOp_E, std::u16string_view) { return ++calls == failAt; });
+         }},
+    };
+    for (const auto& [name, op] : ops) {
+        for (const seam_S& seam : seams) {
+            SCOPED_TRACE(std::string(name) + ", " + seam.name);
+            int calls = 0;
+            std::string memoryAfter;
+            {
+                kwnDB_S* db = Trial();
+                const std::string before = memoryDump(db);
+                auto counting = seam.install(0, calls);
+                EXPECT_TRUE(op(*this)) << u8(db->lastError.c_str());
+                memoryAfter = memoryDump(db);
+                EXPECT_NE(before, memoryAfter) << "the setter changes what it names";
+            }
+            ASSERT_GE(calls, 1);
+            int failed = 0;
+            for (int failAt = 1; failAt <= calls; ++failAt) {
+                SCOPED_TRACE("call " + std::to_string(failAt) + " of " + std::to_string(calls) + " fails");
+                kwnDB_S* db = Trial();
+                const std::string memory = memoryDump(db);
+                const std::string file = fileDump(file_);
+                int n = 0;
+                bool ok = true;
+                {
+                    auto fault = seam.install(failAt, n);
+                    ok = op(*this);
+                }
+                if (ok) {
+                    EXPECT_EQ(memoryAfter, memoryDump(db));
+                    continue;
+                }
+                ++failed;
+                EXPECT_FALSE(db->lastError.empty());
+                EXPECT_EQ(memory, memoryDump(db));
+                EXPECT_EQ(file, fileDump(file_));
+            }
+            EXPECT_GT(failed, 0) << "some failed write reaches the setter";
+        }
+    }
 }

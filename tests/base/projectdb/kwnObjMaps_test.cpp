@@ -162,7 +162,7 @@ TEST_F(kwnObjMaps, EmptyOrNonFiniteExtentClearsTheCalibrationAndIsNeverStored) {
         EXPECT_EQ((std::vector<double>{1, 1, 1, 2, 2, 2, 2, 1}), corners(prj_.globalMap))
             << "the global map is not widened by an empty extent";
     }
-    kwnWidenMapExtent(box(nan, 0, 5, 5), prj_.globalMap);
+    EXPECT_TRUE(kwnWidenMapExtent(box(nan, 0, 5, 5), prj_.globalMap));
     EXPECT_EQ((std::vector<double>{1, 1, 1, 2, 2, 2, 2, 1}), corners(prj_.globalMap));
 
     rawDB_C raw(File());
@@ -203,7 +203,7 @@ protected:
     kwnPoiRec_S* poiWithValue(kwnMapRec_S* map, const char16_t* name, kwnPixel_S px, kwnLonLat_S ll) {
         kwnPoiRec_S* poi = kwnNewPoi(db(), name, type_, map, px, ll);
         kwnValueRec_S* value = kwnNewValue(db(), poi, field_, u"555-0100");
-        kwnSetObjAnnotation(value, u"caption");
+        EXPECT_TRUE(kwnSetObjAnnotation(value, u"caption"));
         return poi;
     }
     kwnTypeRec_S* type_ = nullptr;
@@ -363,7 +363,7 @@ TEST_F(kwnObjMaps, QueriesAndSizes) {
     EXPECT_EQ(a, kwnGetParentMap(sub));
     EXPECT_EQ(nullptr, kwnGetParentMap(a));
 
-    kwnSetMapSize(a, {800, 600});
+    EXPECT_TRUE(kwnSetMapSize(a, {800, 600}));
     const int32_t id = a->id;
     Reopen();
     a = Live<kwnMapRec_S>(kwnObjMap, id);

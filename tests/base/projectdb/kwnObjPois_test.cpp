@@ -85,8 +85,8 @@ TEST_F(kwnObjPois, DeletePoiTakesEverythingThatStartsAtIt) {
     kwnPoiRec_S* poi = kwnNewPoi(db(), u"Cafe", type, map, {1, 1}, {1, 1});
     kwnPoiRec_S* other = kwnNewPoi(db(), u"Other", type, map, {2, 2}, {2, 2});
     kwnNewValue(db(), poi, phone, u"555");
-    kwnSetObjAnnotation(kwnNewValue(db(), poi, photo, u"cafe.jpg"), u"The terrace");
-    kwnSetObjAnnotation(poi, u"note on the POI itself");
+    EXPECT_TRUE(kwnSetObjAnnotation(kwnNewValue(db(), poi, photo, u"cafe.jpg"), u"The terrace"));
+    EXPECT_TRUE(kwnSetObjAnnotation(poi, u"note on the POI itself"));
     newLink(db(), kwnObjNTag, poi, 1);
     newLink(db(), kwnObjFTag, poi, 1);
     kwnNewValue(db(), other, phone, u"777");

@@ -262,7 +262,7 @@ TEST_F(kwnObjTypesTest, DeleteTypeLeavesEveryPoiOnALiveTypeAndNoDependents) {
         kwnPoiRec_S* poi = Poi(type->fName, type);
         kwnNewValue(db(), poi, rootField, u"root value");
         kwnValueRec_S* image = kwnNewValue(db(), poi, tField, u"pic.jpg");
-        kwnSetObjAnnotation(image, u"caption");
+        EXPECT_TRUE(kwnSetObjAnnotation(image, u"caption"));
         if (type != t && type != s2) kwnNewValue(db(), poi, s1Field, u"deep");
         moved.push_back(poi->id);
     }
@@ -409,24 +409,24 @@ TEST_F(kwnObjTypesTest, AnnotationsAreWrittenOnceAndLeaveWithTheirValue) {
     kwnValueRec_S* value = kwnNewValue(db(), poi, image, u"a.jpg");
     {
         stmtRecorder_C rec;
-        kwnSetObjAnnotation(value, nullptr);
+        EXPECT_TRUE(kwnSetObjAnnotation(value, nullptr));
         EXPECT_EQ(0, rec.Count("INSERT") + rec.Count("UPDATE")) << "no caption to delete";
     }
     {
         stmtRecorder_C rec;
-        kwnSetObjAnnotation(value, u"Harbour at dusk");
-        kwnSetObjAnnotation(value, u"Harbour at dusk");
+        EXPECT_TRUE(kwnSetObjAnnotation(value, u"Harbour at dusk"));
+        EXPECT_TRUE(kwnSetObjAnnotation(value, u"Harbour at dusk"));
         EXPECT_EQ(1, rec.Count("INSERT INTO PropText"));
         EXPECT_EQ(0, rec.Count("UPDATE PropText"));
     }
     EXPECT_EQ("Harbour at dusk", u8(kwnGetObjAnnotation(value)));
-    kwnSetObjAnnotation(value, u"");
+    EXPECT_TRUE(kwnSetObjAnnotation(value, u""));
     ASSERT_NE(nullptr, kwnGetObjAnnotation(value)) << "an empty caption is a caption";
     EXPECT_EQ("", u8(kwnGetObjAnnotation(value)));
-    kwnSetObjAnnotation(value, nullptr);
+    EXPECT_TRUE(kwnSetObjAnnotation(value, nullptr));
     EXPECT_EQ(nullptr, kwnGetObjAnnotation(value));
 
-    kwnSetObjAnnotation(value, u"old caption");
+    EXPECT_TRUE(kwnSetObjAnnotation(value, u"old caption"));
     const int32_t valueId = value->id;
     kwnDeletePoiValues(poi, nullptr);
     kwnValueRec_S* reused = kwnNewValue(db(), poi, image, u"b.jpg");
@@ -449,11 +449,11 @@ TEST_F(kwnObjTypesTest, SettersWriteOnlyWhenTheValueChanged) {
         const char* what;
     };
     const setterCase cases[] = {
-        {[&] { kwnSetObjName(t, sameName.c_str()); }, [&] { kwnSetObjName(t, u"T2"); }, "name"},
-        {[&] { kwnSetTypeIcon(t, u"t.png"); }, [&] { kwnSetTypeIcon(t, u"u.png"); }, "icon"},
-        {[&] { kwnSetValueText(v, u"x"); }, [&] { kwnSetValueText(v, nullptr); }, "value text"},
-        {[&] { kwnSetValueFieldDef(v, f); }, [&] { kwnSetValueFieldDef(v, g); }, "value's field"},
-        {[&] { kwnSetObjName(f, u"F"); }, [&] { kwnSetObjName(f, u""); }, "field name"},
+        {[&] { EXPECT_TRUE(kwnSetObjName(t, sameName.c_str())); }, [&] { EXPECT_TRUE(kwnSetObjName(t, u"T2")); }, "name"},
+        {[&] { EXPECT_TRUE(kwnSetTypeIcon(t, u"t.png")); }, [&] { EXPECT_TRUE(kwnSetTypeIcon(t, u"u.png")); }, "icon"},
+        {[&] { EXPECT_TRUE(kwnSetValueText(v, u"x")); }, [&] { EXPECT_TRUE(kwnSetValueText(v, nullptr)); }, "value text"},
+        {[&] { EXPECT_TRUE(kwnSetValueFieldDef(v, f)); }, [&] { EXPECT_TRUE(kwnSetValueFieldDef(v, g)); }, "value's field"},
+        {[&] { EXPECT_TRUE(kwnSetObjName(f, u"F")); }, [&] { EXPECT_TRUE(kwnSetObjName(f, u"")); }, "field name"},
     };
     for (const setterCase& c : cases) {
         SCOPED_TRACE(c.what);

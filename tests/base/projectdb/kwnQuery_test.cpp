@@ -282,8 +282,8 @@ TEST_F(kwnQueryTest, AllLiveRecordsOfATable) {
 TEST_F(kwnQueryTest, PropertiesOfOneObject) {
     kwnTypeRec_S* t = kwnNewType(db(), nullptr, u"T", u"t.png");
     kwnTypeRec_S* u = kwnNewType(db(), nullptr, u"U", u"u.png");
-    kwnSetObjAnnotation(t, u"first");
-    kwnSetObjAnnotation(u, u"second");
+    EXPECT_TRUE(kwnSetObjAnnotation(t, u"first"));
+    EXPECT_TRUE(kwnSetObjAnnotation(u, u"second"));
     kwnObjList_S list;
     EXPECT_EQ(1, kwnDBSelectPropIDs(db()->schema, &list, kwnObjPropText, kwnObjTypeD, u->id));
     EXPECT_EQ("second", u8(static_cast<kwnPropRec_S*>(list.GetHead())->fValue.s));

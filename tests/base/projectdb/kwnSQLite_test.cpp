@@ -262,7 +262,7 @@ TEST_F(kwnStoredTexts, EveryTextColumnKeepsAFirstByteOrderMark) {
         kwnFieldDefRec_S* field = kwnAddTypeField(db(), t, type, 1);
         kwnValueRec_S* value = kwnNewValue(db(), poi, field, t);
         ASSERT_TRUE(type && map && poi && field && value);
-        kwnSetObjAnnotation(value, t);
+        EXPECT_TRUE(kwnSetObjAnnotation(value, t));
         const int32_t typeId = type->id, mapId = map->id, poiId = poi->id, fieldId = field->id, valueId = value->id;
 
         Reopen();

@@ -112,7 +112,7 @@ std::u16string ApplyCalibPntValue(mainMapView_C& view, objPropKind_E kind, kwnCa
         case propCalibName: {
             const std::u16string name(text);
             if (point->fName && name == point->fName) return {};
-            kwnSetObjName(point, name.c_str());
+            if (!kwnSetObjName(point, name.c_str())) return failureText(point);
             commit(view);
             return {};
         }

@@ -64,8 +64,7 @@ bool attachImageApply(kwnValueRec_S* value, PrjWorkspaceMgr_C* mgr, std::u16stri
     }
     // Stored with CR LF line ends, as every multi-line text value is.
     const std::u16string text = poiTextToStored(caption);
-    kwnSetObjAnnotation(value, text.c_str());
-    if (textOf(kwnGetObjAnnotation(value)) != text) {
+    if (!kwnSetObjAnnotation(value, text.c_str())) {
         propShowStoreError(env, value, u"The caption could not be stored.");
         ok = false;
     }

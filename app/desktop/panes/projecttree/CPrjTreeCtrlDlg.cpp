@@ -50,6 +50,7 @@ public:
         if (view) doc_.ActivateMapWnd(view);
     }
     void MarkModified() override { doc_.SetModifiedFlag(true); }
+    void ShowError(std::u16string_view text) override { doc_.Prompts().ShowError(std::u16string(text)); }
     bool RenameProject(std::u16string_view oldName, std::u16string_view newName) override {
         prjCmdObj_C* recorder = g_GetPrjCmdObj();
         return recorder ? recorder->RenamePrj(oldName, newName) : doc_.RenamePrj(oldName, newName);
@@ -252,6 +253,13 @@ void CPrjTreeCtrlDlg::onEndLabelEdit(wxTreeEvent& event) {
             return;
         case labelRenamedMap:
             if (host_) host_->MarkModified();
+            return;
+        case labelRenameFailed:
+            // The label keeps the stored name; the message comes once the edit has ended.
+            event.Veto();
+            CallAfter([this, text = model_.RenameError()] {
+                if (host_) host_->ShowError(text);
+            });
             return;
     }
 }

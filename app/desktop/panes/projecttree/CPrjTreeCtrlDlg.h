@@ -26,6 +26,8 @@ public:
     // Shows the view of the selected item (none: the root).
     virtual void ActivateView(DocMapView_V* view) = 0;
     virtual void MarkModified() = 0;
+    // Tells the user why an edit was refused (the store's text), through the prompts.
+    virtual void ShowError(std::u16string_view text) = 0;
     // The recorded rename of the open project; false when it failed (its error box was shown).
     virtual bool RenameProject(std::u16string_view oldName, std::u16string_view newName) = 0;
     virtual void InsertMap() = 0;

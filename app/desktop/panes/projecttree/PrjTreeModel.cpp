@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/common/logic/StoreFailure.h"
 #include "app/desktop/logic/DocMapView.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObject.h"
@@ -124,7 +125,10 @@ prjLabelEdit_E prjTreeModel_C::EndLabelEdit(std::u16string_view oldText, std::u1
     kwnMapRec_S* map = mapOf(item);
     if (!map) return labelUnchanged;
     const std::u16string text(newText);
-    kwnSetObjName(map, text.c_str());
+    if (!kwnSetObjName(map, text.c_str())) {
+        renameError_ = StoreFailureText(kwnRecDB(map));
+        return labelRenameFailed;
+    }
     item.text = text;
     return labelRenamedMap;
 }

@@ -47,6 +47,7 @@ enum prjLabelEdit_E {
     labelUnchanged,      // nothing happens
     labelRenameProject,  // the caller renames the project once the edit has ended
     labelRenamedMap,     // the map is renamed; accept the label and mark the document modified
+    labelRenameFailed,   // the name could not be stored: refuse the label and show RenameError()
 };
 
 class prjTreeModel_C {
@@ -88,6 +89,8 @@ public:
 
     // Rule 3 for the selected item.
     prjLabelEdit_E EndLabelEdit(std::u16string_view oldText, std::u16string_view newText);
+    // Why the last labelRenameFailed: the project database's text of the failed write.
+    const std::u16string& RenameError() const { return renameError_; }
 
 private:
     bool movable(int index) const;
@@ -96,4 +99,5 @@ private:
     std::u16string rootText_;
     std::vector<prjTreeItem_S> items_;
     int selection_ = rootIndex;
+    std::u16string renameError_;
 };

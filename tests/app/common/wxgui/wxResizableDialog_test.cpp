@@ -2,6 +2,7 @@
 // stored, and that a stored placement comes back exactly, opening after opening.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include <wx/app.h>
@@ -54,7 +55,18 @@ protected:
             wxMilliSleep(25);
         }
         parent->Move(300, 200);
-        ASSERT_TRUE(waitFor([&] { return parent->GetPosition() == wxPoint(300, 200); }, placeMs));
+        // The window manager tells the frame's borders (its frame extents) when it gets to it,
+        // under load long after the frame shows: until then wx takes a window to have none,
+        // and meanwhile the frame passes through sizes of a few pixels. A dialog made then is
+        // centred on that passing rectangle, or by its own bare size, and grows by its borders
+        // when they come: off the centre for good. So the test waits for those events: the
+        // frame at its place and size with its borders taken in.
+        // Without a window manager (the plain run) no borders ever come.
+        const bool managed = std::getenv("RAVLET_TEST_WINDOW_MANAGER") != nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            return parent->GetPosition() == wxPoint(300, 200) && parent->GetSize() == wxSize(700, 460) &&
+                   (!managed || parent->GetClientSize() != parent->GetSize());
+        }, placeMs)) << parent->GetSize().x << "x" << parent->GetSize().y;
     }
     void TearDown() override {
         parent->Destroy();
@@ -88,7 +100,7 @@ TEST_F(ResizableDialogTest, WithNothingStoredItOpensCentredOnItsParent) {
     EXPECT_TRUE(waitFor([&] {
         const wxRect r = again.GetRect();
         return std::abs(r.x + r.width / 2 - centre.x) <= 1 && std::abs(r.y + r.height / 2 - centre.y) <= 1;
-    }, placeMs));
+    }, placeMs)) << "dialog " << again.GetRect().x << "," << again.GetRect().y << " " << again.GetRect().width << "x" << again.GetRect().height << " parent " << parent->GetRect().x << "," << parent->GetRect().y << " " << parent->GetRect().width << "x" << parent->GetRect().height;
 }
 
 TEST_F(ResizableDialogTest, AStoredPlacementComesBackExactlyOpeningAfterOpening) {

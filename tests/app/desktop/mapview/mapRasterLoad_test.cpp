@@ -9,10 +9,13 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include "app/desktop/mapview/AreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "base/imaging/imgCodec.h"
+#include "base/projectdb/kwnObjMaps.h"
+#include "base/projectdb/kwnSQLite.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 #include "tests/app/desktop/mapview/mapViewTestUtil.h"
 #include "tests/support/testFolder.h"
@@ -290,3 +293,106 @@ TEST_F(MapRasterLoad, AFileThatFailsToDecodeIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A decode held at its header until the test lets it go: stands for a long decode whatever
+// the machine's speed.
+std::mutex heldMutex;
+std::condition_variable heldChanged;
+bool heldReached = false;
+bool heldReleased = false;
+void holdAtWholeHeader(const char* mark) {
+    if (std::strcmp(mark, "whole:header") != 0) return;
+    std::unique_lock<std::mutex> lock(heldMutex);
+    heldReached = true;
+    heldChanged.notify_all();
+    heldChanged.wait(lock, [] { return heldReleased; });
+}
+
+bool waitForNoLoaderThreads() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (mapRasterLoader_C::RunningThreads() != 0) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+}  // namespace
+
+// Dropping a load never waits for its decode: the loader's end returns while the decode is
+// still held, and posts nothing; the decode ends on its own once it runs again. (The loader
+// used to join its threads here, on the user-interface thread.)
+TEST_F(MapRasterLoad, DroppingALoadDoesNotWaitForItsDecode) {
+    heldReached = heldReleased = false;
+    mapRasterLoader_C::SetTrace(holdAtWholeHeader);
+    int delivered = 0;
+    {
+        mapRasterLoader_C loader(path, 2000, 1500, ui.Poster(), [&](const mapRasterLoader_C::step_S&) { ++delivered; });
+        ASSERT_TRUE(loader.Started());
+        std::unique_lock<std::mutex> lock(heldMutex);
+        ASSERT_TRUE(heldChanged.wait_for(lock, std::chrono::seconds(20), [] { return heldReached; }));
+    }
+    // Here only because the loader's end did not wait for the held decode.
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        heldReleased = true;
+    }
+    heldChanged.notify_all();
+    EXPECT_TRUE(waitForNoLoaderThreads());
+    mapRasterLoader_C::SetTrace(nullptr);
+    ui.RunPending();
+    EXPECT_EQ(0, delivered) << "nothing is posted once the load is dropped";
+}
+
+// With no thread to be had the loader says so instead of ending the program, and the view
+// decodes the picture on the spot: the whole picture at once, nothing left loading.
+TEST_F(MapRasterLoad, AThreadThatCannotStartFallsBackToTheOneStepDecode) {
+    mapRasterLoader_C::SetThreadStartFault(true);
+    {
+        mapRasterLoader_C loader(path, 2000, 1500, ui.Poster(), [](const mapRasterLoader_C::step_S&) {});
+        EXPECT_FALSE(loader.Started());
+    }
+    promptEnv env;
+    mvtest::pointView v(&env);
+    postingHost host(ui);
+    v.SetHost(&host);
+    v.OnSize(800, 600);
+    v.SetTwoStepPixels(1);
+    EXPECT_TRUE(v.LoadMapImage(path));
+    mapRasterLoader_C::SetThreadStartFault(false);
+    EXPECT_FALSE(v.IsLoadingDetail());
+    ASSERT_TRUE(v.Raster());
+    EXPECT_EQ(0, v.Raster()->FirstLevel());
+    std::u16string error;
+    EXPECT_TRUE(sameLevels(*mapRaster_C::Load(path, error), *v.Raster()));
+    EXPECT_TRUE(env.prompts.shown.empty());
+    EXPECT_TRUE(waitForNoLoaderThreads());
+}
+
+// The picture's size goes to the map record when it opens; a write the project database
+// refuses keeps the stored size and is shown, once (it used to be dropped without a word).
+TEST_F(MapRasterLoad, APictureSizeThatCannotBeStoredIsShownAndTheStoredSizeKept) {
+    kwnPrjDB_S prj;
+    ASSERT_TRUE(kwnOpenPrjDB(&prj, folder.File("bwuser.poi").c_str()));
+    kwnMapRec_S* map = kwnNewMap(prj.db.get(), u"Big", u"big.jpg");
+    ASSERT_TRUE(map);
+    {
+        promptEnv env;
+        mvtest::pointView v(&env);
+        v.SetMapRec(map);
+        v.OnSize(800, 600);
+        {
+            kwnScopedStatementFault_C fail([](std::u16string_view sql) { return sql.rfind(u"UPDATE", 0) == 0; });
+            ASSERT_TRUE(v.LoadMapImage(path));
+        }
+        EXPECT_EQ(2000, v.ImageWidth());
+        EXPECT_EQ(0, kwnGetMapSize(map).width);
+        ASSERT_EQ(1u, env.prompts.shown.size());
+        EXPECT_NE(std::u16string::npos, env.prompts.shown[0].find(u"Cannot write")) << vuUtf16ToUtf8(env.prompts.shown[0]);
+        ASSERT_TRUE(v.LoadMapImage(path));
+        EXPECT_EQ(2000, kwnGetMapSize(map).width) << "stored once the database takes it";
+    }
+    kwnClosePrjDB(&prj);
+}

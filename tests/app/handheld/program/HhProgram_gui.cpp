@@ -132,7 +132,7 @@ protected:
     void OpenHarbour(CAreaMapWnd* view, kwnPrjDB_S& prj) {
         ASSERT_TRUE(kwnOpenPrjDB(&prj, folder_.w("bwuser.poi").c_str()));
         kwnMapRec_S* map = kwnNewMap(prj.db.get(), u"Harbour", u"harbour.jpg");
-        kwnSetMapSize(map, {1000, 800});
+        EXPECT_TRUE(kwnSetMapSize(map, {1000, 800}));
         view->Model().SetProject(&prj);
         view->Model().OpenMap(map);
     }

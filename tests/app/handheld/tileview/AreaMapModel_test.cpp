@@ -121,7 +121,7 @@ TEST_F(AreaMapModel, MissingOrBadIndexDrawsTheBackgroundNotThePreviousMap) {
                             plan.visible.Height(), true);
         EXPECT_EQ((std::vector<std::string>{"fill 0 0 240 268 #c6d6fd"}), canvas.ops);
     }
-    kwnSetMapSize(b_, {0, 0});
+    EXPECT_TRUE(kwnSetMapSize(b_, {0, 0}));
     model_.OpenMap(b_);
     EXPECT_EQ(1000, model_.ImageWidth()) << "no size anywhere: a 1000-pixel plane";
 }

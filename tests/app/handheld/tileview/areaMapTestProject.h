@@ -72,8 +72,8 @@ protected:
         a_ = kwnNewMap(prj_.db.get(), u"A", u"a.jpg");
         b_ = kwnNewMap(prj_.db.get(), u"B", u"b.jpg");
         ASSERT_TRUE(a_ && b_);
-        kwnSetMapSize(a_, {1000, 1000});
-        kwnSetMapSize(b_, {4800, 2400});
+        EXPECT_TRUE(kwnSetMapSize(a_, {1000, 1000}));
+        EXPECT_TRUE(kwnSetMapSize(b_, {4800, 2400}));
         const kwnLonLat_S corners[4] = {{10.0, 50.0}, {10.0, 49.0}, {11.0, 49.0}, {11.0, 50.0}};
         const kwnPixel_S pixels[4] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}};
         for (int i = 0; i < 4; ++i) ASSERT_NE(nullptr, kwnNewCalibPnt(prj_.db.get(), u"c", a_, pixels[i], corners[i]));

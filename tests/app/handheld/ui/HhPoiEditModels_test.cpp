@@ -7,6 +7,7 @@
 
 #include "app/common/logic/poipage/POINoteField.h"
 #include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnSQLite.h"
 #include "base/vusys/vuFileFault.h"
 #include "tests/app/handheld/ui/hhPoiTestProject.h"
 
@@ -132,6 +133,23 @@ TEST_F(HhPoiEditTest, RenameNeverChangesTheType) {
     EXPECT_EQ(u"Green Cup", std::u16string(cup->fName));
     EXPECT_EQ(place->id, cup->fTypeID);
     EXPECT_EQ(1u, prompts.errors.size());
+}
+
+// The name's write lands, the retyping's fails, and so does every write after it: the name and
+// the type both stay as they were, and the store's text is shown.
+// (The name used to be put back by a second write, which could fail as well.)
+TEST_F(HhPoiEditTest, ARenameWithARetypingThatFailsIsRefusedWhole) {
+    HhAddPoiModel_C edit(cup);
+    {
+        int updates = 0;
+        kwnScopedStatementFault_C fail([&](std::u16string_view sql) { return sql.rfind(u"UPDATE", 0) == 0 && ++updates > 1; });
+        EXPECT_FALSE(edit.Apply(u"Red Cup", place, &prompts));
+        EXPECT_GT(updates, 1) << "the retyping was tried";
+    }
+    EXPECT_EQ(u"Blue Cup", std::u16string(cup->fName));
+    EXPECT_EQ(cafe->id, cup->fTypeID);
+    ASSERT_EQ(1u, prompts.errors.size());
+    EXPECT_NE(std::u16string::npos, prompts.errors[0].find(u"Cannot write")) << u8(prompts.errors[0]);
 }
 
 // The field editor by field type: which editor, what it shows, what OK stores.

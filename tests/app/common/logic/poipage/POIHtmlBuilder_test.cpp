@@ -63,7 +63,7 @@ TEST_F(poiPageTest, GoldenPageWithEveryFieldType) {
     }
     Value(poi, note, u"Ask for\nthe window seat");
     Value(poi, phone, u"+1 555 0100");
-    kwnSetObjAnnotation(photo, u"The door");
+    EXPECT_TRUE(kwnSetObjAnnotation(photo, u"The door"));
     env.widths[u"/prj/att/front.jpg"] = 640;
 
     const std::u16string expected =
@@ -138,7 +138,9 @@ TEST_F(poiPageTest, GoldenPagesOfPicturesWithCaptions) {
     };
     for (const auto& p : pictures) {
         kwnValueRec_S* v = Value(poi, Field(gallery, p.field, poiFieldImage), p.file);
-        if (p.caption) kwnSetObjAnnotation(v, p.caption);
+        if (p.caption) {
+            EXPECT_TRUE(kwnSetObjAnnotation(v, p.caption));
+        }
         if (p.width >= 0) env.widths[u"/prj/att/" + std::u16string(p.file)] = p.width;
     }
     const std::u16string expected =
@@ -309,7 +311,9 @@ TEST_F(poiPageTest, EveryInsertedTextIsEscaped) {
                              poiFieldImage};
     for (uint8_t code : codes) {
         kwnValueRec_S* v = Value(poi, Field(root, evil, code), evil);
-        if (code == poiFieldImage) kwnSetObjAnnotation(v, evil);
+        if (code == poiFieldImage) {
+            EXPECT_TRUE(kwnSetObjAnnotation(v, evil));
+        }
     }
     Value(poi, Field(root, evil, poiFieldFile), u"<b>&\"'.mp3");
     Value(poi, Field(root, u"_Note", poiFieldText), evil);

@@ -4,6 +4,8 @@
 
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
+#include "base/projectdb/kwnSQLite.h"
+#include "base/vusys/vuText.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 
 namespace {
@@ -101,6 +103,34 @@ TEST_F(CalibPntModelTest, PropertyValuesMoveThePointRecomputeThePoisAndRefuseBad
     EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibName, se, u"South-east"));
     EXPECT_EQ(std::u16string(u"South-east"), se->fName);
     EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibName, nullptr, u"x")) << "no record: nothing";
+}
+
+// A change of the point that cannot be written is refused with the store's text, and nothing
+// changes: the name (which used to stay changed in memory only), the place, the document's mark.
+TEST_F(CalibPntModelTest, AChangeThatCannotBeStoredIsRefusedWithTheStoresText) {
+    Calibrate(*view);
+    kwnObjList_S list;
+    kwnGetMapCalibPnts(mapA, &list);
+    auto* se = kwnListRecs<kwnCalibPntRec_S>(list)[1];
+    const std::u16string name(se->fName);
+    env.doc.modified = false;
+    struct row { objPropKind_E kind; const char16_t* text; const char* why; };
+    const row cases[] = {
+        {propCalibName, u"South-east", "the name row"},
+        {propCalibLocX, u"400", "the place"},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::u16string refused;
+        {
+            kwnScopedStatementFault_C fail([](std::u16string_view sql) { return sql.rfind(u"UPDATE", 0) == 0; });
+            refused = ApplyCalibPntValue(*view, c.kind, se, c.text);
+        }
+        EXPECT_NE(std::u16string::npos, refused.find(u"Cannot write")) << vuUtf16ToUtf8(refused);
+        EXPECT_EQ(name, std::u16string(se->fName));
+        EXPECT_EQ(1000, kwnGetCalibPntPixel(se).x);
+        EXPECT_FALSE(env.doc.modified);
+    }
 }
 
 }  // namespace

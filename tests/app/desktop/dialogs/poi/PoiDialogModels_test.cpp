@@ -6,6 +6,7 @@
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/desktop/panes/properties/FieldValues.h"
+#include "base/projectdb/kwnSQLite.h"
 #include "tests/app/desktop/panes/propTestProject.h"
 
 namespace {
@@ -62,6 +63,22 @@ TEST_F(PoiDialogs, AttachImageStoresThePictureAndTheCaption) {
     EXPECT_EQ(u"", std::u16string(v->fValue));
     EXPECT_EQ(u"Lost", std::u16string(kwnGetObjAnnotation(v)));
     EXPECT_EQ(1u, env.prompts.errors.size());
+}
+
+// A caption the project database refuses: OK fails, the caption stays as it was, and the
+// store's text is shown.
+TEST_F(PoiDialogs, ACaptionThatCannotBeStoredIsRefusedAndShown) {
+    kwnPoiRec_S* poi = Poi(u"Quay", root);
+    kwnValueRec_S* v = Value(poi, root, u"Photo", poiFieldImage, u"");
+    ASSERT_TRUE(attachImageApply(v, &mgr, u"", u"At dusk", env));
+    const size_t shown = env.prompts.errors.size();
+    for (const char16_t* caption : {u"At dawn", u""}) {
+        kwnScopedStatementFault_C fail([](std::u16string_view sql) { return sql.rfind(u"UPDATE", 0) == 0; });
+        EXPECT_FALSE(attachImageApply(v, &mgr, u"", caption, env));
+    }
+    EXPECT_EQ(u"At dusk", std::u16string(kwnGetObjAnnotation(v)));
+    ASSERT_EQ(shown + 2, env.prompts.errors.size());
+    EXPECT_NE(std::u16string::npos, env.prompts.errors.back().find(u"Cannot write"));
 }
 
 TEST_F(PoiDialogs, ImageCellOpensTheDialogAndShowsThePoiAgain) {

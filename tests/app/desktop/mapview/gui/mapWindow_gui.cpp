@@ -342,7 +342,7 @@ TEST_F(MapWindow, AGlobalMapPieceThatFailsOnItsWayIsReportedOnce) {
     kwnMapRec_S* cut = kwnNewMap(prj.db.get(), u"Cut", u"Cut.jpg");
     ASSERT_TRUE(cut);
     env.mapPaths[cut] = folder.WriteBytes("Cut.jpg", bytes.substr(0, bytes.size() / 2));
-    kwnSetMapSize(cut, {800, 600});
+    EXPECT_TRUE(kwnSetMapSize(cut, {800, 600}));
     CMainAreaMapWnd* hidden = windowOn(cut);
     hidden->Hide();
     mainMapView_C& other = hidden->View();
@@ -441,7 +441,7 @@ TEST_F(MapWindow, APaintAfterAChangeShowsItAsAFreshWindowDoes) {
     };
     const change_S changes[] = {
         {"a POI moved", [&](int) { pois[0]->fLongitude += 90; ASSERT_TRUE(kwnSaveObj(pois[0])); }, nullptr},
-        {"a POI renamed", [&](int round) { kwnSetObjName(pois[1], round ? u"Ferry" : u"Ferry terminal"); }, nullptr},
+        {"a POI renamed", [&](int round) { EXPECT_TRUE(kwnSetObjName(pois[1], round ? u"Ferry" : u"Ferry terminal")); }, nullptr},
         {"a POI deleted", [&](int round) { ASSERT_TRUE(kwnDeletePoi(pois[2 + 3 * round])); }, nullptr},
         {"a POI added",
          [&](int round) { ASSERT_NE(nullptr, kwnNewPoi(prj.db.get(), u"Lock", type, map, {300, 30 + 120 * round}, {})); },

@@ -24,6 +24,8 @@
 #include "app/desktop/panes/poilist/CSearchFilterDlg.h"
 #include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
+#include "base/projectdb/kwnSQLite.h"
+#include "base/vusys/vuText.h"
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/logic/recordView.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
@@ -82,6 +84,7 @@ public:
     bool HasProject() override { return true; }
     void ActivateView(DocMapView_V* v) override { activated.push_back(v); }
     void MarkModified() override { ++modified; }
+    void ShowError(std::u16string_view text) override { errors.emplace_back(text); }
     bool RenameProject(std::u16string_view, std::u16string_view n) override {
         renamed.emplace_back(n);
         return renameWorks;
@@ -91,6 +94,7 @@ public:
     void RemoveMap(DocMapView_V*) override {}
     std::vector<DocMapView_V*> activated;
     std::vector<std::u16string> renamed;
+    std::vector<std::u16string> errors;
     int modified = 0;
     bool renameWorks = true;
 };
@@ -411,6 +415,29 @@ TEST_F(Panes, TreeMovesAndLabelEditsReachTheProgram) {
     wxYield();
     ASSERT_EQ(1u, host.renamed.size());
     EXPECT_EQ(u"Walk", host.renamed[0]);
+}
+
+// A map's label typed in the tree whose write the project database refuses: the label and the
+// map keep the stored name, the document is not marked modified, and the store's text is shown
+// once the edit has ended. (The tree used to show the new name and mark the document.)
+TEST_F(Panes, ATreeRenameThatCannotBeStoredIsRefusedAndShown) {
+    wxTreeCtrl* t = tree->Tree();
+    const wxTreeItemId item = tree->Tree()->ItemOf(0);
+    ASSERT_EQ("Harbour", t->GetItemText(item));
+    t->SelectItem(item);
+    t->EditLabel(item);
+    ASSERT_TRUE(t->GetEditControl());
+    t->GetEditControl()->SetValue("Old harbour");
+    {
+        kwnScopedStatementFault_C fail([](std::u16string_view sql) { return sql.rfind(u"UPDATE", 0) == 0; });
+        t->EndEditLabel(item, false);
+    }
+    ASSERT_TRUE(wxtest::waitFor([&] { return !host.errors.empty(); }));
+    EXPECT_NE(std::u16string::npos, host.errors[0].find(u"Cannot write")) << vuUtf16ToUtf8(host.errors[0]);
+    EXPECT_EQ("Harbour", t->GetItemText(item));
+    EXPECT_EQ(u"Harbour", tree->Model().Items()[0].text);
+    EXPECT_EQ(std::u16string(u"Harbour"), map->fName);
+    EXPECT_EQ(0, host.modified);
 }
 
 TEST_F(Panes, OptionsAndFolderPicker) {

@@ -7,6 +7,7 @@
 #include "app/desktop/logic/DocMapView.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObject.h"
+#include "base/projectdb/kwnSQLite.h"
 #include "tests/app/desktop/logic/recordView.h"
 #include "tests/base/projectdb/kwnPrjTestUtil.h"
 
@@ -108,6 +109,22 @@ TEST_F(PrjTreeModelTest, LabelEditTable) {
     kwnObjList_S list;
     kwnQueryMaps(db(), &list, 1, 0, 0);
     EXPECT_EQ(std::u16string(u"a"), kwnListRecs<kwnMapRec_S>(list)[0]->fName) << "and written";
+}
+
+// A rename the project database refuses is refused whole: the item and the map keep "A", the
+// file too, and the store's text is there to be shown. (The tree and memory used to say "B"
+// while the file kept "A".)
+TEST_F(PrjTreeModelTest, ARenameThatCannotBeStoredIsRefused) {
+    tree.Select(1);
+    {
+        kwnScopedStatementFault_C fail([](std::u16string_view sql) { return sql.rfind(u"UPDATE", 0) == 0; });
+        EXPECT_EQ(labelRenameFailed, tree.EndLabelEdit(u"A", u"B"));
+    }
+    EXPECT_FALSE(tree.RenameError().empty());
+    EXPECT_EQ(u"A", tree.Items()[1].text);
+    EXPECT_EQ(std::u16string(u"A"), mapA->fName);
+    Reopen();
+    EXPECT_EQ((std::vector<std::u16string>{u"A", u"B"}), StoredOrder());
 }
 
 TEST_F(PrjTreeModelTest, RemovingAndMarkingItems) {
