@@ -32,7 +32,9 @@ inline bool pageLinkCentre(wxWebView* web, const std::string& part, wxPoint& at)
     if (!web->RunScript(script, &result) || result.empty()) return false;
     long x = 0, y = 0;
     if (!result.BeforeFirst(',').ToLong(&x) || !result.AfterFirst(',').ToLong(&y)) return false;
-    at = wxPoint(int(x), int(y));
+    // The page's pixels are CSS pixels: the view's zoom (the handheld's VGA page) scales them.
+    const double zoom = web->GetZoomFactor() > 0 ? web->GetZoomFactor() : 1.0;
+    at = wxPoint(int(x * zoom), int(y * zoom));
     return true;
 }
 
