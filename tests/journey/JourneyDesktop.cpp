@@ -87,7 +87,7 @@ struct field_S {
 const field_S fields[] = {
     {poiFieldString, editedField, typed, "Fish & Chips Ltd <1920>", "Fish & Chips Ltd <1920>", "Fish & Chips Ltd <1920>"},
     {poiFieldNumber, "Tables", typed, "12", "12", "12"},
-    {poiFieldCheckbox, "Open", ticked, "", "True", "Yes"},
+    {poiFieldCheckbox, "Open", ticked, "", "Yes", "Yes"},
     {poiFieldAddress, "Address", typed, "1 Quay St & Pier Rd", "1 Quay St & Pier Rd", "1 Quay St & Pier Rd"},
     {poiFieldTelephone, "Phone", typed, "+44 20 7946 0018", "+44 20 7946 0018", "+44 20 7946 0018"},
     {poiFieldTime, "Opens", typed, "9:30", "9:30:00 AM", "9:30"},
@@ -96,7 +96,7 @@ const field_S fields[] = {
     {poiFieldRating, "Stars", chosen, "Very Good", "Very Good", ""},
     {poiFieldURL, "Web", typed, "https://example.org/?a=1&b=2", "https://example.org/?a=1&b=2", "https://example.org/?a=1&b=2"},
     {poiFieldFile, "Menu", chosenFile, "pictures/menu.txt", "attachfile/menu.txt", "menu.txt"},
-    {poiFieldText, "Notes", textEditor, "Fresh <fish>\nand chips", "Fresh <fish>\nand chips", "Fresh <fish>\nand chips"},
+    {poiFieldText, "Notes", textEditor, "Fresh <fish>\nand chips", "Fresh <fish>\u2026", "Fresh <fish>\nand chips"},
     {poiFieldImage, "Photo", attachedImage, "Front <door>", "Harbour.jpg", "Front <door>"},
     {poiFieldPriceRating, "Cost", chosen, "Moderate", "Moderate", ""},
 };

@@ -249,7 +249,9 @@ TEST_F(GuiTest, DroppedArchivesAreImportedAndOtherFilesIgnored) {
     files.Clear();
     files.Add(wxString::FromUTF8(t.p("missing.BWM")));
     EXPECT_EQ(1, frame->ImportDroppedFiles(files));
-    EXPECT_EQ(strings{"Failed to open project - " + t.p("missing.BWM") + "."}, prompts.shown);
+    EXPECT_EQ(strings{"Failed to open project - " + t.p("missing.BWM") + ".\nCannot open the archive \"" +
+                      t.p("missing.BWM") + "\": No such file or directory."},
+              prompts.shown) << "the reason follows the message";
     EXPECT_FALSE(t.exists("prog/cmd.log")) << "an import from outside the dialogs is not recorded";
 }
 
