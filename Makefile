@@ -30,9 +30,12 @@ build: configure
 	@echo "== Building everything: the programs, the test programs and the benchmarks"
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# A test case that fails is run once more on its own, and the run says so: one GUI case in a
+# thousand has failed with no output at all when every core is busy starting X servers. A case
+# that fails twice fails the run.
 test: build
 	@echo "== Running every test (ctest -j $(JOBS))"
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 # The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer. The crash-point
 # sweeps (hundreds of killed children each) run in the normal build only: they test what is on
