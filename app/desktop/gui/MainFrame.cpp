@@ -237,7 +237,7 @@ void CMainFrame::showToolHelp(wxAuiToolBar* bar) {
 }
 
 void CMainFrame::createPanes() {
-    const paneHost_S host{doc_, [this](framePane_E pane) { BringPaneIntoView(pane); }};
+    const paneHost_S host{doc_ ? &doc_->Project() : nullptr, [this](framePane_E pane) { BringPaneIntoView(pane); }};
     for (const framePaneDef_S& d : FramePaneTable()) {
         if (d.group != groupNone) continue;
         panes_[d.pane] = CreateFramePane(d.pane, this, host);

@@ -9,6 +9,7 @@
 #include "app/common/logic/PixelGeometry.h"
 #include "base/vusys/vuWString.h"
 
+class mainMapView_C;
 class objListModel_C;
 struct kwnMapRec_S;
 struct kwnRec_S;
@@ -76,6 +77,11 @@ public:
     // A new POI of the type at a client point, selected and shown; false when none was made
     // (the reason was shown).
     virtual bool AddPOI(kwnTypeRec_S* /*type*/, std::u16string_view /*name*/, pxPoint_S /*client*/) { return false; }
+
+    // The view's map model (geometry, picture, the global map's pieces), which the Overview
+    // draws from; the Overview asks for it at each use and keeps it no longer. None for a view
+    // without one.
+    virtual mainMapView_C* MapModel() { return nullptr; }
 
     // The document's notice (docChange_E bits): the view takes the selection when it changed
     // and draws again. It fills the Properties pane only when its own selection changed.

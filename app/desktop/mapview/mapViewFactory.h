@@ -43,6 +43,7 @@ public:
     }
     void OnUpdate(int hint) override;
     void OnIconsChanged() override { w_->IconsChanged(); }
+    mainMapView_C* MapModel() override { return &View(); }
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, cmdState_S& state) override;
 
