@@ -28,7 +28,7 @@ public:
     virtual void ShowOptions() {}
 
     // --- the map view's
-    // The Add POI dialog for the view at a client point: on OK it calls the view's AddPOI.
+    // The Add POI dialog for the view at a client point: on OK it calls that view's AddPOI.
     // Returns whether it ended with OK.
     virtual bool RunAddPOIDialog(AreaMapWnd_V* /*view*/, const pxPoint_S& /*client*/) { return false; }
     // The Calibration Point dialog at the image point input.pixel; on OK it fills the name,

@@ -35,6 +35,8 @@ bool frameDialogs_C::RunCalibPntDialog(AreaMapWnd_V*, mapCalibPntInput_S& input)
     return true;
 }
 
-bool frameDialogs_C::RunAddPOIDialog(AreaMapWnd_V*, const pxPoint_S& client) {
-    return editing_ && editing_->RunAddPOIDialog(doc_.GetActiveMapWnd(), client);
+bool frameDialogs_C::RunAddPOIDialog(AreaMapWnd_V* view, const pxPoint_S& client) {
+    MapViewFactory_V* views = doc_.GetMapViewFactory();
+    DocMapView_V* given = views ? views->ViewOf(view) : nullptr;
+    return editing_ && given && editing_->RunAddPOIDialog(given, client);
 }

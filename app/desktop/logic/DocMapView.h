@@ -9,6 +9,7 @@
 #include "app/common/logic/PixelGeometry.h"
 #include "base/vusys/vuWString.h"
 
+class AreaMapWnd_V;
 class mainMapView_C;
 class objListModel_C;
 struct kwnMapRec_S;
@@ -101,6 +102,9 @@ public:
     // Shows view over the whole map area and hides every other; null shows the empty area.
     virtual void ShowMapView(DocMapView_V* view) = 0;
     virtual void DestroyMapView(DocMapView_V* view) = 0;
+    // The view a map view's model belongs to (what the model hands the dialogs it opens); none
+    // when no view of this factory's has it.
+    virtual DocMapView_V* ViewOf(const AreaMapWnd_V* /*model*/) const { return nullptr; }
     // The commands that stand for all views, served while none is shown (the view options: a
     // shown view serves them itself). None by default.
     virtual bool OnViewsCommand(int /*id*/) { return false; }

@@ -58,6 +58,7 @@ public:
     DocMapView_V* CreateMapView(std::u16string_view title) override;
     void ShowMapView(DocMapView_V* view) override;
     void DestroyMapView(DocMapView_V* view) override;
+    DocMapView_V* ViewOf(const AreaMapWnd_V* model) const override;
     // Show External POI and Show POI Info Tip: on, checked while the option is set.
     bool OnViewsCommand(int id) override;
     bool OnUpdateViewsCommand(int id, cmdState_S& state) override;

@@ -20,6 +20,7 @@
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/common/wxgui/wxPageView.h"
+#include "app/desktop/dialogs/poi/PoiDialogs.h"
 #include "app/desktop/gui/FramePoiEditing.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
@@ -394,6 +395,29 @@ TEST_F(ChangeRouteTest, TheTreeAndTheOverviewFollowOnlyTheViewsThatAreOpen) {
         EXPECT_EQ(nullptr, overview->Followed());
         EXPECT_FALSE(overview->Model().HasPicture()) << "nothing of a view that is gone";
     }
+}
+
+// Add POI adds its POI on the view that opened the dialog, whichever view is shown meanwhile.
+TEST_F(ChangeRouteTest, AddPoiAddsOnTheViewThatAsked) {
+    addPois();
+    docMapView_C* other = nullptr;
+    for (DocMapView_V* v : doc.GetMapViews())
+        if (v != view) other = static_cast<docMapView_C*>(v);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(view, doc.GetActiveMapWnd());
+    frame->PoiEditing()->Editing().SetModal([](poiDialog_C& dlg) {
+        auto& add = dynamic_cast<CAddPOIDlg&>(dlg);
+        add.NameEdit()->ChangeValue("Lighthouse");
+        add.OnOK();
+        return add.GetReturnCode();
+    });
+    ASSERT_TRUE(doc.Dialogs().RunAddPOIDialog(&other->View(), {120, 90}));
+    settle();
+    auto* added = static_cast<kwnPoiRec_S*>(other->View().GetSelObj());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(u"Lighthouse", std::u16string(added->fName));
+    EXPECT_EQ(other->GetMapRec()->id, added->fMapID) << "on the map of the view that asked";
+    EXPECT_EQ(nullptr, view->View().GetSelObj()) << "the shown view gained nothing";
 }
 
 // One field typed into the Properties pane: one build of its page, at most one refill of the
