@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop/dialogs/options/FolderHistory.h"
 #include "app/common/wxgui/wxResizableDialog.h"
+#include "app/desktop/dialogs/options/FolderHistory.h"
 
 class PrjPrompts_V;
 class wxComboBox;
