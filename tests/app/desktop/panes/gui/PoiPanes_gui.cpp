@@ -27,7 +27,7 @@
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/mapview/mapViewFactory.h"
 #include "app/desktop/panes/properties/PropGridWnd.h"
-#include "app/desktop/panes/typetree/CPOITypeTreeCtrl.h"
+#include "app/desktop/panes/typetree/TypeTreePaneWnd.h"
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgImage.h"
 #include "base/settings/vuWxText.h"
