@@ -249,6 +249,13 @@ void mapRasterLoader_C::run(const std::shared_ptr<shared_S>& s) {
         s->changed.notify_all();
     }};
     traceMark("start");
+    if (imgJpegFileIsProgressive(s->path)) {
+        // The reduced decode holds all of a progressive picture's coefficients while it reads the
+        // first scans; the whole decode holds them too until it has rewritten them: one after
+        // the other, never both at once.
+        std::unique_lock<std::mutex> lock(s->mutex);
+        s->changed.wait(lock, [&s] { return !s->reducedRunning; });
+    }
     // Both decoders read the file as they go: no copy of it is held.
     std::u16string error;
     bool decoded = false;
@@ -284,7 +291,8 @@ void mapRasterLoader_C::reduced(const std::shared_ptr<shared_S>& s) {
     imgImage_C picture;
     stoppableSink_C sink(picture, s->cancel, s->wholeDone);
     std::u16string error;  // a file that does not decode is reported by the whole decode
-    const bool decoded = imgStreamJpegFile(s->path, sink, error, 1 << reducedLevel);
+    static_assert(reducedLevel == 3, "the preview is 1/8");
+    const bool decoded = imgStreamJpegPreview(s->path, sink, error);
     if (!decoded || s->wholeDone.load()) return;
     if (auto raster = mapRaster_C::FromReduced(std::move(picture), reducedLevel, s->width, s->height);
         raster && !s->wholeDone.load())
