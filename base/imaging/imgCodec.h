@@ -59,12 +59,13 @@ bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string&
 // asked for, so that they are never held beside the picture. The error text names the file.
 bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale = 1,
                        int64_t maxPixels = imgMaxPixels);
-// The picture reduced to 1/8 of each side as early as the file gives it: of a progressive file
-// only the first scans are read, up to the one that completes every component's DC (all a
-// 1/8 picture is made of; finer bits may still be missing: a few levels at most), the
-// rest is left unread. A sequential file is decoded as imgStreamJpegFile does with scale 8.
-bool imgStreamJpegPreview(std::u16string_view path, imgRowSink_I& sink, std::u16string& error,
-                          int64_t maxPixels = imgMaxPixels);
+// As imgStreamJpegFile whole, and for a progressive file first its picture reduced to 1/8 of
+// each side into preview, on the way: the preview is made as soon as the scans that complete
+// every component's DC are read (all a 1/8 picture is made of; finer bits may still be
+// missing, a few levels at most), and the file is read once for both. A preview that stops or
+// fails ends only the preview. A sequential file gives no preview.
+bool imgStreamJpegFileWithPreview(std::u16string_view path, imgRowSink_I& preview, imgRowSink_I& sink,
+                                  std::u16string& error, int64_t maxPixels = imgMaxPixels);
 // True when a JPEG file's frame is progressive (its headers read only); false when it is not,
 // or is not a JPEG, or cannot be read.
 bool imgJpegFileIsProgressive(std::u16string_view path);

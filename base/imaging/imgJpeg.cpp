@@ -102,8 +102,8 @@ struct jpegFileSource_S {
 };
 constexpr size_t jpegReadBlock = size_t(256) << 10;
 
-void fileSourceInit(j_decompress_ptr) {}
-void fileSourceTerm(j_decompress_ptr) {}
+void sourceInit(j_decompress_ptr) {}
+void sourceTerm(j_decompress_ptr) {}
 
 boolean fileSourceFill(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<jpegFileSource_S*>(cinfo->src);
@@ -142,16 +142,21 @@ void sourceSkip(j_decompress_ptr cinfo, long count) {
     src->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
+// Has cinfo read from src, which fill refills.
+void useSource(j_decompress_ptr cinfo, jpeg_source_mgr& src, boolean (*fill)(j_decompress_ptr)) {
+    src.init_source = sourceInit;
+    src.fill_input_buffer = fill;
+    src.skip_input_data = sourceSkip;
+    src.resync_to_restart = jpeg_resync_to_restart;
+    src.term_source = sourceTerm;
+    src.next_input_byte = nullptr;
+    src.bytes_in_buffer = 0;
+    cinfo->src = &src;
+}
+
 void useFileSource(j_decompress_ptr cinfo, jpegFileSource_S& src) {
-    src.mgr.init_source = fileSourceInit;
-    src.mgr.fill_input_buffer = fileSourceFill;
-    src.mgr.skip_input_data = sourceSkip;
-    src.mgr.resync_to_restart = jpeg_resync_to_restart;
-    src.mgr.term_source = fileSourceTerm;
-    src.mgr.next_input_byte = nullptr;
-    src.mgr.bytes_in_buffer = 0;
+    useSource(cinfo, src.mgr, fileSourceFill);
     src.started = false;
-    cinfo->src = &src.mgr;
 }
 
 // A compressed stream held in memory in blocks: the compressor adds blocks as it writes, the
@@ -259,15 +264,8 @@ boolean blockSourceFill(j_decompress_ptr cinfo) {
 }
 
 void useBlockSource(j_decompress_ptr cinfo, jpegBlockSource_S& src) {
-    src.mgr.init_source = fileSourceInit;
-    src.mgr.fill_input_buffer = blockSourceFill;
-    src.mgr.skip_input_data = sourceSkip;
-    src.mgr.resync_to_restart = jpeg_resync_to_restart;
-    src.mgr.term_source = fileSourceTerm;
-    src.mgr.next_input_byte = nullptr;
-    src.mgr.bytes_in_buffer = 0;
+    useSource(cinfo, src.mgr, blockSourceFill);
     src.started = false;
-    cinfo->src = &src.mgr;
 }
 
 // Owns the compressor of a rewrite; jpeg_destroy_compress runs whatever way it ended.
@@ -291,7 +289,6 @@ struct jpegRewrite_S {
 enum class jpegProgressive_E {
     AllScans,    // as libjpeg does: every coefficient held until the rows are made
     Sequential,  // rewritten as a sequential stream first (see imgStreamJpegFile)
-    FirstScans,  // only as far as every component's DC (a 1/8 picture: imgStreamJpegPreview)
 };
 
 // Everything that can longjmp happens here; its locals are all trivially destructible and the
@@ -310,10 +307,82 @@ bool hasEveryDc(const jpeg_decompress_struct& cinfo) {
     return true;
 }
 
+// Reads input until ready holds or the end marker is reached. May longjmp (see below).
+template <typename F>
+void consumeUntil(jpegDecoder_S& d, F ready) {
+    for (;;) {
+        const int got = jpeg_consume_input(&d.cinfo);
+        if (got == JPEG_REACHED_EOI || ready(got)) return;
+        if (got == JPEG_SUSPENDED) ERREXIT(&d.cinfo, JERR_FILE_READ);  // the sources never suspend
+    }
+}
+
+// Hands the rows of the output pass d has begun to sink, top down. False (detail set) when the
+// sink stops or data is lost. May longjmp (see below).
+bool readRows(jpegDecoder_S& d, imgRowSink_I& sink, bool isCmyk, bool inverted, std::vector<uint8_t>& cmykRow,
+              std::string& detail) {
+    const int width = int(d.cinfo.output_width), height = int(d.cinfo.output_height);
+    if (!sink.Begin(width, height)) {
+        detail = "out of memory";
+        return false;
+    }
+    if (isCmyk) cmykRow.resize(size_t(width) * 4);
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        const int y = int(d.cinfo.output_scanline);
+        uint8_t* row = sink.Row(y);
+        if (!row) {
+            detail = "cancelled";
+            return false;
+        }
+        JSAMPROW rows[1] = {isCmyk ? cmykRow.data() : row};
+        if (jpeg_read_scanlines(&d.cinfo, rows, 1) != 1) {
+            detail = "unexpected end of data";
+            return false;
+        }
+        if (d.err.dataLost) {
+            detail = d.err.message;
+            return false;
+        }
+        if (isCmyk) cmykRowToRgb(cmykRow.data(), row, width, inverted);
+        if (((y + 1) % 16 == 0 || y + 1 == height) && !sink.Done(y + 1)) {
+            detail = "cancelled";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isCmykFrame(const jpeg_decompress_struct& cinfo) {
+    return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+// The 1/8 picture of the progressive picture d has begun, into preview, from its first scans:
+// they are read up to the one that completes every component's DC, all that 1/8 is made of.
+// A preview that stops or loses data only ends the preview (detail is left empty). May
+// longjmp (see below).
+void previewFirstScans(jpegDecoder_S& d, imgRowSink_I& preview, bool inverted, std::vector<uint8_t>& cmykRow,
+                       std::string& detail) {
+    d.cinfo.buffered_image = TRUE;
+    d.cinfo.do_block_smoothing = FALSE;  // guesses at missing detail that 1/8 never shows
+    d.cinfo.out_color_space = isCmykFrame(d.cinfo) ? JCS_CMYK : JCS_RGB;
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = 8;
+    jpeg_start_decompress(&d.cinfo);  // buffered: reads no scan yet
+    consumeUntil(d, [&d](int got) { return got == JPEG_SCAN_COMPLETED && hasEveryDc(d.cinfo); });
+    if (d.err.dataLost) return;  // the whole decode reports it
+    jpeg_start_output(&d.cinfo, d.cinfo.input_scan_number);
+    readRows(d, preview, isCmykFrame(d.cinfo), inverted, cmykRow, detail);
+    detail.clear();
+    jpeg_finish_output(&d.cinfo);  // also when the rows stopped early
+}
+
 // Reads every coefficient of the progressive picture d has begun, writes them unchanged as one
 // sequential stream into rewrite's blocks, frees them, and leaves d reading that stream with
 // its header read. False (detail set) when the picture loses data. May longjmp (see below).
 bool rewriteSequential(jpegDecoder_S& d, jpegRewrite_S& rewrite, imgRowSink_I& sink, std::string& detail) {
+    // After a preview the decoder is in buffered-image mode, which hands out the coefficients
+    // as they stand: the rest of the file is read first.
+    if (d.cinfo.buffered_image) consumeUntil(d, [](int) { return false; });
     jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&d.cinfo);
     if (d.err.dataLost) {
         detail = d.err.message;
@@ -346,8 +415,8 @@ bool rewriteSequential(jpegDecoder_S& d, jpegRewrite_S& rewrite, imgRowSink_I& s
 }
 
 bool decodeWithJump(jpegDecoder_S& d, jpegRewrite_S& rewrite, const jpegSource_S& source, imgRowSink_I& sink,
-                    std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale, jpegProgressive_E progressive,
-                    std::string& detail) {
+                    imgRowSink_I* preview, std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale,
+                    jpegProgressive_E progressive, std::string& detail) {
     if (setjmp(d.err.jump)) {
         const bool cancelled = (source.file && source.file->cancelled) || rewrite.dest.cancelled || rewrite.source.cancelled;
         detail = cancelled ? "cancelled" : d.err.message;
@@ -364,60 +433,20 @@ bool decodeWithJump(jpegDecoder_S& d, jpegRewrite_S& rewrite, const jpegSource_S
     }
     // The rewrite marks CMYK with an Adobe marker of its own: the file's tells how ink is stored.
     const bool inverted = d.cinfo.saw_Adobe_marker;
-    const bool firstScans = d.cinfo.progressive_mode && progressive == jpegProgressive_E::FirstScans;
-    if (d.cinfo.progressive_mode && progressive == jpegProgressive_E::Sequential &&
-        !rewriteSequential(d, rewrite, sink, detail))
-        return false;
-    const bool isCmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    if (d.cinfo.progressive_mode && progressive == jpegProgressive_E::Sequential) {
+        if (preview) previewFirstScans(d, *preview, inverted, cmykRow, detail);
+        if (!rewriteSequential(d, rewrite, sink, detail)) return false;
+    }
+    const bool isCmyk = isCmykFrame(d.cinfo);
     d.cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_RGB;
     d.cinfo.scale_num = 1;
     d.cinfo.scale_denom = static_cast<unsigned>(scale);
-    if (firstScans) {
-        d.cinfo.buffered_image = TRUE;
-        d.cinfo.do_block_smoothing = FALSE;  // guesses at missing detail that 1/8 never shows
-    }
-    jpeg_start_decompress(&d.cinfo);  // reads every scan of a progressive picture, unless buffered
-    if (firstScans) {
-        for (;;) {
-            const int got = jpeg_consume_input(&d.cinfo);
-            if (got == JPEG_REACHED_EOI || (got == JPEG_SCAN_COMPLETED && hasEveryDc(d.cinfo))) break;
-            if (got == JPEG_SUSPENDED) ERREXIT(&d.cinfo, JERR_FILE_READ);
-        }
-        if (!d.err.dataLost) jpeg_start_output(&d.cinfo, d.cinfo.input_scan_number);
-    }
+    jpeg_start_decompress(&d.cinfo);  // reads every scan of a progressive picture
     if (d.err.dataLost) {
         detail = d.err.message;
         return false;
     }
-    const int width = int(d.cinfo.output_width), height = int(d.cinfo.output_height);
-    if (!sink.Begin(width, height)) {
-        detail = "out of memory";
-        return false;
-    }
-    if (isCmyk) cmykRow.resize(size_t(width) * 4);
-    while (d.cinfo.output_scanline < d.cinfo.output_height) {
-        const int y = int(d.cinfo.output_scanline);
-        uint8_t* row = sink.Row(y);
-        if (!row) {
-            detail = "cancelled";
-            return false;
-        }
-        JSAMPROW rows[1] = {isCmyk ? cmykRow.data() : row};
-        if (jpeg_read_scanlines(&d.cinfo, rows, 1) != 1) {
-            detail = "unexpected end of data";
-            return false;
-        }
-        if (d.err.dataLost) {
-            detail = d.err.message;
-            return false;
-        }
-        if (isCmyk) cmykRowToRgb(cmykRow.data(), row, width, inverted);
-        if (((y + 1) % 16 == 0 || y + 1 == height) && !sink.Done(y + 1)) {
-            detail = "cancelled";
-            return false;
-        }
-    }
-    if (firstScans) return true;  // the later scans are left unread
+    if (!readRows(d, sink, isCmyk, inverted, cmykRow, detail)) return false;
     jpeg_finish_decompress(&d.cinfo);  // reads on to the end marker
     if (d.err.dataLost) {
         detail = d.err.message;
@@ -431,7 +460,7 @@ bool decodeWithJump(jpegDecoder_S& d, jpegRewrite_S& rewrite, const jpegSource_S
 namespace {
 
 bool decodeRows(const jpegSource_S& source, imgRowSink_I& sink, std::string& detail, int64_t maxPixels, int scale,
-                jpegProgressive_E progressive = jpegProgressive_E::AllScans) {
+                jpegProgressive_E progressive = jpegProgressive_E::AllScans, imgRowSink_I* preview = nullptr) {
     if (scale != 1 && scale != 2 && scale != 4 && scale != 8) {
         detail = "no such reduction";
         return false;
@@ -442,7 +471,7 @@ bool decodeRows(const jpegSource_S& source, imgRowSink_I& sink, std::string& det
     d.err.mgr.error_exit = jpegErrorExit;
     d.err.mgr.emit_message = jpegWarning;
     std::vector<uint8_t> cmykRow;
-    return decodeWithJump(d, rewrite, source, sink, cmykRow, maxPixels, scale, progressive, detail);
+    return decodeWithJump(d, rewrite, source, sink, preview, cmykRow, maxPixels, scale, progressive, detail);
 }
 
 }  // namespace
@@ -454,8 +483,8 @@ bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std
 
 namespace {
 
-bool streamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale, int64_t maxPixels,
-                jpegProgressive_E progressive) {
+bool streamFile(std::u16string_view path, imgRowSink_I& sink, imgRowSink_I* preview, std::u16string& error,
+                int scale, int64_t maxPixels) {
     std::string detail;
     fileClose_S file;
     struct stat st {};
@@ -469,8 +498,10 @@ bool streamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& er
         source.buffer = buffer.get();
         source.capacity = jpegReadBlock;
         source.sink = &sink;
+        // Reduced, the rows are small beside the coefficients: a rewrite would only cost time.
+        const jpegProgressive_E progressive = scale == 1 ? jpegProgressive_E::Sequential : jpegProgressive_E::AllScans;
         if (!buffer) detail = "out of memory";
-        else if (decodeRows({nullptr, 0, &source}, sink, detail, maxPixels, scale, progressive)) return true;
+        else if (decodeRows({nullptr, 0, &source}, sink, detail, maxPixels, scale, progressive, preview)) return true;
     }
     error = vuFormat(u"Cannot read image \"%s\": JPEG: %s.", path, detail.empty() ? "cannot be decoded" : detail.c_str());
     return false;
@@ -480,13 +511,12 @@ bool streamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& er
 
 bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale,
                        int64_t maxPixels) {
-    // Reduced, the rows are small beside the coefficients: a rewrite would only cost time.
-    return streamFile(path, sink, error, scale, maxPixels,
-                      scale == 1 ? jpegProgressive_E::Sequential : jpegProgressive_E::AllScans);
+    return streamFile(path, sink, nullptr, error, scale, maxPixels);
 }
 
-bool imgStreamJpegPreview(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int64_t maxPixels) {
-    return streamFile(path, sink, error, 8, maxPixels, jpegProgressive_E::FirstScans);
+bool imgStreamJpegFileWithPreview(std::u16string_view path, imgRowSink_I& preview, imgRowSink_I& sink,
+                                  std::u16string& error, int64_t maxPixels) {
+    return streamFile(path, sink, &preview, error, 1, maxPixels);
 }
 
 namespace {

@@ -278,7 +278,7 @@ void printBreakdown(const std::u16string& path) {
     } sink;
     std::u16string error;
     t = now();
-    imgStreamJpegPreview(path, sink, error);  // as the loader's reduced step decodes
+    imgStreamJpegFile(path, sink, error, 8);
     std::printf(" header_alone_s=%.4f reduced_alone_s=%.3f\n", header, now() - t);
 }
 

@@ -9,11 +9,11 @@
 
 // Opens a large JPEG map picture in two steps on threads of its own, so that the view shows a
 // picture at once and stays usable while the detail is decoded: a decode reduced to 1/8 (the
-// first picture, a reduced raster of the image's size; of a progressive picture only its first
-// scans are read) and the whole decode with its levels made as its rows arrive, each reading
-// the file as it goes. For a sequential picture the two run side by side; for a progressive
-// one the whole decode waits for the reduced one, as each holds the picture's coefficients
-// for a while. Neither thread touches anything but its own decoder and picture; each finished
+// first picture, a reduced raster of the image's size) and the whole decode with its levels
+// made as its rows arrive, side by side, each reading the file as it goes. A progressive
+// picture is read once, by the whole decode, which makes the first picture from the first
+// scans on its way (its coefficients are all held until the last scan: two decoders would
+// hold them twice). Neither thread touches anything but its own decoder and picture; each finished
 // step is handed to post, which must run it on the user-interface thread, where it calls
 // deliver. The reduced step is skipped when the whole one is already done; a failure of the
 // whole decode is delivered once, with its text, and ends the load.

@@ -1,5 +1,5 @@
 // Progressive JPEG files read from disk: the whole picture without its coefficients held beside
-// its rows, and the 1/8 picture from the first scans alone.
+// its rows, and on the way the 1/8 picture from the first scans.
 #include "base/imaging/imgCodec.h"
 
 #include <gtest/gtest.h>
@@ -91,19 +91,25 @@ TEST_P(ProgressiveJpeg, DecodesWholeWithoutItsCoefficientsBesideItsRows) {
     heapSink_C fromSequential(heapInUse());
     std::u16string error;
     ASSERT_TRUE(imgStreamJpegFile(sequential, fromSequential, error)) << vuUtf16ToUtf8(error);
-    heapSink_C fromProgressive(heapInUse());
-    ASSERT_TRUE(imgStreamJpegFile(progressive, fromProgressive, error)) << vuUtf16ToUtf8(error);
-    EXPECT_TRUE(samePixels(fromSequential.picture, fromProgressive.picture));
-
     const double rgbBytes = double(side) * side * 3;
     const double coefficientBytes = rgbBytes * c.coefficientsPerRgbByte;
-    EXPECT_LT(double(fromProgressive.heldAtBegin), coefficientBytes / 2)
-        << "held when the rows were asked for: " << fromProgressive.heldAtBegin << " bytes";
+    for (const bool withPreview : {false, true}) {
+        SCOPED_TRACE(withPreview ? "with a preview" : "whole only");
+        heapSink_C preview(0);
+        heapSink_C fromProgressive(heapInUse());
+        ASSERT_TRUE(withPreview ? imgStreamJpegFileWithPreview(progressive, preview, fromProgressive, error)
+                                : imgStreamJpegFile(progressive, fromProgressive, error))
+            << vuUtf16ToUtf8(error);
+        EXPECT_TRUE(samePixels(fromSequential.picture, fromProgressive.picture));
+        EXPECT_LT(double(fromProgressive.heldAtBegin), coefficientBytes / 2)
+            << "held when the rows were asked for: " << fromProgressive.heldAtBegin << " bytes";
+    }
 }
 
-// The 1/8 picture of a progressive file needs only the scans that hold every component's DC: a
-// file cut short after them still gives it, within a few levels of the whole file's, where
-// a decode that reads every scan refuses the cut file.
+// The first picture of a progressive file comes from the scans that complete every
+// component's DC, before the rest is read: a file cut short after them still gives it (and
+// then fails), within a few levels of the whole file's 1/8 decode. The whole picture that
+// follows is the sequential file's; a sequential file gives no preview.
 TEST_P(ProgressiveJpeg, FirstPictureComesFromTheFirstScans) {
     const sampling_S c = GetParam();
     const imgImage_C source = grainyPicture(1000, 600);
@@ -115,27 +121,35 @@ TEST_P(ProgressiveJpeg, FirstPictureComesFromTheFirstScans) {
     const size_t secondScan = bytes.find("\xFF\xDA", firstScan + 2);
     ASSERT_NE(std::string::npos, secondScan);
     const std::u16string cut = folder.WriteBytes("cut.jpg", bytes.substr(0, secondScan + 64));
-
-    heapSink_C fromWhole(heapInUse()), fromCut(heapInUse());
-    std::u16string error;
-    ASSERT_TRUE(imgStreamJpegFile(whole, fromWhole, error, 8)) << vuUtf16ToUtf8(error);
-    EXPECT_FALSE(imgStreamJpegFile(cut, fromCut, error, 8)) << "every scan read: the cut file is refused";
-    heapSink_C preview(heapInUse());
-    ASSERT_TRUE(imgStreamJpegPreview(cut, preview, error)) << vuUtf16ToUtf8(error);
-    ASSERT_EQ(125, preview.picture.Width());
-    ASSERT_EQ(75, preview.picture.Height());
-    int worst = 0;
-    for (size_t i = 0; i < preview.picture.SizeBytes(); ++i)
-        worst = std::max(worst, std::abs(int(preview.picture.Pixels()[i]) - int(fromWhole.picture.Pixels()[i])));
-    EXPECT_LE(worst, 6);
-    EXPECT_GE(psnr(preview.picture, fromWhole.picture), 45.0);
-
-    // A sequential file has no early picture: its preview is its reduced decode, whole.
     const std::u16string sequential = folder.WriteBytes("s.jpg", encode(source, c.subsampling, false));
-    heapSink_C reduced(heapInUse()), sequentialPreview(heapInUse());
-    ASSERT_TRUE(imgStreamJpegFile(sequential, reduced, error, 8));
-    ASSERT_TRUE(imgStreamJpegPreview(sequential, sequentialPreview, error));
-    EXPECT_TRUE(samePixels(reduced.picture, sequentialPreview.picture));
+
+    heapSink_C reduced(0), sequentialWhole(0);
+    std::u16string error;
+    ASSERT_TRUE(imgStreamJpegFile(whole, reduced, error, 8)) << vuUtf16ToUtf8(error);
+    ASSERT_TRUE(imgStreamJpegFile(sequential, sequentialWhole, error)) << vuUtf16ToUtf8(error);
+    struct case_S {
+        std::u16string path;
+        bool decodes, previews;
+    };
+    for (const case_S& k : {case_S{whole, true, true}, case_S{cut, false, true}, case_S{sequential, true, false}}) {
+        SCOPED_TRACE(vuUtf16ToUtf8(k.path));
+        heapSink_C preview(0), picture(0);
+        EXPECT_EQ(k.decodes, imgStreamJpegFileWithPreview(k.path, preview, picture, error)) << vuUtf16ToUtf8(error);
+        if (k.decodes) {
+            EXPECT_TRUE(samePixels(sequentialWhole.picture, picture.picture));
+        }
+        if (!k.previews) {
+            EXPECT_TRUE(preview.picture.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(125, preview.picture.Width());
+        ASSERT_EQ(75, preview.picture.Height());
+        int worst = 0;
+        for (size_t i = 0; i < preview.picture.SizeBytes(); ++i)
+            worst = std::max(worst, std::abs(int(preview.picture.Pixels()[i]) - int(reduced.picture.Pixels()[i])));
+        EXPECT_LE(worst, 6);
+        EXPECT_GE(psnr(preview.picture, reduced.picture), 45.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Samplings, ProgressiveJpeg,
