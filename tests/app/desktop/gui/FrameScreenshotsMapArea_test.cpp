@@ -37,7 +37,7 @@ TEST_F(FrameScreenshots, ACalibrationPointsProperties) {
     for (DocMapView_V* v : doc.GetMapViews())
         if (v != doc.GetGlobalMapWnd() && v->GetMapRec() && v->GetMapRec()->fBeCal == 1) shown = v;
     ASSERT_NE(nullptr, shown) << "the demo's map is calibrated";
-    doc.Panes().ProjectTree().SelectProjectTreeItem(shown);
+    doc.Panes().ProjectTree().SelectProjectTreeItem(shown->GetMapRec());
     doc.ActivateMapWnd(shown);
     kwnObjList_S points;
     kwnGetMapCalibPnts(shown->GetMapRec(), &points);
