@@ -175,9 +175,9 @@ bool kwnCalibHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
     return true;
 }
 
-void kwnCalibHdl_C::FillPropertyStore(mainMapView_C&, objPropertyStore_V& store) {
+void kwnCalibHdl_C::FillPropertyStore(mainMapView_C& view, objPropertyStore_V& store) {
     store.RemoveAll();
     store.SetName(u"Calibration Point Properties");
     for (objPropKind_E k : {propCalibName, propCalibLatitude, propCalibLongitude, propCalibLocX, propCalibLocY})
-        store.AddValue(0, {k, rec_, 0, false});
+        store.AddValue(0, {k, rec_, 0, false, &view});
 }

@@ -172,5 +172,7 @@ int propStoreFiller_C::AddCategory(int parent, std::u16string_view name, std::u1
 void propStoreFiller_C::AddValue(int category, const objProp_S& value) {
     std::unique_ptr<propValue_V> row = CreatePoiValue(value, mgr_);
     if (!row && extra_) row = extra_(value);
-    if (row) store_.AddValue(category, std::move(row));
+    if (!row) return;
+    if (value.view) store_.SetOwner(value.view);
+    store_.AddValue(category, std::move(row));
 }
