@@ -73,14 +73,19 @@ test-asan-gui: deps
 	    ctest --output-on-failure -j $(JOBS) -L gui
 
 # The map picture's loader under ThreadSanitizer: its threads, the decoder's cancel and the view
-# that hands its steps on, with the map view's window tests around them. Libraries that are not
-# built with it (GTK, GLib, fontconfig) are left out by tests/tsan.supp.
-TSAN_TESTS = imaging_tests desktop_mapview_tests desktop_mapview_gui_tests
+# that hands its steps on, with the map view's window tests around them. It builds only their
+# three test programs and runs their suites (TSAN_SUITES: every suite of the three). Libraries
+# that are not built with it (GTK, GLib, fontconfig) are left out by tests/tsan.supp.
+TSAN_TESTS  = imaging_tests desktop_mapview_tests desktop_mapview_gui_tests
+TSAN_SUITES = Imaging|JpegBands|AreaMapWnd|GlobalMapSize|MainMapHitTest|MapRaster|MapRasterLoad|MapRectToRect|MapTileCache|ObjHdl|MapWindow
 test-tsan: deps
+	@echo "== Configuring $(BUILD_TSAN)/ (ThreadSanitizer, the map picture's loader)"
 	@cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVLET_TSAN=ON $(CMAKE_ARGS) >/dev/null
+	@echo "== Building $(TSAN_TESTS) into $(BUILD_TSAN)/"
 	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target $(TSAN_TESTS)
+	@echo "== Running their tests under ThreadSanitizer"
 	@cd $(BUILD_TSAN) && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp" \
-	    ctest --output-on-failure -j $(JOBS) -R '^(ImagingCodec\.|MapRaster|desktop_mapview_gui_tests$$)'
+	    ctest --output-on-failure -j $(JOBS) -R '^($(TSAN_SUITES))[A-Za-z]*\.'
 
 # The desktop program; it needs a display (see README).
 run: programs
