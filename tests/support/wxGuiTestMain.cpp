@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wx did not start on the display \"%s\": no test ran\n", display ? display : "");
         return 2;
     }
+    // wx put a target of its own in place as it started.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     FailTestsOnWxAsserts();
     wxInitAllImageHandlers();
     const int rc = RUN_ALL_TESTS();
