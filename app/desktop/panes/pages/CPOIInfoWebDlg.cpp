@@ -4,10 +4,10 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include "app/common/logic/PixelGeometry.h"
 #include "app/common/wxgui/wxPageView.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
-#include "app/desktop/logic/LomzoDoc.h"
-#include "app/desktop/mapview/AreaMapWnd.h"
+#include "app/desktop/logic/DocProject.h"
 #include "app/desktop/panes/pages/CPoiPopupInfoWnd.h"
 #include "app/desktop/panes/pages/PagesArt.h"
 #include "base/projectdb/kwnObject.h"
@@ -17,7 +17,8 @@
 CPOIInfoWebDlg::CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host)
     : wxPanel(parent, wxID_ANY),
       host_(host),
-      env_(std::make_unique<DesktopPageEnv_C>(host.doc ? host.doc->Manager() : g_GetPrjWorkspaceMgr())),
+      env_(std::make_unique<DesktopPageEnv_C>(host.project && host.project->GetWorkspace() ? *host.project->GetWorkspace()
+                                                                                   : g_GetPrjWorkspaceMgr())),
       links_({true, {}, &PagesOpenOutside, {}}),
       router_(links_) {
     SetName(FramePaneDef(panePOIInfo).name);
@@ -74,14 +75,13 @@ void CPOIInfoWebDlg::UpdatePOIInfoPane(kwnRec_S* poi) {
     showPoi(static_cast<kwnPoiRec_S*>(poi), nullptr);
 }
 
-void CPOIInfoWebDlg::ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const pxRect_S& anchor) {
-    if (!view || !poi || poi->objType != kwnObjPOI) {
+void CPOIInfoWebDlg::ShowPOITip(kwnRec_S* poi, const pxRect_S& screenAnchor) {
+    if (!poi || poi->objType != kwnObjPOI) {
         tip_->HideTip();
         tipPoiId_ = 0;
         return;
     }
-    const pxPoint_S corner = view->ClientToScreen({anchor.left, anchor.top});
-    const poiTipRect_S at{corner.x, corner.y, corner.x + anchor.Width(), corner.y + anchor.Height()};
+    const poiTipRect_S at{screenAnchor.left, screenAnchor.top, screenAnchor.right, screenAnchor.bottom};
     if (tip_->IsShown() && tipPoiId_ == poi->id && shownPoiId_ == poi->id && !pageUrl_.empty()) {
         tipAnchor_ = at;
         tip_->ShowPage(pageUrl_, pageSize_, at, pageContext_);
@@ -95,7 +95,7 @@ void CPOIInfoWebDlg::ShowTipAt(kwnPoiRec_S* poi, const poiTipRect_S& anchor) { s
 void CPOIInfoWebDlg::showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor) {
     PrjWorkspaceMgr_C& mgr = env_->Manager();
     const poiPageFile_S file = WritePoiPageFile(*env_, poi, mgr.GetWorkFolder().Str());
-    if (!file.error.empty() && host_.doc) host_.doc->Prompts().ShowError(file.error);
+    if (!file.error.empty() && host_.project) host_.project->ShowError(file.error);
     ++pageBuilds_;
     const POIPageContext_S context = env_->LinkContext(poi);
     router_.SetContext(context);

@@ -27,7 +27,7 @@
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/mapview/mapViewFactory.h"
 #include "app/desktop/panes/properties/PropGridWnd.h"
-#include "app/desktop/panes/typetree/CPOITypeTreeCtrl.h"
+#include "app/desktop/panes/typetree/TypeTreePaneWnd.h"
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgImage.h"
 #include "base/settings/vuWxText.h"
@@ -65,7 +65,7 @@ struct viewEnv : mapViewEnv_V, DesktopDialogs_V, PoiListPane_V, PoiPagesPane_V {
     }
     void RefillPOIList() override { ++listRefills; }
     bool RunAddPOIDialog(AreaMapWnd_V*, const mvPoint_S& p) override { return editing->RunAddPOIDialog(shown, p); }
-    void ShowPOITip(AreaMapWnd_V*, kwnRec_S* poi, const mvRect_S&) override { tips.push_back(poi); }
+    void ShowPOITip(kwnRec_S* poi, const mvRect_S&) override { tips.push_back(poi); }
     void UpdatePOIInfoPane(kwnRec_S* poi) override { infoPages.push_back(poi); }
     poiEditing_C* editing = nullptr;
     DocMapView_V* shown = nullptr;  // the view clicked, as the document shows it
@@ -90,13 +90,9 @@ protected:
 
         frame = new wxFrame(nullptr, wxID_ANY, "POI panes", wxDefaultPosition, wxSize(1000, 640));
         poiEditing_C::hooks_S hooks;
-        hooks.document = [this] { return &env.doc; };
-        hooks.prompts = [this] { return &env.prompts; };
-        hooks.workspace = [this] { return &mgr; };
-        hooks.prjDB = [this] { return mgr.GetPrjDBHandle(); };
-        hooks.activeView = [this] { return shownView.get(); };
         hooks.iconNames = [] { return std::vector<std::u16string>{u"place.png", u"cafe.png"}; };
-        editing = std::make_unique<poiEditing_C>(frame, hooks);
+        env.mgr = &mgr;
+        editing = std::make_unique<poiEditing_C>(frame, env, hooks);
         views.Connect(editing.get());
         editing->SetModal([this](poiDialog_C& dlg) { return script ? script(dlg) : wxID_CANCEL; });
 
@@ -106,6 +102,7 @@ protected:
         map = new CMainAreaMapWnd(frame, &views);
         shownView = std::make_unique<docMapView_C>(map);
         views.shown = shownView.get();
+        env.shown = shownView.get();
         grid = new propGridWnd_C(frame, editing->Pane(), *editing);
         sizer->Add(types, wxSizerFlags().Expand());
         sizer->Add(map, wxSizerFlags(1).Expand());
