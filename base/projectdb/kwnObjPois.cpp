@@ -170,6 +170,24 @@ kwnCalibPntRec_S* kwnNewCalibPnt(kwnDB_S* db, const char16_t* name, kwnMapRec_S*
     });
 }
 
+bool kwnSetPoiPos(kwnPoiRec_S* poi, kwnPixel_S pixel, kwnLonLat_S lonLat) {
+    kwnDB_S* db = dbOf(poi);
+    if (!db) return false;
+    const bool keepLonLat = !std::isfinite(lonLat.lon) || !std::isfinite(lonLat.lat);
+    if (keepLonLat) lonLat = {poi->fRealLong, poi->fRealLati};
+    if (poi->fLongitude == pixel.x && poi->fLatitude == pixel.y && poi->fRealLong == lonLat.lon &&
+        poi->fRealLati == lonLat.lat)
+        return true;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
+    poi->fLongitude = pixel.x;
+    poi->fLatitude = pixel.y;
+    poi->fRealLong = lonLat.lon;
+    poi->fRealLati = lonLat.lat;
+    kwnSaveObj(poi);
+    return change.Commit();
+}
+
 bool kwnSetCalibPntPos(kwnPixel_S pixel, kwnCalibPntRec_S* point, kwnLonLat_S lonLat) {
     kwnDB_S* db = dbOf(point);
     if (!db) return false;

@@ -470,12 +470,18 @@ bool mainMapView_C::MoveSelObj(mvPoint_S delta) {
         editFailed(db);
         return true;
     }
-    if (auto h = kwnCreateObjHdl(selected_)) h->MoveBy(*this, delta);
+    // A failed write fails the change, and the commit says so; a No leaves it empty.
+    auto h = kwnCreateObjHdl(selected_);
+    const bool moved = h && h->MoveBy(*this, delta);
     if (!change.Commit()) {
         editFailed(db);
         return true;
     }
-    AfterEdit();
+    if (moved) {
+        AfterEdit();
+    } else {
+        Repaint(false);  // the object back where it stayed, without the drag's offset
+    }
     return true;
 }
 
