@@ -17,7 +17,7 @@ namespace {
 constexpr int maxDepth = 256;
 
 
-kwnDB_S* openDb(kwnPrjDB_S* prj) { return prj && prj->db && prj->db->state == 1 ? prj->db.get() : nullptr; }
+kwnDB_S* openDb(kwnPrjDB_S* prj) { return prj && kwnIsOpen(prj->db.get()) ? prj->db.get() : nullptr; }
 
 // ---- the rows of a type's page
 
