@@ -13,6 +13,8 @@ plant app/common/logic/PixelGeometry.cpp '#include "app/desktop/logic/LomzoDoc.h
 plant app/handheld/ui/HhCommands.cpp '#include "app/desktop/logic/DocFrame.h"'
 plant app/desktop/logic/DocFrame.h '#include <wx/frame.h>'
 plant app/desktop/mapview/mapGeometry.h '#include "app/desktop/gui/MainFrame.h"'
+plant app/handheld/wxbase/HhLook.cpp '#include "app/handheld/program/CMainFrame.h"'
+plant app/handheld/dialogs/CAboutDlg.cpp '#include "app/handheld/program/CMainFrame.h"'
 plant base/vusys/vuText.cpp '#include "base/files/FolderUtil.h"'
 plant base/workspace/ProjectArchive.cpp '#include "base/workspace/PrjWorkspaceMgr.h"'
 plant base/workspace/PrjWorkspaceMgr.cpp '#include "base/workspace/ProjectArchive.h"'
@@ -25,6 +27,8 @@ for expected in \
     "app/handheld/ui/HhCommands.cpp includes app/desktop/logic/DocFrame.h: one program never includes the other" \
     "app/desktop/logic/DocFrame.h includes <wx/frame.h>: the headless library" \
     "app/desktop/mapview/mapGeometry.h includes app/desktop/gui/MainFrame.h: the map view does not reach into the frame's folder" \
+    "app/handheld/wxbase/HhLook.cpp includes app/handheld/program/CMainFrame.h: the window kit sits below the frame" \
+    "app/handheld/dialogs/CAboutDlg.cpp includes app/handheld/program/CMainFrame.h: the dialogs do not reach into the frame's folder" \
     "base/vusys/vuText.cpp includes base/files/FolderUtil.h: library vusys does not link files" \
     "base/workspace/PrjWorkspaceMgr.cpp and base/workspace/ProjectArchive.cpp use each other"; do
     grep -qF "$expected" <<<"$out" || { echo "not reported: $expected"; fail=1; }
