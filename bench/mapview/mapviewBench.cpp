@@ -83,6 +83,8 @@
 
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
+#include "app/desktop/mapview/mapRasterLoader.h"
+#include "app/desktop/mapview/mapTileCache.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnObjMaps.h"

@@ -1,6 +1,7 @@
 // The desktop program's dialogs as its logic asks for them: the project dialogs of the File
-// menu and the map view's Add POI and Calibration Point dialogs. Each returns once the dialog
-// has ended (they are modal).
+// menu, About, and the map view's Add POI and Calibration Point dialogs. Each returns once the
+// dialog has ended (they are modal); the shown map view's POI tip is hidden before one opens, so
+// that it does not stay over the dialog.
 //
 // Called by the document's commands (DocCommandTarget_C) and the map views. Implemented with
 // the real windows by the main frame's dialog factory (app/desktop/gui/FrameDialogs.h); the
@@ -26,9 +27,10 @@ public:
     virtual void ShowImportProject() {}
     // The Options dialog (the workspace folder).
     virtual void ShowOptions() {}
+    virtual void ShowAbout() {}
 
     // --- the map view's
-    // The Add POI dialog for the view at a client point: on OK it calls the view's AddPOI.
+    // The Add POI dialog for the view at a client point: on OK it calls that view's AddPOI.
     // Returns whether it ended with OK.
     virtual bool RunAddPOIDialog(AreaMapWnd_V* /*view*/, const pxPoint_S& /*client*/) { return false; }
     // The Calibration Point dialog at the image point input.pixel; on OK it fills the name,

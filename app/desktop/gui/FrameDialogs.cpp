@@ -9,17 +9,42 @@
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 
-void frameDialogs_C::ShowNewProject() { CNameDlg(parent_, CNameDlg::NewProject, doc_).ShowModal(); }
+void frameDialogs_C::hideTip() {
+    if (DocMapView_V* view = doc_.GetActiveMapWnd()) view->HidePOIInfoTip();
+}
 
-void frameDialogs_C::ShowProjectManager() { CPrjMgrDlg(parent_, doc_).ShowModal(); }
+void frameDialogs_C::ShowNewProject() {
+    hideTip();
+    CNameDlg(parent_, CNameDlg::NewProject, doc_).ShowModal();
+}
 
-void frameDialogs_C::ShowSaveAs() { CNameDlg(parent_, CNameDlg::SaveAs, doc_).ShowModal(); }
+void frameDialogs_C::ShowProjectManager() {
+    hideTip();
+    CPrjMgrDlg(parent_, doc_).ShowModal();
+}
 
-void frameDialogs_C::ShowSaveAsTemplate() { CNameDlg(parent_, CNameDlg::SaveAsTemplate, doc_).ShowModal(); }
+void frameDialogs_C::ShowSaveAs() {
+    hideTip();
+    CNameDlg(parent_, CNameDlg::SaveAs, doc_).ShowModal();
+}
 
-void frameDialogs_C::ShowImportProject() { RunImportProjectManager(parent_, doc_); }
+void frameDialogs_C::ShowSaveAsTemplate() {
+    hideTip();
+    CNameDlg(parent_, CNameDlg::SaveAsTemplate, doc_).ShowModal();
+}
+
+void frameDialogs_C::ShowImportProject() {
+    hideTip();
+    RunImportProjectManager(parent_, doc_);
+}
+
+void frameDialogs_C::ShowAbout() {
+    hideTip();
+    CAboutDlg(parent_).ShowModal();
+}
 
 void frameDialogs_C::ShowOptions() {
+    hideTip();
     settingsHistoryStore_C history(folderHistory_C::section);
     optionsApply_S apply{doc_.Manager(), [this] { return doc_.SaveModified(); },
                          [](std::u16string_view folder) { return SetWorkspaceLocation(folder); }};
@@ -27,6 +52,7 @@ void frameDialogs_C::ShowOptions() {
 }
 
 bool frameDialogs_C::RunCalibPntDialog(AreaMapWnd_V*, mapCalibPntInput_S& input) {
+    hideTip();
     CCalibrationDlg dlg(parent_, input.pixel, doc_.Prompts(), doc_.Manager().GetPrjDBHandle());
     if (dlg.ShowModal() != wxID_OK) return false;
     input.name = dlg.GetPointName();
@@ -35,6 +61,10 @@ bool frameDialogs_C::RunCalibPntDialog(AreaMapWnd_V*, mapCalibPntInput_S& input)
     return true;
 }
 
-bool frameDialogs_C::RunAddPOIDialog(AreaMapWnd_V*, const pxPoint_S& client) {
-    return editing_ && editing_->RunAddPOIDialog(doc_.GetActiveMapWnd(), client);
+bool frameDialogs_C::RunAddPOIDialog(AreaMapWnd_V* view, const pxPoint_S& client) {
+    MapViewFactory_V* views = doc_.GetMapViewFactory();
+    DocMapView_V* given = views ? views->ViewOf(view) : nullptr;
+    if (!editing_ || !given) return false;
+    hideTip();
+    return editing_->RunAddPOIDialog(given, client);
 }

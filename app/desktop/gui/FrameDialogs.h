@@ -23,11 +23,15 @@ public:
     void ShowSaveAsTemplate() override;
     void ShowImportProject() override;
     void ShowOptions() override;
+    void ShowAbout() override;
     bool RunCalibPntDialog(AreaMapWnd_V* view, mapCalibPntInput_S& input) override;
     // For the shown map view: only it takes clicks and shows its context menu.
     bool RunAddPOIDialog(AreaMapWnd_V* view, const pxPoint_S& client) override;
 
 private:
+    // The shown map view's POI tip is hidden before a dialog opens over it.
+    void hideTip();
+
     wxWindow* parent_;
     CLomzoDoc& doc_;
     poiEditing_C* editing_ = nullptr;

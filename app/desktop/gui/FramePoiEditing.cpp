@@ -12,13 +12,8 @@
 
 namespace {
 
-poiEditing_C::hooks_S hooksOver(CLomzoDoc& doc, std::function<void()> showProperties) {
+poiEditing_C::hooks_S hooksOver(std::function<void()> showProperties) {
     poiEditing_C::hooks_S h;
-    h.document = [&doc] { return &doc; };
-    h.prompts = [&doc] { return &doc.Prompts(); };
-    h.workspace = [&doc] { return &doc.Manager(); };
-    h.prjDB = [&doc] { return doc.Manager().GetPrjDBHandle(); };
-    h.activeView = [&doc] { return doc.GetActiveMapWnd(); };
     h.iconNames = [] {
         FileNameList icons;
         ProjectIconMgr::GetInstance().ListIcons(icons);
@@ -35,7 +30,7 @@ wxBitmap toolPicture(const char* fileName) { return DesktopPicture(fileName); }
 }  // namespace
 
 framePoiEditing_C::framePoiEditing_C(wxWindow* parent, CLomzoDoc& doc, std::function<void()> showProperties)
-    : doc_(doc), icons_(ProjectIconMgr::GetInstance()), editing_(parent, hooksOver(doc, std::move(showProperties))) {
+    : doc_(doc), icons_(ProjectIconMgr::GetInstance()), editing_(parent, doc.Project(), hooksOver(std::move(showProperties))) {
     editing_.SetIcons({&icons_.GetImageList(), [this](const std::u16string& name) { return icons_.GetIndex(name); }});
 }
 

@@ -237,7 +237,7 @@ void CMainFrame::showToolHelp(wxAuiToolBar* bar) {
 }
 
 void CMainFrame::createPanes() {
-    const paneHost_S host{doc_, [this](framePane_E pane) { BringPaneIntoView(pane); }};
+    const paneHost_S host{doc_ ? &doc_->Project() : nullptr, [this](framePane_E pane) { BringPaneIntoView(pane); }};
     for (const framePaneDef_S& d : FramePaneTable()) {
         if (d.group != groupNone) continue;
         panes_[d.pane] = CreateFramePane(d.pane, this, host);
@@ -717,7 +717,12 @@ void CMainFrame::setUpCommands() {
     frameCommands_.Add(cmdViewThemeMenu, [] {}, [](cmdState_S& state) { state.enabled = !FrameThemes().empty(); });
 
     appCommands_.Add(cmdAppExit, [this] { Close(); });
-    appCommands_.Add(cmdAppAbout, [this] { CAboutDlg(this).ShowModal(); });
+    // Through the dialog factory, which hides the map's tip first; a frame without a document
+    // has no factory and no map.
+    appCommands_.Add(cmdAppAbout, [this] {
+        if (dialogs_) dialogs_->ShowAbout();
+        else CAboutDlg(this).ShowModal();
+    });
     appCommands_.Add(cmdRegressionMenu, [this] { showRegressionMenu(); });
     if (doc_) {
         appCommands_.Add(cmdProjectManager, [this] { dialogs_->ShowProjectManager(); });

@@ -58,7 +58,7 @@ const char16_t* nameDlgClass(CNameDlg::kind_E kind) {
 }  // namespace
 
 CNameDlg::CNameDlg(wxWindow* parent, kind_E kind, CLomzoDoc& doc)
-    : CResizableDlg(parent, nameDlgTitle(kind), nameDlgClass(kind)), kind_(kind), doc_(doc) {
+    : wxResizableDialog_C(parent, nameDlgTitle(kind), nameDlgClass(kind)), kind_(kind), doc_(doc) {
     SetName(vuToWxString(nameDlgClass(kind)));
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 8)));
     grid->AddGrowableCol(1, 1);
@@ -105,7 +105,7 @@ void CNameDlg::OnOK() {
 }
 
 CRenameDlg::CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_V& prompts, rename_F rename)
-    : CResizableDlg(parent, "Rename", u"CRenameDlg"), prompts_(prompts), rename_(std::move(rename)) {
+    : wxResizableDialog_C(parent, "Rename", u"CRenameDlg"), prompts_(prompts), rename_(std::move(rename)) {
     SetName("CRenameDlg");
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 8)));
     grid->AddGrowableCol(1, 1);
@@ -134,7 +134,7 @@ void CRenameDlg::OnOK() {
 // --- Project Manager -----------------------------------------------------------------------------
 
 CPrjMgrDlg::CPrjMgrDlg(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& preset)
-    : CResizableDlg(parent, "Project Manager", u"COptionsDlg"), doc_(doc), model_(doc) {
+    : wxResizableDialog_C(parent, "Project Manager", u"COptionsDlg"), doc_(doc), model_(doc) {
     SetName("CPrjMgrDlg");
     askRename_ = [this](const vuWString_C& oldName, const CRenameDlg::rename_F& rename) {
         CRenameDlg(this, oldName, doc_.Prompts(), rename).ShowModal();
@@ -252,7 +252,7 @@ int RunCommandLineImport(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& ar
 
 // --- About ---------------------------------------------------------------------------------------
 
-CAboutDlg::CAboutDlg(wxWindow* parent) : CResizableDlg(parent, "About", u"CAboutDlg") {
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxResizableDialog_C(parent, "About", u"CAboutDlg") {
     SetName("CAboutDlg");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(this, wxID_ANY, DesktopProgramIcon(48)), wxSizerFlags().Border(wxRIGHT, FromDIP(12)));

@@ -9,8 +9,8 @@
 
 #include <wx/dialog.h>
 
+#include "app/common/wxgui/wxResizableDialog.h"
 #include "app/desktop/logic/ProjectDialogs.h"
-#include "app/desktop/wxbase/CResizableDlg.h"
 
 class wxButton;
 class wxChoice;
@@ -21,7 +21,7 @@ class CLomzoDoc;
 class prjCmdObj_C;
 
 // New Project, Save As and Save As Template: one name field (and the templates for New).
-class CNameDlg : public CResizableDlg {
+class CNameDlg : public wxResizableDialog_C {
 public:
     enum kind_E { NewProject, SaveAs, SaveAsTemplate };
     CNameDlg(wxWindow* parent, kind_E kind, CLomzoDoc& doc);
@@ -40,7 +40,7 @@ private:
 
 // Rename: OK tries the rename at once; a refused name keeps the dialog open with the typed
 // name selected, as New Project does.
-class CRenameDlg : public CResizableDlg {
+class CRenameDlg : public wxResizableDialog_C {
 public:
     // Renames to the confirmed name; false when refused (the caller has shown why).
     using rename_F = std::function<bool(const vuWString_C& newName)>;
@@ -56,7 +56,7 @@ private:
     vuWString_C newName_;
 };
 
-class CPrjMgrDlg : public CResizableDlg {
+class CPrjMgrDlg : public wxResizableDialog_C {
 public:
     // preset: the project to select (empty: the open one).
     CPrjMgrDlg(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& preset = vuWString_C());
@@ -95,7 +95,7 @@ int RunImportProjectManager(wxWindow* parent, CLomzoDoc& doc);
 // and no manager on failure, else the manager with the project selected.
 int RunCommandLineImport(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& archive);
 
-class CAboutDlg : public CResizableDlg {
+class CAboutDlg : public wxResizableDialog_C {
 public:
     explicit CAboutDlg(wxWindow* parent);
 };

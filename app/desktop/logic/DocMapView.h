@@ -9,6 +9,8 @@
 #include "app/common/logic/PixelGeometry.h"
 #include "base/vusys/vuWString.h"
 
+class AreaMapWnd_V;
+class mainMapView_C;
 class objListModel_C;
 struct kwnMapRec_S;
 struct kwnRec_S;
@@ -77,6 +79,11 @@ public:
     // (the reason was shown).
     virtual bool AddPOI(kwnTypeRec_S* /*type*/, std::u16string_view /*name*/, pxPoint_S /*client*/) { return false; }
 
+    // The view's map model (geometry, picture, the global map's pieces), which the Overview
+    // draws from; the Overview asks for it at each use and keeps it no longer. None for a view
+    // without one.
+    virtual mainMapView_C* MapModel() { return nullptr; }
+
     // The document's notice (docChange_E bits): the view takes the selection when it changed
     // and draws again. It fills the Properties pane only when its own selection changed.
     virtual void OnUpdate(int what) = 0;
@@ -95,6 +102,9 @@ public:
     // Shows view over the whole map area and hides every other; null shows the empty area.
     virtual void ShowMapView(DocMapView_V* view) = 0;
     virtual void DestroyMapView(DocMapView_V* view) = 0;
+    // The view a map view's model belongs to (what the model hands the dialogs it opens); none
+    // when no view of this factory's has it.
+    virtual DocMapView_V* ViewOf(const AreaMapWnd_V* /*model*/) const { return nullptr; }
     // The commands that stand for all views, served while none is shown (the view options: a
     // shown view serves them itself). None by default.
     virtual bool OnViewsCommand(int /*id*/) { return false; }

@@ -18,7 +18,7 @@
 #include "app/desktop/panes/status/StatusPane.h"
 #include "app/desktop/panes/typetree/TypeTreePane.h"
 
-class CLomzoDoc;
+class DocProject_V;
 
 class DocPanes_C {
 public:
@@ -70,7 +70,7 @@ private:
 
 // What a pane's window is given by the frame that places it.
 struct paneHost_S {
-    CLomzoDoc* doc = nullptr;  // the program's document; null in a frame without one (tests)
+    DocProject_V* project = nullptr;  // the program's open project; null in a frame without one (tests)
     // The frame shows the pane and selects its tab.
     std::function<void(framePane_E)> bringIntoView;
 };

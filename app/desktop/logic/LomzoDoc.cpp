@@ -89,7 +89,7 @@ void CLomzoDoc::showUnderNewName(bool modified, viewPlaces_S kept) {
     OpenPrjMapWnds();
     for (DocMapView_V* view : views_) {
         if (view != active_ && view->GetMapRec() && view->GetMapRec()->id == kept.shownId) {
-            panes_.ProjectTree().SelectProjectTreeItem(view);
+            panes_.ProjectTree().SelectProjectTreeItem(view->GetMapRec());
             ActivateMapWnd(view);
             break;
         }
@@ -347,6 +347,12 @@ DocMapView_V* CLomzoDoc::FindMapView(const kwnMapRec_S* map) const {
     return it == mapViewTable_.end() ? nullptr : it->second;
 }
 
+DocMapView_V* CLomzoDoc::FindMapView(int32_t mapId) const {
+    for (DocMapView_V* view : views_)
+        if (view->GetMapRec() && view->GetMapRec()->id == mapId) return view;
+    return nullptr;
+}
+
 void CLomzoDoc::CloseAllMapWnds() {
     const std::vector<DocMapView_V*> views = std::move(views_);
     views_.clear();
@@ -377,11 +383,11 @@ DocMapView_V* CLomzoDoc::OpenMapWnd(kwnMapRec_S* map, bool activate) {
     view->ResetView();
     view->SetMapRec(map);
     SetModifiedFlag(true);
-    panes_.ProjectTree().AddProjectTreeItem(view, title.Str(), map->fBeCal == 1, global);
+    panes_.ProjectTree().AddProjectTreeItem(map, title.Str(), map->fBeCal == 1, global);
     if (activate) {
         // Shown as a map chosen in the project tree is: its picture, the POI list and the overview.
         ActivateMapWnd(view);
-        panes_.ProjectTree().SelectProjectTreeItem(view);
+        panes_.ProjectTree().SelectProjectTreeItem(map);
     }
     return view;
 }
@@ -419,7 +425,7 @@ DocMapView_V* CLomzoDoc::OpenGlobalMapWnd() {
     DocMapView_V* view = OpenMapWnd(global, false);
     if (shown) {
         ActivateMapWnd(shown);
-        panes_.ProjectTree().SelectProjectTreeItem(shown);
+        panes_.ProjectTree().SelectProjectTreeItem(shown->GetMapRec());
     }
     return view;
 }
@@ -441,7 +447,7 @@ void CLomzoDoc::OpenPrjMapWnds() {
     // The root's first child is selected and shown (the global map when it has a view).
     DocMapView_V* show = globalView_ ? globalView_ : first;
     if (maps.count > 0 && show) {
-        panes_.ProjectTree().SelectProjectTreeItem(show);
+        panes_.ProjectTree().SelectProjectTreeItem(show->GetMapRec());
         ActivateMapWnd(show);
     } else {
         panes_.ProjectTree().SelectProjectTreeItem(nullptr);
@@ -493,7 +499,7 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     if (!map) return false;
     // The view to show next: the one after it in the Project Tree, else the one before it (the
     // global map's included); without a tree, the next or previous one made.
-    DocMapView_V* next = panes_.ProjectTree().ProjectTreeNeighbour(view);
+    DocMapView_V* next = FindMapView(panes_.ProjectTree().ProjectTreeNeighbour(map));
     if (!next) next = at + 1 != views_.end() ? *(at + 1) : (at != views_.begin() ? *(at - 1) : nullptr);
     const vuWString_C name(map->fName ? map->fName : u"");
     const vuWString_C text = vuFormat(u"Are you sure you want to delete %s?", name);
@@ -504,7 +510,7 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     // The view lets go of the record before the map is deleted.
     mapViewTable_.erase(map);
     views_.erase(at);
-    panes_.ProjectTree().RemoveProjectTreeItem(view);
+    panes_.ProjectTree().RemoveProjectTreeItem(map);
     view->ResetView();
     const PrjErr err = mgr_.RemoveMapImage(map);
     // The overview lets go of the view before it goes; the next view shown is followed again.
@@ -515,7 +521,7 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     if (calibrated && globalView_) globalView_->BuildGlobalCalibration();
     Announce(docChangeObjects);
     if (next) {
-        panes_.ProjectTree().SelectProjectTreeItem(next);
+        panes_.ProjectTree().SelectProjectTreeItem(next->GetMapRec());
         ActivateMapWnd(next);
     } else {
         panes_.ProjectTree().SelectProjectTreeItem(nullptr);
@@ -586,4 +592,43 @@ void CLomzoDoc::OnExportCommand() {
         if (prjCmdObj_C* cmd = g_GetPrjCmdObj()) cmd->ExportPrj(path.Str());
         else ExportPrj(path.Str());
     }
+}
+
+// --- the open project as the panes reach it ---------------------------------------------------------
+
+kwnPrjDB_S* docProject_C::GetPrjDB() { return doc_.Manager().GetPrjDBHandle(); }
+PrjDocument_V* docProject_C::GetDocument() { return &doc_; }
+PrjPrompts_V* docProject_C::GetPrompts() { return &doc_.Prompts(); }
+PrjWorkspaceMgr_C* docProject_C::GetWorkspace() { return &doc_.Manager(); }
+bool docProject_C::HasProject() { return doc_.HasProject(); }
+const docSelection_S& docProject_C::Selection() { return doc_.Selection(); }
+
+bool docProject_C::Announce(int what, const docSelection_S& selection) {
+    doc_.Announce(what, selection);
+    return true;
+}
+
+DocMapView_V* docProject_C::ShownMapView() { return doc_.GetActiveMapWnd(); }
+DocMapView_V* docProject_C::MapViewOf(int32_t mapId) { return doc_.FindMapView(mapId); }
+
+void docProject_C::ShowMap(const kwnMapRec_S* map) {
+    if (DocMapView_V* view = doc_.FindMapView(map)) doc_.ActivateMapWnd(view);
+}
+
+void docProject_C::InsertMap() { doc_.InsertMap(); }
+
+bool docProject_C::CanRemoveMap(const kwnMapRec_S* map) {
+    DocMapView_V* view = doc_.FindMapView(map);
+    DocMapView_V* global = doc_.GetGlobalMapWnd();
+    return view && doc_.GetActiveMapWnd() && doc_.GetActiveMapWnd() != global && view != global;
+}
+
+bool docProject_C::RemoveMap(const kwnMapRec_S* map) {
+    DocMapView_V* view = doc_.FindMapView(map);
+    return view && doc_.RemoveMap(view);
+}
+
+bool docProject_C::RenameProject(std::u16string_view oldName, std::u16string_view newName) {
+    prjCmdObj_C* recorder = g_GetPrjCmdObj();
+    return recorder ? recorder->RenamePrj(oldName, newName) : doc_.RenamePrj(oldName, newName);
 }

@@ -27,12 +27,37 @@
 #include "app/desktop/logic/DocFrame.h"
 #include "app/desktop/logic/DocMapView.h"
 #include "app/desktop/logic/DocPanes.h"
+#include "app/desktop/logic/DocProject.h"
 #include "base/project/PrjDocument.h"
 #include "base/vusys/vuWString.h"
 #include "base/workspace/PrjErr.h"
 
+class CLomzoDoc;
 class PrjWorkspaceMgr_C;
 struct kwnMapRec_S;
+
+// The open project as the panes and the map views reach it: the document's answers.
+class docProject_C : public DocProject_V {
+public:
+    explicit docProject_C(CLomzoDoc& doc) : doc_(doc) {}
+    kwnPrjDB_S* GetPrjDB() override;
+    PrjDocument_V* GetDocument() override;
+    PrjPrompts_V* GetPrompts() override;
+    PrjWorkspaceMgr_C* GetWorkspace() override;
+    bool HasProject() override;
+    const docSelection_S& Selection() override;
+    bool Announce(int what, const docSelection_S& selection) override;
+    DocMapView_V* ShownMapView() override;
+    DocMapView_V* MapViewOf(int32_t mapId) override;
+    void ShowMap(const kwnMapRec_S* map) override;
+    void InsertMap() override;
+    bool CanRemoveMap(const kwnMapRec_S* map) override;
+    bool RemoveMap(const kwnMapRec_S* map) override;
+    bool RenameProject(std::u16string_view oldName, std::u16string_view newName) override;
+
+private:
+    CLomzoDoc& doc_;
+};
 
 class CLomzoDoc : public PrjDocument_V {
 public:
@@ -51,6 +76,8 @@ public:
     MapViewFactory_V* GetMapViewFactory() const { return factory_; }
     PrjPrompts_V& Prompts() { return prompts_; }
     PrjWorkspaceMgr_C& Manager() { return mgr_; }
+    // The open project as the panes and the map views reach it.
+    DocProject_V& Project() { return project_; }
 
     // --- PrjDocument_V -----------------------------------------------------------------------
     bool IsModified() const override { return modified_; }
@@ -123,6 +150,7 @@ public:
     DocMapView_V* GetActiveMapWnd() const { return active_; }
     // The view of a map; null when it has none.
     DocMapView_V* FindMapView(const kwnMapRec_S* map) const;
+    DocMapView_V* FindMapView(int32_t mapId) const;
     DocMapView_V* GetGlobalMapWnd() const { return globalView_; }
     DocMapView_V* OpenMapWnd(kwnMapRec_S* map, bool activate);
     void ActivateMapWnd(DocMapView_V* view);
@@ -161,6 +189,7 @@ private:
     struct busy_S;
     PrjWorkspaceMgr_C& mgr_;
     PrjPrompts_V& prompts_;
+    docProject_C project_{*this};
     DocFrame_V noFrame_;
     DocFrame_V* frame_ = &noFrame_;
     DocPanes_C panes_;

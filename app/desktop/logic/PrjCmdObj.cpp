@@ -131,10 +131,6 @@ void prjCmdObj_C::SetDocument(CLomzoDoc* doc) { g_doc = doc; }
 
 CLomzoDoc* prjCmdObj_C::GetDocument() { return g_doc; }
 
-void HideActivePOIInfoTip() {
-    if (g_doc && g_doc->GetActiveMapWnd()) g_doc->GetActiveMapWnd()->HidePOIInfoTip();
-}
-
 void prjCmdObj_C::CloseLog() { g_cmdObj.reset(); }
 
 // --- test procedures ---------------------------------------------------------------------------

@@ -98,6 +98,3 @@ bool RunTestProcedure(std::u16string_view name);
 void testProjectFunction();
 // What the procedures call last: the application's DoAppExit (set at start-up).
 void SetTestProcedureExit(void (*appExit)());
-
-// Hides the POI tip of the program's document's shown map view (dialogs call it when they open).
-void HideActivePOIInfoTip();

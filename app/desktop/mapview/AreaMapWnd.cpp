@@ -5,6 +5,8 @@
 
 #include "app/common/logic/StoreFailure.h"
 #include "app/desktop/mapview/mapRaster.h"
+#include "app/desktop/mapview/mapRasterLoader.h"
+#include "app/desktop/mapview/mapTileCache.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/project/MapCalibration.h"
 #include "base/project/PrjDocument.h"

@@ -15,6 +15,7 @@
 #include "app/common/wxgui/wxImageBitmap.h"
 #include "app/desktop/mapview/MapPrintout.h"
 #include "app/desktop/mapview/mapRaster.h"
+#include "app/desktop/mapview/mapTileCache.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnObjMaps.h"

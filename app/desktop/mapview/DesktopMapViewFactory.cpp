@@ -1,6 +1,6 @@
 // The map views inside the desktop program: the views' environment answers from the document
-// (open project, prompts, map image files, its panes and dialogs) and the application's view
-// options.
+// (the open project as every pane reaches it, map image files, its panes and dialogs) and the
+// application's view options.
 #include <memory>
 
 #include "app/desktop/logic/LomzoDoc.h"
@@ -13,25 +13,18 @@
 
 namespace {
 
-class desktopMapViewEnv_C : public mapViewEnv_V {
+class desktopMapViewEnv_C : public docProjectOf_T<mapViewEnv_V> {
 public:
-    desktopMapViewEnv_C(CLomzoDoc& doc, ViewOptions_S& options) : doc_(doc), options_(options) {}
+    desktopMapViewEnv_C(CLomzoDoc& doc, ViewOptions_S& options)
+        : docProjectOf_T<mapViewEnv_V>(doc.Project()), doc_(doc), options_(options) {}
     void SetFactory(const mapViewFactory_C* factory) { factory_ = factory; }
 
-    kwnPrjDB_S* GetPrjDB() override { return doc_.Manager().GetPrjDBHandle(); }
-    PrjDocument_V* GetDocument() override { return &doc_; }
-    PrjPrompts_V* GetPrompts() override { return &doc_.Prompts(); }
     ViewOptions_S& ViewOptions() override { return options_; }
     std::u16string GetMapImagePath(const kwnMapRec_S* map) override {
         if (!map || !map->fFile) return {};
         return std::u16string(doc_.Manager().GetMapImagePath(map->fFile).Str());
     }
     DocPanes_C& Panes() override { return doc_.Panes(); }
-    const docSelection_S& Selection() override { return doc_.Selection(); }
-    bool Announce(int what, const docSelection_S& selection) override {
-        doc_.Announce(what, selection);
-        return true;
-    }
     void OpenGlobalMapView() override { doc_.OpenGlobalMapWnd(); }
     std::vector<AreaMapWnd_V*> GetMapViews() override {
         return factory_ ? factory_->Models() : std::vector<AreaMapWnd_V*>{};

@@ -1,5 +1,6 @@
-// What a map view needs of the program around it: the open project, the document's modified
-// mark, questions, the view options, the other views, and the panes and dialogs (DocPanes_C:
+// What a map view needs of the program around it besides the open project (DocProject_V: its
+// database, the document's modified mark, questions, the selection and the change notice): the
+// view options, the other views, and the panes and dialogs (DocPanes_C:
 // the status bar and zoom controls, Properties, POI list, project tree, POI pages, the Add POI
 // and Calibration Point dialogs).
 //
@@ -15,14 +16,12 @@
 
 #include "app/desktop/logic/DocChange.h"
 #include "app/desktop/logic/DocPanes.h"
+#include "app/desktop/logic/DocProject.h"
 #include "app/desktop/logic/ViewOptions.h"
 #include "app/desktop/mapview/mapGeometry.h"
 
 class AreaMapWnd_V;
-class PrjDocument_V;
-class PrjPrompts_V;
 struct kwnMapRec_S;
-struct kwnPrjDB_S;
 
 // The values of the Calibration Point dialog on OK.
 struct mapCalibPntInput_S {
@@ -32,28 +31,11 @@ struct mapCalibPntInput_S {
     double latitude = 0.0;
 };
 
-class mapViewEnv_V {
+class mapViewEnv_V : public DocProject_V {
 public:
-    virtual ~mapViewEnv_V() = default;
-
-    // The open project's database; none when no project is open.
-    virtual kwnPrjDB_S* GetPrjDB() { return nullptr; }
-    virtual PrjDocument_V* GetDocument() { return nullptr; }
-    // Questions and messages; none answers every question No and shows nothing.
-    virtual PrjPrompts_V* GetPrompts() { return nullptr; }
     virtual ViewOptions_S& ViewOptions() { return options_; }
     // The panes the views keep up to date and the dialogs they open.
     virtual DocPanes_C& Panes() { return panes_; }
-
-    // The selection, which the document owns.
-    virtual const docSelection_S& Selection() { return selection_; }
-    // The selection becomes selection and the document announces what changed to every view
-    // and pane. False when there is no document to announce it: the default keeps the
-    // selection, and the view that asked takes the notice alone.
-    virtual bool Announce(int /*what*/, const docSelection_S& selection) {
-        selection_ = selection;
-        return false;
-    }
 
     // The full path of a map's image file in the open project; empty when unknown.
     virtual std::u16string GetMapImagePath(const kwnMapRec_S* /*map*/) { return {}; }
@@ -67,5 +49,4 @@ public:
 private:
     ViewOptions_S options_;
     DocPanes_C panes_;
-    docSelection_S selection_;
 };

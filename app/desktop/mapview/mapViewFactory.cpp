@@ -104,6 +104,12 @@ void mapViewFactory_C::DestroyMapView(DocMapView_V* view) {
     v->Window()->Destroy();
 }
 
+DocMapView_V* mapViewFactory_C::ViewOf(const AreaMapWnd_V* model) const {
+    for (const auto& v : views_)
+        if (model && &v->View() == model) return v.get();
+    return nullptr;
+}
+
 namespace {
 
 // The option a views command toggles; none for other commands.

@@ -43,6 +43,7 @@ public:
     }
     void OnUpdate(int hint) override;
     void OnIconsChanged() override { w_->IconsChanged(); }
+    mainMapView_C* MapModel() override { return &View(); }
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, cmdState_S& state) override;
 
@@ -57,6 +58,7 @@ public:
     DocMapView_V* CreateMapView(std::u16string_view title) override;
     void ShowMapView(DocMapView_V* view) override;
     void DestroyMapView(DocMapView_V* view) override;
+    DocMapView_V* ViewOf(const AreaMapWnd_V* model) const override;
     // Show External POI and Show POI Info Tip: on, checked while the option is set.
     bool OnViewsCommand(int id) override;
     bool OnUpdateViewsCommand(int id, cmdState_S& state) override;

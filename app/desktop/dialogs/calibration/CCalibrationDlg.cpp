@@ -49,7 +49,7 @@ private:
 // ---------------------------------------------------------------- Calibration Point
 
 CCalibrationDlg::CCalibrationDlg(wxWindow* parent, mvPoint_S image, PrjPrompts_V& prompts, kwnPrjDB_S* prj)
-    : CResizableDlg(parent, "Calibration Point", u"CCalibrationDlg"), image_(image), prompts_(prompts), prj_(prj) {
+    : wxResizableDialog_C(parent, "Calibration Point", u"CCalibrationDlg"), image_(image), prompts_(prompts), prj_(prj) {
     // The controls inside a framed group are children of its box: GTK places a sibling of the
     // box at the box's coordinates, over the rows above it.
     const wxSizerFlags label = wxSizerFlags().CentreVertical();
@@ -129,7 +129,7 @@ void CCalibrationDlg::TakeReference(const calibPntInput_S& chosen) {
 // ---------------------------------------------------------------- Reference Points
 
 CCalibRefPointListDlg::CCalibRefPointListDlg(wxWindow* parent, PrjPrompts_V& prompts, kwnPrjDB_S* prj)
-    : CResizableDlg(parent, "Reference Points", u"CCalibRefPointListDlg"), prompts_(prompts), rows_(CalibRefRows(prj)) {
+    : wxResizableDialog_C(parent, "Reference Points", u"CCalibRefPointListDlg"), prompts_(prompts), rows_(CalibRefRows(prj)) {
     list_ = new refList_C(this, rows_);
     list_->SetMinSize(FromDIP(wxSize(560, 260)));
     auto* content = new wxBoxSizer(wxVERTICAL);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/wxgui/wxResizableDialog.h"
 #include "app/desktop/dialogs/calibration/CalibPntModel.h"
-#include "app/desktop/wxbase/CResizableDlg.h"
 #include "app/desktop/mapview/mapGeometry.h"
 
 class PrjPrompts_V;
@@ -15,7 +15,7 @@ class wxButton;
 class wxListCtrl;
 class wxTextCtrl;
 
-class CCalibrationDlg : public CResizableDlg {
+class CCalibrationDlg : public wxResizableDialog_C {
 public:
     // image: the clicked pixel of the map; prj: the open project (the reference list's source).
     CCalibrationDlg(wxWindow* parent, mvPoint_S image, PrjPrompts_V& prompts, kwnPrjDB_S* prj);
@@ -47,7 +47,7 @@ private:
     wxTextCtrl* latEdit_ = nullptr;
 };
 
-class CCalibRefPointListDlg : public CResizableDlg {
+class CCalibRefPointListDlg : public wxResizableDialog_C {
 public:
     CCalibRefPointListDlg(wxWindow* parent, PrjPrompts_V& prompts, kwnPrjDB_S* prj);
 

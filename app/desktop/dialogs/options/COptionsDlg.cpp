@@ -25,7 +25,7 @@ enum : int { idFolderBox = 1002, idBrowse = 1019, idFolderEdit = 1018 };
 
 CXFolderDialog::CXFolderDialog(wxWindow* parent, std::u16string_view initial, PrjPrompts_V& prompts,
                                historyStore_V& store, std::u16string_view title)
-    : CResizableDlg(parent, title.empty() ? wxString("Select Folder") : vuToWxString(title), u"CXFolderDialog"),
+    : wxResizableDialog_C(parent, title.empty() ? wxString("Select Folder") : vuToWxString(title), u"CXFolderDialog"),
       prompts_(prompts),
       history_(store, [](std::u16string_view p) { return vuFolderExists(p); }) {
     dirs_ = new wxGenericDirCtrl(this, wxID_ANY, vuToWxString(initial), wxDefaultPosition, FromDIP(wxSize(420, 300)),
@@ -98,7 +98,7 @@ std::u16string& COptionsDlg::LastBrowsedFolder() {
 }
 
 COptionsDlg::COptionsDlg(wxWindow* parent, optionsApply_S apply, PrjPrompts_V& prompts, historyStore_V& historyStore)
-    : CResizableDlg(parent, "Options", u"COptionsDlg"), apply_(std::move(apply)), prompts_(prompts),
+    : wxResizableDialog_C(parent, "Options", u"COptionsDlg"), apply_(std::move(apply)), prompts_(prompts),
       historyStore_(historyStore) {
     edit_ = new wxTextCtrl(this, idFolderEdit, vuToWxString(apply_.mgr.GetWorkspace().Str()));
     edit_->SetMinSize(FromDIP(wxSize(320, -1)));

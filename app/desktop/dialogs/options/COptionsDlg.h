@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/common/wxgui/wxResizableDialog.h"
 #include "app/desktop/dialogs/options/FolderHistory.h"
-#include "app/desktop/wxbase/CResizableDlg.h"
 
 class PrjPrompts_V;
 class wxComboBox;
@@ -16,7 +16,7 @@ class wxGenericDirCtrl;
 class wxTextCtrl;
 class wxTreeEvent;
 
-class CXFolderDialog : public CResizableDlg {
+class CXFolderDialog : public wxResizableDialog_C {
 public:
     // initial: the folder shown first; store: where the history lives.
     CXFolderDialog(wxWindow* parent, std::u16string_view initial, PrjPrompts_V& prompts, historyStore_V& store,
@@ -44,7 +44,7 @@ private:
     wxGenericDirCtrl* dirs_ = nullptr;
 };
 
-class COptionsDlg : public CResizableDlg {
+class COptionsDlg : public wxResizableDialog_C {
 public:
     // apply: the workspace change; historyStore: the picker's history.
     COptionsDlg(wxWindow* parent, optionsApply_S apply, PrjPrompts_V& prompts, historyStore_V& historyStore);

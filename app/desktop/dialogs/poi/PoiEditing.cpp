@@ -4,8 +4,9 @@
 #include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuText.h"
 
-poiEditing_C::poiEditing_C(wxWindow* parent, hooks_S hooks)
-    : parent_(parent), hooks_(std::move(hooks)), filler_(pane_.Store(), nullptr) {}
+poiEditing_C::poiEditing_C(wxWindow* parent, DocProject_V& project, hooks_S hooks)
+    : docProjectOf_T<typeTreeEnv_V>(project),
+      parent_(parent), hooks_(std::move(hooks)), filler_(pane_.Store(), nullptr) {}
 
 poiEditing_C::~poiEditing_C() = default;
 
@@ -21,11 +22,11 @@ std::vector<std::u16string> poiEditing_C::GetProjectIconNames() {
 }
 
 void poiEditing_C::HidePOIInfoTip() {
-    if (DocMapView_V* v = view()) v->HidePOIInfoTip();
+    if (DocMapView_V* v = ShownMapView()) v->HidePOIInfoTip();
 }
 
 void poiEditing_C::ShowSelObjProperties() {
-    if (DocMapView_V* v = view()) v->ShowSelObjProperties();
+    if (DocMapView_V* v = ShownMapView()) v->ShowSelObjProperties();
 }
 
 void poiEditing_C::ShowPropertyPane() {

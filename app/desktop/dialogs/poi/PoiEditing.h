@@ -17,22 +17,17 @@
 class DocMapView_V;
 class objPropertyStore_V;
 
-class poiEditing_C : public typeTreeEnv_V, public PropertiesPane_V {
+class poiEditing_C : public docProjectOf_T<typeTreeEnv_V>, public PropertiesPane_V {
 public:
     struct hooks_S {
-        std::function<PrjDocument_V*()> document;
-        std::function<PrjPrompts_V*()> prompts;
-        std::function<PrjWorkspaceMgr_C*()> workspace;
-        std::function<kwnPrjDB_S*()> prjDB;
-        // The shown map view; none.
-        std::function<DocMapView_V*()> activeView;
         std::function<std::vector<std::u16string>()> iconNames;
         std::function<void()> showPropertyPane;
     };
     // Shows a dialog modally and returns its code; tests script it.
     using modal_F = std::function<int(poiDialog_C& dialog)>;
 
-    poiEditing_C(wxWindow* parent, hooks_S hooks);
+    // project: the open project (the document's); it outlives this.
+    poiEditing_C(wxWindow* parent, DocProject_V& project, hooks_S hooks);
     ~poiEditing_C() override;
 
     propPane_C& Pane() { return pane_; }
@@ -55,26 +50,17 @@ public:
     std::function<void()> bringIntoView;
 
     // ---- typeTreeEnv_V
-    PrjDocument_V* GetDocument() override { return call(hooks_.document); }
-    PrjPrompts_V* GetPrompts() override { return call(hooks_.prompts); }
-    PrjWorkspaceMgr_C* GetWorkspace() override { return call(hooks_.workspace); }
     std::vector<std::u16string> GetProjectIconNames() override;
     void HidePOIInfoTip() override;
     void ShowSelObjProperties() override;
     bool RunChangePoiTypeDialog(kwnTypeRec_S*& type) override;
     bool RunAttachImageDialog(kwnValueRec_S* value) override;
     bool RunSimpleTextEditor(std::u16string& text) override;
-    kwnPrjDB_S* GetPrjDB() override { return call(hooks_.prjDB); }
     propPane_C* GetPropertyPane() override { return &pane_; }
     void ShowPropertyPane() override;
     bool RunAddTypeFieldDialog(kwnTypeRec_S* type, std::u16string& name, int& code) override;
 
 private:
-    template <typename T>
-    static T* call(const std::function<T*()>& f) {
-        return f ? f() : nullptr;
-    }
-    DocMapView_V* view() { return call(hooks_.activeView); }
     int showModal(poiDialog_C& dialog);
 
     wxWindow* parent_;

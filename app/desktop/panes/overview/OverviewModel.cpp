@@ -9,7 +9,6 @@ float factorOf(int zoom) { return static_cast<float>(1.0 / (zoom / 100.0)); }
 }  // namespace
 
 void overviewModel_C::Reset() {
-    view_ = nullptr;
     imageW_ = imageH_ = 0;
     zoom_ = 100;
     scale_ = -1.0f;
@@ -21,10 +20,9 @@ void overviewModel_C::Reset() {
     refresh_ = true;
 }
 
-bool overviewModel_C::HasPicture() const { return view_ && imageW_ > 0 && imageH_ > 0; }
+bool overviewModel_C::HasPicture() const { return imageW_ > 0 && imageH_ > 0; }
 
-void overviewModel_C::Follow(AreaMapWnd_V* view) {
-    view_ = view;
+void overviewModel_C::Follow(const AreaMapWnd_V* view) {
     imageW_ = view && view->HasImage() ? view->ImageWidth() : 0;
     imageH_ = view && view->HasImage() ? view->ImageHeight() : 0;
     if (client_.IsEmpty()) visible_ = {0, 0, imageW_, imageH_};
@@ -122,9 +120,9 @@ bool overviewModel_C::MouseMove(mvPoint_S p, bool hasCapture) {
     return false;
 }
 
-bool overviewModel_C::LeftUp(mvPoint_S p, bool hasCapture) {
+bool overviewModel_C::LeftUp(mvPoint_S p, bool hasCapture, AreaMapWnd_V* view) {
     if (state_ == statePressed) {
-        if (view_) view_->CenterOn(ClientToImage(p));
+        if (view) view->CenterOn(ClientToImage(p));
         state_ = stateOutside;
         return false;
     }
@@ -133,7 +131,7 @@ bool overviewModel_C::LeftUp(mvPoint_S p, bool hasCapture) {
     moved_ = false;
     offsetMarker({p.x - last_.x, p.y - last_.y});
     last_ = p;
-    if (view_) view_->CenterOn({marker_.CenterX(), marker_.CenterY()});
+    if (view) view->CenterOn({marker_.CenterX(), marker_.CenterY()});
     return true;
 }
 

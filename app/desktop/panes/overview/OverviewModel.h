@@ -16,7 +16,8 @@
 //
 // The marker is the followed view's shown area in image pixels; it is taken from the view when
 // the view is followed, so that the first paint already shows it, and again whenever the view
-// paints with a changed shown area.
+// paints with a changed shown area. The model keeps no view: the window hands it the followed
+// view, looked up at each use, where one is read or centred.
 #pragma once
 
 #include "app/desktop/mapview/mapGeometry.h"
@@ -36,10 +37,10 @@ public:
 
     // No view; zoom 100, scale not computed, client rectangle empty.
     void Reset();
-    // The view's image is shown (its size read now) and its shown area becomes the marker.
-    void Follow(AreaMapWnd_V* view);
-    AreaMapWnd_V* Followed() const { return view_; }
-    // The followed view's image size changed or the view lost it; true when one is shown.
+    // The view's image is shown (its size read now) and its shown area becomes the marker; none
+    // shows no picture.
+    void Follow(const AreaMapWnd_V* view);
+    // True when a view with a picture is followed.
     bool HasPicture() const;
 
     // The client size changed: the fit is computed again.
@@ -65,10 +66,11 @@ public:
     mvRect_S MarkerClientRect() const;
     mvRect_S MarkerFrameRect() const;
 
-    // Mouse; each returns whether the window must repaint. Centring the view happens here.
+    // Mouse; each returns whether the window must repaint. The release centres view (the one
+    // followed now; none: nothing is centred).
     bool LeftDown(mvPoint_S p);
     bool MouseMove(mvPoint_S p, bool hasCapture);
-    bool LeftUp(mvPoint_S p, bool hasCapture);
+    bool LeftUp(mvPoint_S p, bool hasCapture, AreaMapWnd_V* view);
     overviewState_E State() const { return state_; }
     bool WantsCapture() const { return state_ == stateDragging; }
     overviewCursor_E Cursor() const;
@@ -81,7 +83,6 @@ private:
     void fit();
     void offsetMarker(mvPoint_S delta);
 
-    AreaMapWnd_V* view_ = nullptr;
     int imageW_ = 0, imageH_ = 0;
     bool refresh_ = true;
     mvRect_S marker_;

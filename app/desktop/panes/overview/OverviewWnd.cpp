@@ -11,7 +11,9 @@
 #include "app/desktop/mapview/mainMapView.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/mapview/mapRaster.h"
-#include "app/desktop/mapview/mapViewFactory.h"
+#include "app/desktop/logic/DocMapView.h"
+#include "app/desktop/logic/DocProject.h"
+#include "base/projectdb/kwnRecords.h"
 
 namespace {
 
@@ -19,8 +21,9 @@ wxRect toWx(const mvRect_S& r) { return {r.left, r.top, r.Width(), r.Height()}; 
 
 }  // namespace
 
-OverviewWnd_C::OverviewWnd_C(wxWindow* parent, const paneHost_S&)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SIMPLE | wxCLIP_CHILDREN) {
+OverviewWnd_C::OverviewWnd_C(wxWindow* parent, const paneHost_S& host)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SIMPLE | wxCLIP_CHILDREN),
+      project_(host.project) {
     SetName(FramePaneDef(paneOverview).name);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &OverviewWnd_C::onPaint, this);
@@ -34,6 +37,7 @@ OverviewWnd_C::OverviewWnd_C(wxWindow* parent, const paneHost_S&)
 }
 
 void OverviewWnd_C::ResetOverview() {
+    source_ = nullptr;
     model_.Reset();
     raster_.reset();
     picture_ = wxBitmap();
@@ -42,11 +46,13 @@ void OverviewWnd_C::ResetOverview() {
     Refresh();
 }
 
-void OverviewWnd_C::FollowMapWnd(AreaMapWnd_V* view) {
+void OverviewWnd_C::follow(std::function<mainMapView_C*()> source) {
+    mainMapView_C* view = source ? source() : nullptr;
     if (!view) {
         ResetOverview();
         return;
     }
+    source_ = std::move(source);
     const wxSize size = GetClientSize();
     model_.OnSize(size.x, size.y);
     model_.Follow(view);
@@ -54,9 +60,20 @@ void OverviewWnd_C::FollowMapWnd(AreaMapWnd_V* view) {
     Refresh();
 }
 
+void OverviewWnd_C::FollowMapWnd(mainMapView_C* view) {
+    follow(view ? std::function<mainMapView_C*()>([view] { return view; }) : nullptr);
+}
+
 void OverviewWnd_C::FollowMapView(DocMapView_V* view) {
-    auto* shown = dynamic_cast<docMapView_C*>(view);
-    FollowMapWnd(shown ? &shown->View() : nullptr);
+    const kwnMapRec_S* map = view ? view->GetMapRec() : nullptr;
+    if (!map || !project_) {
+        ResetOverview();
+        return;
+    }
+    follow([project = project_, mapId = map->id]() -> mainMapView_C* {
+        DocMapView_V* v = project->MapViewOf(mapId);
+        return v ? v->MapModel() : nullptr;
+    });
 }
 
 void OverviewWnd_C::SetMarker(const mvRect_S& imageRect) {
@@ -71,8 +88,8 @@ void OverviewWnd_C::renderPicture() {
     wxMemoryDC mem(picture_);
     mem.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
     mem.Clear();
-    if (!model_.HasPicture()) return;
-    AreaMapWnd_V* view = model_.Followed();
+    AreaMapWnd_V* view = Followed();
+    if (!model_.HasPicture() || !view) return;
     const wxRect place = toWx(model_.ImageRectToClient({0, 0, view->ImageWidth(), view->ImageHeight()})).Intersect(
         wxRect(wxPoint(0, 0), size));
     if (place.IsEmpty()) return;
@@ -95,15 +112,14 @@ void OverviewWnd_C::renderPicture() {
 namespace {
 
 // The global map's view when it is the one followed; none otherwise.
-mainMapView_C* followedGlobal(AreaMapWnd_V* followed) {
-    auto* view = dynamic_cast<mainMapView_C*>(followed);
-    return view && view->IsGlobalMap() ? view : nullptr;
+mainMapView_C* followedGlobal(mainMapView_C* followed) {
+    return followed && followed->IsGlobalMap() ? followed : nullptr;
 }
 
 }  // namespace
 
 void OverviewWnd_C::drawGlobalPieces(wxDC& dc, const wxSize& size) {
-    mainMapView_C* global = followedGlobal(model_.Followed());
+    mainMapView_C* global = followedGlobal(Followed());
     if (!global) return;
     const mvRect_S area{0, 0, size.x, size.y};
     const auto toClient = [this](mvPoint_S p) { return model_.ImageToClient(p); };
@@ -119,7 +135,7 @@ void OverviewWnd_C::drawGlobalPieces(wxDC& dc, const wxSize& size) {
 
 std::vector<uint64_t> OverviewWnd_C::pieceRasters() const {
     std::vector<uint64_t> ids;
-    if (mainMapView_C* global = followedGlobal(model_.Followed()))
+    if (mainMapView_C* global = followedGlobal(Followed()))
         for (AreaMapWnd_V* v : global->Env().GetMapViews()) ids.push_back(v->Raster() ? v->Raster()->Id() : 0);
     return ids;
 }
@@ -168,11 +184,11 @@ void OverviewWnd_C::onLeftUp(wxMouseEvent& event) {
     event.Skip();
     const bool captured = HasCapture();
     if (captured) ReleaseMouse();
-    if (model_.LeftUp({event.GetX(), event.GetY()}, captured)) Refresh(false);
+    if (model_.LeftUp({event.GetX(), event.GetY()}, captured, Followed())) Refresh(false);
     updateCursor();
 }
 
-void OverviewWnd_C::onCaptureLost(wxMouseCaptureLostEvent&) { model_.LeftUp({}, false); }
+void OverviewWnd_C::onCaptureLost(wxMouseCaptureLostEvent&) { model_.LeftUp({}, false, nullptr); }
 
 void OverviewWnd_C::onKeyDown(wxKeyEvent& event) {
     int dx = 0, dy = 0;
@@ -197,8 +213,13 @@ void OverviewWnd_C::onKeyDown(wxKeyEvent& event) {
 
 void OverviewWnd_C::onIdle(wxIdleEvent& event) {
     event.Skip();
-    AreaMapWnd_V* view = model_.Followed();
-    if (!view || model_.State() == stateDragging) return;
+    AreaMapWnd_V* view = Followed();
+    if (!view) {
+        // The followed view closed: nothing of it is shown any more.
+        if (source_ || model_.HasPicture()) ResetOverview();
+        return;
+    }
+    if (model_.State() == stateDragging) return;
     // The view's picture came in more detail (a large map opens in steps): drawn again.
     if (view->Raster() != raster_) {
         raster_ = view->Raster();

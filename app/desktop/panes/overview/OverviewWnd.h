@@ -5,9 +5,14 @@
 // The marker follows the view: it is taken when the view is followed (so the first paint shows
 // it) and again whenever the view's shown area has changed, checked when the program is idle
 // (a comparison of two rectangles), never while the user drags the marker.
+//
+// The window keeps the followed map's id, not its view: the view is looked up in the document's
+// table at each use (idle, paint, click), so a view closed meanwhile is simply not found and the
+// overview empties itself.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +23,8 @@
 #include "app/desktop/panes/overview/OverviewModel.h"
 #include "app/desktop/panes/overview/OverviewPane.h"
 
+class DocProject_V;
+class mainMapView_C;
 class mapRaster_C;
 
 class OverviewWnd_C : public wxWindow, public OverviewPane_V {
@@ -30,8 +37,11 @@ public:
 
     // No view followed: only the pane's background.
     void ResetOverview();
-    // The view whose image the overview shows (none: ResetOverview).
-    void FollowMapWnd(AreaMapWnd_V* view);
+    // The map model whose image the overview shows (none: ResetOverview), kept alive by the
+    // caller while it is followed (tests without a document).
+    void FollowMapWnd(mainMapView_C* view);
+    // The followed view's model, looked up now; none when nothing is followed or its view is gone.
+    mainMapView_C* Followed() const { return source_ ? source_() : nullptr; }
     // The view painted: its shown area is the marker.
     void SetMarker(const mvRect_S& imageRect);
 
@@ -56,6 +66,11 @@ private:
     // followed view is not the global map.
     std::vector<uint64_t> pieceRasters() const;
 
+    // Follows what source answers at each use (an empty source: nothing).
+    void follow(std::function<mainMapView_C*()> source);
+
+    DocProject_V* project_ = nullptr;
+    std::function<mainMapView_C*()> source_;
     overviewModel_C model_;
     std::shared_ptr<mapRaster_C> raster_;  // the followed image's levels
     wxBitmap picture_;                    // the fitted image, client size

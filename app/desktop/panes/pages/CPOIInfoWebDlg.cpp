@@ -6,7 +6,7 @@
 
 #include "app/common/wxgui/wxPageView.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
-#include "app/desktop/logic/LomzoDoc.h"
+#include "app/desktop/logic/DocProject.h"
 #include "app/desktop/mapview/AreaMapWnd.h"
 #include "app/desktop/panes/pages/CPoiPopupInfoWnd.h"
 #include "app/desktop/panes/pages/PagesArt.h"
@@ -17,7 +17,8 @@
 CPOIInfoWebDlg::CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host)
     : wxPanel(parent, wxID_ANY),
       host_(host),
-      env_(std::make_unique<DesktopPageEnv_C>(host.doc ? host.doc->Manager() : g_GetPrjWorkspaceMgr())),
+      env_(std::make_unique<DesktopPageEnv_C>(host.project && host.project->GetWorkspace() ? *host.project->GetWorkspace()
+                                                                                   : g_GetPrjWorkspaceMgr())),
       links_({true, {}, &PagesOpenOutside, {}}),
       router_(links_) {
     SetName(FramePaneDef(panePOIInfo).name);
@@ -95,7 +96,7 @@ void CPOIInfoWebDlg::ShowTipAt(kwnPoiRec_S* poi, const poiTipRect_S& anchor) { s
 void CPOIInfoWebDlg::showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor) {
     PrjWorkspaceMgr_C& mgr = env_->Manager();
     const poiPageFile_S file = WritePoiPageFile(*env_, poi, mgr.GetWorkFolder().Str());
-    if (!file.error.empty() && host_.doc) host_.doc->Prompts().ShowError(file.error);
+    if (!file.error.empty() && host_.project) host_.project->ShowError(file.error);
     ++pageBuilds_;
     const POIPageContext_S context = env_->LinkContext(poi);
     router_.SetContext(context);

@@ -5,7 +5,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/desktop/logic/LomzoDoc.h"
+#include "app/desktop/logic/DocMapView.h"
+#include "app/desktop/logic/DocProject.h"
 #include "base/settings/vuWxText.h"
 
 // ---------------------------------------------------------------- the pane
@@ -52,13 +53,13 @@ void CSearchFilterDlg::Refill() {
 
 DocMapView_V* CSearchFilterDlg::shownView() const {
     if (viewSource_) return viewSource_();
-    return host_.doc ? host_.doc->GetActiveMapWnd() : nullptr;
+    return host_.project ? host_.project->ShownMapView() : nullptr;
 }
 
 void CSearchFilterDlg::showSelection() {
     const bool filling = filling_;
     filling_ = true;  // the list's own selection events choose nothing here
-    const long row = host_.doc ? model_.FindRow(host_.doc->SelectedRec()) : -1;
+    const long row = host_.project ? model_.FindRow(host_.project->SelectedRec()) : -1;
     const long was = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (was >= 0 && was != row) list_->SetItemState(was, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     if (row >= 0 && row != was) {

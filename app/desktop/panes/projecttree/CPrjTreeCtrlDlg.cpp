@@ -11,17 +11,15 @@
 #include "app/desktop/wxbase/CommandUi.h"
 #include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
-#include "app/desktop/logic/LomzoDoc.h"
-#include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/vuWxText.h"
 
 namespace {
 
 // The item data: the index is looked up again in the model, which owns the order.
-class viewData_C : public wxTreeItemData {
+class mapData_C : public wxTreeItemData {
 public:
-    explicit viewData_C(DocMapView_V* view) : view(view) {}
-    DocMapView_V* view;
+    explicit mapData_C(const kwnMapRec_S* map) : map(map) {}
+    const kwnMapRec_S* map;
 };
 
 constexpr int paneTools[] = {cmdSeparator, cmdInsertMap, cmdRemoveMap, cmdSeparator, cmdTreeMoveMapUp,
@@ -40,31 +38,6 @@ wxImageList* buildImages() {
     }
     return images;
 }
-
-// The program around the pane: the document's map commands and the recorded project rename.
-class docTreeHost_C : public prjTreeHost_V {
-public:
-    explicit docTreeHost_C(CLomzoDoc& doc) : doc_(doc) {}
-    bool HasProject() override { return doc_.HasProject(); }
-    void ActivateView(DocMapView_V* view) override {
-        if (view) doc_.ActivateMapWnd(view);
-    }
-    void MarkModified() override { doc_.SetModifiedFlag(true); }
-    void ShowError(std::u16string_view text) override { doc_.Prompts().ShowError(std::u16string(text)); }
-    bool RenameProject(std::u16string_view oldName, std::u16string_view newName) override {
-        prjCmdObj_C* recorder = g_GetPrjCmdObj();
-        return recorder ? recorder->RenamePrj(oldName, newName) : doc_.RenamePrj(oldName, newName);
-    }
-    void InsertMap() override { doc_.InsertMap(); }
-    bool CanRemoveMap(DocMapView_V* view) override {
-        return view && doc_.GetActiveMapWnd() && doc_.GetActiveMapWnd() != doc_.GetGlobalMapWnd() &&
-               view != doc_.GetGlobalMapWnd();
-    }
-    void RemoveMap(DocMapView_V* view) override { doc_.RemoveMap(view); }
-
-private:
-    CLomzoDoc& doc_;
-};
 
 }  // namespace
 
@@ -93,7 +66,7 @@ void CProjectTreeCtrl::Rebuild() {
     if (model_.HasRoot()) {
         const wxTreeItemId root = AddRoot(vuToWxString(model_.RootText()), treeImageProject, treeImageProject);
         for (const prjTreeItem_S& item : model_.Items())
-            AppendItem(root, vuToWxString(item.text), item.image, item.image, new viewData_C(item.view));
+            AppendItem(root, vuToWxString(item.text), item.image, item.image, new mapData_C(item.map));
         Expand(root);
         SelectItem(model_.Selection() == prjTreeModel_C::rootIndex ? root : ItemOf(model_.Selection()));
     }
@@ -111,18 +84,15 @@ wxTreeItemId CProjectTreeCtrl::ItemOf(int index) const {
 
 int CProjectTreeCtrl::IndexOf(const wxTreeItemId& item) const {
     if (!item.IsOk() || item == GetRootItem()) return prjTreeModel_C::rootIndex;
-    auto* data = static_cast<viewData_C*>(GetItemData(item));
-    return data ? model_.IndexOf(data->view) : prjTreeModel_C::rootIndex;
+    auto* data = static_cast<mapData_C*>(GetItemData(item));
+    return data ? model_.IndexOf(data->map) : prjTreeModel_C::rootIndex;
 }
 
 // ---------------------------------------------------------------- the pane
 
 CPrjTreeCtrlDlg::CPrjTreeCtrlDlg(wxWindow* parent, const paneHost_S& host) : wxPanel(parent, wxID_ANY) {
     SetName(FramePaneDef(paneProjectTree).name);
-    if (host.doc) {
-        docHost_ = std::make_unique<docTreeHost_C>(*host.doc);
-        host_ = docHost_.get();
-    }
+    project_ = host.project;
     bar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     bar_->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
     AddDesktopTools(bar_, paneTools);
@@ -147,7 +117,7 @@ CPrjTreeCtrlDlg::CPrjTreeCtrlDlg(wxWindow* parent, const paneHost_S& host) : wxP
 
 CPrjTreeCtrlDlg::~CPrjTreeCtrlDlg() {
     // A rename waiting for its turn must not reach a pane that is gone.
-    host_ = nullptr;
+    project_ = nullptr;
 }
 
 void CPrjTreeCtrlDlg::ResetTree(std::u16string_view rootText) {
@@ -165,31 +135,31 @@ void CPrjTreeCtrlDlg::ClearTree() { ResetTree(u""); }
 
 void CPrjTreeCtrlDlg::SetRootText(std::u16string_view rootText) { tree_->SetRootText(rootText); }
 
-void CPrjTreeCtrlDlg::AddItem(DocMapView_V* view, std::u16string_view text, bool calibrated, bool global) {
+void CPrjTreeCtrlDlg::AddItem(kwnMapRec_S* map, std::u16string_view text, bool calibrated, bool global) {
     if (!model_.HasRoot()) return;
     syncing_ = true;
-    const int index = model_.AddItem(view, text, calibrated, global);
+    const int index = model_.AddItem(map, text, calibrated, global);
     const wxTreeItemId root = tree_->GetRootItem();
     const prjTreeItem_S& item = model_.Items()[static_cast<size_t>(index)];
-    if (global) tree_->PrependItem(root, vuToWxString(item.text), item.image, item.image, new viewData_C(view));
-    else tree_->AppendItem(root, vuToWxString(item.text), item.image, item.image, new viewData_C(view));
+    if (global) tree_->PrependItem(root, vuToWxString(item.text), item.image, item.image, new mapData_C(map));
+    else tree_->AppendItem(root, vuToWxString(item.text), item.image, item.image, new mapData_C(map));
     tree_->Expand(root);
     syncing_ = false;
 }
 
-void CPrjTreeCtrlDlg::RemoveItem(DocMapView_V* view) {
-    const int index = model_.IndexOf(view);
+void CPrjTreeCtrlDlg::RemoveItem(const kwnMapRec_S* map) {
+    const int index = model_.IndexOf(map);
     if (index < 0) return;
     syncing_ = true;
     const wxTreeItemId item = tree_->ItemOf(index);
-    model_.RemoveItem(view);
+    model_.RemoveItem(map);
     if (item.IsOk() && item != tree_->GetRootItem()) tree_->Delete(item);
     syncing_ = false;
 }
 
-void CPrjTreeCtrlDlg::SelectItem(DocMapView_V* view) {
+void CPrjTreeCtrlDlg::SelectItem(const kwnMapRec_S* map) {
     syncing_ = true;
-    model_.Select(model_.IndexOf(view));
+    model_.Select(model_.IndexOf(map));
     const wxTreeItemId item = tree_->ItemOf(model_.Selection());
     if (item.IsOk()) tree_->SelectItem(item);
     syncing_ = false;
@@ -197,7 +167,7 @@ void CPrjTreeCtrlDlg::SelectItem(DocMapView_V* view) {
 
 void CPrjTreeCtrlDlg::SetCalibrated(const kwnMapRec_S* map, bool calibrated) {
     if (!model_.SetCalibrated(map, calibrated)) return;
-    const int index = model_.IndexOfMap(map);
+    const int index = model_.IndexOf(map);
     const wxTreeItemId item = tree_->ItemOf(index);
     const int image = model_.Items()[static_cast<size_t>(index)].image;
     tree_->SetItemImage(item, image, wxTreeItemIcon_Normal);
@@ -215,16 +185,16 @@ void CPrjTreeCtrlDlg::showMove(int moved) {
     syncing_ = true;
     tree_->Rebuild();
     syncing_ = false;
-    if (host_) {
-        host_->ActivateView(model_.SelectedView());
-        host_->MarkModified();
+    if (project_) {
+        project_->ShowMap(model_.SelectedMap());
+        project_->MarkModified();
     }
 }
 
 void CPrjTreeCtrlDlg::onSelChanged(wxTreeEvent& event) {
     if (syncing_) return;
     model_.Select(tree_->IndexOf(event.GetItem()));
-    if (host_ && model_.SelectedView()) host_->ActivateView(model_.SelectedView());
+    if (project_ && model_.SelectedMap()) project_->ShowMap(model_.SelectedMap());
 }
 
 void CPrjTreeCtrlDlg::onBeginLabelEdit(wxTreeEvent& event) {
@@ -252,20 +222,20 @@ void CPrjTreeCtrlDlg::onEndLabelEdit(wxTreeEvent& event) {
             CallAfter([this, oldText, newText] { renameProject(oldText, newText); });
             return;
         case labelRenamedMap:
-            if (host_) host_->MarkModified();
+            if (project_) project_->MarkModified();
             return;
         case labelRenameFailed:
             // The label keeps the stored name; the message comes once the edit has ended.
             event.Veto();
             CallAfter([this, text = model_.RenameError()] {
-                if (host_) host_->ShowError(text);
+                if (project_) project_->ShowError(text);
             });
             return;
     }
 }
 
 void CPrjTreeCtrlDlg::renameProject(std::u16string oldName, std::u16string newName) {
-    if (host_ && host_->RenameProject(oldName, newName)) return;
+    if (project_ && project_->RenameProject(oldName, newName)) return;
     // The error box has explained the failure: the root keeps its name and is edited again.
     const wxTreeItemId root = tree_->GetRootItem();
     if (root.IsOk()) tree_->EditLabel(root);
@@ -280,11 +250,10 @@ void CPrjTreeCtrlDlg::onContextMenu(wxTreeEvent& event) {
 void CPrjTreeCtrlDlg::onCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
         case cmdInsertMap:
-            if (hasProject()) host_->InsertMap();
+            if (hasProject()) project_->InsertMap();
             break;
         case cmdRemoveMap:
-            if (hasProject() && model_.SelectedView() && host_->CanRemoveMap(model_.SelectedView()))
-                host_->RemoveMap(model_.SelectedView());
+            if (hasProject() && project_->CanRemoveMap(model_.SelectedMap())) project_->RemoveMap(model_.SelectedMap());
             break;
         case cmdTreeMoveMapUp: OnMoveMapUp(); break;
         case cmdTreeMoveMapDown: OnMoveMapDown(); break;
@@ -296,7 +265,7 @@ void CPrjTreeCtrlDlg::onUpdateCommand(wxUpdateUIEvent& event) {
     switch (event.GetId()) {
         case cmdInsertMap: event.Enable(hasProject()); break;
         case cmdRemoveMap:
-            event.Enable(hasProject() && model_.SelectedView() && host_->CanRemoveMap(model_.SelectedView()));
+            event.Enable(hasProject() && project_->CanRemoveMap(model_.SelectedMap()));
             break;
         case cmdTreeMoveMapUp: event.Enable(model_.CanMoveMapUp(hasProject())); break;
         case cmdTreeMoveMapDown: event.Enable(model_.CanMoveMapDown(hasProject())); break;

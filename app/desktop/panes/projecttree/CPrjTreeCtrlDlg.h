@@ -1,6 +1,6 @@
 // The Project Tree pane: a tool bar (Insert Map, Remove Map, Move up, Move down) above the tree
-// of the open project and its map views. prjTreeModel_C decides; this window mirrors its items
-// and forwards what the user does to the program through prjTreeHost_V.
+// of the open project and its maps. prjTreeModel_C decides; this window mirrors its items and
+// forwards what the user does to the open project (DocProject_V), which shows a map's view.
 //
 // No item is ever deleted inside an event handler of the tree itself: the rename of the
 // project, which rebuilds the tree, runs after the label edit has ended.
@@ -13,27 +13,11 @@
 #include <wx/treectrl.h>
 
 #include "app/desktop/logic/DocPanes.h"
+#include "app/desktop/logic/DocProject.h"
 #include "app/desktop/panes/projecttree/PrjTreeModel.h"
 #include "app/desktop/panes/projecttree/ProjectTreePane.h"
 
 class wxToolBar;
-
-// What the pane needs of the program around it; the document's unless a test sets its own.
-class prjTreeHost_V {
-public:
-    virtual ~prjTreeHost_V() = default;
-    virtual bool HasProject() = 0;
-    // Shows the view of the selected item (none: the root).
-    virtual void ActivateView(DocMapView_V* view) = 0;
-    virtual void MarkModified() = 0;
-    // Tells the user why an edit was refused (the store's text), through the prompts.
-    virtual void ShowError(std::u16string_view text) = 0;
-    // The recorded rename of the open project; false when it failed (its error box was shown).
-    virtual bool RenameProject(std::u16string_view oldName, std::u16string_view newName) = 0;
-    virtual void InsertMap() = 0;
-    virtual bool CanRemoveMap(DocMapView_V* view) = 0;
-    virtual void RemoveMap(DocMapView_V* view) = 0;
-};
 
 class CProjectTreeCtrl : public wxTreeCtrl {
 public:
@@ -55,18 +39,19 @@ class CPrjTreeCtrlDlg : public wxPanel, public ProjectTreePane_V {
 public:
     CPrjTreeCtrlDlg(wxWindow* parent, const paneHost_S& host = {});
     ~CPrjTreeCtrlDlg() override;
-    void SetHost(prjTreeHost_V* host) { host_ = host; }
+    // The project the pane shows; the frame's (paneHost_S) unless a test sets its own.
+    void SetProject(DocProject_V* project) { project_ = project; }
 
     // ProjectTreePane_V
     void ResetProjectTree(std::u16string_view rootText) override { ResetTree(rootText); }
     void SetProjectTreeRootText(std::u16string_view rootText) override { SetRootText(rootText); }
-    void AddProjectTreeItem(DocMapView_V* view, std::u16string_view text, bool calibrated, bool global) override {
-        AddItem(view, text, calibrated, global);
+    void AddProjectTreeItem(kwnMapRec_S* map, std::u16string_view text, bool calibrated, bool global) override {
+        AddItem(map, text, calibrated, global);
     }
-    void RemoveProjectTreeItem(DocMapView_V* view) override { RemoveItem(view); }
-    void SelectProjectTreeItem(DocMapView_V* view) override { SelectItem(view); }
+    void RemoveProjectTreeItem(const kwnMapRec_S* map) override { RemoveItem(map); }
+    void SelectProjectTreeItem(const kwnMapRec_S* map) override { SelectItem(map); }
     void SetMapCalibratedMark(kwnMapRec_S* map, bool calibrated) override { SetCalibrated(map, calibrated); }
-    DocMapView_V* ProjectTreeNeighbour(const DocMapView_V* view) const override { return model_.NeighbourOf(view); }
+    kwnMapRec_S* ProjectTreeNeighbour(const kwnMapRec_S* map) const override { return model_.NeighbourOf(map); }
     bool IsProjectTreeRootSelected() const override {
         return model_.HasRoot() && model_.Selection() == prjTreeModel_C::rootIndex;
     }
@@ -75,15 +60,15 @@ public:
     void ResetTree(std::u16string_view rootText);
     void ClearTree();
     void SetRootText(std::u16string_view rootText);
-    void AddItem(DocMapView_V* view, std::u16string_view text, bool calibrated, bool global);
-    void RemoveItem(DocMapView_V* view);
-    void SelectItem(DocMapView_V* view);
+    void AddItem(kwnMapRec_S* map, std::u16string_view text, bool calibrated, bool global);
+    void RemoveItem(const kwnMapRec_S* map);
+    void SelectItem(const kwnMapRec_S* map);
     void SetCalibrated(const kwnMapRec_S* map, bool calibrated);
 
-    // The user chose the item of view (null: the root or an item without a view, which changes
-    // nothing): the document shows the view.
-    void ActivateTreeItem(DocMapView_V* view) {
-        if (view && host_) host_->ActivateView(view);
+    // The user chose the item of map (null: the root, which changes nothing): the project shows
+    // the map's view.
+    void ActivateTreeItem(const kwnMapRec_S* map) {
+        if (map && project_) project_->ShowMap(map);
     }
 
     // The pane's commands (tool bar and context menu).
@@ -103,11 +88,10 @@ private:
     void onCommand(wxCommandEvent& event);
     void onUpdateCommand(wxUpdateUIEvent& event);
     void renameProject(std::u16string oldName, std::u16string newName);
-    bool hasProject() const { return host_ && host_->HasProject(); }
+    bool hasProject() const { return project_ && project_->HasProject(); }
 
     prjTreeModel_C model_;
-    std::unique_ptr<prjTreeHost_V> docHost_;  // over the document the frame gives
-    prjTreeHost_V* host_ = nullptr;
+    DocProject_V* project_ = nullptr;
     wxToolBar* bar_ = nullptr;
     CProjectTreeCtrl* tree_ = nullptr;
     bool syncing_ = false;  // the window changes its own selection: no activation

@@ -3,15 +3,8 @@
 #include <utility>
 
 #include "app/common/logic/StoreFailure.h"
-#include "app/desktop/logic/DocMapView.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObject.h"
-
-namespace {
-
-kwnMapRec_S* mapOf(const prjTreeItem_S& item) { return item.view ? item.view->GetMapRec() : nullptr; }
-
-}  // namespace
 
 void prjTreeModel_C::Clear() {
     hasRoot_ = false;
@@ -26,8 +19,8 @@ void prjTreeModel_C::Reset(std::u16string_view rootText) {
     rootText_ = std::u16string(rootText);
 }
 
-int prjTreeModel_C::AddItem(DocMapView_V* view, std::u16string_view text, bool calibrated, bool global) {
-    prjTreeItem_S item{view, std::u16string(text), global ? treeImageGlobal : (calibrated ? treeImageCalibrated : treeImageMap),
+int prjTreeModel_C::AddItem(kwnMapRec_S* map, std::u16string_view text, bool calibrated, bool global) {
+    prjTreeItem_S item{map, std::u16string(text), global ? treeImageGlobal : (calibrated ? treeImageCalibrated : treeImageMap),
                        global};
     if (global) {
         items_.insert(items_.begin(), std::move(item));
@@ -38,8 +31,8 @@ int prjTreeModel_C::AddItem(DocMapView_V* view, std::u16string_view text, bool c
     return static_cast<int>(items_.size()) - 1;
 }
 
-bool prjTreeModel_C::RemoveItem(DocMapView_V* view) {
-    const int i = IndexOf(view);
+bool prjTreeModel_C::RemoveItem(const kwnMapRec_S* map) {
+    const int i = IndexOf(map);
     if (i < 0) return false;
     items_.erase(items_.begin() + i);
     if (selection_ == i) selection_ = rootIndex;
@@ -47,28 +40,22 @@ bool prjTreeModel_C::RemoveItem(DocMapView_V* view) {
     return true;
 }
 
-DocMapView_V* prjTreeModel_C::NeighbourOf(const DocMapView_V* view) const {
-    const int i = IndexOf(view);
+kwnMapRec_S* prjTreeModel_C::NeighbourOf(const kwnMapRec_S* map) const {
+    const int i = IndexOf(map);
     if (i < 0) return nullptr;
     const size_t at = static_cast<size_t>(i);
-    if (at + 1 < items_.size()) return items_[at + 1].view;
-    return at > 0 ? items_[at - 1].view : nullptr;
+    if (at + 1 < items_.size()) return items_[at + 1].map;
+    return at > 0 ? items_[at - 1].map : nullptr;
 }
 
-int prjTreeModel_C::IndexOf(const DocMapView_V* view) const {
+int prjTreeModel_C::IndexOf(const kwnMapRec_S* map) const {
     for (size_t i = 0; i < items_.size(); ++i)
-        if (view && items_[i].view == view) return static_cast<int>(i);
-    return -1;
-}
-
-int prjTreeModel_C::IndexOfMap(const kwnMapRec_S* map) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (map && mapOf(items_[i]) == map) return static_cast<int>(i);
+        if (map && items_[i].map == map) return static_cast<int>(i);
     return -1;
 }
 
 bool prjTreeModel_C::SetCalibrated(const kwnMapRec_S* map, bool calibrated) {
-    const int i = IndexOfMap(map);
+    const int i = IndexOf(map);
     if (i < 0 || items_[static_cast<size_t>(i)].global) return false;
     items_[static_cast<size_t>(i)].image = calibrated ? treeImageCalibrated : treeImageMap;
     return true;
@@ -78,8 +65,8 @@ void prjTreeModel_C::Select(int index) {
     selection_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : rootIndex;
 }
 
-DocMapView_V* prjTreeModel_C::SelectedView() const {
-    return selection_ == rootIndex ? nullptr : items_[static_cast<size_t>(selection_)].view;
+kwnMapRec_S* prjTreeModel_C::SelectedMap() const {
+    return selection_ == rootIndex ? nullptr : items_[static_cast<size_t>(selection_)].map;
 }
 
 bool prjTreeModel_C::movable(int index) const {
@@ -98,8 +85,8 @@ bool prjTreeModel_C::CanMoveMapDown(bool projectOpen) const {
 int prjTreeModel_C::MoveMapUp(bool projectOpen) {
     if (!CanMoveMapUp(projectOpen)) return -1;
     const int s = selection_;
-    kwnMapRec_S* anchor = s >= 2 ? mapOf(items_[static_cast<size_t>(s - 2)]) : nullptr;
-    kwnMapRec_S* map = mapOf(items_[static_cast<size_t>(s)]);
+    kwnMapRec_S* anchor = s >= 2 ? items_[static_cast<size_t>(s - 2)].map : nullptr;
+    kwnMapRec_S* map = items_[static_cast<size_t>(s)].map;
     if (!map || !kwnMoveMap(map, anchor)) return -1;
     std::swap(items_[static_cast<size_t>(s)], items_[static_cast<size_t>(s - 1)]);
     selection_ = s - 1;
@@ -109,8 +96,8 @@ int prjTreeModel_C::MoveMapUp(bool projectOpen) {
 int prjTreeModel_C::MoveMapDown(bool projectOpen) {
     if (!CanMoveMapDown(projectOpen)) return -1;
     const int s = selection_;
-    kwnMapRec_S* anchor = mapOf(items_[static_cast<size_t>(s + 1)]);
-    kwnMapRec_S* map = mapOf(items_[static_cast<size_t>(s)]);
+    kwnMapRec_S* anchor = items_[static_cast<size_t>(s + 1)].map;
+    kwnMapRec_S* map = items_[static_cast<size_t>(s)].map;
     if (!map || !anchor || !kwnMoveMap(map, anchor)) return -1;
     std::swap(items_[static_cast<size_t>(s)], items_[static_cast<size_t>(s + 1)]);
     selection_ = s + 1;
@@ -122,7 +109,7 @@ prjLabelEdit_E prjTreeModel_C::EndLabelEdit(std::u16string_view oldText, std::u1
     if (newText == oldText) return labelUnchanged;
     if (selection_ == rootIndex) return labelRenameProject;
     prjTreeItem_S& item = items_[static_cast<size_t>(selection_)];
-    kwnMapRec_S* map = mapOf(item);
+    kwnMapRec_S* map = item.map;
     if (!map) return labelUnchanged;
     const std::u16string text(newText);
     if (!kwnSetObjName(map, text.c_str())) {

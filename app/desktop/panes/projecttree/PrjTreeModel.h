@@ -1,6 +1,7 @@
-// The Project Tree pane without its window: the root (the project) and one item per map view
-// below it, the selection, which moves are allowed, the moves themselves and what ending a
-// label edit does. The window mirrors the items and asks this class before it changes any.
+// The Project Tree pane without its window: the root (the project) and one item per map with a
+// view below it (an item names its map record, never a view), the selection, which moves are
+// allowed, the moves themselves and what ending a label edit does. The window mirrors the items
+// and asks this class before it changes any.
 //
 // Rules:
 //   1. The global map's item is inserted first, every other one last; the global item stays
@@ -23,7 +24,6 @@
 #include <string_view>
 #include <vector>
 
-class DocMapView_V;
 struct kwnMapRec_S;
 
 // The images of the tree's picture list, in order.
@@ -36,7 +36,7 @@ enum prjTreeImage_E : int {
 };
 
 struct prjTreeItem_S {
-    DocMapView_V* view = nullptr;
+    kwnMapRec_S* map = nullptr;
     std::u16string text;
     int image = treeImageMap;
     bool global = false;
@@ -63,22 +63,23 @@ public:
     void SetRootText(std::u16string_view text) { rootText_ = std::u16string(text); }
 
     // Rule 1: returns the new item's index.
-    int AddItem(DocMapView_V* view, std::u16string_view text, bool calibrated, bool global);
-    // False when the view has no item.
-    bool RemoveItem(DocMapView_V* view);
+    int AddItem(kwnMapRec_S* map, std::u16string_view text, bool calibrated, bool global);
+    // False when the map has no item.
+    bool RemoveItem(const kwnMapRec_S* map);
     const std::vector<prjTreeItem_S>& Items() const { return items_; }
-    int IndexOf(const DocMapView_V* view) const;
-    // The view of the item after view's, else of the one before it; none when view has no item
-    // or is the only one.
-    DocMapView_V* NeighbourOf(const DocMapView_V* view) const;
-    int IndexOfMap(const kwnMapRec_S* map) const;
+    // The map's item; -1 when it has none.
+    int IndexOf(const kwnMapRec_S* map) const;
+    // The map of the item after map's, else of the one before it; none when map has no item or
+    // is the only one.
+    kwnMapRec_S* NeighbourOf(const kwnMapRec_S* map) const;
     // The calibrated mark of a map's item; false when the map has no item.
     bool SetCalibrated(const kwnMapRec_S* map, bool calibrated);
 
     // rootIndex, or an item index; anything else selects the root.
     void Select(int index);
     int Selection() const { return selection_; }
-    DocMapView_V* SelectedView() const;
+    // The selected item's map; none for the root.
+    kwnMapRec_S* SelectedMap() const;
 
     // Rule 2. projectOpen: whether the workspace has a project open.
     bool CanMoveMapUp(bool projectOpen) const;

@@ -15,9 +15,8 @@
 #include <string_view>
 #include <vector>
 
-class PrjDocument_V;
-class PrjPrompts_V;
-class PrjWorkspaceMgr_C;
+#include "app/desktop/logic/DocProject.h"
+
 struct kwnRec_S;
 struct kwnTypeRec_S;
 struct kwnValueRec_S;
@@ -59,14 +58,10 @@ enum propAfter_E : int {
     afterRefill = 2,   // the whole pane is filled again
 };
 
-// What the rows need of the program around the pane. Every hook does nothing by default.
-class propEnv_V {
+// What the rows need of the program around the pane besides the open project (its document,
+// prompts and workspace manager: DocProject_V). Every hook does nothing by default.
+class propEnv_V : public DocProject_V {
 public:
-    virtual ~propEnv_V() = default;
-    virtual PrjDocument_V* GetDocument() { return nullptr; }
-    virtual PrjPrompts_V* GetPrompts() { return nullptr; }
-    // The open project's manager, for attached files; none without a project.
-    virtual PrjWorkspaceMgr_C* GetWorkspace() { return nullptr; }
     // The names of the project's icons, in the pool's order.
     virtual std::vector<std::u16string> GetProjectIconNames() { return {}; }
 

@@ -34,8 +34,6 @@ inline constexpr char16_t typeBadNameText[] = u"Name exists or is invaild. Pleas
 // What the type tree needs of the program, besides what the page's rows need.
 class typeTreeEnv_V : public propEnv_V {
 public:
-    // The open project's database; none without a project.
-    virtual kwnPrjDB_S* GetPrjDB() { return nullptr; }
     // The Properties pane; none when there is no pane (its page is then not shown).
     virtual propPane_C* GetPropertyPane() { return nullptr; }
     virtual void ShowPropertyPane() {}

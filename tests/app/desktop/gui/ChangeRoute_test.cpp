@@ -2,8 +2,8 @@
 // under open map views (New Project, Remove Map, Delete in the Project Manager) leaves no pane
 // reading a view that is gone; a POI chosen in the POI List shows its tip; an edit in the
 // Properties pane keeps the tip with the new value; an Icon chosen on a type's page keeps that
-// page; the list's highlighted row follows the map's selection; and one field edit does its
-// work once.
+// page; the list's highlighted row follows the map's selection; the Project Tree and the
+// Overview follow only the views that are open; and one field edit does its work once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,19 +14,23 @@
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
 #include "app/common/wxgui/wxPageView.h"
+#include "app/desktop/dialogs/poi/PoiDialogs.h"
 #include "app/desktop/gui/FramePoiEditing.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/mapview/DesktopMapViews.h"
 #include "app/desktop/mapview/mapViewFactory.h"
+#include "app/desktop/panes/overview/OverviewWnd.h"
 #include "app/desktop/panes/pages/CPOIInfoWebDlg.h"
 #include "app/desktop/panes/pages/CPoiPopupInfoWnd.h"
 #include "app/desktop/panes/poilist/CObjListWnd.h"
 #include "app/desktop/panes/poilist/CSearchFilterDlg.h"
+#include "app/desktop/panes/projecttree/CPrjTreeCtrlDlg.h"
 #include "app/desktop/panes/properties/CPropGridDlg.h"
 #include "app/desktop/panes/typetree/CPOITypeTreeCtrlDlg.h"
 #include "base/imaging/imgCodec.h"
@@ -292,6 +296,112 @@ TEST_F(ChangeRouteTest, TheListsRowFollowsTheMapsSelection) {
     // A click on empty map: no selection, no highlighted row.
     clickMap({50, 550});
     EXPECT_EQ(-1, highlightedRow());
+}
+
+// The Project Tree and the Overview look the views up in the document at each use: a map's item
+// clicked shows its view, which the overview follows; Save As makes every view anew and Remove
+// Map (the tree's tool) closes one under both panes, and neither pane reads a view that is gone.
+TEST_F(ChangeRouteTest, TheTreeAndTheOverviewFollowOnlyTheViewsThatAreOpen) {
+    auto* tree = static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree));
+    auto* overview = static_cast<OverviewWnd_C*>(frame->GetPane(paneOverview));
+    ASSERT_TRUE(tree && overview);
+    frame->BringPaneIntoView(paneProjectTree);
+    frame->BringPaneIntoView(paneOverview);
+    frame->Raise();
+    settle();
+    const auto shownName = [&] {
+        DocMapView_V* v = doc.GetActiveMapWnd();
+        return v && v->GetMapRec() ? u8(v->GetMapRec()->fName) : std::string("<none>");
+    };
+    const auto treeTexts = [&] {
+        std::string texts;
+        for (int i = 0; i < int(tree->Model().Items().size()); ++i)
+            texts += tree->Tree()->GetItemText(tree->Tree()->ItemOf(i)).utf8_string() + ";";
+        return texts;
+    };
+    // A real click on a map's item in the tree.
+    const auto clickItem = [&](const char* name) {
+        for (int i = 0; i < int(tree->Model().Items().size()); ++i) {
+            const wxTreeItemId item = tree->Tree()->ItemOf(i);
+            if (tree->Tree()->GetItemText(item) != name) continue;
+            wxRect r;
+            ASSERT_TRUE(tree->Tree()->GetBoundingRect(item, r, true));
+            wxUIActionSimulator sim;
+            sim.MouseMove(tree->Tree()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+            settle();
+            sim.MouseClick();
+            ASSERT_TRUE(waitFor([&] { return shownName() == name; })) << name << " is shown, not " << shownName();
+            settle();
+            return;
+        }
+        FAIL() << "no item " << name << " in " << treeTexts();
+    };
+    const auto followsShown = [&] {
+        DocMapView_V* shown = doc.GetActiveMapWnd();
+        return shown && overview->Followed() == shown->MapModel() && overview->Model().HasPicture();
+    };
+
+    ASSERT_EQ("Pier;Harbour;", treeTexts());
+    ASSERT_NO_FATAL_FAILURE(clickItem("Pier"));
+    EXPECT_TRUE(followsShown());
+
+    {
+        SCOPED_TRACE("Save As: every view made anew");
+        ASSERT_TRUE(doc.SaveAsPrj(u"Harbour Walk 2"));
+        settle();
+        EXPECT_EQ("Pier", shownName()) << "the map shown stays shown";
+        EXPECT_EQ("Pier;Harbour;", treeTexts());
+        EXPECT_TRUE(followsShown());
+        ASSERT_NO_FATAL_FAILURE(clickItem("Harbour"));
+        EXPECT_TRUE(followsShown());
+    }
+    {
+        SCOPED_TRACE("Remove Map from the tree's tool, Yes");
+        prompts.answers = {PrjPrompts_V::answerYes};
+        wxCommandEvent remove(wxEVT_MENU, cmdRemoveMap);
+        remove.SetEventObject(tree->ToolBar());
+        tree->ToolBar()->ProcessWindowEvent(remove);
+        settle();
+        ASSERT_EQ(1u, doc.GetMapViews().size());
+        EXPECT_EQ("Pier;", treeTexts());
+        EXPECT_EQ("Pier", shownName());
+        EXPECT_TRUE(followsShown());
+        overview->Refresh();
+        overview->Update();
+        ASSERT_NO_FATAL_FAILURE(clickItem("Pier"));
+        EXPECT_TRUE(followsShown());
+    }
+    {
+        SCOPED_TRACE("the last view closed under the overview");
+        doc.CloseAllMapWnds();
+        wxIdleEvent idle;
+        overview->ProcessWindowEvent(idle);
+        EXPECT_EQ(nullptr, overview->Followed());
+        EXPECT_FALSE(overview->Model().HasPicture()) << "nothing of a view that is gone";
+    }
+}
+
+// Add POI adds its POI on the view that opened the dialog, whichever view is shown meanwhile.
+TEST_F(ChangeRouteTest, AddPoiAddsOnTheViewThatAsked) {
+    addPois();
+    docMapView_C* other = nullptr;
+    for (DocMapView_V* v : doc.GetMapViews())
+        if (v != view) other = static_cast<docMapView_C*>(v);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(view, doc.GetActiveMapWnd());
+    frame->PoiEditing()->Editing().SetModal([](poiDialog_C& dlg) {
+        auto& add = dynamic_cast<CAddPOIDlg&>(dlg);
+        add.NameEdit()->ChangeValue("Lighthouse");
+        add.OnOK();
+        return add.GetReturnCode();
+    });
+    ASSERT_TRUE(doc.Dialogs().RunAddPOIDialog(&other->View(), {120, 90}));
+    settle();
+    auto* added = static_cast<kwnPoiRec_S*>(other->View().GetSelObj());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(u"Lighthouse", std::u16string(added->fName));
+    EXPECT_EQ(other->GetMapRec()->id, added->fMapID) << "on the map of the view that asked";
+    EXPECT_EQ(nullptr, view->View().GetSelObj()) << "the shown view gained nothing";
 }
 
 // One field typed into the Properties pane: one build of its page, at most one refill of the

@@ -27,7 +27,7 @@ TEST_F(FrameScreenshots, AMapInAnotherThemeAndTheIconManager) {
     ASSERT_NO_FATAL_FAILURE(OpenDemoProject());
     auto* tree = static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree));
     for (DocMapView_V* v : doc.GetMapViews())
-        if (v->GetMapRec() && v != doc.GetGlobalMapWnd()) tree->ActivateTreeItem(v);
+        if (v->GetMapRec() && v != doc.GetGlobalMapWnd()) tree->ActivateTreeItem(v->GetMapRec());
     frame->ShowBar(cmdViewThemeSwitchBar, true);
     const int theme = frame->GetTheme();
     frame->SetTheme(int(FrameThemes().size()) - 1);

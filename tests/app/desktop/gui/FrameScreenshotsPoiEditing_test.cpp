@@ -61,7 +61,7 @@ TEST_F(FrameScreenshots, PropertiesTypeTreeAndPoiDialogs) {
     for (DocMapView_V* v : doc.GetMapViews())
         if (v->GetMapRec() && v->GetMapRec()->id == museum->fMapID) view = static_cast<docMapView_C*>(v);
     ASSERT_NE(nullptr, view);
-    doc.Panes().ProjectTree().SelectProjectTreeItem(view);
+    doc.Panes().ProjectTree().SelectProjectTreeItem(view->GetMapRec());
     doc.ActivateMapWnd(view);
     shots.options.showPOIInfoTip = false;
     ASSERT_TRUE(view->View().SelectObj(museum));

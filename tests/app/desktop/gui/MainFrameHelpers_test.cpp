@@ -1,6 +1,6 @@
 // What other windows ask of the main frame, with the real frame around a document of plain map
-// views: the frame itself, hiding the shown view's POI tip, the help line of the status bar, and
-// the status bar's zoom button running through the command chain.
+// views: the frame itself, the dialogs hiding the shown view's POI tip, the help line of the
+// status bar, and the status bar's zoom button running through the command chain.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,13 +10,15 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/gui/StatusBar.h"
 #include "app/desktop/logic/DesktopCommands.h"
-#include "app/desktop/logic/PrjCmdObj.h"
+#include "app/desktop/mapview/mapViewEnv.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
+#include "tests/support/wxEvents.h"
 
 namespace {
 
@@ -66,40 +68,57 @@ TEST_F(FrameHelpersTest, GetMainFrameIsTheFrameFromItsMakingToItsEnd) {
     EXPECT_EQ(nullptr, GetMainFrame()) << "none after it is gone";
 }
 
-TEST_F(FrameHelpersTest, HideActivePOIInfoTipReachesOnlyTheShownView) {
-    HideActivePOIInfoTip();  // no program document: nothing happens
-    struct recorded {
-        explicit recorded(CLomzoDoc& doc) { prjCmdObj_C::SetDocument(&doc); }
-        ~recorded() { prjCmdObj_C::SetDocument(nullptr); }
-    } programDocument(doc);
+// Every dialog the frame's commands open comes through the dialog factory, which hides the shown
+// map view's POI tip before it (no other view is asked); Insert Map hides it before its file
+// choice.
+TEST_F(FrameHelpersTest, TheDialogsHideTheShownViewsTipAsTheyOpen) {
     makeProjectWithMaps(u"Tour", {"Bay", "Cove"});
     openFrame();
-    HideActivePOIInfoTip();  // no project open: no view to ask
     ASSERT_TRUE(doc.OpenPrj(u"Tour"));
     plainView* shown = activeView();
     ASSERT_NE(nullptr, shown);
-    HideActivePOIInfoTip();
+    // Each dialog is cancelled as it would open.
+    struct cancelAll : wxModalDialogHook {
+        cancelAll() { Register(); }
+        ~cancelAll() override { Unregister(); }
+        int Enter(wxDialog* dialog) override {
+            titles.push_back(dialog->GetTitle().utf8_string());
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+        std::vector<std::string> titles;
+    } hook;
+
+    struct row { int command; const char* dialog; };
+    const row rows[] = {
+        {cmdNewProject, "New Project"},
+        {cmdOpenProject, "Project Manager"},
+        {cmdSaveProjectAs, "Save As"},
+        {cmdSaveAsTemplate, "Save As Project Template"},
+        {cmdAppAbout, "About"},
+        {cmdImportProject, ""},  // the archive choice cancelled: no dialog
+        {cmdInsertMap, ""},      // the file choice cancelled
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.command);
+        hook.titles.clear();
+        const int before = shown->tipHides;
+        wxtest::command(main, wxEVT_MENU, r.command);
+        EXPECT_EQ(before + 1, shown->tipHides);
+        if (*r.dialog) EXPECT_EQ(std::vector<std::string>{r.dialog}, hook.titles);
+        else EXPECT_TRUE(hook.titles.empty());
+    }
+    // The Options dialog, as the application's menu opens it, and the map view's dialogs.
+    const int before = shown->tipHides;
+    doc.Dialogs().ShowOptions();
+    mapCalibPntInput_S input;
+    EXPECT_FALSE(doc.Dialogs().RunCalibPntDialog(nullptr, input));
+    EXPECT_EQ(before + 2, shown->tipHides);
+    EXPECT_EQ((std::vector<std::string>{"Options", "Calibration Point"}), hook.titles);
     int others = 0;
     for (const auto& v : views.views)
         if (v.get() != shown) others += v->tipHides;
-    EXPECT_EQ(1, shown->tipHides);
     EXPECT_EQ(0, others);
-
-    // Its callers: every project dialog as it opens, and Insert Map before its file choice.
-    struct row { const char* what; std::function<void()> open; };
-    const row rows[] = {
-        {"Project Manager", [&] { CPrjMgrDlg dlg(main, doc); }},
-        {"Save As", [&] { CNameDlg dlg(main, CNameDlg::SaveAs, doc); }},
-        {"Rename", [&] { CRenameDlg dlg(main, vuWString_C(u"Tour"), prompts); }},
-        {"About", [&] { CAboutDlg dlg(main); }},
-        {"Insert Map", [&] { doc.InsertMap(); }},  // the file choice cancelled
-    };
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.what);
-        const int before = shown->tipHides;
-        r.open();
-        EXPECT_EQ(before + 1, shown->tipHides);
-    }
 }
 
 TEST_F(FrameHelpersTest, TheHelpOfAHighlightedItemShowsInTheStatusBar) {

@@ -170,7 +170,7 @@ TEST_F(MapViewHookupTest, TheZoomSliderAndTheShownViewFollowEachOther) {
     tree->ActivateTreeItem(nullptr);
     EXPECT_EQ(view, doc.GetActiveMapWnd());
     EXPECT_EQ("150%", status->GetZoomLabel());
-    tree->ActivateTreeItem(cove);
+    tree->ActivateTreeItem(cove->GetMapRec());
     EXPECT_EQ(cove, doc.GetActiveMapWnd());
     EXPECT_EQ(ZoomLabelText(cove->GetZoom()), vuFromWxString(status->GetZoomLabel()));
     EXPECT_EQ(SliderPosOfZoom(cove->GetZoom()), status->GetSliderPos());
@@ -436,7 +436,7 @@ TEST_F(MapViewHookupTest, TheOverviewDropsItsMarkerWithTheLastMap) {
     wxtest::command(frame, wxEVT_MENU, cmdRemoveMap);
     wxYield();
     ASSERT_EQ(nullptr, doc.GetActiveMapWnd());
-    EXPECT_EQ(nullptr, overview->Model().Followed());
+    EXPECT_EQ(nullptr, overview->Followed());
     EXPECT_TRUE(overview->Model().MarkerClientRect().IsEmpty());
     wxIdleEvent idle;
     overview->ProcessWindowEvent(idle);
@@ -469,7 +469,7 @@ TEST_F(MapViewHookupTest, TheLocationFieldFollowsASwitchOfMapsAndEmptiesWithTheP
     ASSERT_TRUE(wxtest::waitFor([&] { return vuFromWxString(status->GetLocationText()) == onBay; }));
 
     // The Project Tree switches to Cove while the pointer stays where it is.
-    static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree))->ActivateTreeItem(cove);
+    static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree))->ActivateTreeItem(cove->GetMapRec());
     ASSERT_EQ(cove, doc.GetActiveMapWnd());
     const wxPoint onCovePoint = cove->Window()->ScreenToClient(wxGetMousePosition());
     const std::u16string onCove = cove->View().LocationText({onCovePoint.x, onCovePoint.y});

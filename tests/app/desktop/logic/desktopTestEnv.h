@@ -162,15 +162,24 @@ struct recordingTree : ProjectTreePane_V {
         items.clear();
     }
     void SetProjectTreeRootText(std::u16string_view r) override { root = r; }
-    void AddProjectTreeItem(DocMapView_V* v, std::u16string_view text, bool, bool global) override {
-        (void)v;
-        if (global) items.insert(items.begin(), std::u16string(text));
-        else items.emplace_back(text);
+    void AddProjectTreeItem(kwnMapRec_S* m, std::u16string_view text, bool, bool global) override {
+        if (global) {
+            items.insert(items.begin(), std::u16string(text));
+            maps.insert(maps.begin(), m);
+        } else {
+            items.emplace_back(text);
+            maps.push_back(m);
+        }
     }
-    void RemoveProjectTreeItem(DocMapView_V* v) override {
-        const std::u16string t = static_cast<plainView*>(v)->Title();
-        std::erase(items, t);
+    void RemoveProjectTreeItem(const kwnMapRec_S* m) override {
+        for (size_t i = 0; i < maps.size(); ++i)
+            if (maps[i] == m) {
+                maps.erase(maps.begin() + static_cast<std::ptrdiff_t>(i));
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
     }
+    std::vector<const kwnMapRec_S*> maps;  // of the items, in order
 };
 
 // The POI list: how often it was emptied and shown again.

@@ -13,6 +13,8 @@
 
 #include "app/desktop/mapview/AreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
+#include "app/desktop/mapview/mapRasterLoader.h"
+#include "app/desktop/mapview/mapTileCache.h"
 #include "base/imaging/imgCodec.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnSQLite.h"

@@ -57,6 +57,7 @@ struct scriptedEnv : typeTreeEnv_V {
         return true;
     }
     kwnPrjDB_S* GetPrjDB() override { return mgr ? mgr->GetPrjDBHandle() : nullptr; }
+    DocMapView_V* ShownMapView() override { return shown; }
     propPane_C* GetPropertyPane() override { return &pane; }
     bool RunAddTypeFieldDialog(kwnTypeRec_S*, std::u16string& name, int& code) override {
         if (newField.empty()) return false;
@@ -66,6 +67,7 @@ struct scriptedEnv : typeTreeEnv_V {
     }
 
     PrjWorkspaceMgr_C* mgr = nullptr;
+    DocMapView_V* shown = nullptr;
     countingDocument doc;
     prjtest::scriptPrompts prompts;
     propPane_C pane;

@@ -18,6 +18,7 @@
 
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
+#include "app/desktop/mapview/mapTileCache.h"
 #include "base/imaging/imgCodec.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 #include "tests/support/testFolder.h"

@@ -90,13 +90,9 @@ protected:
 
         frame = new wxFrame(nullptr, wxID_ANY, "POI panes", wxDefaultPosition, wxSize(1000, 640));
         poiEditing_C::hooks_S hooks;
-        hooks.document = [this] { return &env.doc; };
-        hooks.prompts = [this] { return &env.prompts; };
-        hooks.workspace = [this] { return &mgr; };
-        hooks.prjDB = [this] { return mgr.GetPrjDBHandle(); };
-        hooks.activeView = [this] { return shownView.get(); };
         hooks.iconNames = [] { return std::vector<std::u16string>{u"place.png", u"cafe.png"}; };
-        editing = std::make_unique<poiEditing_C>(frame, hooks);
+        env.mgr = &mgr;
+        editing = std::make_unique<poiEditing_C>(frame, env, hooks);
         views.Connect(editing.get());
         editing->SetModal([this](poiDialog_C& dlg) { return script ? script(dlg) : wxID_CANCEL; });
 
@@ -106,6 +102,7 @@ protected:
         map = new CMainAreaMapWnd(frame, &views);
         shownView = std::make_unique<docMapView_C>(map);
         views.shown = shownView.get();
+        env.shown = shownView.get();
         grid = new propGridWnd_C(frame, editing->Pane(), *editing);
         sizer->Add(types, wxSizerFlags().Expand());
         sizer->Add(map, wxSizerFlags(1).Expand());

@@ -27,7 +27,6 @@
 #include "base/projectdb/kwnSQLite.h"
 #include "base/vusys/vuText.h"
 #include "base/settings/vuWxText.h"
-#include "tests/app/desktop/logic/recordView.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 #include "tests/support/scratchWorkspace.h"
 #include "tests/support/wxEvents.h"
@@ -79,20 +78,18 @@ public:
 };
 
 // The tree's program side, recorded.
-class treeHost : public prjTreeHost_V {
+class treeHost : public DocProject_V {
 public:
     bool HasProject() override { return true; }
-    void ActivateView(DocMapView_V* v) override { activated.push_back(v); }
+    void ShowMap(const kwnMapRec_S* m) override { shown.push_back(m); }
     void MarkModified() override { ++modified; }
     void ShowError(std::u16string_view text) override { errors.emplace_back(text); }
     bool RenameProject(std::u16string_view, std::u16string_view n) override {
         renamed.emplace_back(n);
         return renameWorks;
     }
-    void InsertMap() override {}
-    bool CanRemoveMap(DocMapView_V*) override { return true; }
-    void RemoveMap(DocMapView_V*) override {}
-    std::vector<DocMapView_V*> activated;
+    bool CanRemoveMap(const kwnMapRec_S*) override { return true; }
+    std::vector<const kwnMapRec_S*> shown;
     std::vector<std::u16string> renamed;
     std::vector<std::u16string> errors;
     int modified = 0;
@@ -112,7 +109,7 @@ protected:
         overview = new OverviewWnd_C(frame);
         env.own.SetPoiList(list);
         env.own.SetProjectTree(tree);
-        tree->SetHost(&host);
+        tree->SetProject(&host);
         auto* side = new wxBoxSizer(wxVERTICAL);
         side->Add(tree, wxSizerFlags(1).Expand());
         side->Add(overview, wxSizerFlags(1).Expand());
@@ -129,9 +126,8 @@ protected:
         for (int i = 0; i < 5; ++i) wxYield();
         const wxSize cs = wnd->GetClientSize();
         ASSERT_TRUE(mvtest::showMapFromTopLeft(wnd->View(), map, env.imagePath, cs.x, cs.y));
-        view.SetMapRec(map);
         tree->ResetTree(u"Tour");
-        tree->AddItem(&view, u"Harbour", false, false);
+        tree->AddItem(map, u"Harbour", false, false);
     }
     void TearDown() override {
         env.own.Reset();
@@ -152,15 +148,9 @@ protected:
         e.SetEventObject(wnd);
         wnd->ProcessWindowEvent(e);
     }
-    // A view of the document kind for the tree's items, over the window's map.
-    struct treeView : recordView {
-        treeView() : recordView(nullptr, true) {}
-    };
-
     scratchWorkspace_C folder;  // the column layout and the history go to its settings
     paneEnv env;
     treeHost host;
-    treeView view;
     wxFrame* frame = nullptr;
     CMainAreaMapWnd* wnd = nullptr;
     CSearchFilterDlg* list = nullptr;
@@ -392,14 +382,12 @@ TEST_F(Panes, EveryArrowKeyPressScrollsAndKeepsTheFocus) {
 }
 
 TEST_F(Panes, TreeMovesAndLabelEditsReachTheProgram) {
-    auto second = std::make_unique<treeView>();
     kwnMapRec_S* mill = kwnNewMap(prj.db.get(), u"Mill", u"Mill.jpg");
-    second->SetMapRec(mill);
-    tree->AddItem(second.get(), u"Mill", false, false);
+    tree->AddItem(mill, u"Mill", false, false);
     // Selecting the second map's item opens its view.
     tree->Tree()->SelectItem(tree->Tree()->ItemOf(1));
-    ASSERT_FALSE(host.activated.empty());
-    EXPECT_EQ(second.get(), host.activated.back());
+    ASSERT_FALSE(host.shown.empty());
+    EXPECT_EQ(mill, host.shown.back());
     wxCommandEvent up(wxEVT_MENU, cmdTreeMoveMapUp);
     tree->ProcessWindowEvent(up);
     EXPECT_EQ(u"Mill", tree->Model().Items()[0].text);

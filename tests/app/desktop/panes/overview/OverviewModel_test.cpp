@@ -45,7 +45,7 @@ TEST_F(OverviewModelTest, DraggingTheMarkerMovesItAndCentresTheViewOnRelease) {
     EXPECT_TRUE(ov.MouseMove({110, 100}, true));
     EXPECT_EQ((mvRect_S{900, 350, 1300, 650}), ov.Marker()) << "10 client pixels at zoom 10";
     // Released 3 pixels further than the last move: the marker takes that too, same direction.
-    EXPECT_TRUE(ov.LeftUp({113, 100}, true));
+    EXPECT_TRUE(ov.LeftUp({113, 100}, true, &view));
     EXPECT_EQ((mvRect_S{930, 350, 1330, 650}), ov.Marker());
     EXPECT_EQ(1130, view.GetVisibleRect().CenterX()) << "the view is centred on the marker";
     EXPECT_EQ(500, view.GetVisibleRect().CenterY());
@@ -63,7 +63,7 @@ TEST_F(OverviewModelTest, ClickBesideTheMarkerCentresTheViewEvenOutsideTheImage)
         ov.LeftDown(c.at);
         EXPECT_EQ(statePressed, ov.State());
         EXPECT_FALSE(ov.MouseMove({c.at.x + 1, c.at.y}, false)) << "no drag beside the marker";
-        ov.LeftUp(c.at, false);
+        ov.LeftUp(c.at, false, &view);
         EXPECT_EQ(stateOutside, ov.State());
         EXPECT_EQ(c.centre, (mvPoint_S{view.GetVisibleRect().CenterX(), view.GetVisibleRect().CenterY()}));
         ov.Follow(&view);  // the marker follows the view again

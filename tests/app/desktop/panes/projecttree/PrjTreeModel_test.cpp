@@ -4,17 +4,12 @@
 
 #include <memory>
 
-#include "app/desktop/logic/DocMapView.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObject.h"
 #include "base/projectdb/kwnSQLite.h"
-#include "tests/app/desktop/logic/recordView.h"
 #include "tests/base/projectdb/kwnPrjTestUtil.h"
 
 namespace {
-
-// A view that only knows its map: all the tree asks of one.
-using mapOnlyView = recordView;
 
 // Global Map, A, B as the document opens them: the global item inserted first.
 class PrjTreeModelTest : public prjScratch_C {
@@ -25,11 +20,10 @@ protected:
         mapA = kwnNewMap(db(), u"A", u"A.jpg");
         mapB = kwnNewMap(db(), u"B", u"B.jpg");
         ASSERT_TRUE(global && mapA && mapB);
-        for (kwnMapRec_S* m : {global, mapA, mapB}) views.push_back(std::make_unique<mapOnlyView>(m));
         tree.Reset(u"Tour");
-        tree.AddItem(views[1].get(), u"A", false, false);
-        tree.AddItem(views[2].get(), u"B", true, false);
-        tree.AddItem(views[0].get(), u"Global Map", false, true);
+        tree.AddItem(mapA, u"A", false, false);
+        tree.AddItem(mapB, u"B", true, false);
+        tree.AddItem(global, u"Global Map", false, true);
     }
     std::vector<std::u16string> Texts() const {
         std::vector<std::u16string> out;
@@ -46,7 +40,6 @@ protected:
     }
 
     kwnMapRec_S *global = nullptr, *mapA = nullptr, *mapB = nullptr;
-    std::vector<std::unique_ptr<mapOnlyView>> views;
     prjTreeModel_C tree;
 };
 
@@ -75,7 +68,7 @@ TEST_F(PrjTreeModelTest, MovingDownPlacesTheMapAfterItsNextSiblingInTheProject) 
     tree.Select(1);
     EXPECT_EQ(2, tree.MoveMapDown(true));
     EXPECT_EQ((std::vector<std::u16string>{u"Global Map", u"B", u"A"}), Texts());
-    EXPECT_EQ(views[1].get(), tree.SelectedView()) << "A stays selected";
+    EXPECT_EQ(mapA, tree.SelectedMap()) << "A stays selected";
     EXPECT_EQ((std::vector<std::u16string>{u"B", u"A"}), StoredOrder());
     Reopen();
     EXPECT_EQ((std::vector<std::u16string>{u"B", u"A"}), StoredOrder()) << "the order is in the file";
@@ -132,9 +125,9 @@ TEST_F(PrjTreeModelTest, RemovingAndMarkingItems) {
     EXPECT_TRUE(tree.SetCalibrated(mapA, true));
     EXPECT_EQ(treeImageCalibrated, tree.Items()[1].image);
     EXPECT_FALSE(tree.SetCalibrated(global, true)) << "the global map keeps its picture";
-    EXPECT_TRUE(tree.RemoveItem(views[1].get()));
+    EXPECT_TRUE(tree.RemoveItem(mapA));
     EXPECT_EQ(1, tree.Selection()) << "B's index moved up with it";
-    EXPECT_FALSE(tree.RemoveItem(views[1].get()));
+    EXPECT_FALSE(tree.RemoveItem(mapA));
     tree.Clear();
     EXPECT_FALSE(tree.HasRoot());
     EXPECT_TRUE(tree.Items().empty());
