@@ -15,6 +15,10 @@ plant app/desktop/logic/DocFrame.h '#include <wx/frame.h>'
 plant app/desktop/mapview/mapGeometry.h '#include "app/desktop/gui/MainFrame.h"'
 plant app/handheld/wxbase/HhLook.cpp '#include "app/handheld/program/CMainFrame.h"'
 plant app/handheld/dialogs/CAboutDlg.cpp '#include "app/handheld/program/CMainFrame.h"'
+plant app/desktop/panes/status/StatusPane.cpp '#include "app/desktop/panes/poilist/ObjListModel.h"'
+plant app/desktop/panes/projecttree/ProjectTreePane.cpp '#include "base/tiles/TileIndex.h"'
+plant app/desktop/panes/overview/OverviewPane.cpp '#include "app/desktop/mapview/CMainAreaMapWnd.h"'
+plant app/desktop/dialogs/poi/PoiDialogs.cpp '#include "app/desktop/panes/typetree/TypeTreePaneWnd.h"'
 plant base/vusys/vuText.cpp '#include "base/files/FolderUtil.h"'
 plant base/workspace/ProjectArchive.cpp '#include "base/workspace/PrjWorkspaceMgr.h"'
 plant base/workspace/PrjWorkspaceMgr.cpp '#include "base/workspace/ProjectArchive.h"'
@@ -29,6 +33,10 @@ for expected in \
     "app/desktop/mapview/mapGeometry.h includes app/desktop/gui/MainFrame.h: the map view does not reach into the frame's folder" \
     "app/handheld/wxbase/HhLook.cpp includes app/handheld/program/CMainFrame.h: the window kit sits below the frame" \
     "app/handheld/dialogs/CAboutDlg.cpp includes app/handheld/program/CMainFrame.h: the dialogs do not reach into the frame's folder" \
+    "app/desktop/panes/status/StatusPane.cpp includes app/desktop/panes/poilist/ObjListModel.h: library desktop_status does not link desktop_poilist_model" \
+    "app/desktop/panes/projecttree/ProjectTreePane.cpp includes base/tiles/TileIndex.h: library desktop_projecttree does not link tiles" \
+    "app/desktop/panes/overview/OverviewPane.cpp includes app/desktop/mapview/CMainAreaMapWnd.h: a pane reaches the map views through the document's interfaces, never their windows" \
+    "app/desktop/dialogs/poi/PoiDialogs.cpp includes app/desktop/panes/typetree/TypeTreePaneWnd.h: a dialog uses no pane's window" \
     "base/vusys/vuText.cpp includes base/files/FolderUtil.h: library vusys does not link files" \
     "base/workspace/PrjWorkspaceMgr.cpp and base/workspace/ProjectArchive.cpp use each other"; do
     grep -qF "$expected" <<<"$out" || { echo "not reported: $expected"; fail=1; }

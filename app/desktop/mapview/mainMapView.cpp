@@ -385,14 +385,15 @@ void mainMapView_C::ShowPOIInfoTip(int) {
     tipPoi_ = selected_;
     if (env_->ViewOptions().showPOIInfoTip) {
         tipShown_ = true;
-        env_->Panes().Pages().ShowPOITip(this, selected_, {p.x - hitBox, p.y - hitBox, p.x + hitBox, p.y + hitBox});
+        const mvPoint_S corner = ClientToScreen({p.x - hitBox, p.y - hitBox});
+        env_->Panes().Pages().ShowPOITip(selected_, {corner.x, corner.y, corner.x + 2 * hitBox, corner.y + 2 * hitBox});
     } else {
         env_->Panes().Pages().UpdatePOIInfoPane(selected_);
     }
 }
 
 void mainMapView_C::HidePOIInfoTip() {
-    if (tipShown_) env_->Panes().Pages().ShowPOITip(this, nullptr, {});
+    if (tipShown_) env_->Panes().Pages().ShowPOITip(nullptr, {});
     tipShown_ = false;
 }
 

@@ -4,10 +4,10 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include "app/common/logic/PixelGeometry.h"
 #include "app/common/wxgui/wxPageView.h"
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/logic/DocProject.h"
-#include "app/desktop/mapview/AreaMapWnd.h"
 #include "app/desktop/panes/pages/CPoiPopupInfoWnd.h"
 #include "app/desktop/panes/pages/PagesArt.h"
 #include "base/projectdb/kwnObject.h"
@@ -75,14 +75,13 @@ void CPOIInfoWebDlg::UpdatePOIInfoPane(kwnRec_S* poi) {
     showPoi(static_cast<kwnPoiRec_S*>(poi), nullptr);
 }
 
-void CPOIInfoWebDlg::ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const pxRect_S& anchor) {
-    if (!view || !poi || poi->objType != kwnObjPOI) {
+void CPOIInfoWebDlg::ShowPOITip(kwnRec_S* poi, const pxRect_S& screenAnchor) {
+    if (!poi || poi->objType != kwnObjPOI) {
         tip_->HideTip();
         tipPoiId_ = 0;
         return;
     }
-    const pxPoint_S corner = view->ClientToScreen({anchor.left, anchor.top});
-    const poiTipRect_S at{corner.x, corner.y, corner.x + anchor.Width(), corner.y + anchor.Height()};
+    const poiTipRect_S at{screenAnchor.left, screenAnchor.top, screenAnchor.right, screenAnchor.bottom};
     if (tip_->IsShown() && tipPoiId_ == poi->id && shownPoiId_ == poi->id && !pageUrl_.empty()) {
         tipAnchor_ = at;
         tip_->ShowPage(pageUrl_, pageSize_, at, pageContext_);

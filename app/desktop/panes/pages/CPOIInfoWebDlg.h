@@ -23,7 +23,7 @@ public:
 
     // A tip of the POI it shows already only moves to the new anchor: its page is built again
     // by the notice of a change (OnUpdate), not by every show.
-    void ShowPOITip(AreaMapWnd_V* view, kwnRec_S* poi, const pxRect_S& anchor) override;
+    void ShowPOITip(kwnRec_S* poi, const pxRect_S& screenAnchor) override;
     void UpdatePOIInfoPane(kwnRec_S* poi) override;
     void Clear() override;
     // Changed objects: the shown POI's page is built once more, for the pane and its tip.

@@ -7,16 +7,16 @@
 // (DocPanes_C).
 #pragma once
 
-class AreaMapWnd_V;
 struct kwnRec_S;
 struct pxRect_S;
 
 class PoiPagesPane_V {
 public:
     virtual ~PoiPagesPane_V();
-    // The POI tip: shows the POI's page anchored at the view's client rectangle (poi null: the
-    // tip goes), or only updates the POI Information pane when the tip option is off.
-    virtual void ShowPOITip(AreaMapWnd_V* /*view*/, kwnRec_S* /*poi*/, const pxRect_S& /*anchor*/) {}
+    // The POI tip: shows the POI's page anchored at a rectangle of the screen (the POI on its
+    // map view; poi null: the tip goes), or only updates the POI Information pane when the tip
+    // option is off.
+    virtual void ShowPOITip(kwnRec_S* /*poi*/, const pxRect_S& /*screenAnchor*/) {}
     // The POI Information pane shows the POI (null: its empty page).
     virtual void UpdatePOIInfoPane(kwnRec_S* /*poi*/) {}
     virtual void Clear() {}

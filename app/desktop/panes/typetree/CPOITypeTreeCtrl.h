@@ -1,6 +1,6 @@
-// The POI type tree's windows over typeTreeModel_C: the tree control (also the type chooser of
-// Add POI and Change POI Type) and the POI Type pane around it with its toolbar and context
-// menu. The control mirrors the model's nodes and hands selection, focus and label edits back.
+// The POI type tree's control over typeTreeModel_C: the POI Type pane's tree, and the type
+// chooser of Add POI and Change POI Type. It mirrors the model's nodes and hands selection,
+// focus and label edits back. A library of its own, so the dialogs use it without the pane.
 #pragma once
 
 #include <cstdint>
@@ -9,21 +9,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include <wx/panel.h>
 #include <wx/treectrl.h>
 
-#include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/panes/typetree/TypeTreeModel.h"
 
 class wxImageList;
-class wxToolBar;
-
-// The pane's commands, as the command catalogue numbers them (ids that menus can carry).
-inline constexpr int typeCmdAddType = cmdTypeAdd;
-inline constexpr int typeCmdRemoveType = cmdTypeRemove;
-inline constexpr int typeCmdProperties = cmdTypeProperties;
-inline constexpr int typeCmdMoveUp = cmdTypeMoveUp;
-inline constexpr int typeCmdMoveDown = cmdTypeMoveDown;
 
 class CPOITypeTreeCtrl : public wxTreeCtrl {
 public:
@@ -62,27 +52,4 @@ private:
     std::unordered_set<int32_t> openTypes() const;
     std::vector<wxTreeItemId> items_;
     bool rebuilding_ = false;
-};
-
-class typeTreePaneWnd_C : public wxPanel {
-public:
-    using toolPictures_F = std::function<wxBitmap(const char* fileName)>;
-    typeTreePaneWnd_C(wxWindow* parent, typeTreeEnv_V& env, wxImageList* images = nullptr,
-                        CPOITypeTreeCtrl::iconIndex_F icons = {}, toolPictures_F toolPictures = {});
-    // The tree control goes before the model it mirrors.
-    ~typeTreePaneWnd_C() override;
-
-    typeTreeModel_C& Model() { return model_; }
-    CPOITypeTreeCtrl* Tree() const { return tree_; }
-    wxToolBar* ToolBar() const { return tools_; }
-    // Runs one of the pane's commands (toolbar, context menu).
-    void DoCommand(int id);
-    bool IsCommandEnabled(int id) const;
-    // The context menu at a point of the tree: selects the item there first.
-    wxMenu* BuildContextMenu(const wxPoint& treePoint);
-
-private:
-    typeTreeModel_C model_;
-    CPOITypeTreeCtrl* tree_ = nullptr;
-    wxToolBar* tools_ = nullptr;
 };

@@ -8,7 +8,7 @@
 #include <wx/panel.h>
 
 #include "app/desktop/logic/DocPanes.h"
-#include "app/desktop/panes/typetree/CPOITypeTreeCtrl.h"
+#include "app/desktop/panes/typetree/TypeTreePaneWnd.h"
 #include "app/desktop/panes/typetree/TypeTreePane.h"
 
 class CPOITypeTreeCtrlDlg : public wxPanel, public TypeTreePane_V {

@@ -27,7 +27,7 @@
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/mapview/mapViewFactory.h"
 #include "app/desktop/panes/properties/PropGridWnd.h"
-#include "app/desktop/panes/typetree/CPOITypeTreeCtrl.h"
+#include "app/desktop/panes/typetree/TypeTreePaneWnd.h"
 #include "base/imaging/imgCodec.h"
 #include "base/imaging/imgImage.h"
 #include "base/settings/vuWxText.h"
@@ -65,7 +65,7 @@ struct viewEnv : mapViewEnv_V, DesktopDialogs_V, PoiListPane_V, PoiPagesPane_V {
     }
     void RefillPOIList() override { ++listRefills; }
     bool RunAddPOIDialog(AreaMapWnd_V*, const mvPoint_S& p) override { return editing->RunAddPOIDialog(shown, p); }
-    void ShowPOITip(AreaMapWnd_V*, kwnRec_S* poi, const mvRect_S&) override { tips.push_back(poi); }
+    void ShowPOITip(kwnRec_S* poi, const mvRect_S&) override { tips.push_back(poi); }
     void UpdatePOIInfoPane(kwnRec_S* poi) override { infoPages.push_back(poi); }
     poiEditing_C* editing = nullptr;
     DocMapView_V* shown = nullptr;  // the view clicked, as the document shows it
