@@ -52,9 +52,23 @@ bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string&
 // Decodes a JPEG file into sink, read as decoding goes (no copy of the file is held), each
 // side reduced to ceil(side / scale) for scale 2, 4 or 8 (1: whole). The reduction happens
 // inside the decoder's transform, so a reduced picture costs far less than decoding whole and
-// shrinking. The error text names the file.
+// shrinking. A progressive picture's rows can only be made once all its scans are read, so
+// all its coefficients are held first (the picture's RGB size for 4:2:0 chroma, twice it for
+// 4:4:4, two thirds of it for grey); decoded whole, they are rewritten losslessly as a
+// sequential stream in memory (about the file's size) and freed before the first row is
+// asked for, so that they are never held beside the picture. The error text names the file.
 bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale = 1,
                        int64_t maxPixels = imgMaxPixels);
+// As imgStreamJpegFile whole, and for a progressive file first its picture reduced to 1/8 of
+// each side into preview, on the way: the preview is made as soon as the scans that complete
+// every component's DC are read (all a 1/8 picture is made of; finer bits may still be
+// missing, a few levels at most), and the file is read once for both. A preview that stops or
+// fails ends only the preview. A sequential file gives no preview.
+bool imgStreamJpegFileWithPreview(std::u16string_view path, imgRowSink_I& preview, imgRowSink_I& sink,
+                                  std::u16string& error, int64_t maxPixels = imgMaxPixels);
+// True when a JPEG file's frame is progressive (its headers read only); false when it is not,
+// or is not a JPEG, or cannot be read.
+bool imgJpegFileIsProgressive(std::u16string_view path);
 // The size a JPEG file's header gives, read without decoding the picture (the headers only).
 // False when the file is not a JPEG, cannot be read, or its size is not allowed.
 bool imgJpegFileSize(std::u16string_view path, int& width, int& height);

@@ -1,5 +1,6 @@
 // JPEG through libjpeg-turbo: decoding with the libjpeg API, so that rows can be handed on as
 // they arrive, and encoding with TurboJPEG, which needs no longjmp.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,8 +103,8 @@ struct jpegFileSource_S {
 };
 constexpr size_t jpegReadBlock = size_t(256) << 10;
 
-void fileSourceInit(j_decompress_ptr) {}
-void fileSourceTerm(j_decompress_ptr) {}
+void sourceInit(j_decompress_ptr) {}
+void sourceTerm(j_decompress_ptr) {}
 
 boolean fileSourceFill(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<jpegFileSource_S*>(cinfo->src);
@@ -130,28 +131,166 @@ boolean fileSourceFill(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-void fileSourceSkip(j_decompress_ptr cinfo, long count) {
+// Skips through whichever source is in use, refilling it as it goes.
+void sourceSkip(j_decompress_ptr cinfo, long count) {
     if (count <= 0) return;
     jpeg_source_mgr* src = cinfo->src;
     while (count > static_cast<long>(src->bytes_in_buffer)) {
         count -= static_cast<long>(src->bytes_in_buffer);
-        fileSourceFill(cinfo);
+        (*src->fill_input_buffer)(cinfo);
     }
     src->next_input_byte += count;
     src->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
-void useFileSource(j_decompress_ptr cinfo, jpegFileSource_S& src) {
-    src.mgr.init_source = fileSourceInit;
-    src.mgr.fill_input_buffer = fileSourceFill;
-    src.mgr.skip_input_data = fileSourceSkip;
-    src.mgr.resync_to_restart = jpeg_resync_to_restart;
-    src.mgr.term_source = fileSourceTerm;
-    src.mgr.next_input_byte = nullptr;
-    src.mgr.bytes_in_buffer = 0;
-    src.started = false;
-    cinfo->src = &src.mgr;
+// Has cinfo read from src, which fill refills.
+void useSource(j_decompress_ptr cinfo, jpeg_source_mgr& src, boolean (*fill)(j_decompress_ptr)) {
+    src.init_source = sourceInit;
+    src.fill_input_buffer = fill;
+    src.skip_input_data = sourceSkip;
+    src.resync_to_restart = jpeg_resync_to_restart;
+    src.term_source = sourceTerm;
+    src.next_input_byte = nullptr;
+    src.bytes_in_buffer = 0;
+    cinfo->src = &src;
 }
+
+void useFileSource(j_decompress_ptr cinfo, jpegFileSource_S& src) {
+    useSource(cinfo, src.mgr, fileSourceFill);
+    src.started = false;
+}
+
+// A compressed stream held in memory in blocks: the compressor adds blocks as it writes, the
+// decompressor frees each block once it has read it, so the stream's memory shrinks while the
+// picture it decodes into grows. Blocks as large as the file's reads: a cancel is seen as often.
+// Each block is mapped on its own and so goes back to the system when freed (malloc would keep
+// freed blocks of this size for later, beside the picture).
+constexpr size_t jpegBlockBytes = jpegReadBlock;
+
+struct jpegBlock_S {
+    jpegBlock_S* next;
+    size_t used;
+    JOCTET data[jpegBlockBytes];
+};
+
+jpegBlock_S* newBlock() {
+    void* p = ::mmap(nullptr, sizeof(jpegBlock_S), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    auto* block = static_cast<jpegBlock_S*>(p);
+    block->next = nullptr;
+    block->used = 0;
+    return block;
+}
+
+struct jpegBlocks_S {
+    jpegBlock_S* first = nullptr;
+    jpegBlock_S* last = nullptr;
+    ~jpegBlocks_S() {
+        while (first) DropFirst();
+    }
+    void DropFirst() {
+        jpegBlock_S* gone = first;
+        first = gone->next;
+        if (!first) last = nullptr;
+        ::munmap(gone, sizeof(jpegBlock_S));
+    }
+};
+
+// Writes into new blocks; asks the sink before each new one whether to stop.
+struct jpegBlockDest_S {
+    jpeg_destination_mgr mgr;  // first: libjpeg hands back a pointer to it
+    jpegBlocks_S* blocks;
+    imgRowSink_I* sink;
+    bool cancelled;
+};
+
+void blockDestNext(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<jpegBlockDest_S*>(cinfo->dest);
+    jpegBlock_S* block = newBlock();
+    if (!block) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    if (dest->blocks->last) dest->blocks->last->next = block;
+    else dest->blocks->first = block;
+    dest->blocks->last = block;
+    dest->mgr.next_output_byte = block->data;
+    dest->mgr.free_in_buffer = jpegBlockBytes;
+}
+
+void blockDestInit(j_compress_ptr cinfo) { blockDestNext(cinfo); }
+
+boolean blockDestEmpty(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<jpegBlockDest_S*>(cinfo->dest);
+    dest->blocks->last->used = jpegBlockBytes;
+    if (dest->sink && dest->sink->Cancelled()) {
+        dest->cancelled = true;
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+    blockDestNext(cinfo);
+    return TRUE;
+}
+
+void blockDestTerm(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<jpegBlockDest_S*>(cinfo->dest);
+    dest->blocks->last->used = jpegBlockBytes - dest->mgr.free_in_buffer;
+}
+
+// Reads the blocks in order, freeing each once read; asks the sink before each block.
+struct jpegBlockSource_S {
+    jpeg_source_mgr mgr;  // first: libjpeg hands back a pointer to it
+    jpegBlocks_S* blocks;
+    bool started;
+    imgRowSink_I* sink;
+    bool cancelled;
+};
+
+boolean blockSourceFill(j_decompress_ptr cinfo) {
+    static const JOCTET endMarker[2] = {0xFF, JPEG_EOI};
+    auto* src = reinterpret_cast<jpegBlockSource_S*>(cinfo->src);
+    if (src->sink && src->sink->Cancelled()) {
+        src->cancelled = true;
+        ERREXIT(cinfo, JERR_FILE_READ);
+    }
+    // libjpeg asks for more only once the block before is used up.
+    if (src->started && src->blocks->first) src->blocks->DropFirst();
+    src->started = true;
+    while (src->blocks->first && src->blocks->first->used == 0) src->blocks->DropFirst();
+    if (!src->blocks->first) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);  // as at a file's early end
+        src->mgr.next_input_byte = endMarker;
+        src->mgr.bytes_in_buffer = sizeof endMarker;
+        return TRUE;
+    }
+    src->mgr.next_input_byte = src->blocks->first->data;
+    src->mgr.bytes_in_buffer = src->blocks->first->used;
+    return TRUE;
+}
+
+void useBlockSource(j_decompress_ptr cinfo, jpegBlockSource_S& src) {
+    useSource(cinfo, src.mgr, blockSourceFill);
+    src.started = false;
+}
+
+// Owns the compressor of a rewrite; jpeg_destroy_compress runs whatever way it ended.
+struct jpegEncoder_S {
+    jpeg_compress_struct cinfo{};
+    bool created = false;
+    ~jpegEncoder_S() {
+        if (created) jpeg_destroy_compress(&cinfo);
+    }
+};
+
+// What a progressive picture's sequential rewrite uses; the caller owns it.
+struct jpegRewrite_S {
+    jpegBlocks_S blocks;
+    jpegEncoder_S encoder;
+    jpegBlockDest_S dest{};
+    jpegBlockSource_S source{};
+};
+
+// How a decode reads a progressive picture.
+enum class jpegProgressive_E {
+    AllScans,    // as libjpeg does: every coefficient held until the rows are made
+    Sequential,  // rewritten as a sequential stream first (see imgStreamJpegFile)
+};
 
 // Everything that can longjmp happens here; its locals are all trivially destructible and the
 // objects it fills belong to the caller, so the jump skips no destructor.
@@ -162,37 +301,33 @@ struct jpegSource_S {
     jpegFileSource_S* file = nullptr;
 };
 
-bool decodeWithJump(jpegDecoder_S& d, const jpegSource_S& source, imgRowSink_I& sink,
-                    std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale, std::string& detail) {
-    if (setjmp(d.err.jump)) {
-        detail = source.file && source.file->cancelled ? "cancelled" : d.err.message;
-        return false;
+// True once a progressive picture's scans so far hold the DC of every component.
+bool hasEveryDc(const jpeg_decompress_struct& cinfo) {
+    for (int c = 0; c < cinfo.num_components; ++c)
+        if (cinfo.coef_bits[c][0] < 0) return false;
+    return true;
+}
+
+// Reads input until ready holds or the end marker is reached. May longjmp (see below).
+template <typename F>
+void consumeUntil(jpegDecoder_S& d, F ready) {
+    for (;;) {
+        const int got = jpeg_consume_input(&d.cinfo);
+        if (got == JPEG_REACHED_EOI || ready(got)) return;
+        if (got == JPEG_SUSPENDED) ERREXIT(&d.cinfo, JERR_FILE_READ);  // the sources never suspend
     }
-    jpeg_create_decompress(&d.cinfo);
-    d.created = true;
-    if (source.file) useFileSource(&d.cinfo, *source.file);
-    else jpeg_mem_src(&d.cinfo, source.data, static_cast<unsigned long>(source.size));
-    jpeg_read_header(&d.cinfo, TRUE);
-    if (!imgSizeAllowed(d.cinfo.image_width, d.cinfo.image_height, maxPixels)) {
-        detail = "picture size out of range";
-        return false;
-    }
-    const bool isCmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
-    d.cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_RGB;
-    d.cinfo.scale_num = 1;
-    d.cinfo.scale_denom = static_cast<unsigned>(scale);
-    jpeg_start_decompress(&d.cinfo);  // reads every scan of a progressive picture
-    if (d.err.dataLost) {
-        detail = d.err.message;
-        return false;
-    }
+}
+
+// Hands the rows of the output pass d has begun to sink, top down. False (detail set) when the
+// sink stops or data is lost. May longjmp (see below).
+bool readRows(jpegDecoder_S& d, imgRowSink_I& sink, bool isCmyk, bool inverted, std::vector<uint8_t>& cmykRow,
+              std::string& detail) {
     const int width = int(d.cinfo.output_width), height = int(d.cinfo.output_height);
     if (!sink.Begin(width, height)) {
         detail = "out of memory";
         return false;
     }
     if (isCmyk) cmykRow.resize(size_t(width) * 4);
-    const bool inverted = d.cinfo.saw_Adobe_marker;
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
         const int y = int(d.cinfo.output_scanline);
         uint8_t* row = sink.Row(y);
@@ -215,6 +350,104 @@ bool decodeWithJump(jpegDecoder_S& d, const jpegSource_S& source, imgRowSink_I& 
             return false;
         }
     }
+    return true;
+}
+
+bool isCmykFrame(const jpeg_decompress_struct& cinfo) {
+    return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+// The 1/8 picture of the progressive picture d has begun, into preview, from its first scans:
+// they are read up to the one that completes every component's DC, all that 1/8 is made of.
+// A preview that stops or loses data only ends the preview (detail is left empty). May
+// longjmp (see below).
+void previewFirstScans(jpegDecoder_S& d, imgRowSink_I& preview, bool inverted, std::vector<uint8_t>& cmykRow,
+                       std::string& detail) {
+    d.cinfo.buffered_image = TRUE;
+    d.cinfo.do_block_smoothing = FALSE;  // guesses at missing detail that 1/8 never shows
+    d.cinfo.out_color_space = isCmykFrame(d.cinfo) ? JCS_CMYK : JCS_RGB;
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = 8;
+    jpeg_start_decompress(&d.cinfo);  // buffered: reads no scan yet
+    consumeUntil(d, [&d](int got) { return got == JPEG_SCAN_COMPLETED && hasEveryDc(d.cinfo); });
+    if (d.err.dataLost) return;  // the whole decode reports it
+    jpeg_start_output(&d.cinfo, d.cinfo.input_scan_number);
+    readRows(d, preview, isCmykFrame(d.cinfo), inverted, cmykRow, detail);
+    detail.clear();
+    jpeg_finish_output(&d.cinfo);  // also when the rows stopped early
+}
+
+// Reads every coefficient of the progressive picture d has begun, writes them unchanged as one
+// sequential stream into rewrite's blocks, frees them, and leaves d reading that stream with
+// its header read. False (detail set) when the picture loses data. May longjmp (see below).
+bool rewriteSequential(jpegDecoder_S& d, jpegRewrite_S& rewrite, imgRowSink_I& sink, std::string& detail) {
+    // After a preview the decoder is in buffered-image mode, which hands out the coefficients
+    // as they stand: the rest of the file is read first.
+    if (d.cinfo.buffered_image) consumeUntil(d, [](int) { return false; });
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&d.cinfo);
+    if (d.err.dataLost) {
+        detail = d.err.message;
+        return false;
+    }
+    jpeg_compress_struct& out = rewrite.encoder.cinfo;
+    out.err = d.cinfo.err;
+    jpeg_create_compress(&out);
+    rewrite.encoder.created = true;
+    jpeg_copy_critical_parameters(&d.cinfo, &out);  // sequential, standard Huffman tables
+    rewrite.dest.mgr.init_destination = blockDestInit;
+    rewrite.dest.mgr.empty_output_buffer = blockDestEmpty;
+    rewrite.dest.mgr.term_destination = blockDestTerm;
+    rewrite.dest.blocks = &rewrite.blocks;
+    rewrite.dest.sink = &sink;
+    out.dest = &rewrite.dest.mgr;
+    jpeg_write_coefficients(&out, coefficients);
+    jpeg_finish_compress(&out);
+    jpeg_destroy_compress(&out);
+    rewrite.encoder.created = false;
+    jpeg_destroy_decompress(&d.cinfo);  // the coefficients go
+    d.created = false;
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    rewrite.source.blocks = &rewrite.blocks;
+    rewrite.source.sink = &sink;
+    useBlockSource(&d.cinfo, rewrite.source);
+    jpeg_read_header(&d.cinfo, TRUE);
+    return true;
+}
+
+bool decodeWithJump(jpegDecoder_S& d, jpegRewrite_S& rewrite, const jpegSource_S& source, imgRowSink_I& sink,
+                    imgRowSink_I* preview, std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale,
+                    jpegProgressive_E progressive, std::string& detail) {
+    if (setjmp(d.err.jump)) {
+        const bool cancelled = (source.file && source.file->cancelled) || rewrite.dest.cancelled || rewrite.source.cancelled;
+        detail = cancelled ? "cancelled" : d.err.message;
+        return false;
+    }
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    if (source.file) useFileSource(&d.cinfo, *source.file);
+    else jpeg_mem_src(&d.cinfo, source.data, static_cast<unsigned long>(source.size));
+    jpeg_read_header(&d.cinfo, TRUE);
+    if (!imgSizeAllowed(d.cinfo.image_width, d.cinfo.image_height, maxPixels)) {
+        detail = "picture size out of range";
+        return false;
+    }
+    // The rewrite marks CMYK with an Adobe marker of its own: the file's tells how ink is stored.
+    const bool inverted = d.cinfo.saw_Adobe_marker;
+    if (d.cinfo.progressive_mode && progressive == jpegProgressive_E::Sequential) {
+        if (preview) previewFirstScans(d, *preview, inverted, cmykRow, detail);
+        if (!rewriteSequential(d, rewrite, sink, detail)) return false;
+    }
+    const bool isCmyk = isCmykFrame(d.cinfo);
+    d.cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_RGB;
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = static_cast<unsigned>(scale);
+    jpeg_start_decompress(&d.cinfo);  // reads every scan of a progressive picture
+    if (d.err.dataLost) {
+        detail = d.err.message;
+        return false;
+    }
+    if (!readRows(d, sink, isCmyk, inverted, cmykRow, detail)) return false;
     jpeg_finish_decompress(&d.cinfo);  // reads on to the end marker
     if (d.err.dataLost) {
         detail = d.err.message;
@@ -227,17 +460,19 @@ bool decodeWithJump(jpegDecoder_S& d, const jpegSource_S& source, imgRowSink_I& 
 
 namespace {
 
-bool decodeRows(const jpegSource_S& source, imgRowSink_I& sink, std::string& detail, int64_t maxPixels, int scale) {
+bool decodeRows(const jpegSource_S& source, imgRowSink_I& sink, std::string& detail, int64_t maxPixels, int scale,
+                jpegProgressive_E progressive = jpegProgressive_E::AllScans, imgRowSink_I* preview = nullptr) {
     if (scale != 1 && scale != 2 && scale != 4 && scale != 8) {
         detail = "no such reduction";
         return false;
     }
+    jpegRewrite_S rewrite;  // outlives the decoder, which may read from its blocks
     jpegDecoder_S d;
     d.cinfo.err = jpeg_std_error(&d.err.mgr);
     d.err.mgr.error_exit = jpegErrorExit;
     d.err.mgr.emit_message = jpegWarning;
     std::vector<uint8_t> cmykRow;
-    return decodeWithJump(d, source, sink, cmykRow, maxPixels, scale, detail);
+    return decodeWithJump(d, rewrite, source, sink, preview, cmykRow, maxPixels, scale, progressive, detail);
 }
 
 }  // namespace
@@ -247,8 +482,10 @@ bool imgDecodeJpegRows(const uint8_t* data, size_t size, imgRowSink_I& sink, std
     return decodeRows({data, size, nullptr}, sink, detail, maxPixels, scale);
 }
 
-bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale,
-                       int64_t maxPixels) {
+namespace {
+
+bool streamFile(std::u16string_view path, imgRowSink_I& sink, imgRowSink_I* preview, std::u16string& error,
+                int scale, int64_t maxPixels) {
     std::string detail;
     fileClose_S file;
     struct stat st {};
@@ -262,17 +499,31 @@ bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16str
         source.buffer = buffer.get();
         source.capacity = jpegReadBlock;
         source.sink = &sink;
+        // Reduced, the rows are small beside the coefficients: a rewrite would only cost time.
+        const jpegProgressive_E progressive = scale == 1 ? jpegProgressive_E::Sequential : jpegProgressive_E::AllScans;
         if (!buffer) detail = "out of memory";
-        else if (decodeRows({nullptr, 0, &source}, sink, detail, maxPixels, scale)) return true;
+        else if (decodeRows({nullptr, 0, &source}, sink, detail, maxPixels, scale, progressive, preview)) return true;
     }
     error = vuFormat(u"Cannot read image \"%s\": JPEG: %s.", path, detail.empty() ? "cannot be decoded" : detail.c_str());
     return false;
 }
 
+}  // namespace
+
+bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale,
+                       int64_t maxPixels) {
+    return streamFile(path, sink, nullptr, error, scale, maxPixels);
+}
+
+bool imgStreamJpegFileWithPreview(std::u16string_view path, imgRowSink_I& preview, imgRowSink_I& sink,
+                                  std::u16string& error, int64_t maxPixels) {
+    return streamFile(path, sink, &preview, error, 1, maxPixels);
+}
+
 namespace {
 
 // Reads the headers up to the first scan from the file, no further; may longjmp (see above).
-bool headerWithJump(jpegDecoder_S& d, FILE* file, int& width, int& height) {
+bool headerWithJump(jpegDecoder_S& d, FILE* file, int& width, int& height, bool& progressive) {
     if (setjmp(d.err.jump)) return false;
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
@@ -280,7 +531,20 @@ bool headerWithJump(jpegDecoder_S& d, FILE* file, int& width, int& height) {
     jpeg_read_header(&d.cinfo, TRUE);
     width = int(d.cinfo.image_width);
     height = int(d.cinfo.image_height);
+    progressive = d.cinfo.progressive_mode;
     return true;
+}
+
+// The headers of a JPEG file up to its first scan; false when it is none or cannot be read.
+bool readHeader(std::u16string_view path, int& width, int& height, bool& progressive) {
+    if (imgSniffFile(path) != imgFormat_E::Jpeg) return false;
+    fileClose_S file{std::fopen(vuNativePath(path).c_str(), "rbe")};
+    if (!file.f) return false;
+    jpegDecoder_S d;
+    d.cinfo.err = jpeg_std_error(&d.err.mgr);
+    d.err.mgr.error_exit = jpegErrorExit;
+    d.err.mgr.emit_message = jpegWarning;
+    return headerWithJump(d, file.f, width, height, progressive);
 }
 
 }  // namespace
@@ -296,18 +560,18 @@ bool imgJpegFileSize(std::u16string_view path, int& width, int& height) {
 
 bool imgJpegHeaderSize(std::u16string_view path, int& width, int& height) {
     width = height = 0;
-    if (imgSniffFile(path) != imgFormat_E::Jpeg) return false;
-    fileClose_S file{std::fopen(vuNativePath(path).c_str(), "rbe")};
-    if (!file.f) return false;
-    jpegDecoder_S d;
-    d.cinfo.err = jpeg_std_error(&d.err.mgr);
-    d.err.mgr.error_exit = jpegErrorExit;
-    d.err.mgr.emit_message = jpegWarning;
     int w = 0, h = 0;
-    if (!headerWithJump(d, file.f, w, h) || !imgSidesAllowed(w, h)) return false;
+    bool progressive = false;
+    if (!readHeader(path, w, h, progressive) || !imgSidesAllowed(w, h)) return false;
     width = w;
     height = h;
     return true;
+}
+
+bool imgJpegFileIsProgressive(std::u16string_view path) {
+    int w = 0, h = 0;
+    bool progressive = false;
+    return readHeader(path, w, h, progressive) && progressive;
 }
 
 bool imgDecodeJpeg(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail,

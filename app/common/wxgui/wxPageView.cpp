@@ -7,6 +7,7 @@
 #include "app/common/logic/poipage/POIPageLink.h"
 #include "app/common/logic/poipage/POIPageText.h"
 #include "base/settings/vuWxText.h"
+#include "base/vusys/vuText.h"
 
 namespace {
 
@@ -21,6 +22,24 @@ void switchScriptsOff(wxWebView* web) {
     if (getSettings && setMarkup && web->GetNativeBackend()) setMarkup(getSettings(web->GetNativeBackend()), 0);
 }
 
+// The GObject and engine calls of the link under the pointer, looked up as above.
+struct hoverCalls_S {
+    using connect_t = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+    using disconnect_t = void (*)(void*, unsigned long);
+    using isLink_t = int (*)(void*);
+    using linkUri_t = const char* (*)(void*);
+    connect_t connect = reinterpret_cast<connect_t>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    disconnect_t disconnect = reinterpret_cast<disconnect_t>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    isLink_t isLink = reinterpret_cast<isLink_t>(dlsym(RTLD_DEFAULT, "webkit_hit_test_result_context_is_link"));
+    linkUri_t linkUri = reinterpret_cast<linkUri_t>(dlsym(RTLD_DEFAULT, "webkit_hit_test_result_get_link_uri"));
+    bool complete() const { return connect && disconnect && isLink && linkUri; }
+};
+
+const hoverCalls_S& hoverCalls() {
+    static const hoverCalls_S calls;
+    return calls;
+}
+
 }  // namespace
 
 wxPageView_C::wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID id)
@@ -29,6 +48,7 @@ wxPageView_C::wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID
     web_ = wxWebView::New();
     if (web_ && web_->Create(this, wxID_ANY, wxWebViewDefaultURLStr)) {
         switchScriptsOff(web_);
+        connectLinkHover();
         sizer->Add(web_, wxSizerFlags(1).Expand());
         web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &wxPageView_C::onNavigating, this);
         web_->Bind(wxEVT_WEBVIEW_NEWWINDOW, &wxPageView_C::onNewWindow, this);
@@ -43,6 +63,29 @@ wxPageView_C::wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID
         web_ = nullptr;
     }
     SetSizer(sizer);
+}
+
+wxPageView_C::~wxPageView_C() {
+    // The engine's view outlives this object by a little (children go after the destructor).
+    if (hoverHandler_) hoverCalls().disconnect(web_->GetNativeBackend(), hoverHandler_);
+}
+
+void wxPageView_C::connectLinkHover() {
+    const hoverCalls_S& calls = hoverCalls();
+    if (!calls.complete() || !web_->GetNativeBackend()) return;
+    hoverHandler_ = calls.connect(web_->GetNativeBackend(), "mouse-target-changed",
+                                  reinterpret_cast<void (*)()>(&wxPageView_C::mouseTargetChanged), this, nullptr, 0);
+}
+
+void wxPageView_C::mouseTargetChanged(void*, void* hitTest, unsigned, void* self) {
+    auto* view = static_cast<wxPageView_C*>(self);
+    const hoverCalls_S& calls = hoverCalls();
+    // The result belongs to the engine and lives only while the signal runs: copy the text now.
+    const char* uri = hitTest && calls.isLink(hitTest) ? calls.linkUri(hitTest) : nullptr;
+    std::u16string url = uri ? vuUtf8ToUtf16(uri) : std::u16string();
+    if (url == view->hovered_) return;
+    view->hovered_ = std::move(url);
+    if (view->onLinkHover) view->onLinkHover(view->hovered_);
 }
 
 void wxPageView_C::ownLoad(const wxString& url) { ownPending_.insert(vuFromWxString(url)); }

@@ -9,6 +9,9 @@
 //   3. Every other navigation (a click, a new-window request) goes to the link router first and
 //      reaches the engine only when the router lets it: the program's own link schemes never
 //      do. A new-window request never opens a window: when allowed it goes to this view.
+//   4. The link under the pointer comes from the engine's "mouse-target-changed" signal, read
+//      while the signal runs (the engine frees its hit-test result afterwards); the handler is
+//      disconnected before the engine's view goes.
 #pragma once
 
 #include <functional>
@@ -24,6 +27,7 @@ class POILinkRouter_C;
 class wxPageView_C : public wxPanel {
 public:
     wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID id = wxID_ANY);
+    ~wxPageView_C() override;
 
     // False when the web view could not be made (the panel stays empty).
     bool HasWebView() const { return web_ != nullptr; }
@@ -47,6 +51,11 @@ public:
     // Called after every navigation that the engine reports done or failed: update buttons and
     // the address shown.
     std::function<void()> onStateChanged;
+    // Called when the pointer comes onto a link (its address as the engine resolved it) and
+    // with an empty text when it leaves the link.
+    std::function<void(std::u16string_view url)> onLinkHover;
+    // The link under the pointer as last reported; empty when none.
+    const std::u16string& HoveredLink() const { return hovered_; }
 
     // The URL of the last page the engine finished loading.
     const std::u16string& LastLoadedUrl() const { return lastLoaded_; }
@@ -58,6 +67,9 @@ private:
     void onNewWindow(wxWebViewEvent& event);
     void onNavigated(wxWebViewEvent& event);
     void ownLoad(const wxString& url);
+    void connectLinkHover();
+    // The signal's handler: (WebKitWebView*, WebKitHitTestResult*, modifiers, this).
+    static void mouseTargetChanged(void* webView, void* hitTest, unsigned modifiers, void* self);
 
     POILinkRouter_C& router_;
     wxWebView* web_ = nullptr;
@@ -65,4 +77,6 @@ private:
     std::unordered_set<std::u16string> shown_;  // URLs this view went to: history moves pass
     int refused_ = 0;
     std::u16string lastLoaded_;
+    std::u16string hovered_;
+    unsigned long hoverHandler_ = 0;  // the engine's signal handler; 0 when none
 };

@@ -24,15 +24,20 @@ void traceMark(const char* mark) {
 // Fills a picture of its own, stopping as soon as either flag is set.
 class stoppableSink_C : public imgRowSink_I {
 public:
-    stoppableSink_C(imgImage_C& out, const std::atomic<bool>& stop, const std::atomic<bool>& alsoStop)
-        : out_(out), stop_(stop), alsoStop_(alsoStop) {}
+    // whenWhole, when given, runs as soon as the last row is in.
+    stoppableSink_C(imgImage_C& out, const std::atomic<bool>& stop, const std::atomic<bool>& alsoStop,
+                    std::function<void()> whenWhole = {})
+        : out_(out), stop_(stop), alsoStop_(alsoStop), whenWhole_(std::move(whenWhole)) {}
     bool Begin(int width, int height) override {
         traceMark("reduced:header");
         return out_.Create(width, height);
     }
     uint8_t* Row(int y) override { return stopped() ? nullptr : out_.Row(y); }
     bool Done(int rowsDone) override {
-        if (rowsDone == out_.Height()) traceMark("reduced:rows");
+        if (rowsDone == out_.Height()) {
+            traceMark("reduced:rows");
+            if (whenWhole_ && !stopped()) whenWhole_();
+        }
         return !stopped();
     }
     bool Cancelled() override { return stopped(); }
@@ -42,6 +47,7 @@ private:
     imgImage_C& out_;
     const std::atomic<bool>& stop_;
     const std::atomic<bool>& alsoStop_;
+    std::function<void()> whenWhole_;
 };
 
 }  // namespace
@@ -255,7 +261,19 @@ void mapRasterLoader_C::run(const std::shared_ptr<shared_S>& s) {
     std::vector<imgImage_C> levels;
     {
         wholeSink_C sink(s->cancel);
-        decoded = imgStreamJpegFile(s->path, sink, error);
+        if (imgJpegFileIsProgressive(s->path)) {
+            // The first picture on the way to the whole one, from one reading of the file: a
+            // progressive picture's coefficients are all held until its last scan, and so are
+            // held once, not by two decoders at the same time.
+            imgImage_C first;
+            stoppableSink_C preview(first, s->cancel, s->wholeDone, [&s, &first] {
+                if (auto raster = mapRaster_C::FromReduced(std::move(first), reducedLevel, s->width, s->height))
+                    hand(*s, {std::move(raster), false, {}});
+            });
+            decoded = imgStreamJpegFileWithPreview(s->path, preview, sink, error);
+        } else {
+            decoded = imgStreamJpegFile(s->path, sink, error);
+        }
         s->wholeDone.store(true);
         levels = sink.Finish(decoded);
     }
@@ -281,6 +299,7 @@ void mapRasterLoader_C::reduced(const std::shared_ptr<shared_S>& s) {
         runningLoaderThreads.fetch_sub(1);
         s->changed.notify_all();
     }};
+    if (imgJpegFileIsProgressive(s->path)) return;  // the whole decode makes the first picture
     imgImage_C picture;
     stoppableSink_C sink(picture, s->cancel, s->wholeDone);
     std::u16string error;  // a file that does not decode is reported by the whole decode

@@ -10,16 +10,18 @@
 // Opens a large JPEG map picture in two steps on threads of its own, so that the view shows a
 // picture at once and stays usable while the detail is decoded: a decode reduced to 1/8 (the
 // first picture, a reduced raster of the image's size) and the whole decode with its levels
-// made as its rows arrive, side by side, each reading the file as it goes. Neither thread touches anything but its own
-// decoder and picture; each finished step is handed to post, which must run it on the
-// user-interface thread, where it calls deliver. The reduced step is skipped when the whole
-// one is already done; a failure of the whole decode is delivered once, with its text, and
-// ends the load.
+// made as its rows arrive, side by side, each reading the file as it goes. A progressive
+// picture is read once, by the whole decode, which makes the first picture from the first
+// scans on its way (its coefficients are all held until the last scan: two decoders would
+// hold them twice). Neither thread touches anything but its own decoder and picture; each finished
+// step is handed to post, which must run it on the user-interface thread, where it calls
+// deliver. The reduced step is skipped when the whole one is already done; a failure of the
+// whole decode is delivered once, with its text, and ends the load.
 //
 // Rules of its threads:
 //   1. The decoders look at the cancel flag whenever they read more of the file and after
 //      every few rows, so a cancelled load ends within a read's decode, also while a
-//      progressive picture's scans are read before its first row.
+//      progressive picture's scans are read or rewritten before its first row.
 //   2. Cancel() and the destructor never wait for a decode: the destructor cancels, gives the
 //      threads at most endWaitMs to end, and leaves the rest to end on their own. The threads
 //      own what they use (the state is shared), so nothing of the view's is touched after it.

@@ -42,6 +42,7 @@ CExplorerDlg::CExplorerDlg(wxWindow* parent, const paneHost_S& host)
     sizer->Add(view_, wxSizerFlags(1).Expand().Border(wxALL, 2));
     SetSizer(sizer);
     BindHistoryTools(tools_, view_);
+    ShowLinksInStatusBar(view_);
 
     tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->Go(homeUrl); }, cmdBrowserHome);
     tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->Reload(); }, cmdBrowserRefresh);

@@ -28,6 +28,7 @@ CPOIInfoWebDlg::CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host)
     tools_->Realize();
     view_ = new wxPageView_C(this, router_);
     StackToolsOverPage(this, tools_, view_);
+    ShowLinksInStatusBar(view_);
     // The tip is made with the pane, hidden, so that showing it does not wait for its engine.
     tip_ = new CPoiPopupInfoWnd(wxGetTopLevelParent(parent) ? wxGetTopLevelParent(parent) : parent,
                                 {false, [this](std::u16string_view url) { Navigate(url); }, &PagesOpenOutside, {}});

@@ -3,6 +3,7 @@
 #include <string>
 #include <wx/vector.h>
 
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/mstream.h>
@@ -54,6 +55,13 @@ void BindHistoryTools(wxToolBar* tools, wxPageView_C* page) {
     tools->Bind(wxEVT_TOOL, [page](wxCommandEvent&) { page->GoForward(); }, cmdBrowserForward);
     tools->Bind(wxEVT_UPDATE_UI, [page](wxUpdateUIEvent& e) { e.Enable(page->CanGoBack()); }, cmdBrowserBack);
     tools->Bind(wxEVT_UPDATE_UI, [page](wxUpdateUIEvent& e) { e.Enable(page->CanGoForward()); }, cmdBrowserForward);
+}
+
+void ShowLinksInStatusBar(wxPageView_C* page) {
+    page->onLinkHover = [page](std::u16string_view url) {
+        auto* frame = wxDynamicCast(wxGetTopLevelParent(page), wxFrame);
+        if (frame && frame->GetStatusBar()) frame->SetStatusText(vuToWxString(url), 0);
+    };
 }
 
 pagesLauncher_F& PagesLauncher() {

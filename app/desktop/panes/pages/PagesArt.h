@@ -19,6 +19,9 @@ wxBitmapBundle PagesToolPicture(const char* name);
 void StackToolsOverPage(wxWindow* pane, wxToolBar* tools, wxPageView_C* page);
 // The bar's Back and Forward tools go back and forth in the page's history, enabled as it allows.
 void BindHistoryTools(wxToolBar* tools, wxPageView_C* page);
+// The address of the link under the pointer in the page shows in the first field of the status
+// bar of the frame that holds the page, and goes when the pointer leaves the link.
+void ShowLinksInStatusBar(wxPageView_C* page);
 
 // What opens a link outside the program (a mail address, an attached file) with the desktop's
 // own program for it: wxLaunchDefaultBrowser. Tests put a recorder in its place.

@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 
 #include <wx/app.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/toolbar.h>
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
@@ -29,6 +32,8 @@
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/support/hugePicture.h"
+#include "tests/support/webProcessMemory.h"
 #include "tests/support/wxPageClick.h"
 #include "tests/support/wxWait.h"
 #include "tests/base/imaging/imgTestPictures.h"
@@ -76,8 +81,54 @@ protected:
         return poi;
     }
 
+    // The POI gets a value of each kind of link: attached files as a user attaches them (copied
+    // into the working copy; one whose name hides its kind), a picture large enough to show as a
+    // link, a web address where nothing answers. "secret.txt" stays outside the project.
+    // attach: the working copy's attachment folder.
+    void AddLinkValues(kwnPoiRec_S* poi, std::string& attach) {
+        std::filesystem::create_directories(t.p("files"));
+        for (const char* f : {"files/menu card.pdf", "files/tune.mp3", "files/invoice\u202Efdp.desktop", "secret.txt"}) {
+            std::ofstream(t.p(f)) << "x";
+        }
+        std::u16string error;
+        ASSERT_TRUE(imgSaveFile(t.w("files/photo.png"), testPicture(400, 300).View(), imgFormat_E::Png, error));
+        for (const char* f : {"files/menu card.pdf", "files/tune.mp3", "files/invoice\u202Efdp.desktop", "files/photo.png"}) {
+            ASSERT_FALSE(mgr.AddAttachFile(t.w(f)).IsEmpty()) << f;
+        }
+        attach = u8(mgr.GetWorkAttachFolder().Str());
+        kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+        kwnTypeRec_S* type = kwnGetPoiType(poi);
+        const struct { const char16_t* field; uint8_t code; const char16_t* value; } values[] = {
+            {u"Menu", poiFieldFile, u"menu card.pdf"}, {u"Song", poiFieldFile, u"tune.mp3"},
+            {u"Photo", poiFieldImage, u"photo.png"},   {u"Bill", poiFieldFile, u"invoice\u202Efdp.desktop"},
+            {u"Web", poiFieldURL, u"http://127.0.0.1:47611/nothing"},
+        };
+        for (const auto& v : values) {
+            ASSERT_NE(nullptr, kwnNewValue(db, poi, kwnAddTypeField(db, v.field, type, v.code), v.value));
+        }
+    }
+    // Links a project cannot write, put on the shown page by the test: a file outside the
+    // project, a mail address with its scheme in capitals, a web address. At the top of the
+    // page, where the tip shows them whole.
+    void AddHostileLinks(wxPageView_C* page) {
+        const std::string html = "document.body.insertAdjacentHTML('afterbegin', '<p><a href=\"poifile://" +
+                                 t.p("secret.txt") +
+                                 "\">outside</a></p><p><a href=\"Mailto:ann@example.org\">mail</a></p>"
+                                 "<p><a href=\"http://127.0.0.1:47611/nothing\">web</a></p>');";
+        ASSERT_TRUE(page->WebView()->RunScript(html));
+    }
+
     ViewOptions_S options;
     docMapView_C* view = nullptr;
+    // What the pages opened outside the program, in place of the desktop's launcher.
+    std::vector<std::string> opened;
+    struct launcherSwap_S {
+        explicit launcherSwap_S(std::vector<std::string>& into) : real(PagesLauncher()) {
+            PagesLauncher() = [&into](std::u16string_view url) { into.push_back(u8(url)); };
+        }
+        ~launcherSwap_S() { PagesLauncher() = real; }
+        pagesLauncher_F real;
+    } launcher{opened};
 };
 
 TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
@@ -150,30 +201,8 @@ TEST_F(PoiPagesTest, LinksOfTheTipAndTheBrowserPaneAreClicked) {
     options.showPOIInfoTip = true;
     kwnPoiRec_S* poi = MakeProject();
     ASSERT_NE(nullptr, poi);
-    std::vector<std::string> opened;
-    const pagesLauncher_F realLauncher = PagesLauncher();
-    PagesLauncher() = [&](std::u16string_view url) { opened.push_back(u8(url)); };
-    struct restore { pagesLauncher_F launcher; ~restore() { PagesLauncher() = launcher; } } restoreLauncher{realLauncher};
-
-    // The files come in as a user attaches them: copied into the working copy.
-    std::filesystem::create_directories(t.p("files"));
-    for (const char* f : {"files/menu card.pdf", "files/tune.mp3", "files/invoice\u202Efdp.desktop", "secret.txt"}) {
-        std::ofstream(t.p(f)) << "x";
-    }
-    std::u16string error;
-    ASSERT_TRUE(imgSaveFile(t.w("files/photo.png"), testPicture(120, 80).View(), imgFormat_E::Png, error));
-    for (const char* f : {"files/menu card.pdf", "files/tune.mp3", "files/invoice\u202Efdp.desktop", "files/photo.png"}) {
-        ASSERT_FALSE(mgr.AddAttachFile(t.w(f)).IsEmpty()) << f;
-    }
-    const std::string attach = u8(mgr.GetWorkAttachFolder().Str());
-    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
-    kwnTypeRec_S* type = kwnGetPoiType(poi);
-    const struct { const char16_t* field; uint8_t code; const char16_t* value; } values[] = {
-        {u"Menu", poiFieldFile, u"menu card.pdf"}, {u"Song", poiFieldFile, u"tune.mp3"},
-        {u"Photo", poiFieldImage, u"photo.png"},   {u"Bill", poiFieldFile, u"invoice\u202Efdp.desktop"},
-        {u"Web", poiFieldURL, u"http://127.0.0.1:47611/nothing"},
-    };
-    for (const auto& v : values) ASSERT_NE(nullptr, kwnNewValue(db, poi, kwnAddTypeField(db, v.field, type, v.code), v.value));
+    std::string attach;
+    ASSERT_NO_FATAL_FAILURE(AddLinkValues(poi, attach));
     auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
     ASSERT_NE(nullptr, pane);
     frame->BringPaneIntoView(panePOIInfo);
@@ -192,13 +221,6 @@ TEST_F(PoiPagesTest, LinksOfTheTipAndTheBrowserPaneAreClicked) {
     };
     inPane->WebView()->Bind(wxEVT_WEBVIEW_LOADED, record);
     inPane->WebView()->Bind(wxEVT_WEBVIEW_ERROR, record);
-    auto addHostileLinks = [&](wxPageView_C* page) {
-        // At the top, where the tip shows them whole.
-        const std::string html = "document.body.insertAdjacentHTML('afterbegin', '<p><a href=\"poifile://" + t.p("secret.txt") +
-                                 "\">outside</a></p><p><a href=\"Mailto:ann@example.org\">mail</a></p>"
-                                 "<p><a href=\"http://127.0.0.1:47611/nothing\">web</a></p>');";
-        ASSERT_TRUE(page->WebView()->RunScript(html));
-    };
 
     struct row { wxPageView_C* page; const char* where; const char* href; std::string opened; std::string loads; };
     const row rows[] = {
@@ -207,7 +229,7 @@ TEST_F(PoiPagesTest, LinksOfTheTipAndTheBrowserPaneAreClicked) {
         {tip->PageView(), "tip", "secret.txt", "", ""},
         {tip->PageView(), "tip", "127.0.0.1", "", "http://127.0.0.1:47611/nothing"},  // followed in the pane
     };
-    addHostileLinks(tip->PageView());
+    AddHostileLinks(tip->PageView());
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.where) + " " + r.href);
         opened.clear();
@@ -236,7 +258,7 @@ TEST_F(PoiPagesTest, LinksOfTheTipAndTheBrowserPaneAreClicked) {
     wxPageView_C* page = browser->PageView();
     page->Go(pageUrl);
     ASSERT_TRUE(waitFor([&] { return page->LastLoadedUrl() == pageUrl; }, pageLoadMs));
-    addHostileLinks(page);
+    AddHostileLinks(page);
     opened.clear();
     ASSERT_TRUE(wxtest::clickPageLink(page->WebView(), "Mailto:"));
     ASSERT_TRUE(waitFor([&] { return !opened.empty(); }, pageLoadMs));
@@ -246,6 +268,175 @@ TEST_F(PoiPagesTest, LinksOfTheTipAndTheBrowserPaneAreClicked) {
     EXPECT_TRUE(waitFor([&] { return page->RefusedCount() > refused; }, pageLoadMs));
     EXPECT_EQ(1u, opened.size());
 
+}
+
+// Real clicks on each kind of link in the POI Information pane itself: attached files and a
+// sound open outside, as does a mail address; a picture and a web address are followed in the
+// pane; a file outside the attachments, and one whose name hides its kind, never open.
+TEST_F(PoiPagesTest, LinksOfTheInformationPaneItselfAreClicked) {
+    options.showPOIInfoTip = true;
+    kwnPoiRec_S* poi = MakeProject();
+    ASSERT_NE(nullptr, poi);
+    std::string attach;
+    ASSERT_NO_FATAL_FAILURE(AddLinkValues(poi, attach));
+    auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
+    ASSERT_NE(nullptr, pane);
+    ASSERT_TRUE(view->View().SelectObj(poi));
+    frame->BringPaneIntoView(panePOIInfo);
+    wxPageView_C* inPane = pane->PageView();
+    ASSERT_TRUE(waitFor([&] { return endsWith(inPane->LastLoadedUrl(), u".htm"); }, pageLoadMs));
+    const std::u16string pageUrl = inPane->LastLoadedUrl();
+    const auto fileUrl = [&](const char* name) { return u8(FileUrl(vuUtf8ToUtf16(attach + name))); };
+    auto loaded = std::make_shared<std::vector<std::string>>();
+    const auto record = [loaded](wxWebViewEvent& e) {
+        loaded->push_back(e.GetURL().utf8_string());
+        e.Skip();
+    };
+    inPane->WebView()->Bind(wxEVT_WEBVIEW_LOADED, record);
+    inPane->WebView()->Bind(wxEVT_WEBVIEW_ERROR, record);
+
+    struct row { const char* href; std::string opened; std::string loads; };
+    const row rows[] = {
+        {"menu%20card.pdf", fileUrl("menu card.pdf"), ""},
+        {"tune.mp3", fileUrl("tune.mp3"), ""},
+        {"Mailto:", "mailto:ann@example.org", ""},
+        {"secret.txt", "", ""},
+        {"fdp.desktop", "", ""},
+        {"photo.png", "", fileUrl("photo.png")},
+        {"127.0.0.1", "", "http://127.0.0.1:47611/nothing"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.href);
+        if (inPane->LastLoadedUrl() != pageUrl) {
+            inPane->Go(pageUrl);
+            ASSERT_TRUE(waitFor([&] { return inPane->LastLoadedUrl() == pageUrl; }, pageLoadMs));
+        }
+        AddHostileLinks(inPane);
+        opened.clear();
+        loaded->clear();
+        const int refused = inPane->RefusedCount();
+        frame->Raise();
+        ASSERT_TRUE(wxtest::clickPageLink(inPane->WebView(), r.href));
+        if (!r.opened.empty()) {
+            ASSERT_TRUE(waitFor([&] { return !opened.empty(); }, pageLoadMs));
+            EXPECT_EQ(std::vector<std::string>{r.opened}, opened);
+        } else if (!r.loads.empty()) {
+            EXPECT_TRUE(waitFor([&] { return !loaded->empty(); }, pageLoadMs));
+            EXPECT_EQ(r.loads, loaded->empty() ? u8(inPane->CurrentUrl()) : loaded->front());
+            EXPECT_TRUE(opened.empty());
+        } else {
+            EXPECT_TRUE(waitFor([&] { return inPane->RefusedCount() > refused; }, pageLoadMs));
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+}
+
+// The address of the link under the pointer shows in the status bar's first field while the
+// pointer rests on it, in the POI Information pane and in the Browser pane, and goes when the
+// pointer leaves the link.
+TEST_F(PoiPagesTest, TheLinkUnderThePointerShowsInTheStatusBar) {
+    options.showPOIInfoTip = false;
+    kwnPoiRec_S* poi = MakeProject();
+    ASSERT_NE(nullptr, poi);
+    std::string attach;
+    ASSERT_NO_FATAL_FAILURE(AddLinkValues(poi, attach));
+    auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
+    auto* browser = dynamic_cast<CExplorerDlg*>(frame->GetPane(paneBrowser));
+    ASSERT_TRUE(pane && browser);
+    frame->BringPaneIntoView(panePOIInfo);
+    ASSERT_TRUE(view->View().SelectObj(poi));
+    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
+    const std::u16string pageUrl = pane->PageView()->LastLoadedUrl();
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(nullptr, status);
+    frame->Raise();
+
+    struct row { framePane_E where; wxPageView_C* page; const char* href; std::string shown; };
+    const row rows[] = {
+        {panePOIInfo, pane->PageView(), "menu%20card.pdf", u8(POIFileLink(vuUtf8ToUtf16(attach + "menu card.pdf")))},
+        {paneBrowser, browser->PageView(), "127.0.0.1", "http://127.0.0.1:47611/nothing"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.href);
+        frame->BringPaneIntoView(r.where);
+        if (r.page->LastLoadedUrl() != pageUrl) {
+            r.page->Go(pageUrl);
+            ASSERT_TRUE(waitFor([&] { return r.page->LastLoadedUrl() == pageUrl; }, pageLoadMs));
+        }
+        guitest::settle();
+        status->SetStatusText("", 0);
+        ASSERT_TRUE(wxtest::hoverPageLink(r.page->WebView(), r.href));
+        EXPECT_TRUE(waitFor([&] { return u8(vuFromWxString(status->GetStatusText(0))) == r.shown; }, pageLoadMs))
+            << status->GetStatusText(0);
+        // Off the link, onto a place of the page without one.
+        wxPoint empty;
+        ASSERT_TRUE(wxtest::pageEmptyPoint(r.page->WebView(), empty));
+        wxtest::movePointer(r.page->WebView()->ClientToScreen(empty));
+        EXPECT_TRUE(waitFor([&] { return status->GetStatusText(0).empty(); }, pageLoadMs)) << status->GetStatusText(0);
+    }
+}
+
+// A 20000 x 20000 picture (50 kB on disk, 1.2 GB decoded) as a page picture and as the type's
+// icon: the page names the picture as a link and shows the default icon, and the web engine's
+// processes stay under 300 MB above what they held with an ordinary page shown.
+TEST_F(PoiPagesTest, AHugePictureAndIconKeepTheWebProcessSmall) {
+    options.showPOIInfoTip = true;
+    kwnPoiRec_S* poi = MakeProject();
+    ASSERT_NE(nullptr, poi);
+    ASSERT_TRUE(hugepic::writeHugePng(t.p("huge.png"), 20000, 20000));
+    ASSERT_FALSE(mgr.AddAttachFile(t.w("huge.png")).IsEmpty());
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+    kwnTypeRec_S* tower = kwnNewType(db, nullptr, u"Tower", u"Huge");
+    ASSERT_NE(nullptr, tower);
+    kwnPoiRec_S* light = kwnNewPoi(db, u"Lighthouse", tower, view->GetMapRec(), {100, 100}, {});
+    ASSERT_NE(nullptr, light);
+    ASSERT_NE(nullptr, kwnNewValue(db, light, kwnAddTypeField(db, u"Plan", tower, poiFieldImage), u"huge.png"));
+    // The icon comes with the project's files, as an archive brings it.
+    ASSERT_TRUE(doc.SavePrj());
+    const int32_t poiId = poi->id, lightId = light->id;
+    const std::string icons = u8(mgr.GetSourcePrjFolder().Str()) + "icon";
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    std::filesystem::create_directories(icons);
+    ASSERT_TRUE(hugepic::writeHugePng(icons + "/Huge.png", 20000, 20000));
+    ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
+    wxYield();
+    view = static_cast<docMapView_C*>(doc.GetActiveMapWnd());
+    ASSERT_NE(nullptr, view);
+    db = mgr.GetPrjDBHandle()->db.get();
+    poi = kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, poiId);
+    light = kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, lightId);
+    ASSERT_TRUE(poi && light);
+
+    auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
+    ASSERT_NE(nullptr, pane);
+    frame->BringPaneIntoView(panePOIInfo);
+    CPoiPopupInfoWnd* tip = pane->Tip();
+    // Both views shown and painted: every image of the page loaded or given up.
+    const auto showAndWait = [&](kwnPoiRec_S* which) {
+        ASSERT_TRUE(view->View().SelectObj(which));
+        for (wxPageView_C* page : {pane->PageView(), tip->PageView()}) {
+            ASSERT_TRUE(waitFor([&] { return pane->ShownPoiId() == which->id && endsWith(page->LastLoadedUrl(), u".htm") &&
+                                             !page->WebView()->IsBusy(); }, pageLoadMs));
+            EXPECT_TRUE(waitFor([&] {
+                return script(page, "Array.from(document.images).every(function(i) { return i.complete; }) ? 'yes' : 'no'") == "yes";
+            }, pageLoadMs));
+        }
+        guitest::settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(showAndWait(poi));
+    const std::map<int, long> before = webmem::webProcessPeaksKb();
+    ASSERT_FALSE(before.empty()) << "the web views' processes are found";
+
+    ASSERT_NO_FATAL_FAILURE(showAndWait(light));
+    for (wxPageView_C* page : {pane->PageView(), tip->PageView()}) {
+        EXPECT_EQ("1", script(page, "String(document.querySelectorAll('a[href*=\"huge.png\"]').length)"))
+            << "the picture is named, not shown";
+        EXPECT_EQ("", script(page, "Array.from(document.images).map(function(i) { return i.naturalWidth > 4096 ? i.src : ''; }).join('')"))
+            << "no image of the page is larger than a page picture may be";
+    }
+    const long growthKb = webmem::peakGrowthKb(before, webmem::webProcessPeaksKb());
+    std::printf("web processes' peak grew by %ld kB\n", growthKb);
+    EXPECT_LT(growthKb, 300L * 1024);
 }
 
 TEST_F(PoiPagesTest, WithTipsOffOnlyThePaneShowsThePoi) {

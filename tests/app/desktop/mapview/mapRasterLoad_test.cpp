@@ -2,6 +2,7 @@
 // threads of their own, handed to the view through a queue that the test runs as the program's
 // user-interface thread would.
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -292,6 +293,57 @@ TEST_F(MapRasterLoad, AFileThatFailsToDecodeIsReportedOnce) {
     EXPECT_FALSE(v.Raster());
     ASSERT_EQ(1u, env.prompts.shown.size());
     EXPECT_EQ(u"Can't open image - " + cut + u"!", env.prompts.shown[0]);
+}
+
+// A progressive picture shows its first picture from its first scans, before the whole decode
+// reads the rest: also when the rest is missing, the reduced step comes, then the failure.
+// (Its reduced decode used to read every scan first, and often lost the race to the whole one.)
+TEST_F(MapRasterLoad, AProgressivePictureShowsItsFirstScansFirst) {
+    imgImage_C img;
+    ASSERT_TRUE(img.Create(1600, 1200));
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x) img.SetPixel(x, y, {uint8_t(x * 3 + y), uint8_t((y * 2) ^ x), uint8_t((x * y) >> 6)});
+    tjhandle tj = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(0, tjCompress2(tj, img.Pixels(), 1600, int(img.Stride()), 1200, TJPF_RGB, &out, &size, TJSAMP_420, 90,
+                             TJFLAG_PROGRESSIVE));
+    tjDestroy(tj);
+    const std::string bytes(reinterpret_cast<const char*>(out), size);
+    tjFree(out);
+    const std::u16string whole = folder.WriteBytes("progressive.jpg", bytes);
+    // Cut inside the second scan: the first holds every DC, all a 1/8 picture needs.
+    const size_t second = bytes.find("\xFF\xDA", bytes.find("\xFF\xDA") + 2);
+    ASSERT_NE(std::string::npos, second);
+    const std::u16string cut = folder.WriteBytes("cut.jpg", bytes.substr(0, second + 64));
+
+    struct case_S {
+        std::u16string path;
+        bool decodes;
+    };
+    for (const case_S& c : {case_S{whole, true}, case_S{cut, false}}) {
+        SCOPED_TRACE(vuUtf16ToUtf8(c.path));
+        std::vector<mapRasterLoader_C::step_S> steps;
+        {
+            mapRasterLoader_C loader(c.path, 1600, 1200, ui.Poster(), [&](const mapRasterLoader_C::step_S& s) { steps.push_back(s); });
+            ASSERT_TRUE(ui.RunUntil([&] { return !steps.empty() && steps.back().whole; }));
+        }
+        ui.RunPending();
+        ASSERT_EQ(2u, steps.size());
+        ASSERT_TRUE(steps[0].raster);
+        EXPECT_FALSE(steps[0].whole);
+        EXPECT_EQ(3, steps[0].raster->FirstLevel());
+        EXPECT_EQ(1600, steps[0].raster->Width());
+        EXPECT_EQ(c.decodes, bool(steps[1].raster));
+        if (c.decodes) {
+            std::u16string error;
+            const auto reference = mapRaster_C::Load(c.path, error);
+            ASSERT_TRUE(reference);
+            EXPECT_TRUE(sameLevels(*reference, *steps[1].raster));
+        } else {
+            EXPECT_NE(std::u16string::npos, steps[1].error.find(u"cut.jpg"));
+        }
+    }
 }
 
 }  // namespace

@@ -5,15 +5,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+#include "tests/app/desktop/mapview/mapRasterTestPicture.h"
 
-std::shared_ptr<mapRaster_C> gradient(int w, int h) {
-    imgImage_C img;
-    EXPECT_TRUE(img.Create(w, h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.SetPixel(x, y, {uint8_t(x), uint8_t(y), 7});
-    return mapRaster_C::FromImage(std::move(img));
-}
+namespace {
 
 // The tiles of a frame cover the dirty rectangle once: no gaps and no overlaps, at every zoom.
 TEST(MapTileCache, VisibleTilesCoverTheDirtyAreaExactlyOnce) {
