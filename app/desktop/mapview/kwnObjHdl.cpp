@@ -11,6 +11,7 @@
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnObject.h"
+#include "base/vusys/vuText.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ std::unique_ptr<kwnObjHdl_V> kwnCreateObjHdl(kwnRec_S* rec) {
 }
 
 std::u16string kwnObjHdl_V::GetName() const {
-    const char16_t* name = kwnGetObjName(rec_);
-    return name ? std::u16string(name) : std::u16string();
+    return vuTextOf(kwnGetObjName(rec_));
 }
 
 kwnLonLat_S kwnObjHdl_V::GetLatLong() const { return kwnGetObjLatLong(rec_); }

@@ -73,7 +73,7 @@ std::u16string CheckCalibInput(std::u16string_view longitudeText, std::u16string
 
 std::vector<calibRefRow_S> CalibRefRows(kwnPrjDB_S* prj) {
     std::vector<calibRefRow_S> rows;
-    if (!prj || prj->state != 1) return rows;
+    if (!kwnIsOpen(prj)) return rows;
     kwnObjFilter_S filter;
     filter.Set(kwnObjPOI, true);
     filter.Set(kwnObjCP, true);
