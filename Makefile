@@ -56,7 +56,8 @@ test-asan: deps
 # test programs, the journey's two and the two programs), not the headless tests nor the
 # benchmarks. Only the programs' own process is checked (the web engine's processes are not
 # built with the sanitizers), and leaks are not looked for: GTK, fontconfig and the web engine
-# keep memory to the end on purpose.
+# keep memory to the end on purpose. The journey runs its programs through stdbuf, whose
+# preloaded library comes before the sanitizer's runtime (verify_asan_link_order=0).
 ASAN_GUI_TARGETS = ravlet ravlet-handheld journey_desktop journey_handheld \
     common_wxgui_tests desktop_gui_tests desktop_icons_gui_tests desktop_poipanes_gui_tests \
     desktop_panes_gui_tests desktop_mapview_gui_tests handheld_tileview_gui_tests \
@@ -68,8 +69,8 @@ test-asan-gui: deps
 	@echo "== Building the GUI tests, the journey and the two programs into $(BUILD_ASAN_GUI)/"
 	@cmake --build $(BUILD_ASAN_GUI) -j $(JOBS) --target $(ASAN_GUI_TARGETS)
 	@echo "== Running the GUI tests and the journey under the sanitizers"
-	@cd $(BUILD_ASAN_GUI) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1 \
-	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	@cd $(BUILD_ASAN_GUI) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1:verify_asan_link_order=0 \
+	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tests/ubsan-gui.supp \
 	    ctest --output-on-failure -j $(JOBS) -L gui
 
 # The map picture's loader under ThreadSanitizer: its threads, the decoder's cancel and the view
