@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "app/common/wxgui/wxButtonRow.h"
 #include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/logic/DesktopStartup.h"
@@ -26,15 +27,6 @@ void selectPlaceholder(wxTextCtrl* edit) {
     edit->ChangeValue(vuToWxString(kNamePlaceholder));
     edit->SetSelection(-1, -1);
     edit->SetFocus();
-}
-
-wxSizer* okCancel(wxWindow* parent) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(parent, wxID_OK, "OK");
-    ok->SetDefault();
-    row->Add(ok, wxSizerFlags().Border(wxRIGHT, parent->FromDIP(6)));
-    row->Add(new wxButton(parent, wxID_CANCEL, "Cancel"));
-    return row;
 }
 
 const char* nameDlgTitle(CNameDlg::kind_E kind) {
@@ -74,7 +66,7 @@ CNameDlg::CNameDlg(wxWindow* parent, kind_E kind, CLomzoDoc& doc)
         if (templates_->GetCount() > 0) templates_->SetSelection(0);
         grid->Add(templates_, wxSizerFlags(1).Expand());
     }
-    LayOut(grid, okCancel(this));
+    LayOut(grid, wxOkCancelRow(this));
     selectPlaceholder(name_);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     if (kind != NewProject) Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { name_->SetFocus(); });
@@ -114,7 +106,7 @@ CRenameDlg::CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_
     grid->Add(new wxStaticText(this, 1041, "New Name:"), wxSizerFlags().CenterVertical());
     name_ = new wxTextCtrl(this, 1042, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(260, -1)));
     grid->Add(name_, wxSizerFlags(1).Expand());
-    LayOut(grid, okCancel(this));
+    LayOut(grid, wxOkCancelRow(this));
     selectPlaceholder(name_);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
@@ -153,9 +145,7 @@ CPrjMgrDlg::CPrjMgrDlg(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& pres
     body->Add(buttons, wxSizerFlags().Border(wxLEFT, FromDIP(10)));
     auto* close = new wxButton(this, wxID_CLOSE, "Close");
     close->SetDefault();
-    auto* closeRow = new wxBoxSizer(wxHORIZONTAL);
-    closeRow->Add(close);
-    LayOut(body, closeRow);
+    LayOut(body, wxButtonRow({close}, 0));
     SetEscapeId(wxID_CLOSE);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onOpen(); }, idOpen);
@@ -263,9 +253,5 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxResizableDialog_C(parent, "About", u"
     lines->Add(new wxStaticText(this, wxID_ANY, wxString("Build Date: ") + __DATE__),
                wxSizerFlags().Border(wxTOP, FromDIP(6)));
     row->Add(lines, wxSizerFlags(1));
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(ok);
-    LayOut(row, buttons);
+    LayOut(row, wxOkCancelRow(this, okRow_E::okOnly));
 }

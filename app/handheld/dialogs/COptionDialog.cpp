@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/common/wxgui/wxButtonRow.h"
 #include "app/handheld/wxbase/CColorButton.h"
 #include "app/handheld/wxbase/CIconButton.h"
 #include "app/handheld/wxbase/HhLook.h"
@@ -48,10 +49,8 @@ COptionDialog::COptionDialog(wxWindow* parent, HhOptions_C& options)
     column->AddSpacer(6);
     column->Add(inset(overview_), wxSizerFlags().Expand());
     column->AddStretchSpacer();
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(cancel_, wxSizerFlags().Border(wxLEFT, 3));
-    buttons->Add(ok_, wxSizerFlags().Border(wxLEFT, 6));  // 43 (73) pixels right of Cancel
-    column->Add(buttons, wxSizerFlags().Border(wxBOTTOM, 3));
+    // Cancel 3 pixels in, OK 43 (73) pixels right of Cancel.
+    column->Add(wxButtonRow({cancel_, ok_}, 6, 3), wxSizerFlags().Border(wxBOTTOM, 3));
     SetSizer(column);
     Layout();
 

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/common/wxgui/wxButtonRow.h"
 #include "base/geo/LatLongValue.h"
 #include "base/project/PrjDocument.h"
 #include "base/settings/vuWxText.h"
@@ -87,12 +88,7 @@ CCalibrationDlg::CCalibrationDlg(wxWindow* parent, mvPoint_S image, PrjPrompts_V
     content->Add(name, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(8)));
     content->Add(imageBox, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(8)));
     content->Add(geoBox, wxSizerFlags().Expand());
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();  // Enter accepts, as in the program's other dialogs
-    buttons->Add(ok, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    LayOut(content, buttons);
+    LayOut(content, wxOkCancelRow(this));  // Enter accepts, as in the program's other dialogs
     SetSize(FromDIP(wxSize(360, -1)).x, GetSize().y);
 
     // What is typed into X and Y later is not read: the clicked pixel is the point.
@@ -134,12 +130,7 @@ CCalibRefPointListDlg::CCalibRefPointListDlg(wxWindow* parent, PrjPrompts_V& pro
     list_->SetMinSize(FromDIP(wxSize(560, 260)));
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(list_, wxSizerFlags(1).Expand());
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();  // Enter accepts, as in the program's other dialogs
-    buttons->Add(ok, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    LayOut(content, buttons);
+    LayOut(content, wxOkCancelRow(this));  // Enter accepts, as in the program's other dialogs
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnOK(); });
 }

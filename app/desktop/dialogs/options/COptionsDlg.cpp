@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include "app/common/wxgui/wxButtonRow.h"
 #include "base/project/PrjDocument.h"
 #include "base/settings/vuWxText.h"
 #include "base/vusys/vuPath.h"
@@ -42,12 +43,8 @@ CXFolderDialog::CXFolderDialog(wxWindow* parent, std::u16string_view initial, Pr
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(dirs_, wxSizerFlags(1).Expand().Border(wxBOTTOM, FromDIP(8)));
     content->Add(name, wxSizerFlags().Expand());
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();  // Enter in the folder's text accepts, as in the program's other dialogs
-    buttons->Add(ok, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    LayOut(content, buttons);
+    // Enter in the folder's text accepts, as in the program's other dialogs.
+    LayOut(content, wxOkCancelRow(this));
 
     dirs_->GetTreeCtrl()->Bind(wxEVT_TREE_SEL_CHANGED, &CXFolderDialog::onFolderSelected, this);
     combo_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { OnHistoryChosen(e.GetSelection()); });
@@ -108,12 +105,8 @@ COptionsDlg::COptionsDlg(wxWindow* parent, optionsApply_S apply, PrjPrompts_V& p
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(new wxStaticText(this, 1020, "Workspace Location:"), wxSizerFlags().Border(wxBOTTOM, FromDIP(4)));
     content->Add(row, wxSizerFlags().Expand());
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();  // Enter in the folder's text accepts, as in the program's other dialogs
-    buttons->Add(ok, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    LayOut(content, buttons);
+    // Enter in the folder's text accepts, as in the program's other dialogs.
+    LayOut(content, wxOkCancelRow(this));
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, idBrowse);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     runPicker = [this](std::u16string_view initial) {

@@ -10,25 +10,12 @@
 #include <wx/artprov.h>
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
+#include "app/common/wxgui/wxButtonRow.h"
 #include "app/desktop/panes/properties/FieldValues.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
 #include "base/vusys/vuText.h"
-
-namespace {
-
-wxSizer* okCancel(wxWindow* parent, bool cancel) {
-    auto* s = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(parent, wxID_OK, "OK");
-    ok->SetDefault();  // Enter in a one-line box accepts
-    s->Add(ok);
-    if (cancel) s->Add(new wxButton(parent, wxID_CANCEL, "Cancel"), wxSizerFlags().Border(wxLEFT, parent->FromDIP(6)));
-    return s;
-}
-
-
-}  // namespace
 
 // ---------------------------------------------------------------- Add POI
 
@@ -44,7 +31,7 @@ CAddPOIDlg::CAddPOIDlg(wxWindow* parent, typeTreeEnv_V& env, std::u16string_view
     tree_ = new CPOITypeTreeCtrl(this, *model_, false, icons.images, icons.index);
     tree_->SetMinSize(FromDIP(wxSize(260, 220)));
     content->Add(tree_, wxSizerFlags(1).Expand());
-    LayOut(content, okCancel(this, true));
+    LayOut(content, wxOkCancelRow(this));
 
     model_->Init(paneTypeName);
     tree_->Rebuild();
@@ -90,7 +77,7 @@ CChangePoiTypeDlg::CChangePoiTypeDlg(wxWindow* parent, typeTreeEnv_V& env, kwnTy
     tree_->SetMinSize(FromDIP(wxSize(260, 240)));
     tree_->onFocus = [] {};
     content->Add(tree_, wxSizerFlags(1).Expand());
-    LayOut(content, okCancel(this, true));
+    LayOut(content, wxOkCancelRow(this));
     // Choosing here leaves the Properties pane alone.
     model_->SetPropertiesEnabled(false);
     model_->Init(current ? vuTextOf(current->fName) : std::u16string());
@@ -124,7 +111,7 @@ CAttachImageDlg::CAttachImageDlg(wxWindow* parent, propEnv_V& env, kwnValueRec_S
     caption_ = new wxTextCtrl(this, 1076, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(280, 120)),
                               wxTE_MULTILINE);
     content->Add(caption_, wxSizerFlags(1).Expand());
-    LayOut(content, okCancel(this, true));
+    LayOut(content, wxOkCancelRow(this));
 
     const attachImageFields_S f = attachImageInit(value_, env_.GetWorkspace());
     path_->ChangeValue(vuToWxString(f.path));
@@ -170,7 +157,7 @@ CAddNewTypeFieldDlg::CAddNewTypeFieldDlg(wxWindow* parent, propEnv_V& env, kwnTy
     }
     types_->SetSelection(0);
     grid->Add(types_, wxSizerFlags().Expand());
-    LayOut(grid, okCancel(this, true));
+    LayOut(grid, wxOkCancelRow(this));
     name_->SetSelection(-1, -1);
     name_->SetFocus();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -208,7 +195,7 @@ CSimpleTextEditorDlg::CSimpleTextEditorDlg(wxWindow* parent, propEnv_V& env, con
     text_ = new wxTextCtrl(this, 1065, vuToWxString(text), wxDefaultPosition, FromDIP(wxSize(360, 220)),
                            wxTE_MULTILINE | wxTE_NOHIDESEL);
     content->Add(text_, wxSizerFlags(1).Expand());
-    LayOut(content, okCancel(this, false));
+    LayOut(content, wxOkCancelRow(this, okRow_E::okOnly));
     text_->SetFocus();
     tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent& e) {
         switch (e.GetId()) {
