@@ -14,6 +14,7 @@
 
 #include "app/common/wxgui/wxImageBitmap.h"
 #include "app/desktop/mapview/MapPrintout.h"
+#include "app/desktop/mapview/globalMapPieces.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapTileCache.h"
 #include "app/desktop/mapview/mapViewEnv.h"
@@ -416,7 +417,7 @@ void CMainAreaMapWnd::Prepare() {
     }
     std::vector<piece_S> ready;
     mapViewEnv_V& env = view_.Env();
-    for (const globalPiece_S& g : view_.GlobalPieces(client)) {
+    for (const globalPiece_S& g : mapGlobalPieces(view_, client)) {
         AreaMapWnd_V* other = g.view;
         if (!other->HasImage()) {
             if (failedMaps_.count(other->GetMapRec())) continue;

@@ -197,8 +197,8 @@ TEST_F(MapWindow, CalibrateAddDragAndDeleteThroughEvents) {
 
 TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
     mainMapView_C& v = wnd->View();
-    v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    v.AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    v.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    v.CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     env.ViewOptions().showCalibPoint = true;
     const char16_t* names[] = {u"Harbour master", u"Fish & Chips", u"Lighthouse", u"Ferry"};
     const mvPoint_S at[] = {{60, 80}, {150, 200}, {260, 120}, {330, 240}};
@@ -226,8 +226,8 @@ TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
 
 TEST_F(MapWindow, TheGlobalMapAfterAPanShowsWhatAFreshWindowThereShows) {
     mainMapView_C& v = wnd->View();
-    v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    v.AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    v.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    v.CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     // A picture that differs everywhere, so that any part shown at the wrong place shows.
     imgImage_C img;
     ASSERT_TRUE(img.Create(800, 600));
@@ -260,8 +260,8 @@ TEST_F(MapWindow, TheGlobalMapAfterAPanShowsWhatAFreshWindowThereShows) {
 }
 
 TEST_F(MapWindow, AGlobalMapPieceThatCannotBeLoadedIsReportedOnceAfterThePaint) {
-    wnd->View().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    wnd->View().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    wnd->View().CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    wnd->View().CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     mainMapView_C unloaded(&env);  // the map's view before its image is there
     unloaded.ResetView();
     unloaded.OnSize(400, 300);
@@ -293,8 +293,8 @@ bool yieldUntil(const std::function<bool()>& done) {
 // steps and draws nothing for it meanwhile; each step that arrives draws the global map again,
 // and at the end it shows what a global map made after the load shows.
 TEST_F(MapWindow, TheGlobalMapShowsALargeMapsPictureAsItArrives) {
-    wnd->View().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    wnd->View().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    wnd->View().CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    wnd->View().CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     CMainAreaMapWnd* hidden = windowOn(map);  // the map's own view, not shown yet
     hidden->Hide();
     mainMapView_C& other = hidden->View();
@@ -330,8 +330,8 @@ TEST_F(MapWindow, TheGlobalMapShowsALargeMapsPictureAsItArrives) {
 // A second large map whose picture fails on its way is reported once, by the global map after
 // its paint (not also by its own view), and the first map's piece stays drawn.
 TEST_F(MapWindow, AGlobalMapPieceThatFailsOnItsWayIsReportedOnce) {
-    wnd->View().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    wnd->View().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    wnd->View().CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    wnd->View().CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     // A picture with detail everywhere, cut short after its header.
     imgImage_C img;
     ASSERT_TRUE(img.Create(800, 600));
@@ -347,8 +347,8 @@ TEST_F(MapWindow, AGlobalMapPieceThatFailsOnItsWayIsReportedOnce) {
     CMainAreaMapWnd* hidden = windowOn(cut);
     hidden->Hide();
     mainMapView_C& other = hidden->View();
-    other.AddCalibPnt({0, 0}, u"NW", 10.8, 50.0);
-    other.AddCalibPnt({800, 600}, u"SE", 11.6, 49.4);
+    other.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.8, 50.0);
+    other.CalibEdits().AddCalibPnt({800, 600}, u"SE", 11.6, 49.4);
     ASSERT_TRUE(other.IsCalibrated());
     other.SetTwoStepPixels(1);
     env.views = {&wnd->View(), &other};
