@@ -381,10 +381,10 @@ TEST_F(MapWindow, LabelsDrawnAheadLookAsLabelsDrawnOneByOne) {
     // A second window on the map, painted before anything was made ready for it.
     CMainAreaMapWnd* other = secondWindow();
     mainMapView_C& v = other->View();
-    ASSERT_EQ(0u, other->LabelSpriteCount());
+    ASSERT_EQ(0u, other->Compositor().LabelSpriteCount());
     const wxImage oneByOne = painted(other);
     other->Refresh();
-    ASSERT_EQ(8u, other->LabelSpriteCount()) << "one picture a text and font, made once";
+    ASSERT_EQ(8u, other->Compositor().LabelSpriteCount()) << "one picture a text and font, made once";
     const wxImage ahead = painted(other);
     v.SetLabels(false);
     const wxImage bare = painted(other);
@@ -458,7 +458,7 @@ TEST_F(MapWindow, APaintAfterAChangeShowsItAsAFreshWindowDoes) {
             w->Refresh();
             const wxImage before = painted(w);
             ASSERT_EQ(0, differingPixels(before, painted(w))) << "a paint without change shows the same";
-            ASSERT_EQ(1u, w->ComposedPictureCount()) << "composed once, then copied";
+            ASSERT_EQ(1u, w->Compositor().ComposedPictureCount()) << "composed once, then copied";
             if (c.inStore) c.inStore(round);
             if (c.inView) c.inView(w->View());
             if (refresh) w->Refresh();
@@ -502,14 +502,14 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
         const mvPoint_S steps[] = {{-17, 0}, {0, 13}, {23, -9}, {-5, -31}, {140, 0}};
         mvPoint_S at{200, 150};
         mouse(wxEVT_LEFT_DOWN, at.x, at.y, w);
-        const size_t scrolledBefore = w->ScrolledPictureCount();
+        const size_t scrolledBefore = w->Compositor().ScrolledPictureCount();
         for (size_t i = 0; i < std::size(steps); ++i) {
             const mvPoint_S step = steps[i];
             at = {at.x + step.x, at.y + step.y};
             mouse(wxEVT_MOTION, at.x, at.y, w);
             const wxImage panned = painted(w);
             if (c.scrolls) {
-                EXPECT_EQ(scrolledBefore + i + 1, w->ScrolledPictureCount()) << "the step moves the picture";
+                EXPECT_EQ(scrolledBefore + i + 1, w->Compositor().ScrolledPictureCount()) << "the step moves the picture";
             }
             CMainAreaMapWnd* fresh = secondWindow();
             fresh->View().SetZoom(c.zoom);
