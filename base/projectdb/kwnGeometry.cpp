@@ -30,6 +30,8 @@ void kwnMapExtent_S::Set(double lbLon_, double lbLat_, double luLon_, double luL
     maxLat = std::max({lbLat, luLat, ruLat, rbLat});
 }
 
+bool kwnLonLat_S::IsFinite() const { return std::isfinite(lon) && std::isfinite(lat); }
+
 bool kwnMapExtent_S::IsFinite() const {
     // std::min and std::max let a NaN corner slip past the box, so every value is checked.
     const double all[] = {lbLon, lbLat, luLon, luLat, ruLon, ruLat,

@@ -45,6 +45,8 @@ struct kwnPixelRect_S {
 struct kwnLonLat_S {
     double lon = 0.0;
     double lat = 0.0;
+    // Both numbers finite: a calibration that does not solve gives NaN or infinity.
+    bool IsFinite() const;
 };
 
 struct kwnMapExtent_S {

@@ -448,8 +448,8 @@ int runOpenGlobal(int argc, char** argv) {
     {
         mainMapView_C calibrating(&env);
         calibrating.SetMapRec(map);
-        calibrating.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-        calibrating.AddCalibPnt({width, height}, u"SE", 10.8, 49.4);
+        calibrating.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+        calibrating.CalibEdits().AddCalibPnt({width, height}, u"SE", 10.8, 49.4);
     }
     if (map->fBeCal != 1) {
         std::fprintf(stderr, "the map did not calibrate\n");

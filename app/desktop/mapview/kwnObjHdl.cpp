@@ -18,8 +18,6 @@ namespace {
 // What kwnSetPoiPos takes as "the longitude/latitude stays".
 constexpr kwnLonLat_S keepLonLat{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
 
-bool isFinite(kwnLonLat_S v) { return std::isfinite(v.lon) && std::isfinite(v.lat); }
-
 mvPoint_S plus(mvPoint_S a, mvPoint_S d) { return {a.x + d.x, a.y + d.y}; }
 
 }  // namespace
@@ -75,7 +73,7 @@ bool kwnPOIHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
     if (!view.CanConvertGeo()) return true;
     const mvPoint_S q = plus(view.ImageToClient(view.LatLongToImage(GetLatLong())), delta);
     const kwnLonLat_S ll = view.ImageToLatLong(view.ClientToImage(q));
-    if (!isFinite(ll)) return true;
+    if (!ll.IsFinite()) return true;
     // Its pixel on its own map comes from that map's own calibration, read from its stored
     // points: the move needs no view of that map to be open.
     kwnPixel_S pixel = kwnGetPoiPixel(poi);
@@ -155,7 +153,7 @@ bool kwnCalibHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
     if (!kwnSetCalibPntPos({p.x, p.y}, point, ll)) return false;
     view.Calibration().RemovePnt(old.x, old.y);
     view.Calibration().AddPnt(p.x, p.y, ll.lon, ll.lat);
-    view.RecalcPOILatLong();
+    view.CalibEdits().RecalcPOILatLong();
     return true;
 }
 

@@ -22,14 +22,15 @@
 //      gives finite values for all of them; otherwise the stored positions stay as they were.
 #pragma once
 
-#include <functional>
-
 #include <string>
 #include <vector>
 
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/mapview/AreaMapWnd.h"
 #include "app/desktop/mapview/kwnObjHdl.h"
+#include "app/desktop/mapview/mapCalibEdits.h"
+#include "app/desktop/mapview/mapLocationText.h"
+#include "app/desktop/mapview/mapObjQuery.h"
 
 struct kwnCalibPntRec_S;
 struct kwnDB_S;
@@ -57,17 +58,10 @@ struct overlayItem_S {
     friend bool operator==(const overlayItem_S&, const overlayItem_S&) = default;
 };
 
-// One calibrated map on the global map: where its picture goes for a client area.
-struct globalPiece_S {
-    AreaMapWnd_V* view = nullptr;  // the map's own view; its image is the source
-    mvRect_S box;                  // client rectangle the whole map is drawn into, upright
-    mvRect_S part;                 // the box within the client area: what is drawn
-};
-
 class mainMapView_C : public AreaMapWnd_V {
 public:
     static constexpr int iconSide = 16;   // the project icon list's icons
-    static constexpr int hitBox = 8;      // client pixels each side of the pointer
+    static constexpr int hitBox = mapObjQuery_C::hitBox;
     static constexpr int markerSide = 24;
 
     explicit mainMapView_C(mapViewEnv_V* env);
@@ -86,23 +80,9 @@ public:
     bool MoveSelObj(mvPoint_S delta) override;
 
     // ---- objects
-    bool IsObjShown(kwnRec_S* rec);
-    // The object's image position on this view: through its longitude/latitude when this map
-    // is calibrated and the object lies on another map (or this is the global map).
-    mvPoint_S ObjImagePos(kwnObjHdl_V& h);
-    // The objects whose positions lie in an image rectangle (normalised first).
-    void QueryObjects(const mvRect_S& image, std::vector<kwnRec_S*>& out);
-    kwnRec_S* HitTest(mvPoint_S p);
+    // What the view shows of the project's objects, where, and the hit tests.
+    mapObjQuery_C& Objects() { return objects_; }
     std::vector<overlayItem_S> BuildOverlay(const mvRect_S& imageRect);
-    // On the global map: the calibrated maps (their views, in the environment's order) whose
-    // extents meet the client area, each with its box and the part of it inside the area. A
-    // rotated map's corners only bound its box. None on any other map or while the global
-    // calibration cannot convert.
-    std::vector<globalPiece_S> GlobalPieces(const mvRect_S& clientArea);
-    // The same for another window over this view's image (the Overview): imageArea is the
-    // client area in image pixels, imageToClient that window's conversion.
-    std::vector<globalPiece_S> GlobalPiecesFor(const mvRect_S& clientArea, const mvRect_S& imageArea,
-                                               const std::function<mvPoint_S(mvPoint_S)>& imageToClient);
 
     kwnRec_S* GetSelObj() const { return selected_; }
     kwnRec_S* GetHoverObj() const { return hover_; }
@@ -119,22 +99,15 @@ public:
     void ScrollSelIntoView();
     bool ShowSelObjProperties();
     void RefreshPOIInfoTip();
-    void ShowLocationText(mvPoint_S p);
-    // The view has just been shown: the location field shows this map's text for the pointer
-    // (none: the pointer is not over the view, and the field is emptied), whatever it showed.
-    void ShowLocationTextAfterSwitch(const mvPoint_S* pointer);
-    std::u16string LocationText(mvPoint_S p);
+    // The status bar's location field.
+    mapLocationText_C& Location() { return location_; }
 
     // ---- edits
     kwnPoiRec_S* AddPOI(kwnTypeRec_S* type, std::u16string_view name, mvPoint_S client);
     void OnRemovePOI();
     void DeletePOI(kwnPoiRec_S* poi);
-    kwnCalibPntRec_S* AddCalibPnt(mvPoint_S image, std::u16string_view name, double longitude, double latitude);
-    void OnDeleteCalibPnt();
-    void DeleteCalibPnt(kwnCalibPntRec_S* point);
-    // Recomputes the map's POI positions and extent from the calibration table (invariant 2).
-    // False when the table cannot convert: nothing was written.
-    bool RecalcPOILatLong();
+    // Adding and deleting calibration points, and what follows from the table.
+    mapCalibEdits_C& CalibEdits() { return calibEdits_; }
     // After an edit on the map: the document modified, the change announced, the Properties
     // pane filled with the selection again.
     void AfterEdit();
@@ -145,7 +118,6 @@ public:
     int GetClickAction() const { return clickAction_; }
     void OnContextMenu(mvPoint_S client);
     mvPoint_S GetContextPoint() const { return contextPoint_; }
-    void OnAddCalibPntHere();
     // Runs a command; false when the view does not serve it.
     bool DoCommand(int id);
     mapCmdState_S GetCommandState(int id);
@@ -156,6 +128,8 @@ public:
     kwnRec_S* GetTipPOI() const { return tipPoi_; }
 
 private:
+    friend class mapCalibEdits_C;
+
     // Asks for rec as the selection; false when it is the selection already.
     bool select(kwnRec_S* rec);
     // A live record this view shows and may select.
@@ -165,7 +139,6 @@ private:
     void announce(int what, kwnRec_S* selection);
     void afterEdit(kwnRec_S* selection);
     bool ask(std::u16string_view text);
-    void markModified();
     void clearSelIf(kwnRec_S* rec);
     // Lets go of the selected, hovered and tip records that are no longer live.
     void dropDeadRecords();
@@ -183,5 +156,7 @@ private:
     bool tipShown_ = false;
     bool paneFilled_ = false;         // the last notice filled the Properties pane
     kwnRec_S* tipPoi_ = nullptr;      // the POI the tip shows
-    std::u16string locationText_;     // last text sent to the status bar
+    mapObjQuery_C objects_{*this};
+    mapLocationText_C location_{*this};
+    mapCalibEdits_C calibEdits_{*this};
 };

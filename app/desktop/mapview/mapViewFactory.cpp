@@ -89,7 +89,7 @@ void mapViewFactory_C::ShowMapView(DocMapView_V* view) {
         v->View().OnSize(s.x, s.y);
         const wxPoint at = w->ScreenToClient(wxGetMousePosition());
         const mvPoint_S pointer{at.x, at.y};
-        v->View().ShowLocationTextAfterSwitch(wxRect(s).Contains(at) ? &pointer : nullptr);
+        v->View().Location().ShowLocationTextAfterSwitch(wxRect(s).Contains(at) ? &pointer : nullptr);
     } else if (env_) {
         env_->Panes().Status().SetLocationText(u"");
     }

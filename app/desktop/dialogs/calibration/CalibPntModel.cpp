@@ -183,7 +183,7 @@ std::u16string ApplyCalibPntValue(mainMapView_C& view, objPropKind_E kind, kwnCa
     if (kwnSetCalibPntPos(newPx, point, newLl)) {
         view.Calibration().RemovePnt(px.x, px.y);
         view.Calibration().AddPnt(newPx.x, newPx.y, newLl.lon, newLl.lat);
-        view.RecalcPOILatLong();
+        view.CalibEdits().RecalcPOILatLong();
     }
     if (!change.Commit()) {
         const std::u16string why = failureText(point);

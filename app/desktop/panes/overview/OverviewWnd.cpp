@@ -8,6 +8,7 @@
 
 #include "app/common/wxgui/wxImageBitmap.h"
 #include "app/desktop/mapview/AreaMapWnd.h"
+#include "app/desktop/mapview/globalMapPieces.h"
 #include "app/desktop/mapview/mainMapView.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/mapview/mapRaster.h"
@@ -123,7 +124,7 @@ void OverviewWnd_C::drawGlobalPieces(wxDC& dc, const wxSize& size) {
     if (!global) return;
     const mvRect_S area{0, 0, size.x, size.y};
     const auto toClient = [this](mvPoint_S p) { return model_.ImageToClient(p); };
-    for (const globalPiece_S& g : global->GlobalPiecesFor(area, model_.ClientRectToImage(area).Normalized(), toClient)) {
+    for (const globalPiece_S& g : mapGlobalPiecesFor(*global, area, model_.ClientRectToImage(area).Normalized(), toClient)) {
         // A map whose picture has not come yet is left out; the global map's view asks for it,
         // and the overview draws again once it is there (onIdle).
         const std::shared_ptr<mapRaster_C>& raster = g.view->Raster();

@@ -139,7 +139,7 @@ void objListModel_C::Fill(mainMapView_C* view, std::u16string_view text) {
     }
     base_.reserve(static_cast<size_t>(found.count));
     for (const kwnObjNode_S* n = found.head; n; n = n->next)
-        if (view->IsObjShown(n->rec)) base_.push_back(n->rec);
+        if (view->Objects().IsObjShown(n->rec)) base_.push_back(n->rec);
     hasBase_ = true;
     baseText_ = text_;
     rows_ = base_;

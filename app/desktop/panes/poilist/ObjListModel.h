@@ -7,7 +7,7 @@
 //   1. A fill searches POIs and calibration points by the search text (names containing it):
 //      on a calibrated map the objects of all maps inside the image's latitude/longitude box,
 //      otherwise the objects of the view's map. Of those, the rows are the ones the view shows
-//      (mainMapView_C::IsObjShown), POIs first, each kind in the search's order.
+//      (mapObjQuery_C::IsObjShown), POIs first, each kind in the search's order.
 //   2. Without an open project, or when nothing is found, the list has neither rows nor columns.
 //   3. Columns: Map Name only on a calibrated map or a view without a map; the others always.
 //      Latitude and longitude cells are filled only on a calibrated map.

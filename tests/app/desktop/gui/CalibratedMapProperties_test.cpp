@@ -63,8 +63,8 @@ protected:
         kwnTypeRec_S* cafe = kwnNewType(db, nullptr, u"Cafe", u"");
         quay = kwnNewPoi(db, u"Quay", cafe, harbour->GetMapRec(), {200, 150}, {});
         ASSERT_TRUE(quay);
-        ASSERT_TRUE(harbour->View().AddCalibPnt({50, 50}, u"NW", 10.0, 50.0));
-        se = harbour->View().AddCalibPnt({350, 250}, u"SE", 11.0, 49.0);
+        ASSERT_TRUE(harbour->View().CalibEdits().AddCalibPnt({50, 50}, u"NW", 10.0, 50.0));
+        se = harbour->View().CalibEdits().AddCalibPnt({350, 250}, u"SE", 11.0, 49.0);
         ASSERT_TRUE(se);
         guitest::settle();
         ASSERT_NEAR(10.5, quay->fRealLong, 1e-9);

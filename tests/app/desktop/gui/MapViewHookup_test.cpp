@@ -465,14 +465,14 @@ TEST_F(MapViewHookupTest, TheLocationFieldFollowsASwitchOfMapsAndEmptiesWithTheP
     const wxPoint inside(30, 20);
     const wxPoint screen = bay->Window()->ClientToScreen(inside);
     sim.MouseMove(screen);
-    const std::u16string onBay = bay->View().LocationText({inside.x, inside.y});
+    const std::u16string onBay = bay->View().Location().LocationText({inside.x, inside.y});
     ASSERT_TRUE(wxtest::waitFor([&] { return vuFromWxString(status->GetLocationText()) == onBay; }));
 
     // The Project Tree switches to Cove while the pointer stays where it is.
     static_cast<CPrjTreeCtrlDlg*>(frame->GetPane(paneProjectTree))->ActivateTreeItem(cove->GetMapRec());
     ASSERT_EQ(cove, doc.GetActiveMapWnd());
     const wxPoint onCovePoint = cove->Window()->ScreenToClient(wxGetMousePosition());
-    const std::u16string onCove = cove->View().LocationText({onCovePoint.x, onCovePoint.y});
+    const std::u16string onCove = cove->View().Location().LocationText({onCovePoint.x, onCovePoint.y});
     ASSERT_NE(onBay, onCove) << "the two maps show different pixels there";
     EXPECT_EQ(onCove, vuFromWxString(status->GetLocationText()));
 

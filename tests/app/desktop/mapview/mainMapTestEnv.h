@@ -235,8 +235,8 @@ protected:
     }
     // Two points: the image's top-left at (10 E, 50 N), its bottom-right at (11 E, 49 N).
     void Calibrate(editorView& v) {
-        v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-        v.AddCalibPnt({1000, 1000}, u"SE", 11.0, 49.0);
+        v.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+        v.CalibEdits().AddCalibPnt({1000, 1000}, u"SE", 11.0, 49.0);
     }
 
     testEnv env;

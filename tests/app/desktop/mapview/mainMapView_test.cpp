@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/desktop/mapview/globalMapPieces.h"
 #include "base/vusys/vuFileFault.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 
@@ -40,7 +41,7 @@ TEST_F(MainMapHitTest, NearestObjectWithinEightPixelsWins) {
             const std::u16string name = u"P" + std::u16string(1, char16_t(u'0' + i));
             made.push_back(Poi(name.c_str(), mapA, c.pois[i].x, c.pois[i].y));
         }
-        kwnRec_S* hit = view->HitTest(c.click);
+        kwnRec_S* hit = view->Objects().HitTest(c.click);
         EXPECT_EQ(c.want < 0 ? nullptr : made[size_t(c.want)], hit);
         for (kwnPoiRec_S* p : made) kwnDeletePoi(p);
     }
@@ -48,17 +49,17 @@ TEST_F(MainMapHitTest, NearestObjectWithinEightPixelsWins) {
 
 TEST_F(MainMapHitTest, CalibrationPointsAndExternalPOIsFollowTheViewOptions) {
     Calibrate(*view);
-    kwnCalibPntRec_S* nw = static_cast<kwnCalibPntRec_S*>(view->HitTest({1, 1}));
+    kwnCalibPntRec_S* nw = static_cast<kwnCalibPntRec_S*>(view->Objects().HitTest({1, 1}));
     EXPECT_EQ(nullptr, nw) << "calibration points hidden by default";
     env.ViewOptions().showCalibPoint = true;
-    EXPECT_NE(nullptr, view->HitTest({1, 1}));
+    EXPECT_NE(nullptr, view->Objects().HitTest({1, 1}));
 
     // A POI of map B at this map's longitude/latitude of pixel (200, 200).
     const kwnLonLat_S ll = view->ImageToLatLong({200, 200});
     kwnPoiRec_S* external = Poi(u"Other", mapB, 5, 5, ll);
-    EXPECT_EQ(external, view->HitTest({200, 200}));
+    EXPECT_EQ(external, view->Objects().HitTest({200, 200}));
     env.ViewOptions().showExternalPOI = false;
-    EXPECT_EQ(nullptr, view->HitTest({200, 200}));
+    EXPECT_EQ(nullptr, view->Objects().HitTest({200, 200}));
     bool drawn = false;
     env.ViewOptions().showExternalPOI = true;
     for (const overlayItem_S& it : view->BuildOverlay({0, 0, 400, 400})) drawn |= it.rec == &*external;
@@ -140,7 +141,7 @@ TEST_F(MainMapHitTest, NoProjectAddsNothingButStillSelectsNothing) {
     env.prj = nullptr;
     EXPECT_EQ(nullptr, view->AddPOI(type, u"x", {5, 5}));
     EXPECT_EQ(nullptr, view->GetSelObj());
-    EXPECT_EQ(nullptr, view->AddCalibPnt({1, 1}, u"c", 1, 1));
+    EXPECT_EQ(nullptr, view->CalibEdits().AddCalibPnt({1, 1}, u"c", 1, 1));
     EXPECT_EQ(1, view->Calibration().GetCount()) << "the table takes the point even without record";
 }
 
@@ -178,13 +179,13 @@ TEST_F(MainMapHitTest, AFailedWriteChangesNothingAndShowsTheStoreText) {
         {"add a POI", nullptr, [&] { view->AddPOI(type, u"New", {50, 50}); }},
         {"move a POI", poi, [&] { view->MoveSelObj({10, 5}); }},
         {"delete a POI", poi, [&] { view->DeletePOI(poi); }},
-        {"add a calibration point", nullptr, [&] { view->AddCalibPnt({1000, 0}, u"NE", 11.0, 50.0); }},
+        {"add a calibration point", nullptr, [&] { view->CalibEdits().AddCalibPnt({1000, 0}, u"NE", 11.0, 50.0); }},
         {"move a calibration point", se,
          [&] {
              env.prompts.answers = {PrjPrompts_V::answerYes};
              view->MoveSelObj({-20, 0});
          }},
-        {"delete a calibration point", se, [&] { view->DeleteCalibPnt(se); }},
+        {"delete a calibration point", se, [&] { view->CalibEdits().DeleteCalibPnt(se); }},
     };
     for (const edit& e : edits) {
         SCOPED_TRACE(e.what);
@@ -229,10 +230,10 @@ TEST_F(MainMapHitTest, ARecordDeletedElsewhereIsLetGo) {
 
 TEST_F(MainMapHitTest, SecondPointCalibratesAndRecomputesEveryPOI) {
     kwnPoiRec_S* poi = Poi(u"P", mapA, 500, 500);
-    view->AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    view->CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
     EXPECT_EQ(0, mapA->fBeCal) << "one point calibrates nothing";
     EXPECT_EQ(0.0, poi->fRealLong);
-    view->AddCalibPnt({1000, 1000}, u"SE", 11.0, 49.0);
+    view->CalibEdits().AddCalibPnt({1000, 1000}, u"SE", 11.0, 49.0);
     EXPECT_EQ(1, mapA->fBeCal);
     EXPECT_NEAR(10.5, poi->fRealLong, 0.2);
     EXPECT_NEAR(49.5, poi->fRealLati, 0.2);
@@ -246,7 +247,7 @@ TEST_F(MainMapHitTest, SecondPointCalibratesAndRecomputesEveryPOI) {
     ASSERT_TRUE(view->HitTestSelect({399, 399}) || true);
     kwnObjList_S points;
     kwnGetMapCalibPnts(mapA, &points);
-    view->DeleteCalibPnt(static_cast<kwnCalibPntRec_S*>(points.tail->rec));
+    view->CalibEdits().DeleteCalibPnt(static_cast<kwnCalibPntRec_S*>(points.tail->rec));
     EXPECT_EQ(0, mapA->fBeCal);
     EXPECT_EQ(lon, poi->fRealLong);
     EXPECT_EQ(false, env.marks.back());
@@ -259,7 +260,7 @@ TEST_F(MainMapHitTest, StoredPointsLoadAlsoWhenTheMapIsNotFlaggedCalibrated) {
     editorView v(&env);
     Show(v, mapA);
     EXPECT_EQ(2, v.Calibration().GetCount());
-    v.AddCalibPnt({0, 1000}, u"c", 10.0, 49.0);
+    v.CalibEdits().AddCalibPnt({0, 1000}, u"c", 10.0, 49.0);
     EXPECT_EQ(3, v.Calibration().GetCount());
     EXPECT_EQ(1, mapA->fBeCal);
 }
@@ -267,9 +268,9 @@ TEST_F(MainMapHitTest, StoredPointsLoadAlsoWhenTheMapIsNotFlaggedCalibrated) {
 TEST_F(MainMapHitTest, ACalibrationThatDoesNotSolveWritesNothing) {
     kwnPoiRec_S* poi = Poi(u"P", mapA, 500, 500, {7.0, 8.0});
     // Latitudes from a hostile file: their mean overflows, the transform cannot solve.
-    view->AddCalibPnt({0, 0}, u"a", 10.0, 1e308);
-    view->AddCalibPnt({1000, 1000}, u"b", 11.0, 1e308);
-    EXPECT_FALSE(view->RecalcPOILatLong());
+    view->CalibEdits().AddCalibPnt({0, 0}, u"a", 10.0, 1e308);
+    view->CalibEdits().AddCalibPnt({1000, 1000}, u"b", 11.0, 1e308);
+    EXPECT_FALSE(view->CalibEdits().RecalcPOILatLong());
     EXPECT_EQ(7.0, poi->fRealLong);
     EXPECT_EQ(8.0, poi->fRealLati);
     EXPECT_EQ(0, mapA->fBeCal);
@@ -282,9 +283,9 @@ TEST_F(MainMapHitTest, ACalibrationThatDoesNotSolveWritesNothing) {
 
 TEST_F(MainMapHitTest, ThreePointsOnALineGiveFinitePositions) {
     kwnPoiRec_S* poi = Poi(u"P", mapA, 300, 700);
-    view->AddCalibPnt({0, 0}, u"a", 10.0, 50.0);
-    view->AddCalibPnt({500, 500}, u"b", 10.5, 49.5);
-    view->AddCalibPnt({1000, 1000}, u"c", 11.0, 49.0);
+    view->CalibEdits().AddCalibPnt({0, 0}, u"a", 10.0, 50.0);
+    view->CalibEdits().AddCalibPnt({500, 500}, u"b", 10.5, 49.5);
+    view->CalibEdits().AddCalibPnt({1000, 1000}, u"c", 11.0, 49.0);
     EXPECT_TRUE(std::isfinite(poi->fRealLong));
     EXPECT_TRUE(std::isfinite(poi->fRealLati));
     EXPECT_TRUE(kwnGetMapExtent(mapA).IsFinite());
@@ -293,13 +294,13 @@ TEST_F(MainMapHitTest, ThreePointsOnALineGiveFinitePositions) {
 // ---------------------------------------------------------------- text and commands
 
 TEST_F(MainMapHitTest, LocationText) {
-    EXPECT_EQ(u"  X:   10   Y:   20", view->LocationText({10, 20}));
+    EXPECT_EQ(u"  X:   10   Y:   20", view->Location().LocationText({10, 20}));
     Calibrate(*view);
-    const std::u16string t = view->LocationText({0, 0});
+    const std::u16string t = view->Location().LocationText({0, 0});
     EXPECT_EQ(0u, t.find(u"Latitude: 50")) << vuUtf16ToUtf8(t);
     EXPECT_NE(std::u16string::npos, t.find(u"\u00B0 \t Longitude: 10")) << vuUtf16ToUtf8(t);
-    view->ShowLocationText({0, 0});
-    view->ShowLocationText({0, 0});
+    view->Location().ShowLocationText({0, 0});
+    view->Location().ShowLocationText({0, 0});
     EXPECT_EQ(1u, env.location.size()) << "the pane is set only when its text changes";
 }
 
@@ -348,12 +349,12 @@ TEST_F(MainMapHitTest, GlobalMapIsAGreyAreaOfBoundedSize) {
 TEST_F(MainMapHitTest, GlobalPiecesAreTheCalibratedMapsBoxesWithinTheArea) {
     // Three points each: upright maps, not turned.
     Calibrate(*view);
-    view->AddCalibPnt({1000, 0}, u"NE", 11.0, 50.0);
+    view->CalibEdits().AddCalibPnt({1000, 0}, u"NE", 11.0, 50.0);
     editorView viewB(&env), viewC(&env), global(&env);
     Show(viewB, mapB);
-    viewB.AddCalibPnt({0, 0}, u"NW", 10.5, 49.5);
-    viewB.AddCalibPnt({1000, 1000}, u"SE", 11.0, 49.0);
-    viewB.AddCalibPnt({1000, 0}, u"NE", 11.0, 49.5);
+    viewB.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.5, 49.5);
+    viewB.CalibEdits().AddCalibPnt({1000, 1000}, u"SE", 11.0, 49.0);
+    viewB.CalibEdits().AddCalibPnt({1000, 0}, u"NE", 11.0, 49.5);
     kwnMapRec_S* mapC = kwnNewMap(db(), u"C", u"C.jpg");
     Show(viewC, mapC);
     global.ResetView();
@@ -387,7 +388,7 @@ TEST_F(MainMapHitTest, GlobalPiecesAreTheCalibratedMapsBoxesWithinTheArea) {
             global.SetZoom(c.zoom);
             global.SetVisibleRect(mvCenteredRect(c.centre.x, c.centre.y, 400, 300));
         }
-        const std::vector<globalPiece_S> pieces = global.GlobalPieces(c.area);
+        const std::vector<globalPiece_S> pieces = mapGlobalPieces(global, c.area);
         ASSERT_EQ(int(c.a) + int(c.b), int(pieces.size()));
         if (c.a) {
             EXPECT_EQ(view.get(), pieces[0].view);
@@ -407,7 +408,7 @@ TEST_F(MainMapHitTest, GlobalPiecesAreTheCalibratedMapsBoxesWithinTheArea) {
             EXPECT_EQ(in, p.part) << "the part is the box within the area";
         }
     }
-    EXPECT_TRUE(view->GlobalPieces({0, 0, 400, 400}).empty()) << "only the global map has pieces";
+    EXPECT_TRUE(mapGlobalPieces(*view, {0, 0, 400, 400}).empty()) << "only the global map has pieces";
 }
 
 }  // namespace

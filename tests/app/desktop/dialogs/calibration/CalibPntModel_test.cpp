@@ -72,7 +72,7 @@ TEST_F(CalibPntModelTest, ReferenceRowsListEveryPoiAndCalibrationPointAndReadBac
 TEST_F(CalibPntModelTest, PropertyValuesMoveThePointRecomputeThePoisAndRefuseBadText) {
     Calibrate(*view);  // NW (0,0) 10E 50N; SE (1000,1000) 11E 49N
     kwnPoiRec_S* poi = Poi(u"Mid", mapA, 500, 500);
-    view->RecalcPOILatLong();
+    view->CalibEdits().RecalcPOILatLong();
     ASSERT_NEAR(10.5, poi->fRealLong, 1e-9);
     kwnObjList_S list;
     kwnGetMapCalibPnts(mapA, &list);

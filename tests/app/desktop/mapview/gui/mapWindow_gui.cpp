@@ -197,8 +197,8 @@ TEST_F(MapWindow, CalibrateAddDragAndDeleteThroughEvents) {
 
 TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
     mainMapView_C& v = wnd->View();
-    v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    v.AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    v.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    v.CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     env.ViewOptions().showCalibPoint = true;
     const char16_t* names[] = {u"Harbour master", u"Fish & Chips", u"Lighthouse", u"Ferry"};
     const mvPoint_S at[] = {{60, 80}, {150, 200}, {260, 120}, {330, 240}};
@@ -226,8 +226,8 @@ TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
 
 TEST_F(MapWindow, TheGlobalMapAfterAPanShowsWhatAFreshWindowThereShows) {
     mainMapView_C& v = wnd->View();
-    v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    v.AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    v.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    v.CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     // A picture that differs everywhere, so that any part shown at the wrong place shows.
     imgImage_C img;
     ASSERT_TRUE(img.Create(800, 600));
@@ -260,8 +260,8 @@ TEST_F(MapWindow, TheGlobalMapAfterAPanShowsWhatAFreshWindowThereShows) {
 }
 
 TEST_F(MapWindow, AGlobalMapPieceThatCannotBeLoadedIsReportedOnceAfterThePaint) {
-    wnd->View().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    wnd->View().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    wnd->View().CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    wnd->View().CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     mainMapView_C unloaded(&env);  // the map's view before its image is there
     unloaded.ResetView();
     unloaded.OnSize(400, 300);
@@ -293,8 +293,8 @@ bool yieldUntil(const std::function<bool()>& done) {
 // steps and draws nothing for it meanwhile; each step that arrives draws the global map again,
 // and at the end it shows what a global map made after the load shows.
 TEST_F(MapWindow, TheGlobalMapShowsALargeMapsPictureAsItArrives) {
-    wnd->View().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    wnd->View().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    wnd->View().CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    wnd->View().CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     CMainAreaMapWnd* hidden = windowOn(map);  // the map's own view, not shown yet
     hidden->Hide();
     mainMapView_C& other = hidden->View();
@@ -330,8 +330,8 @@ TEST_F(MapWindow, TheGlobalMapShowsALargeMapsPictureAsItArrives) {
 // A second large map whose picture fails on its way is reported once, by the global map after
 // its paint (not also by its own view), and the first map's piece stays drawn.
 TEST_F(MapWindow, AGlobalMapPieceThatFailsOnItsWayIsReportedOnce) {
-    wnd->View().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    wnd->View().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    wnd->View().CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    wnd->View().CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     // A picture with detail everywhere, cut short after its header.
     imgImage_C img;
     ASSERT_TRUE(img.Create(800, 600));
@@ -347,8 +347,8 @@ TEST_F(MapWindow, AGlobalMapPieceThatFailsOnItsWayIsReportedOnce) {
     CMainAreaMapWnd* hidden = windowOn(cut);
     hidden->Hide();
     mainMapView_C& other = hidden->View();
-    other.AddCalibPnt({0, 0}, u"NW", 10.8, 50.0);
-    other.AddCalibPnt({800, 600}, u"SE", 11.6, 49.4);
+    other.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.8, 50.0);
+    other.CalibEdits().AddCalibPnt({800, 600}, u"SE", 11.6, 49.4);
     ASSERT_TRUE(other.IsCalibrated());
     other.SetTwoStepPixels(1);
     env.views = {&wnd->View(), &other};
@@ -381,10 +381,10 @@ TEST_F(MapWindow, LabelsDrawnAheadLookAsLabelsDrawnOneByOne) {
     // A second window on the map, painted before anything was made ready for it.
     CMainAreaMapWnd* other = secondWindow();
     mainMapView_C& v = other->View();
-    ASSERT_EQ(0u, other->LabelSpriteCount());
+    ASSERT_EQ(0u, other->Compositor().LabelSpriteCount());
     const wxImage oneByOne = painted(other);
     other->Refresh();
-    ASSERT_EQ(8u, other->LabelSpriteCount()) << "one picture a text and font, made once";
+    ASSERT_EQ(8u, other->Compositor().LabelSpriteCount()) << "one picture a text and font, made once";
     const wxImage ahead = painted(other);
     v.SetLabels(false);
     const wxImage bare = painted(other);
@@ -458,7 +458,7 @@ TEST_F(MapWindow, APaintAfterAChangeShowsItAsAFreshWindowDoes) {
             w->Refresh();
             const wxImage before = painted(w);
             ASSERT_EQ(0, differingPixels(before, painted(w))) << "a paint without change shows the same";
-            ASSERT_EQ(1u, w->ComposedPictureCount()) << "composed once, then copied";
+            ASSERT_EQ(1u, w->Compositor().ComposedPictureCount()) << "composed once, then copied";
             if (c.inStore) c.inStore(round);
             if (c.inView) c.inView(w->View());
             if (refresh) w->Refresh();
@@ -502,14 +502,14 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
         const mvPoint_S steps[] = {{-17, 0}, {0, 13}, {23, -9}, {-5, -31}, {140, 0}};
         mvPoint_S at{200, 150};
         mouse(wxEVT_LEFT_DOWN, at.x, at.y, w);
-        const size_t scrolledBefore = w->ScrolledPictureCount();
+        const size_t scrolledBefore = w->Compositor().ScrolledPictureCount();
         for (size_t i = 0; i < std::size(steps); ++i) {
             const mvPoint_S step = steps[i];
             at = {at.x + step.x, at.y + step.y};
             mouse(wxEVT_MOTION, at.x, at.y, w);
             const wxImage panned = painted(w);
             if (c.scrolls) {
-                EXPECT_EQ(scrolledBefore + i + 1, w->ScrolledPictureCount()) << "the step moves the picture";
+                EXPECT_EQ(scrolledBefore + i + 1, w->Compositor().ScrolledPictureCount()) << "the step moves the picture";
             }
             CMainAreaMapWnd* fresh = secondWindow();
             fresh->View().SetZoom(c.zoom);

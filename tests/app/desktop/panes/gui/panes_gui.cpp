@@ -310,8 +310,8 @@ TEST_F(Panes, OverviewShowsTheMarkerAndRecentresTheView) {
 // an empty plane; the picture comes from the map's loaded levels, as the global map view draws.
 TEST_F(Panes, TheOverviewOfTheGlobalMapShowsTheCalibratedMaps) {
     mainMapView_C& v = wnd->View();
-    v.AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
-    v.AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
+    v.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.0, 50.0);
+    v.CalibEdits().AddCalibPnt({800, 600}, u"SE", 10.8, 49.4);
     env.views = {&v};
     auto* globalWnd = new CMainAreaMapWnd(frame, &env);
     globalWnd->SetSize(wnd->GetSize());

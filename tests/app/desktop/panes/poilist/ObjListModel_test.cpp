@@ -55,7 +55,7 @@ TEST_F(ObjListModelTest, CalibratedMapListsOtherMapsInsideItsBoxAndCalibrationPo
     Poi(u"Inside on B", mapB, 1, 1, {10.5, 49.5});
     Poi(u"Outside on B", mapB, 1, 1, {12.0, 49.5});
     Poi(u"On A", mapA, 500, 500);
-    view->RecalcPOILatLong();
+    view->CalibEdits().RecalcPOILatLong();
 
     env.ViewOptions().showCalibPoint = false;
     list.Fill(view.get(), u"");
@@ -129,7 +129,7 @@ TEST_F(ObjListModelTest, NarrowingWhileTypingGivesTheSearchsRows) {
     for (size_t i = 0; i < std::size(names); ++i) Poi(names[i], mapA, int(i), int(i));
     Poi(u"Harbour on B", mapB, 1, 1);
     env.ViewOptions().showCalibPoint = true;
-    view->AddCalibPnt({5, 5}, u"harbour point", 10.0, 50.0);
+    view->CalibEdits().AddCalibPnt({5, 5}, u"harbour point", 10.0, 50.0);
     const char16_t* typed[] = {u"", u"h", u"ha", u"har", u"harb", u"harbour", u"harbour ", u"harbour m", u"harbour",
                                u"_", u"arb", u"arbo", u"%", u"Harb%", u"zzz", u"zzzz"};
     objListModel_C fresh;
