@@ -102,7 +102,7 @@ public:
     virtual PrjPrompts_V* Prompts() { return nullptr; }
 
 protected:
-    ~AreaMapHost_V() = default;
+    virtual ~AreaMapHost_V() = default;
 };
 
 // The dialogs the view opens; each is modal and returns when closed.
@@ -115,7 +115,7 @@ public:
     virtual void TakeNote(kwnPoiRec_S* poi) = 0;
 
 protected:
-    ~AreaMapDialogs_V() = default;
+    virtual ~AreaMapDialogs_V() = default;
 };
 
 // The dialogs until they exist: nothing is shown and nothing changes.

@@ -155,7 +155,7 @@ TEST_P(ProgressiveJpeg, FirstPictureComesFromTheFirstScans) {
 INSTANTIATE_TEST_SUITE_P(Samplings, ProgressiveJpeg,
                          ::testing::Values(sampling_S{"420", TJSAMP_420, 1.0}, sampling_S{"444", TJSAMP_444, 2.0},
                                            sampling_S{"gray", TJSAMP_GRAY, 2.0 / 3.0}),
-                         [](const ::testing::TestParamInfo<sampling_S>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<sampling_S>& row) { return std::string(row.param.name); });
 
 // A cancel is seen while the coefficients are rewritten and while the rewrite is decoded, not
 // only while the file is read: the decode stops at the next block it writes or reads.
