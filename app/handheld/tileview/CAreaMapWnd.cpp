@@ -203,7 +203,7 @@ vuWString_C CAreaMapWnd::MapGridFolder(kwnMapRec_S* map) {
 
 void CAreaMapWnd::onSize(wxSizeEvent& event) {
     const wxSize size = GetClientSize();
-    model_.SetClientSize(size.x, size.y);
+    model_.Viewport().SetClientSize(size.x, size.y);
     buttons_.Layout(size.x, size.y);
     Redraw();
     event.Skip();
