@@ -43,7 +43,7 @@ public:
     std::vector<std::u16string> asked, shown;
 };
 
-class flagDocument : public PrjDocument_V {
+class flagDocument final : public PrjDocument_V {
 public:
     bool IsModified() const override { return modified; }
     void SetModifiedFlag(bool m) override { modified = m; }
