@@ -39,7 +39,7 @@ struct logTypes : logPane<TypeTreePane_V> {
     using logPane::logPane;
     void InitTypeTree() override { log.lines.push_back("types init"); }
 };
-struct logStore : objPropertyStore_V {
+struct logStore final : objPropertyStore_V {
     paneLog_S& log;
     explicit logStore(paneLog_S& l) : log(l) {}
     void RemoveAll() override { log.lines.push_back("store empty"); }
