@@ -513,7 +513,7 @@ TEST_F(PoiPanes, TheTypeTreeKeepsItsOpenBranchesThroughAddMoveAndRemove) {
     types->Model().FillTree(u"Shop");
     settle();
     wxTreeCtrl* tree = types->Tree();
-    auto itemOf = [&](const kwnTypeRec_S* t) { return types->Tree()->ItemOf(types->Model().FindNode(t)); };
+    auto itemOf = [&](const kwnTypeRec_S* node) { return types->Tree()->ItemOf(types->Model().FindNode(node)); };
     tree->Expand(itemOf(food));
     tree->Expand(itemOf(shop));
     tree->Collapse(itemOf(sea));
