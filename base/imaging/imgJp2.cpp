@@ -279,11 +279,11 @@ bool imgJp2Size(const uint8_t* data, size_t size, int& width, int& height) {
 }
 
 bool imgDecodeJp2(const uint8_t* data, size_t size, imgImage_C& out, std::string& detail, int64_t maxPixels) {
-    jp2Reader_S r;
-    if (!readJp2Header(data, size, maxPixels, r, detail)) return false;
-    opj_image_t* const image = r.image.get();
-    opj_codec_t* const codec = r.codec.get();
-    opj_stream_t* const stream = r.stream.get();
+    jp2Reader_S reader;
+    if (!readJp2Header(data, size, maxPixels, reader, detail)) return false;
+    opj_image_t* const image = reader.image.get();
+    opj_codec_t* const codec = reader.codec.get();
+    opj_stream_t* const stream = reader.stream.get();
     const int64_t width = int64_t(image->x1) - image->x0, height = int64_t(image->y1) - image->y0;
     if (!imgSizeAllowed(width, height, maxPixels) || image->numcomps < 1) {
         detail = "picture size out of range";

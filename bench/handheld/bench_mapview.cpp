@@ -150,7 +150,7 @@ int run(int argc, char** argv) {
     });
     top->Show();
     view->SetSize(top->GetClientSize());
-    view->Model().SetClientSize(client.x, client.y);
+    view->Model().Viewport().SetClientSize(client.x, client.y);
     for (int i = 0; i < 10; ++i) wxYield();
     view->Model().SetProject(&prj);
     frame(view);
@@ -159,8 +159,8 @@ int run(int argc, char** argv) {
     const auto total = clock_t_::now();
     auto t0 = clock_t_::now();
     view->Model().OpenMap(map);
-    view->Model().SetZoom(static_cast<float>(zoom));
-    view->Model().ClampView(false);
+    view->Model().Viewport().SetZoom(static_cast<float>(zoom));
+    view->Model().Viewport().Clamp(false);
     frame(view);
     const double firstMs = msSince(t0);
 

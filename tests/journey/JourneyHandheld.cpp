@@ -167,14 +167,14 @@ protected:
     // The map view shows the map's picture: the colour of its pixel under points of the screen.
     void expectTheMap() {
         ASSERT_NE(nullptr, view());
-        EXPECT_EQ(u"Harbour", view()->Model().MapName().Str());
-        EXPECT_EQ(mapWidth, view()->Model().ImageWidth()) << "the tiles' index was read";
-        EXPECT_EQ(mapHeight, view()->Model().ImageHeight());
+        EXPECT_EQ(u"Harbour", view()->Model().Map().Name().Str());
+        EXPECT_EQ(mapWidth, view()->Model().Viewport().ImageWidth()) << "the tiles' index was read";
+        EXPECT_EQ(mapHeight, view()->Model().Viewport().ImageHeight());
         const wxImage shot = hhguitest::grab(view());
         int checked = 0;
         for (int x = 20; x < shot.GetWidth(); x += 50) {
             for (int y = 20; y < shot.GetHeight(); y += 50) {
-                const pxPoint_S image = view()->Model().ClientToImage({x, y});
+                const pxPoint_S image = view()->Model().Viewport().ClientToImage({x, y});
                 if (!clearOfEdges(image)) continue;
                 ++checked;
                 const imgRgb_S colour = colourAt(image);
@@ -254,7 +254,7 @@ TEST_F(Journey, HandheldImportsAndEdits) {
     kwnPoiRec_S* poi = nullptr;
     ASSERT_NO_FATAL_FAILURE(poi = searchLighthouse());
     ASSERT_NE(nullptr, poi);
-    const pxPoint_S place = view()->Model().ImageToClient(view()->Model().PoiPlace(poi));
+    const pxPoint_S place = view()->Model().Viewport().ImageToClient(view()->Model().Map().PoiPlace(poi));
     EXPECT_NEAR(view()->GetClientSize().x / 2, place.x, 2) << "shown in the middle";
 
     journey::step("Its page from the Details button over the map: the edit page, a field ");

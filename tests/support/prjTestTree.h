@@ -90,7 +90,7 @@ inline vuFileFault_F failOn(vuFileOp_E op, std::string suffix) {
 }
 
 // The document's modified mark, as the programs keep it, and how often the views were told.
-struct scriptDoc : PrjDocument_V {
+struct scriptDoc final : PrjDocument_V {
     bool modified = false;
     int updates = 0;      // UpdateAllViews calls
     int closings = 0;     // PrjClosed calls

@@ -42,7 +42,7 @@ vuWString_C HhDialogFactory_C::runImport() {
 }
 
 void HhDialogFactory_C::ShowMapList() {
-    const vuWString_C openMap = view_ ? view_->Model().MapName() : vuWString_C();
+    const vuWString_C openMap = view_ ? view_->Model().Map().Name() : vuWString_C();
     CMapListDialog dialog(frame_, openMap.Str(), opener());
     run(dialog);
 }

@@ -1,9 +1,7 @@
 #include "app/handheld/tileview/AreaMapModel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "app/common/logic/StoreFailure.h"
 #include "base/project/MapCalibration.h"
@@ -13,29 +11,38 @@
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObject.h"
 #include "base/projectdb/kwnRecords.h"
-#include "base/projectdb/kwnSearch.h"
 #include "base/tiles/TileIndex.h"
 
 namespace {
 
 constexpr int globalMapEdge = 1000;   // the global map's plane, image pixels
 constexpr float globalMapZoom = 5.0f;
-constexpr int selectCandidates = 30;  // selection looks at no more POIs than this
-constexpr int64_t selectReach = 10000;  // squared image pixels: only POIs closer than 100 qualify
 constexpr int labelLimit = 30;        // from this many POIs in view on, only the selection is labelled
 constexpr int leaveTapPx = 2;         // a move further than this leaves the tap
 constexpr int keyStep = 40;           // image pixels an arrow key moves
 constexpr int minZoomRectPx = 5;
 
-// Truncates toward zero; values beyond int saturate (a zoom that has run away must not make
-// the conversion undefined).
-int truncInt(double v) {
-    if (!(v > -2147483520.0)) return std::isnan(v) ? 0 : std::numeric_limits<int>::min();
-    if (v >= 2147483520.0) return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
+// The commands the view serves, each once, and what it needs to be enabled.
+enum class needs_E { Map, Selection, Project };
+struct viewCommand_S {
+    int id;
+    needs_E needs;
+};
+constexpr viewCommand_S viewCommands[] = {
+    {hhCmdZoomIn, needs_E::Map},          {hhCmdZoomOut, needs_E::Map},
+    {hhCmdFit, needs_E::Map},             {hhCmdZoomRect, needs_E::Map},
+    {hhCmdOneToOne, needs_E::Map},        {hhCmdAddPoiOnMap, needs_E::Map},
+    {hhCmdAddPoi, needs_E::Map},          {hhCmdDeletePoi, needs_E::Selection},
+    {hhCmdEditPoi, needs_E::Selection},   {hhCmdTakeNote, needs_E::Selection},
+    {hhCmdDetails, needs_E::Selection},   {hhCmdLabels, needs_E::Project},
+    {hhCmdNoteSummary, needs_E::Project},
+};
 
-kwnPixelRect_S pixelRect(const pxRect_S& r) { return {r.left, r.top, r.right, r.bottom}; }
+const viewCommand_S* viewCommandOf(int id) {
+    for (const viewCommand_S& c : viewCommands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -73,9 +80,6 @@ AreaMapModel_C::AreaMapModel_C(AreaMapHost_V& host, AreaMapDialogs_V& dialogs, T
       tiles_(loader, highResolution ? TileImage_C::vgaTileLimit : TileImage_C::qvgaTileLimit),
       metrics_(amMetrics_S::For(highResolution)) {}
 
-bool AreaMapModel_C::isGlobal() const { return map_ && map_->fMapGlobal == 1; }
-bool AreaMapModel_C::isCalibrated() const { return map_ && map_->fBeCal == 1; }
-
 void AreaMapModel_C::startTimer(int id, int ms) {
     (id == amTimerRedraw ? redrawTimerOn_ : holdTimerOn_) = true;
     host_.StartTimer(id, ms);
@@ -91,20 +95,17 @@ void AreaMapModel_C::stopTimer(int id) {
 // --- map and project --------------------------------------------------------------------
 
 void AreaMapModel_C::clearMap() {
-    map_ = nullptr;
+    map_.Close();
     selected_ = nullptr;
-    gridFolder_ = vuWString_C();
-    mapName_ = vuWString_C();
-    imageWidth_ = imageHeight_ = 0;
-    calib_.Free();
+    view_.SetImageSize(0, 0);
     tiles_.Clear();
     overviewVisible_ = false;
 }
 
 void AreaMapModel_C::SetProject(kwnPrjDB_S* prj) {
-    if (prj == prj_) return;
+    if (prj == map_.Project()) return;
     clearMap();
-    prj_ = prj;
+    map_.SetProject(prj);
     host_.Redraw();
 }
 
@@ -112,7 +113,7 @@ void AreaMapModel_C::OnPrjClosed() {
     stopTimer(amTimerRedraw);
     stopTimer(amTimerHold);
     clearMap();
-    prj_ = nullptr;
+    map_.SetProject(nullptr);
     if (state_ != amPenState_E::ZoomRect) state_ = amPenState_E::Idle;
     host_.Redraw();
 }
@@ -124,72 +125,67 @@ void AreaMapModel_C::dropDeadSelection() {
 
 void AreaMapModel_C::OnUpdateAllViews() {
     dropDeadSelection();
-    if (map_ && (map_->deleted || !kwnLiveRecDB(map_))) clearMap();
+    if (kwnMapRec_S* map = map_.Record(); map && (map->deleted || !kwnLiveRecDB(map))) clearMap();
     host_.Redraw();
 }
 
 void AreaMapModel_C::OpenMap(kwnMapRec_S* map) {
-    if (!prj_ || !map) return;
+    if (!map_.Project() || !map) return;
     clearMap();
-    map_ = map;
-    mapName_ = map->fName ? std::u16string_view(map->fName) : std::u16string_view();
-    if (isGlobal()) {
-        zoom_ = globalMapZoom;
-        imageWidth_ = imageHeight_ = globalMapEdge;
+    const bool global = map->fMapGlobal == 1;
+    map_.Open(map, global ? vuWString_C() : host_.MapGridFolder(map));
+    CalibTransform_C& calib = map_.Calibration();
+    if (global) {
+        view_.SetZoom(globalMapZoom);
+        view_.SetImageSize(globalMapEdge, globalMapEdge);
         const kwnMapExtent_S e = kwnGetMapExtent(map);
-        calib_.AddPnt(0, 0, e.minLon, e.maxLat);
-        calib_.AddPnt(globalMapEdge, globalMapEdge, e.maxLon, e.minLat);
-        calib_.AddPnt(0, globalMapEdge, e.minLon, e.minLat);
-        calib_.AddPnt(globalMapEdge, 0, e.maxLon, e.maxLat);
+        calib.AddPnt(0, 0, e.minLon, e.maxLat);
+        calib.AddPnt(globalMapEdge, globalMapEdge, e.maxLon, e.minLat);
+        calib.AddPnt(0, globalMapEdge, e.minLon, e.minLat);
+        calib.AddPnt(globalMapEdge, 0, e.maxLon, e.maxLat);
     } else {
-        gridFolder_ = host_.MapGridFolder(map);
-        zoom_ = 1.0f;
+        const vuWString_C& gridFolder = map_.GridFolder();
+        view_.SetZoom(1.0f);
         prjTileIndex_S index;
         std::u16string error;
-        if (prjReadTileIndex(gridFolder_, index, error) &&
-            tiles_.Init(gridFolder_, index.width, index.height, index.tileSize, index.levels)) {
-            imageWidth_ = index.width;
-            imageHeight_ = index.height;
+        if (prjReadTileIndex(gridFolder, index, error) &&
+            tiles_.Init(gridFolder, index.width, index.height, index.tileSize, index.levels)) {
+            view_.SetImageSize(index.width, index.height);
         } else {
             // No usable pyramid: the map shows the background, with its POIs on the plane of
             // its recorded image size.
             const kwnPixelSize_S size = kwnGetMapSize(map);
-            imageWidth_ = size.width > 0 ? size.width : globalMapEdge;
-            imageHeight_ = size.height > 0 ? size.height : globalMapEdge;
+            view_.SetImageSize(size.width > 0 ? size.width : globalMapEdge, size.height > 0 ? size.height : globalMapEdge);
         }
-        if (isCalibrated()) {
-            prjLoadMapCalibration(map, calib_);
-            calib_.Solve();
+        if (map_.IsCalibrated()) {
+            prjLoadMapCalibration(map, calib);
+            calib.Solve();
         }
     }
-    cx_ = imageWidth_ / 2;
-    cy_ = imageHeight_ / 2;
-    ClampView(true);
+    view_.SetCentre({view_.ImageWidth() / 2, view_.ImageHeight() / 2});
+    view_.Clamp(true);
     host_.Redraw();
 }
 
 void AreaMapModel_C::ShowPOI(kwnPoiRec_S* poi) {
-    if (!prj_ || !poi || !kwnLiveRecDB(poi)) return;
+    if (!map_.Project() || !poi || !kwnLiveRecDB(poi)) return;
     kwnMapRec_S* own = kwnGetPoiMap(poi);
     if (!own) return;  // its map is gone: there is nothing to show it on
-    if (own != map_ || isGlobal()) {
+    if (own != map_.Record() || map_.IsGlobal()) {
         bool keep = false;
-        if (map_ && own->fBeCal == 1 && isCalibrated()) {
+        if (map_.Record() && own->fBeCal == 1 && map_.IsCalibrated()) {
             const kwnLonLat_S ll = kwnGetObjLatLong(poi);
-            const CalibPixel_S p = calib_.GeoToPixel(ll.lon, ll.lat);
-            keep = 0 < p.x && p.x < imageWidth_ && 0 < p.y && p.y < imageHeight_;
+            const CalibPixel_S p = map_.Calibration().GeoToPixel(ll.lon, ll.lat);
+            keep = 0 < p.x && p.x < view_.ImageWidth() && 0 < p.y && p.y < view_.ImageHeight();
         }
         if (!keep) OpenMap(own);
-        const pxPoint_S place = PoiPlace(poi);
-        cx_ = place.x;
-        cy_ = place.y;
+        view_.SetCentre(map_.PoiPlace(poi));
         selected_ = poi;
         host_.Redraw();
     } else {
         selected_ = poi;
         const kwnPixel_S p = kwnGetPoiPixel(poi);
-        cx_ = p.x;
-        cy_ = p.y;
+        view_.SetCentre({p.x, p.y});
     }
 }
 
@@ -200,146 +196,25 @@ void AreaMapModel_C::ShowPOIDetails() {
     OnUpdateAllViews();
 }
 
-// --- geometry ---------------------------------------------------------------------------
-
-void AreaMapModel_C::SetClientSize(int width, int height) {
-    clientWidth_ = std::max(0, width);
-    clientHeight_ = std::max(0, height);
-}
-
-pxPoint_S AreaMapModel_C::ClientToImage(pxPoint_S c) const {
-    return {truncInt((c.x - clientWidth_ / 2) * zoom_) + cx_, truncInt((c.y - clientHeight_ / 2) * zoom_) + cy_};
-}
-
-pxPoint_S AreaMapModel_C::ImageToClient(pxPoint_S i) const {
-    const float inverse = 1.0f / zoom_;
-    return {truncInt((i.x - cx_) * inverse) + clientWidth_ / 2, truncInt((i.y - cy_) * inverse) + clientHeight_ / 2};
-}
-
-pxRect_S AreaMapModel_C::VisibleRect() const {
-    const int w = truncInt(clientWidth_ * zoom_), h = truncInt(clientHeight_ * zoom_);
-    return pxRect_S::At(cx_ - w / 2, cy_ - h / 2, w, h);
-}
-
-void AreaMapModel_C::ClampView(bool snap) {
-    if (snap && 0.5f < zoom_ && zoom_ < 1.5f) zoom_ = 1.0f;
-    const int w = clientWidth_, h = clientHeight_;
-    if (w > 0 && h > 0) {
-        const float fit = std::max(float(imageWidth_) / w, float(imageHeight_) / h);
-        // Without an image there is nothing to fit.
-        if (fit > 0 && zoom_ > 1.2 * fit) zoom_ = static_cast<float>(1.2 * fit);
-    }
-    const int mx = std::max(1000, truncInt((w * zoom_ - imageWidth_) * 0.5));
-    const int my = std::max(1000, truncInt((h * zoom_ - imageHeight_) * 0.5));
-    panMinX_ = truncInt(w * zoom_ * 0.5 - mx);
-    panMaxX_ = truncInt((imageWidth_ + mx) - w * zoom_ * 0.5);
-    panMinY_ = truncInt(h * zoom_ * 0.5 - my);
-    panMaxY_ = truncInt((imageHeight_ + my) - h * zoom_ * 0.5);
-    cx_ = std::min(std::max(cx_, panMinX_), panMaxX_);
-    cy_ = std::min(std::max(cy_, panMinY_), panMaxY_);
-}
-
-int AreaMapModel_C::TapSearchDistance() const {
-    return std::max(1, truncInt(metrics_.iconSize * double(zoom_) * 0.6));
-}
-
-pxPoint_S AreaMapModel_C::PoiPlace(kwnPoiRec_S* poi) {
-    if (map_ && poi->fMapID == map_->id && !isGlobal()) {
-        const kwnPixel_S p = kwnGetPoiPixel(poi);
-        return {p.x, p.y};
-    }
-    const kwnLonLat_S ll = kwnGetObjLatLong(poi);
-    const CalibPixel_S p = calib_.GeoToPixel(ll.lon, ll.lat);
-    return {p.x, p.y};
-}
-
-int AreaMapModel_C::QueryPois(const pxRect_S& rect, kwnObjList_S* list) {
-    if (!isMapOpen()) return 0;
-    kwnObjFilter_S filter;
-    filter.Set(kwnObjPOI, true);
-    if (isCalibrated()) {
-        auto geo = [this](int x, int y) {
-            const CalibGeo_S g = calib_.PixelToGeo(x, y);
-            return kwnLonLat_S{g.longitude, g.latitude};
-        };
-        const kwnMapExtent_S box =
-            kwnMapExtent_S::FromCorners(geo(rect.left, rect.top), geo(rect.left, rect.bottom), geo(rect.right, rect.bottom),
-                                        geo(rect.right, rect.top));
-        return kwnSearchGeoObjs(box, prj_, nullptr, filter, list);
-    }
-    return kwnSearchMapObjs(map_, prj_, nullptr, pixelRect(rect), filter, list);
-}
+// --- selection ----------------------------------------------------------------------------
 
 bool AreaMapModel_C::SelectPOIAt(pxPoint_S client) {
-    if (!isMapOpen()) return false;
-    const pxPoint_S p = ClientToImage(client);
-    const int d = TapSearchDistance();
-    kwnObjList_S list;
-    if (QueryPois(pxRect_S::At(p.x - d, p.y - d, 2 * d, 2 * d), &list) == 0) return false;
-    selected_ = nullptr;
-    int64_t best = selectReach;
-    int seen = 0;
-    for (const kwnObjNode_S* n = list.head; n && seen < selectCandidates; n = n->next, ++seen) {
-        kwnPoiRec_S* poi = static_cast<kwnPoiRec_S*>(n->rec);
-        const pxPoint_S place = PoiPlace(poi);
-        const int64_t dx = int64_t(place.x) - p.x, dy = int64_t(place.y) - p.y;
-        const int64_t distance = dx * dx + dy * dy;
-        if (distance < best) {
-            best = distance;
-            selected_ = poi;
-        }
-    }
+    if (!map_.IsOpen()) return false;
+    kwnPoiRec_S* nearest = nullptr;
+    if (!map_.NearestPoi(view_.ClientToImage(client), view_.ImageSpan(metrics_.iconSize, 0.6), nearest)) return false;
+    selected_ = nearest;
     return true;
 }
 
 bool AreaMapModel_C::hitsSelected(pxPoint_S client) {
     dropDeadSelection();
-    if (!selected_ || !isMapOpen()) return false;
+    if (!selected_ || !map_.IsOpen()) return false;
     // Hit where it is drawn.
-    const pxPoint_S place = PoiPlace(selected_);
-    const int d = std::max(1, truncInt(metrics_.iconSize * double(zoom_) * 0.5));
-    const pxPoint_S p = ClientToImage(client);
-    return std::abs(int64_t(p.x) - place.x) < d && std::abs(int64_t(p.y) - place.y) < d;
-}
-
-kwnPoiRec_S* AreaMapModel_C::FindPOIInDirection(const pxRect_S& rect, pxPoint_S origin, bool skipSelected,
-                                                amDirection_E direction) {
-    kwnObjList_S list;
-    QueryPois(rect, &list);
-    kwnPoiRec_S* found = nullptr;
-    double best = 0.0;
-    for (const kwnObjNode_S* n = list.head; n; n = n->next) {
-        kwnPoiRec_S* poi = static_cast<kwnPoiRec_S*>(n->rec);
-        if (skipSelected && poi == selected_) continue;
-        const pxPoint_S place = PoiPlace(poi);
-        const double dx = double(place.x) - origin.x, dy = double(place.y) - origin.y;
-        const double slope = dy / dx;  // +-inf straight up or down; NaN on the origin
-        switch (direction) {
-        case amDirection_E::Left:
-        case amDirection_E::Right:
-            if (direction == amDirection_E::Left ? dx > 0 : dx < 0) continue;
-            if (slope > 5.0 || slope < -5.0) continue;
-            break;
-        case amDirection_E::Up:
-        case amDirection_E::Down:
-            if (direction == amDirection_E::Up ? dy > 0 : dy < 0) continue;
-            if (-0.2 < slope && slope < 0.2) continue;
-            break;
-        case amDirection_E::None:
-            break;
-        }
-        const int64_t ix = int64_t(place.x) - origin.x, iy = int64_t(place.y) - origin.y;
-        const double distance = double(ix * ix + iy * iy);
-        if (!found || distance < best) {
-            found = poi;
-            best = distance;
-        }
-    }
-    return found;
+    return map_.Hits(selected_, view_.ClientToImage(client), view_.ImageSpan(metrics_.iconSize, 0.5));
 }
 
 void AreaMapModel_C::MoveSelection(pxPoint_S& step) {
-    if (!isMapOpen()) return;
+    if (!map_.IsOpen()) return;
     dropDeadSelection();
     if (selected_) {
         amDirection_E direction = amDirection_E::None;
@@ -347,18 +222,19 @@ void AreaMapModel_C::MoveSelection(pxPoint_S& step) {
         else if (step.x > 0) direction = amDirection_E::Right;
         else if (step.y < 0) direction = amDirection_E::Up;
         else if (step.y > 0) direction = amDirection_E::Down;
-        if (kwnPoiRec_S* next = FindPOIInDirection(VisibleRect(), PoiPlace(selected_), true, direction)) {
+        if (kwnPoiRec_S* next = map_.FindPoiInDirection(view_.VisibleRect(), map_.PoiPlace(selected_), selected_, direction)) {
             selected_ = next;
             step = {0, 0};
         }
         return;
     }
-    const int qw = clientWidth_ / 4, qh = clientHeight_ / 4;
-    pxRect_S rect = pxRect_S::At(cx_ - qw + step.x, cy_ - qh + step.y, 2 * qw, 2 * qh);
-    kwnPoiRec_S* found = FindPOIInDirection(rect, {cx_, cy_}, false, amDirection_E::None);
+    const int qw = view_.ClientWidth() / 4, qh = view_.ClientHeight() / 4;
+    const pxPoint_S centre = view_.Centre();
+    pxRect_S rect = pxRect_S::At(centre.x - qw + step.x, centre.y - qh + step.y, 2 * qw, 2 * qh);
+    kwnPoiRec_S* found = map_.FindPoiInDirection(rect, centre, nullptr, amDirection_E::None);
     if (!found) {
         rect = {rect.left - qw, rect.top - qh, rect.right + qw, rect.bottom + qh};
-        found = FindPOIInDirection(rect, {cx_, cy_}, false, amDirection_E::None);
+        found = map_.FindPoiInDirection(rect, centre, nullptr, amDirection_E::None);
     }
     if (found) selected_ = found;
 }
@@ -368,11 +244,11 @@ void AreaMapModel_C::MoveSelection(pxPoint_S& step) {
 void AreaMapModel_C::OnPenDown(pxPoint_S at) {
     penDown_ = true;
     if (!holdTimerOn_) startTimer(amTimerHold, amHoldDelayMs);
-    centreAtTap_ = {cx_, cy_};
+    centreAtTap_ = view_.Centre();
     tapStart_ = at;
     lastDrag_ = at;
     fullDraw_ = false;
-    if (host_.IsOverviewOn() && isMapOpen() && !isGlobal()) overviewVisible_ = true;
+    if (host_.IsOverviewOn() && map_.IsOpen() && !map_.IsGlobal()) overviewVisible_ = true;
     if (state_ == amPenState_E::ZoomRect) return;
     if (host_.OverlayButtonDown(at)) state_ = amPenState_E::ButtonPressed;
     else if (hitsSelected(at)) state_ = amPenState_E::TapOnSelection;
@@ -384,7 +260,7 @@ void AreaMapModel_C::OnPenMove(pxPoint_S at) {
     if (state_ == amPenState_E::Idle) {
         state_ = amPenState_E::TapPending;
         tapStart_ = at;
-        centreAtTap_ = {cx_, cy_};
+        centreAtTap_ = view_.Centre();
     }
     const bool leaving = std::abs(at.x - tapStart_.x) > leaveTapPx || std::abs(at.y - tapStart_.y) > leaveTapPx;
     if (leaving) stopTimer(amTimerHold);
@@ -392,13 +268,7 @@ void AreaMapModel_C::OnPenMove(pxPoint_S at) {
     case amPenState_E::TapPending:
     case amPenState_E::Panning: {
         if (state_ == amPenState_E::TapPending && leaving) state_ = amPenState_E::Panning;
-        const int x = centreAtTap_.x + truncInt(2 * (tapStart_.x - at.x) * zoom_);
-        const int y = centreAtTap_.y + truncInt(2 * (tapStart_.y - at.y) * zoom_);
-        const int nx = std::min(std::max(x, panMinX_), panMaxX_);
-        const int ny = std::min(std::max(y, panMinY_), panMaxY_);
-        if (nx != cx_ || ny != cy_) {
-            cx_ = nx;
-            cy_ = ny;
+        if (view_.PanFromTap(centreAtTap_, tapStart_, at)) {
             startTimer(amTimerRedraw, amRedrawDelayMs);
             fullDraw_ = false;
             host_.Redraw();
@@ -468,12 +338,13 @@ void AreaMapModel_C::OnPenUp(pxPoint_S at) {
 
 void AreaMapModel_C::dropSelected(pxPoint_S client) {
     dropDeadSelection();
-    if (!selected_ || !isMapOpen()) {
+    if (!selected_ || !map_.IsOpen()) {
         host_.Redraw();
         return;
     }
     kwnPoiRec_S* poi = selected_;
-    const pxPoint_S p = ClientToImage(client);
+    const pxPoint_S p = view_.ClientToImage(client);
+    CalibTransform_C& calib = map_.Calibration();
     kwnMapRec_S* own = kwnGetPoiMap(poi);
     // The fields change in memory first; a failed write puts them back as the file holds them.
     kwnDB_S* db = kwnLiveRecDB(poi);
@@ -482,11 +353,11 @@ void AreaMapModel_C::dropSelected(pxPoint_S client) {
         storeFailed(db);
         return;
     }
-    if (own == map_) {
+    if (own == map_.Record()) {
         poi->fLongitude = p.x;
         poi->fLatitude = p.y;
-        if (isCalibrated()) {
-            const CalibGeo_S g = calib_.PixelToGeo(p.x, p.y);
+        if (map_.IsCalibrated()) {
+            const CalibGeo_S g = calib.PixelToGeo(p.x, p.y);
             poi->fRealLong = g.longitude;
             poi->fRealLati = g.latitude;
         }
@@ -494,7 +365,7 @@ void AreaMapModel_C::dropSelected(pxPoint_S client) {
         // Shown on another map (the global one, or a calibrated map it overlaps): the new
         // place goes back to its own map through longitude/latitude. A POI whose own map
         // cannot convert keeps its pixel position there.
-        const CalibGeo_S g = calib_.PixelToGeo(p.x, p.y);
+        const CalibGeo_S g = calib.PixelToGeo(p.x, p.y);
         CalibTransform_C ownCalib(CalibOwner_E::Handheld);
         if (own && own->fBeCal == 1 && prjLoadMapCalibration(own, ownCalib) > 0 && ownCalib.Solve()) {
             const CalibPixel_S px = ownCalib.GeoToPixel(g.longitude, g.latitude);
@@ -531,17 +402,7 @@ void AreaMapModel_C::OnCaptureLost() {
 }
 
 void AreaMapModel_C::zoomRectangleDone(pxPoint_S at) {
-    const pxPoint_S middle{(tapStart_.x + at.x) / 2, (tapStart_.y + at.y) / 2};
-    const pxPoint_S centre = ClientToImage(middle);
-    cx_ = centre.x;
-    cy_ = centre.y;
-    const int w = std::abs(at.x - tapStart_.x), h = std::abs(at.y - tapStart_.y);
-    if (w >= minZoomRectPx && h >= minZoomRectPx && clientWidth_ > 0 && clientHeight_ > 0) {
-        const float rx = float(w) / clientWidth_, ry = float(h) / clientHeight_;
-        zoom_ *= std::max(rx, ry);
-        ClampView(false);
-        state_ = amPenState_E::Idle;
-    }
+    if (view_.ZoomToRectangle(tapStart_, at, minZoomRectPx)) state_ = amPenState_E::Idle;
     // The rubber band is drawn by the paint, so a small rectangle repaints too (it stays in
     // zoom-rectangle mode).
     host_.Redraw();
@@ -549,7 +410,7 @@ void AreaMapModel_C::zoomRectangleDone(pxPoint_S at) {
 
 void AreaMapModel_C::showHoldMenu(pxPoint_S at) {
     held_ = at;
-    if (!isMapOpen()) return;  // without a map there is nothing to offer
+    if (!map_.IsOpen()) return;  // without a map there is nothing to offer
     if (SelectPOIAt(at) && selected_) {
         host_.Redraw();  // the selection marker shows under the menu
         host_.ShowMenu(amMenuPoi, at);
@@ -593,11 +454,11 @@ bool AreaMapModel_C::OnKeyDown(amKey_E key) {
     case amKey_E::Down: step = {0, keyStep}; break;
     case amKey_E::Other: return false;
     }
-    if (!isMapOpen()) return true;
+    if (!map_.IsOpen()) return true;
     MoveSelection(step);
-    if (keyDowns_ > 1 && host_.IsOverviewOn() && !isGlobal()) overviewVisible_ = true;
-    cx_ = std::min(std::max(cx_ + step.x, panMinX_), panMaxX_);
-    cy_ = std::min(std::max(cy_ + step.y, panMinY_), panMaxY_);
+    if (keyDowns_ > 1 && host_.IsOverviewOn() && !map_.IsGlobal()) overviewVisible_ = true;
+    const pxPoint_S centre = view_.Centre();
+    view_.MoveCentre({centre.x + step.x, centre.y + step.y});
     host_.Redraw();
     return true;
 }
@@ -613,60 +474,32 @@ void AreaMapModel_C::OnKeyUp() {
 // --- commands -----------------------------------------------------------------------------
 
 void AreaMapModel_C::addPoiAtHeld() {
-    if (!isMapOpen()) return;
-    const pxPoint_S p = ClientToImage(held_);
+    if (!map_.IsOpen()) return;
+    const pxPoint_S p = view_.ClientToImage(held_);
     kwnLonLat_S ll;
-    if (isCalibrated()) {
-        const CalibGeo_S g = calib_.PixelToGeo(p.x, p.y);
+    if (map_.IsCalibrated()) {
+        const CalibGeo_S g = map_.Calibration().PixelToGeo(p.x, p.y);
         ll = {g.longitude, g.latitude};
     }
-    dialogs_.AddPoi(map_, {p.x, p.y}, ll);
+    dialogs_.AddPoi(map_.Record(), {p.x, p.y}, ll);
     OnUpdateAllViews();
 }
 
 bool AreaMapModel_C::IsCommandEnabled(int id) const {
-    switch (id) {
-    case hhCmdZoomIn:
-    case hhCmdZoomOut:
-    case hhCmdFit:
-    case hhCmdZoomRect:
-    case hhCmdOneToOne:
-    case hhCmdAddPoiOnMap:
-    case hhCmdAddPoi:
-        return map_ != nullptr;
-    case hhCmdDeletePoi:
-    case hhCmdEditPoi:
-    case hhCmdTakeNote:
-    case hhCmdDetails:
-        return selected_ != nullptr;
-    case hhCmdLabels:
-    case hhCmdNoteSummary:
-        return prj_ != nullptr;
-    default:
-        return false;
+    const viewCommand_S* command = viewCommandOf(id);
+    if (!command) return false;
+    switch (command->needs) {
+    case needs_E::Map: return map_.Record() != nullptr;
+    case needs_E::Selection: return selected_ != nullptr;
+    case needs_E::Project: return map_.Project() != nullptr;
     }
+    return false;
 }
 
 bool AreaMapModel_C::OnUpdateCommand(int id, cmdState_S& state) {
-    switch (id) {
-    case hhCmdZoomIn:
-    case hhCmdZoomOut:
-    case hhCmdFit:
-    case hhCmdZoomRect:
-    case hhCmdOneToOne:
-    case hhCmdAddPoiOnMap:
-    case hhCmdAddPoi:
-    case hhCmdDeletePoi:
-    case hhCmdEditPoi:
-    case hhCmdTakeNote:
-    case hhCmdDetails:
-    case hhCmdLabels:
-    case hhCmdNoteSummary:
-        state = {IsCommandEnabled(id), IsCommandChecked(id)};
-        return true;
-    default:
-        return false;
-    }
+    if (!viewCommandOf(id)) return false;
+    state = {IsCommandEnabled(id), IsCommandChecked(id)};
+    return true;
 }
 
 bool AreaMapModel_C::IsCommandChecked(int id) const {
@@ -680,19 +513,12 @@ bool AreaMapModel_C::Command(int id) {
     case hhCmdZoomIn:
     case hhCmdZoomOut:
     case hhCmdOneToOne:
-        if (!map_) return true;
-        zoom_ = id == hhCmdZoomIn ? zoom_ * 0.5f : id == hhCmdZoomOut ? zoom_ * 2.0f : 1.0f;
-        ClampView(true);
-        host_.Redraw();
-        return true;
     case hhCmdFit:
-        if (!map_) return true;
-        if (clientWidth_ > 0 && clientHeight_ > 0) {
-            zoom_ = std::max(float(imageWidth_) / clientWidth_, float(imageHeight_) / clientHeight_);
-            ClampView(false);
-            cx_ = imageWidth_ / 2;
-            cy_ = imageHeight_ / 2;
-        }
+        if (!map_.Record()) return true;
+        if (id == hhCmdZoomIn) view_.ZoomIn();
+        else if (id == hhCmdZoomOut) view_.ZoomOut();
+        else if (id == hhCmdOneToOne) view_.OneToOne();
+        else view_.Fit();
         host_.Redraw();
         return true;
     case hhCmdZoomRect:
@@ -704,7 +530,7 @@ bool AreaMapModel_C::Command(int id) {
         host_.Redraw();
         return true;
     case hhCmdNoteSummary:
-        if (prj_) dialogs_.ShowNoteSummary();
+        if (map_.Project()) dialogs_.ShowNoteSummary();
         OnUpdateAllViews();
         return true;
     case hhCmdAddPoiOnMap:
@@ -747,21 +573,21 @@ bool AreaMapModel_C::Command(int id) {
 // --- painting -----------------------------------------------------------------------------
 
 void AreaMapModel_C::PreloadTiles() {
-    if (!fullDraw_ || !isMapOpen()) return;
-    const pxRect_S v = VisibleRect();
-    tiles_.Preload(clientWidth_, clientHeight_, v.left, v.top, v.Width(), v.Height());
+    if (!fullDraw_ || !map_.IsOpen()) return;
+    const pxRect_S v = view_.VisibleRect();
+    tiles_.Preload(view_.ClientWidth(), view_.ClientHeight(), v.left, v.top, v.Width(), v.Height());
 }
 
 amPaintPlan_S AreaMapModel_C::PaintPlan() {
     amPaintPlan_S plan;
     dropDeadSelection();
-    if (!isMapOpen()) return plan;
+    if (!map_.IsOpen()) return plan;
     plan.background = false;
-    plan.visible = VisibleRect();
-    plan.overview = overviewVisible_ && !isGlobal();
+    plan.visible = view_.VisibleRect();
+    plan.overview = overviewVisible_ && !map_.IsGlobal();
     plan.zoomHint = state_ == amPenState_E::ZoomRect;
     kwnObjList_S list;
-    const int count = QueryPois(plan.visible, &list);
+    const int count = map_.QueryPois(plan.visible, &list);
     plan.labels = count < labelLimit && labels_;
     plan.pois.reserve(static_cast<size_t>(count));
     bool selectedInView = false;
@@ -771,11 +597,11 @@ amPaintPlan_S AreaMapModel_C::PaintPlan() {
             selectedInView = true;
             continue;
         }
-        plan.pois.push_back({poi, ImageToClient(PoiPlace(poi)), amLabelText(poi->fName), false});
+        plan.pois.push_back({poi, view_.ImageToClient(map_.PoiPlace(poi)), amLabelText(poi->fName), false});
     }
     if (selectedInView) {
         plan.buttons = true;
-        plan.pois.push_back({selected_, ImageToClient(PoiPlace(selected_)), amLabelText(selected_->fName), true});
+        plan.pois.push_back({selected_, view_.ImageToClient(map_.PoiPlace(selected_)), amLabelText(selected_->fName), true});
     }
     if (penDown_ && state_ == amPenState_E::DraggingPoi) {
         plan.dragFrame = true;

@@ -1,15 +1,9 @@
-// The handheld's map view without its window: which map is open, zoom and centre, the pen
-// and key state machine, selection, POI moves and the map commands. The window (CAreaMapWnd)
-// feeds it pen, key, timer and command events and paints what PaintPlan says; the model
-// reaches the window, the timers and the dialogs only through the interfaces below, so tests
-// drive it without a display.
-//
-// Coordinates: W x H is the client size, (cx, cy) the view centre in image pixels, z the zoom
-// (image pixels per client pixel, a float). Every int division and every float-to-int
-// conversion truncates toward zero:
-//   client -> image   x' = trunc((x - W/2) * z) + cx
-//   image -> client   x  = trunc((x' - cx) * (1/z)) + W/2
-//   visible rect      left = cx - trunc(W*z)/2, width trunc(W*z) (y likewise)
+// The handheld's map view without its window: which map is open (AreaMapOpenMap.h), zoom and
+// centre (AreaMapViewport.h, which also gives the coordinate rules), the pen and key state
+// machine, selection, POI moves and the map commands. The window (CAreaMapWnd) feeds it pen,
+// key, timer and command events and paints what PaintPlan says; the model reaches the window,
+// the timers and the dialogs only through the interfaces below, so tests drive it without a
+// display.
 //
 // Pen states (amPenState_E, state_), and what moves between them:
 //   Idle            every release; the end of a drag or of a zoom rectangle
@@ -20,7 +14,7 @@
 //   ButtonPressed   OnPenDown on a visible overlay button
 //   ZoomRect        Command(hhCmdZoomRect) toggles Idle and ZoomRect; a small rectangle keeps it
 //   MenuShown       OnTimer(amTimerHold): the release that follows does nothing
-// A lost capture ends any of them as a release that does nothing (6 stays armed).
+// A lost capture ends any of them as a release that does nothing (ZoomRect stays armed).
 //
 // Writes: moving and deleting the selected POI write at once; when a write fails nothing
 // changes in memory and the store's text of the failure is shown through the host's prompts.
@@ -36,16 +30,16 @@
 #include <vector>
 
 #include "app/common/logic/CommandRouter.h"
+#include "app/handheld/tileview/AreaMapOpenMap.h"
+#include "app/handheld/tileview/AreaMapViewport.h"
 #include "app/handheld/tileview/TileImage.h"
 #include "app/handheld/ui/HhCommandIds.h"
-#include "base/geo/CalibTransform.h"
 #include "base/projectdb/kwnGeometry.h"
 #include "base/vusys/vuWString.h"
 
 class PrjPrompts_V;
 struct kwnDB_S;
 struct kwnMapRec_S;
-struct kwnObjList_S;
 struct kwnPoiRec_S;
 struct kwnPrjDB_S;
 
@@ -79,8 +73,6 @@ enum class amPenState_E {
 
 enum class amKey_E { Return, Left, Up, Right, Down, Other };
 
-enum class amDirection_E { None, Left, Right, Up, Down };
-
 // What the model needs of its window and of the program.
 class AreaMapHost_V {
 public:
@@ -102,7 +94,7 @@ public:
     virtual PrjPrompts_V* Prompts() { return nullptr; }
 
 protected:
-    ~AreaMapHost_V() = default;
+    virtual ~AreaMapHost_V() = default;
 };
 
 // The dialogs the view opens; each is modal and returns when closed.
@@ -115,7 +107,7 @@ public:
     virtual void TakeNote(kwnPoiRec_S* poi) = 0;
 
 protected:
-    ~AreaMapDialogs_V() = default;
+    virtual ~AreaMapDialogs_V() = default;
 };
 
 // The dialogs until they exist: nothing is shown and nothing changes.
@@ -190,7 +182,7 @@ public:
     void ShowPOIDetails();
 
     // --- window events ---
-    void SetClientSize(int width, int height);
+    // The window's client size goes to the viewport (Viewport().SetClientSize).
     void OnPenDown(pxPoint_S at);
     void OnPenMove(pxPoint_S at);
     void OnPenUp(pxPoint_S at);
@@ -202,6 +194,8 @@ public:
     // False when the key is left to default handling.
     bool OnKeyDown(amKey_E key);
     void OnKeyUp();
+
+    // --- commands ---
     // False for a command the view does not handle.
     bool Command(int id);
     bool IsCommandEnabled(int id) const;
@@ -210,26 +204,13 @@ public:
     bool OnCommand(int id) override { return Command(id); }
     bool OnUpdateCommand(int id, cmdState_S& state) override;
 
-    // --- geometry and queries ---
-    pxPoint_S ClientToImage(pxPoint_S client) const;
-    pxPoint_S ImageToClient(pxPoint_S image) const;
-    pxRect_S VisibleRect() const;
-    void ClampView(bool snap);
-    // The POI's place on the open map in image pixels: where it is drawn, hit, selected and
-    // found by the arrow keys.
-    pxPoint_S PoiPlace(kwnPoiRec_S* poi);
-    // POIs in an image rectangle: by longitude/latitude on a calibrated map, else the open
-    // map's POIs by pixel. Appends to list; returns the count.
-    int QueryPois(const pxRect_S& rect, kwnObjList_S* list);
+    // --- selection ---
     // Selects the nearest POI around a client point; false when the query found none.
     bool SelectPOIAt(pxPoint_S client);
     // Consumes (sets to 0) a step that moved the selection.
     void MoveSelection(pxPoint_S& step);
-    kwnPoiRec_S* FindPOIInDirection(const pxRect_S& rect, pxPoint_S origin, bool skipSelected,
-                                    amDirection_E direction);
-    // Image pixels around a tap searched for POIs: at least 1 at any zoom.
-    int TapSearchDistance() const;
 
+    // --- painting ---
     amPaintPlan_S PaintPlan();
     // With the full-draw flag set, decodes the tiles of the visible part (before a paint, so
     // that the paint itself never decodes).
@@ -237,25 +218,17 @@ public:
     TileImage_C& Tiles() { return tiles_; }
 
     // --- state ---
-    kwnPrjDB_S* Project() const { return prj_; }
-    kwnMapRec_S* OpenMapRec() const { return map_; }
+    amViewport_C& Viewport() { return view_; }
+    const amViewport_C& Viewport() const { return view_; }
+    amOpenMap_C& Map() { return map_; }
+    const amOpenMap_C& Map() const { return map_; }
     kwnPoiRec_S* Selected() const { return selected_; }
-    const vuWString_C& GridFolder() const { return gridFolder_; }
-    const vuWString_C& MapName() const { return mapName_; }
-    int ImageWidth() const { return imageWidth_; }
-    int ImageHeight() const { return imageHeight_; }
-    float Zoom() const { return zoom_; }
-    void SetZoom(float zoom) { zoom_ = zoom; }
-    pxPoint_S Centre() const { return {cx_, cy_}; }
-    void SetCentre(pxPoint_S centre) { cx_ = centre.x; cy_ = centre.y; }
-    pxRect_S PanLimits() const { return {panMinX_, panMinY_, panMaxX_, panMaxY_}; }
     amPenState_E State() const { return state_; }
     bool FullDraw() const { return fullDraw_; }
     bool OverviewVisible() const { return overviewVisible_; }
     bool LabelsOn() const { return labels_; }
     pxPoint_S HeldPoint() const { return held_; }
     const amMetrics_S& Metrics() const { return metrics_; }
-    CalibTransform_C& Calibration() { return calib_; }
 
 private:
     void clearMap();
@@ -269,33 +242,20 @@ private:
     void addPoiAtHeld();
     void stopTimer(int id);
     void startTimer(int id, int ms);
-    bool isMapOpen() const { return prj_ && map_; }
-    bool isGlobal() const;
-    bool isCalibrated() const;
 
     AreaMapHost_V& host_;
     AreaMapDialogs_V& dialogs_;
     TileImage_C tiles_;
     amMetrics_S metrics_;
+    amOpenMap_C map_;
+    amViewport_C view_;
 
-    kwnPrjDB_S* prj_ = nullptr;        // the open project; none before a map is opened
-    kwnMapRec_S* map_ = nullptr;       // the open map; none until one is opened
     kwnPoiRec_S* selected_ = nullptr;  // a POI of the open project, or none
-    vuWString_C gridFolder_;           // the open map's tile folder; empty for the global map
-    vuWString_C mapName_;
-    int imageWidth_ = 0;               // image pixels of the open map (1000 for the global one)
-    int imageHeight_ = 0;
     bool fullDraw_ = true;             // the next paint decodes tiles not cached yet
     bool overviewVisible_ = false;
-    int clientWidth_ = 0;
-    int clientHeight_ = 0;
-    float zoom_ = 1.0f;                // image pixels per client pixel
-    int cx_ = 0;                       // view centre, image pixels
-    int cy_ = 0;
     pxPoint_S tapStart_;               // client pixels
     pxPoint_S centreAtTap_;            // image pixels
     pxPoint_S held_;                   // client pixels of the last tap-and-hold
-    int panMinX_ = 0, panMaxX_ = 0, panMinY_ = 0, panMaxY_ = 0;  // centre limits, image pixels
     bool labels_ = true;
     bool redrawTimerOn_ = false;
     bool holdTimerOn_ = false;
@@ -303,5 +263,4 @@ private:
     pxPoint_S lastDrag_;               // client pixels
     int keyDowns_ = 0;                 // key-downs since the last key-up
     bool penDown_ = false;             // between OnPenDown and OnPenUp
-    CalibTransform_C calib_{CalibOwner_E::Handheld};
 };

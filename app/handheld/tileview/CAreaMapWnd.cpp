@@ -68,7 +68,7 @@ CAreaMapWnd::CAreaMapWnd(wxWindow* parent, AreaMapDialogs_V* dialogs, const HhSc
       model_(*this, dialogs ? *dialogs : static_cast<AreaMapDialogs_V&>(noDialogs_), loader_, screen.IsHighRes()),
       redrawTimer_(this, amTimerRedraw),
       holdTimer_(this, amTimerHold),
-      buttons_(hhCmdDetails, hhCmdTakeNote, [this](int id) { sendCommand(id); }) {
+      buttons_(hhCmdDetails, hhCmdTakeNote, [this](int command) { sendCommand(command); }) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const amMetrics_S& m = model_.Metrics();
     // The label size is in the device's points (9 at QVGA, 7 at VGA), not the desktop's.
@@ -203,7 +203,7 @@ vuWString_C CAreaMapWnd::MapGridFolder(kwnMapRec_S* map) {
 
 void CAreaMapWnd::onSize(wxSizeEvent& event) {
     const wxSize size = GetClientSize();
-    model_.SetClientSize(size.x, size.y);
+    model_.Viewport().SetClientSize(size.x, size.y);
     buttons_.Layout(size.x, size.y);
     Redraw();
     event.Skip();

@@ -1,7 +1,7 @@
 // Every command id of the handheld program: the main menu, the map toolbar, the map view's
 // tap-and-hold menus and its overlay buttons, and the POI page's command bar. Each number is given once here; the catalogue
 // (HhCommands.h) says which of them the menu and the toolbar show, and the map view
-// (AreaMapModel.h) which of them it carries out.
+// (AreaMapModel.cpp, its table of view commands) which of them it carries out.
 //
 // The device numbers its commands from 32771; wx takes menu ids below 32767, so the numbers
 // are kept less hhCmdOffset. Nothing stored depends on them.

@@ -70,7 +70,7 @@ public:
               if (sql.rfind(u"UPDATE", 0) != 0 && sql.rfind(u"INSERT", 0) != 0) return false;
               return ++writes_ == failAt;
           }) {}
-    int Writes() const { return writes_; }
+    int Calls() const { return writes_; }
 
 private:
     int writes_ = 0;
@@ -86,7 +86,7 @@ public:
               if (sql.rfind(u"PRAGMA", 0) == 0) return false;
               return ++prepares_ == failAt;
           }) {}
-    int Prepares() const { return prepares_; }
+    int Calls() const { return prepares_; }
 
 private:
     int prepares_ = 0;
@@ -157,6 +157,51 @@ public:
         EXPECT_TRUE(kwnOpenDB(db_.get(), vuUtf8ToUtf16(file_).c_str()));
         return db_.get();
     }
+    using op_F = std::function<bool(kwnChangeTest&)>;
+
+    // How a sweep's calls fail and what a failure must say.
+    struct sweep_S {
+        const char* call;        // "write": the trace says "write 2 of 5 fails"
+        int minCalls;            // the operation makes at least this many calls
+        const char* text;        // the database's text of the failure holds this
+        int callsAfterFailure;   // calls allowed after the failing one; -1: any number
+    };
+
+    // Runs op once with a counting Fault to learn how many calls it makes, then once for each
+    // of them failing in turn, on a fresh copy: op fails with the database's text, memory and
+    // file are as they were, and the same op then succeeds with no text left.
+    template <typename Fault>
+    void FailEachCallInTurn(const op_F& op, const sweep_S& sweep) {
+        int calls = 0;
+        {
+            Trial();
+            Fault count(0);
+            EXPECT_TRUE(op(*this));
+            calls = count.Calls();
+        }
+        EXPECT_GE(calls, sweep.minCalls);
+        for (int failAt = 1; failAt <= calls; ++failAt) {
+            SCOPED_TRACE(std::string(sweep.call) + " " + std::to_string(failAt) + " of " + std::to_string(calls) + " fails");
+            kwnDB_S* db = Trial();
+            const std::string memory = memoryDump(db);
+            const std::string file = fileDump(file_);
+            bool ok = true;
+            {
+                Fault fault(failAt);
+                ok = op(*this);
+                if (sweep.callsAfterFailure >= 0) {
+                    EXPECT_LE(fault.Calls(), failAt + sweep.callsAfterFailure) << "no call after the failed one";
+                }
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_NE(std::string::npos, u8(db->lastError.c_str()).find(sweep.text)) << u8(db->lastError.c_str());
+            EXPECT_EQ(memory, memoryDump(db));
+            EXPECT_EQ(file, fileDump(file_));
+            EXPECT_TRUE(op(*this)) << "the database goes on working";
+            EXPECT_TRUE(db->lastError.empty()) << u8(db->lastError.c_str());
+        }
+    }
+
     template <typename R>
     R* Named(uint8_t type, const char16_t* name) {
         const kwnTable_S* t = kwnGetTable(db_->schema, type);
@@ -178,7 +223,6 @@ public:
 // Each operation runs once with every one of its writes failing in turn: it reports the failure
 // with a text, and memory and file equal what they were. Without a fault it succeeds.
 TEST_F(kwnChangeTest, EveryFailedWriteLeavesMemoryAndFileAsTheyWere) {
-    using op_F = std::function<bool(kwnChangeTest&)>;
     const std::vector<std::pair<const char*, op_F>> ops = {
         {"delete type", [](kwnChangeTest& c) { return kwnDeleteType(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"T")); }},
         {"delete root type",
@@ -232,43 +276,17 @@ TEST_F(kwnChangeTest, EveryFailedWriteLeavesMemoryAndFileAsTheyWere) {
                                       kwnLonLat_S{9, 9});
          }},
     };
+    // An INSERT that fails may be retried once as an UPDATE of the same row.
+    const sweep_S sweep{"write", 2, "Cannot write", 1};
     for (const auto& [name, op] : ops) {
         SCOPED_TRACE(name);
-        int writes = 0;
-        {
-            Trial();
-            writeFault_C count(0);
-            EXPECT_TRUE(op(*this));
-            writes = count.Writes();
-        }
-        EXPECT_GE(writes, 2) << "a change of more than one record";
-        for (int failAt = 1; failAt <= writes; ++failAt) {
-            SCOPED_TRACE("write " + std::to_string(failAt) + " of " + std::to_string(writes) + " fails");
-            kwnDB_S* db = Trial();
-            const std::string memory = memoryDump(db);
-            const std::string file = fileDump(file_);
-            bool ok = true;
-            {
-                writeFault_C fault(failAt);
-                ok = op(*this);
-                // An INSERT that fails may be retried once as an UPDATE of the same row.
-                EXPECT_LE(fault.Writes(), failAt + 1) << "no write after the failed one";
-            }
-            EXPECT_FALSE(ok);
-            EXPECT_NE(std::string::npos, u8(db->lastError.c_str()).find("Cannot write")) << u8(db->lastError.c_str());
-            EXPECT_EQ(memory, memoryDump(db));
-            EXPECT_EQ(file, fileDump(file_));
-            // The database goes on working: the same operation now succeeds, with no text left.
-            EXPECT_TRUE(op(*this));
-            EXPECT_TRUE(db->lastError.empty()) << u8(db->lastError.c_str());
-        }
+        FailEachCallInTurn<writeFault_C>(op, sweep);
     }
 }
 
 // SQLite's own disk writes fail in turn (journal, pages, truncation, the journal's removal):
 // the operation either lands whole, or fails with memory and file as they were before it.
 TEST_F(kwnChangeTest, EveryFailedDiskWriteOfSQLiteLeavesMemoryAndFileAsTheyWere) {
-    using op_F = std::function<bool(kwnChangeTest&)>;
     const std::vector<std::pair<const char*, op_F>> ops = {
         {"delete map with contents",
          [](kwnChangeTest& c) { return kwnDeleteMap(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"), true); }},
@@ -327,7 +345,6 @@ TEST_F(kwnChangeTest, EveryFailedDiskWriteOfSQLiteLeavesMemoryAndFileAsTheyWere)
 // were. A query that cannot run is no empty answer: a type's POIs are not left on it, a map's
 // POIs are not deleted for want of the global map.
 TEST_F(kwnChangeTest, EveryFailedPrepareFailsTheChangeWhole) {
-    using op_F = std::function<bool(kwnChangeTest&)>;
     const std::vector<std::pair<const char*, op_F>> ops = {
         {"delete type", [](kwnChangeTest& c) { return kwnDeleteType(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"T")); }},
         {"delete root type",
@@ -345,39 +362,17 @@ TEST_F(kwnChangeTest, EveryFailedPrepareFailsTheChangeWhole) {
              return kwnChangePoiType(c.Named<kwnTypeRec_S>(kwnObjTypeD, u"Root"), c.Named<kwnPoiRec_S>(kwnObjPOI, u"S"));
          }},
     };
+    // Queries, writes and the transaction each compile statements.
+    const sweep_S sweep{"statement", 3, "Cannot ", -1};
     for (const auto& [name, op] : ops) {
         SCOPED_TRACE(name);
-        int prepares = 0;
-        {
-            Trial();
-            prepareFault_C count(0);
-            EXPECT_TRUE(op(*this));
-            prepares = count.Prepares();
-        }
-        EXPECT_GE(prepares, 3) << "queries, writes and the transaction";
-        for (int failAt = 1; failAt <= prepares; ++failAt) {
-            SCOPED_TRACE("statement " + std::to_string(failAt) + " of " + std::to_string(prepares) + " fails to compile");
-            kwnDB_S* db = Trial();
-            const std::string memory = memoryDump(db);
-            const std::string file = fileDump(file_);
-            bool ok = true;
-            {
-                prepareFault_C fault(failAt);
-                ok = op(*this);
-            }
-            EXPECT_FALSE(ok);
-            EXPECT_NE(std::string::npos, u8(db->lastError.c_str()).find("Cannot ")) << u8(db->lastError.c_str());
-            EXPECT_EQ(memory, memoryDump(db));
-            EXPECT_EQ(file, fileDump(file_));
-            EXPECT_TRUE(op(*this)) << "the database goes on working";
-        }
+        FailEachCallInTurn<prepareFault_C>(op, sweep);
     }
 }
 
 // An operation refused for its arguments writes nothing and says why; the next operation that
 // succeeds leaves no text.
 TEST_F(kwnChangeTest, RefusedOperationsSayWhyUntilTheNextOne) {
-    using op_F = std::function<bool(kwnChangeTest&)>;
     const std::vector<std::pair<const char*, op_F>> refused = {
         {"type after itself",
          [](kwnChangeTest& c) {
@@ -479,7 +474,6 @@ TEST_F(kwnChangeTest, EverySetterRefusesAFailedWriteWhole) {
     auto phone = [&poi](kwnChangeTest& c) {
         return kwnGetPoiFieldValue(poi(c), c.Named<kwnFieldDefRec_S>(kwnObjValD, u"Phone"));
     };
-    using op_F = std::function<bool(kwnChangeTest&)>;
     const std::vector<std::pair<const char*, op_F>> ops = {
         {"map name", [](kwnChangeTest& c) { return kwnSetObjName(c.Named<kwnMapRec_S>(kwnObjMap, u"Plain"), u"B"); }},
         {"calibration point name",

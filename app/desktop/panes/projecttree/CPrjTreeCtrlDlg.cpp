@@ -18,7 +18,7 @@ namespace {
 // The item data: the index is looked up again in the model, which owns the order.
 class mapData_C : public wxTreeItemData {
 public:
-    explicit mapData_C(const kwnMapRec_S* map) : map(map) {}
+    explicit mapData_C(const kwnMapRec_S* rec) : map(rec) {}
     const kwnMapRec_S* map;
 };
 

@@ -19,7 +19,7 @@ std::unique_ptr<propValue_V> CreatePoiValue(const objProp_S& prop, PrjWorkspaceM
 // Fills a property store from what an object handle says (objPropertyStore_V): every row is
 // made by CreatePoiValue, or by extra for the kinds it does not know (calibration points). A row
 // made for a view (objProp_S::view) makes that view the store's owner.
-class propStoreFiller_C : public objPropertyStore_V {
+class propStoreFiller_C final : public objPropertyStore_V {
 public:
     using extra_F = std::unique_ptr<propValue_V> (*)(const objProp_S& prop);
     propStoreFiller_C(class propStore_C& store, PrjWorkspaceMgr_C* mgr, extra_F extra = nullptr)

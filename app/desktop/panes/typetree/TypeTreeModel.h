@@ -49,7 +49,7 @@ struct typeNode_S {
     std::vector<int> children;     // in sibling order
 };
 
-class typeTreeModel_C : public propFieldCommands_V {
+class typeTreeModel_C final : public propFieldCommands_V {
 public:
     explicit typeTreeModel_C(typeTreeEnv_V& env) : env_(env) {}
     ~typeTreeModel_C();

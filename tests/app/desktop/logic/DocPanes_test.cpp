@@ -39,7 +39,7 @@ struct logTypes : logPane<TypeTreePane_V> {
     using logPane::logPane;
     void InitTypeTree() override { log.lines.push_back("types init"); }
 };
-struct logStore : objPropertyStore_V {
+struct logStore final : objPropertyStore_V {
     paneLog_S& log;
     explicit logStore(paneLog_S& l) : log(l) {}
     void RemoveAll() override { log.lines.push_back("store empty"); }
@@ -131,9 +131,9 @@ TEST_F(docTest, AnInsertedMapIsFollowedByTheOverviewAndThePoiList) {
     struct followList : PoiListPane_V {
         DocMapView_V* activated = nullptr;
         void OnMapViewActivated(DocMapView_V* view) override { activated = view; }
-    } list;
+    } poiList;
     doc.Panes().SetOverview(&overview);
-    doc.Panes().SetPoiList(&list);
+    doc.Panes().SetPoiList(&poiList);
     ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
     for (const char* name : {"A.png", "B.png"}) {
         SCOPED_TRACE(name);
@@ -141,7 +141,7 @@ TEST_F(docTest, AnInsertedMapIsFollowedByTheOverviewAndThePoiList) {
         DocMapView_V* shown = doc.GetActiveMapWnd();
         ASSERT_NE(nullptr, shown);
         EXPECT_EQ(shown, overview.followed);
-        EXPECT_EQ(shown, list.activated);
+        EXPECT_EQ(shown, poiList.activated);
     }
     doc.Panes().Reset();
 }

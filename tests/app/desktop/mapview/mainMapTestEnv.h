@@ -43,7 +43,7 @@ public:
     std::vector<std::u16string> asked, shown;
 };
 
-class flagDocument : public PrjDocument_V {
+class flagDocument final : public PrjDocument_V {
 public:
     bool IsModified() const override { return modified; }
     void SetModifiedFlag(bool m) override { modified = m; }
@@ -53,7 +53,7 @@ public:
 };
 
 // The pane's rows as text lines: "  " per depth, then the category name or the row kind.
-class recordingStore : public objPropertyStore_V {
+class recordingStore final : public objPropertyStore_V {
 public:
     void RemoveAll() override { cats.clear(), rows.clear(); }
     void SetName(std::u16string_view n) override { name = n; }

@@ -39,7 +39,7 @@ struct countedBitmap : mapTileBitmap_V {
     size_t SizeBytes() const override { return bytes; }
     size_t bytes;
 };
-struct countingFactory : mapTileFactory_V {
+struct countingFactory final : mapTileFactory_V {
     std::unique_ptr<mapTileBitmap_V> Make(const imgImage_C& px) override {
         ++made;
         return std::make_unique<countedBitmap>(size_t(px.Width()) * px.Height() * 4);

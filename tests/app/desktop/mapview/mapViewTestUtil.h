@@ -13,6 +13,7 @@ namespace mvtest {
 // The window side: capture, timer and pointer as a script sets them.
 class fakeHost : public mapViewHost_V {
 public:
+    virtual ~fakeHost() = default;  // tests derive their own hosts from it
     void Repaint(bool erase) override { ++(erase ? erases : repaints); }
     void DrawNow() override { ++drawsNow; }
     void CaptureMouse() override { captured = true; }

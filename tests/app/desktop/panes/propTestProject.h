@@ -26,7 +26,7 @@ namespace ptest {
 using prjtest::u16;
 using prjtest::u8;
 
-struct countingDocument : PrjDocument_V {
+struct countingDocument final : PrjDocument_V {
     bool IsModified() const override { return modified; }
     void SetModifiedFlag(bool m) override { modified = m; }
     void UpdateAllViews(int) override { ++updates; }

@@ -139,8 +139,8 @@ TEST_F(HhDialogsTest, DesktopArchiveToAPoiOnTheMapAtQvga) {
     });
     factory_.ShowMapList();
     EXPECT_EQ(u"Tour", handheld::g_GetPrjWorkspaceMgr().GetPrjName().Str());
-    EXPECT_EQ(u"Harbour", view_->Model().MapName().Str());
-    EXPECT_EQ(600, view_->Model().ImageWidth()) << "the tiles' index was read";
+    EXPECT_EQ(u"Harbour", view_->Model().Map().Name().Str());
+    EXPECT_EQ(600, view_->Model().Viewport().ImageWidth()) << "the tiles' index was read";
 
     factory_.onNote = [](kwnPoiRec_S* poi) { ASSERT_TRUE(kwnDeleteObj(poi)); };
     factory_.scripts.push_back([&](wxDialog& d) {
@@ -199,7 +199,7 @@ TEST_F(HhDialogsTest, ProjectManagerDeleteImportAndTheCachedMapList) {
         click(&d, ProjMgrDlg::idDelete);
         EXPECT_EQ(1u, manager.List()->GetCount());
         EXPECT_FALSE(mgr.IsPrjOpen());
-        EXPECT_EQ(nullptr, view_->Model().OpenMapRec()) << "the view let go of the deleted project";
+        EXPECT_EQ(nullptr, view_->Model().Map().Record()) << "the view let go of the deleted project";
         click(&d, ProjMgrDlg::idImport);  // the import dialog's script cancels
     });
     factory_.scripts.push_back([&](wxDialog& d) { click(&d, wxID_CANCEL); });
@@ -215,7 +215,7 @@ TEST_F(HhDialogsTest, ProjectManagerDeleteImportAndTheCachedMapList) {
     EXPECT_FALSE(fs::exists(folder_.p("ws/Tour")));
     EXPECT_EQ((std::vector<std::u16string>{u"Are you sure you want to delete project Tour?"}), prompts_.Questions());
     EXPECT_EQ(u"Walk", mgr.GetPrjName().Str());
-    EXPECT_EQ(u"Harbour", view_->Model().MapName().Str()) << "Open shows the first map";
+    EXPECT_EQ(u"Harbour", view_->Model().Map().Name().Str()) << "Open shows the first map";
 }
 
 // The program ending (SIGTERM) while the import opened from the project manager is on screen:
@@ -286,7 +286,7 @@ TEST_F(HhDialogsTest, TheMapListSelectsTheOpenMap) {
     view_->Model().ShowPOI(kwnGetLive<kwnPoiRec_S>(mgr.GetPrjDBHandle()->db.get(), kwnObjPOI, 1));
     ASSERT_NE(nullptr, view_->Model().Selected());
     factory_.ShowMapList();
-    EXPECT_EQ(u"Harbour", view_->Model().MapName().Str());
+    EXPECT_EQ(u"Harbour", view_->Model().Map().Name().Str());
     EXPECT_EQ(nullptr, view_->Model().Selected()) << "the map was opened again";
 }
 

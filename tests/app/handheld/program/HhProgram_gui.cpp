@@ -229,9 +229,9 @@ TEST_F(HhProgramTest, ViewCommandsGoToTheViewFirstAndToolsFollowIt) {
     EXPECT_TRUE(zoomRect->IsEnabled());
     ASSERT_TRUE(labels->IsEnabled());
 
-    const float zoom = view->Model().Zoom();
+    const float zoom = view->Model().Viewport().Zoom();
     tap(zoomIn);
-    EXPECT_FLOAT_EQ(zoom / 2, view->Model().Zoom()) << "the plus tool zooms the view in";
+    EXPECT_FLOAT_EQ(zoom / 2, view->Model().Viewport().Zoom()) << "the plus tool zooms the view in";
     settle();
     EXPECT_EQ(view, wxWindow::FindFocus()) << "after a tool the arrow keys reach the map view again";
 
@@ -357,7 +357,7 @@ TEST_F(HhProgramTest, OptionsOkAndCancel) {
     EXPECT_FALSE(cancelled->IsShown());
     EXPECT_EQ(wxID_CANCEL, cancelled->GetReturnCode());
     EXPECT_EQ(before, HhOptions_C::GetInstance().GetWorkspace());
-    EXPECT_EQ(&prj, view->Model().Project());
+    EXPECT_EQ(&prj, view->Model().Map().Project());
     EXPECT_EQ(1u, handheld::g_PrjMapLists().Count());
     cancelled->Destroy();
 
@@ -367,8 +367,8 @@ TEST_F(HhProgramTest, OptionsOkAndCancel) {
     click(dialog->FindWindow(wxID_OK));
     EXPECT_EQ(wxID_OK, dialog->GetReturnCode());
     EXPECT_EQ(folder_.p("cardB/Ravlet_Workspace/"), vuUtf16ToUtf8(HhOptions_C::GetInstance().GetWorkspace()));
-    EXPECT_EQ(nullptr, view->Model().Project()) << "the view let go of the project";
-    EXPECT_EQ(nullptr, view->Model().OpenMapRec());
+    EXPECT_EQ(nullptr, view->Model().Map().Project()) << "the view let go of the project";
+    EXPECT_EQ(nullptr, view->Model().Map().Record());
     EXPECT_EQ(0u, handheld::g_PrjMapLists().Count());
     EXPECT_TRUE(prompts.log.empty());
     dialog->Destroy();

@@ -75,17 +75,17 @@ TEST(AreaMapEndToEnd, ExportedProjectOpensAndAGlobalMapDragIsWritten) {
         fakeDialogs_C dialogs;
         imagingLoader_C loader;
         AreaMapModel_C model(host, dialogs, loader, false);
-        model.SetClientSize(240, 268);
+        model.Viewport().SetClientSize(240, 268);
         model.SetProject(prj);
 
         kwnObjList_S maps;
         ASSERT_EQ(1, kwnQueryMaps(prj->db.get(), &maps, 1, 0, 0));
         kwnMapRec_S* harbour = static_cast<kwnMapRec_S*>(maps.GetHead());
         model.OpenMap(harbour);
-        EXPECT_EQ(mapWidth, model.ImageWidth()) << "the exporter's index, read by the store";
+        EXPECT_EQ(mapWidth, model.Viewport().ImageWidth()) << "the exporter's index, read by the store";
         ASSERT_FALSE(model.Tiles().IsEmpty());
         ASSERT_NE(nullptr, model.Tiles().Thumbnail());
-        model.SetCentre({200, 300});
+        model.Viewport().SetCentre({200, 300});
         recordingCanvas_C canvas;
         const amPaintPlan_S plan = model.PaintPlan();
         model.Tiles().Draw(canvas, 0, 0, 240, 268, plan.visible.left, plan.visible.top, plan.visible.Width(),
@@ -96,8 +96,8 @@ TEST(AreaMapEndToEnd, ExportedProjectOpensAndAGlobalMapDragIsWritten) {
         EXPECT_EQ(u"Pier", plan.pois[0].label);
 
         model.OpenMap(prj->globalMap);
-        model.SetZoom(1.0f);
-        model.SetCentre({200, 375});  // (10.2, 49.7) on the global plane of 10..11 x 49.2..50
+        model.Viewport().SetZoom(1.0f);
+        model.Viewport().SetCentre({200, 375});  // (10.2, 49.7) on the global plane of 10..11 x 49.2..50
         ASSERT_TRUE(model.SelectPOIAt({120, 134}));
         ASSERT_NE(nullptr, model.Selected());
         poiId = model.Selected()->id;

@@ -23,35 +23,6 @@ protected:
     AreaMapModel_C model_{host_, dialogs_, loader_, false};
 };
 
-TEST_F(geometryModel_C, ConversionsTruncateTowardZeroWithNegativeOffsets) {
-    model_.SetClientSize(240, 268);
-    struct row { float zoom; pxPoint_S centre, client, image; const char* why; };
-    const row toImage[] = {
-        {1.5f, {100, 100}, {1, 1}, {-78, -99}, "-178.5 truncates to -178, not -179"},
-        {1.5f, {100, 100}, {239, 267}, {278, 299}, "positive halves truncate down"},
-        {0.5f, {-50, -30}, {0, 0}, {-110, -97}, "negative centre"},
-        {0.3f, {0, 0}, {117, 131}, {0, 0}, "-0.9 truncates to 0"},
-    };
-    for (const row& r : toImage) {
-        model_.SetZoom(r.zoom);
-        model_.SetCentre(r.centre);
-        EXPECT_EQ(r.image, model_.ClientToImage(r.client)) << r.why;
-    }
-    const row toClient[] = {
-        {1.5f, {100, 100}, {3, 134}, {-76, 100}, "-117.3 truncates to -117"},
-        {0.5f, {-50, -30}, {118, 132}, {-51, -31}, "negative offsets"},
-        {3.0f, {0, 0}, {120, 134}, {-1, 1}, "a third of a pixel either way is 0"},
-    };
-    for (const row& r : toClient) {
-        model_.SetZoom(r.zoom);
-        model_.SetCentre(r.centre);
-        EXPECT_EQ(r.client, model_.ImageToClient(r.image)) << r.why;
-    }
-    model_.SetZoom(1.5f);
-    model_.SetCentre({100, 100});
-    EXPECT_EQ((pxRect_S::At(-80, -101, 360, 402)), model_.VisibleRect());
-}
-
 TEST_F(geometryModel_C, LabelBoxesAndText) {
     const amMetrics_S m = amMetrics_S::For(false);
     EXPECT_EQ((pxRect_S::At(77, 109, 46, 13)), amLabelBox({100, 100}, 40, 12, 7, m, false));
@@ -63,17 +34,31 @@ TEST_F(geometryModel_C, LabelBoxesAndText) {
 }
 
 TEST_F(geometryModel_C, WithoutAMapNothingVisibleChanges) {
-    model_.SetClientSize(240, 268);
+    model_.Viewport().SetClientSize(240, 268);
     model_.OnPenDown({10, 10});
     model_.OnTimer(amTimerHold);
     model_.OnPenUp({10, 10});
     EXPECT_TRUE(model_.OnKeyDown(amKey_E::Left));
     EXPECT_TRUE(model_.Command(hhCmdZoomOut));
     EXPECT_TRUE(model_.Command(hhCmdFit));
-    EXPECT_EQ(1.0f, model_.Zoom());
+    EXPECT_EQ(1.0f, model_.Viewport().Zoom());
     EXPECT_TRUE(model_.PaintPlan().background);
     EXPECT_EQ((std::vector<std::string>{"start 2 500", "stop 2"}), host_.calls) << "no menu without a map";
     EXPECT_FALSE(model_.Command(12345));
+}
+
+// The ids the view reports a state for are exactly those it carries out: the table of its
+// commands and the switch that runs them must not drift apart.
+TEST_F(geometryModel_C, ServesTheCommandsItReportsAndNoOthers) {
+    model_.Viewport().SetClientSize(240, 268);
+    int served = 0;
+    for (int id = 0; id < 33000; ++id) {
+        cmdState_S state;
+        const bool reported = model_.OnUpdateCommand(id, state);
+        served += reported;
+        EXPECT_EQ(reported, model_.Command(id)) << "command " << id;
+    }
+    EXPECT_EQ(13, served);
 }
 
 // --- with a project ---------------------------------------------------------------------
@@ -82,18 +67,18 @@ class AreaMapModel : public areaMapProject_C {};
 
 TEST_F(AreaMapModel, OpenMapReadsTheIndexThroughTheStore) {
     model_.OpenMap(b_);
-    EXPECT_EQ(4800, model_.ImageWidth());
-    EXPECT_EQ(2400, model_.ImageHeight());
+    EXPECT_EQ(4800, model_.Viewport().ImageWidth());
+    EXPECT_EQ(2400, model_.Viewport().ImageHeight());
     EXPECT_EQ(5, model_.Tiles().Levels());
-    EXPECT_EQ(u"B", model_.MapName().Str());
-    EXPECT_EQ((pxPoint_S{2400, 1200}), model_.Centre());
-    EXPECT_EQ(1.0f, model_.Zoom());
+    EXPECT_EQ(u"B", model_.Map().Name().Str());
+    EXPECT_EQ((pxPoint_S{2400, 1200}), model_.Viewport().Centre());
+    EXPECT_EQ(1.0f, model_.Viewport().Zoom());
 
     model_.OpenMap(global_);
-    EXPECT_EQ(1000, model_.ImageWidth());
-    EXPECT_EQ(5.0f, model_.Zoom());
+    EXPECT_EQ(1000, model_.Viewport().ImageWidth());
+    EXPECT_EQ(5.0f, model_.Viewport().Zoom());
     EXPECT_TRUE(model_.Tiles().IsEmpty());
-    const CalibGeo_S g = model_.Calibration().PixelToGeo(250, 750);
+    const CalibGeo_S g = model_.Map().Calibration().PixelToGeo(250, 750);
     EXPECT_NEAR(10.25, g.longitude, 1e-9);
     EXPECT_NEAR(49.25, g.latitude, 1e-9);
 }
@@ -114,7 +99,7 @@ TEST_F(AreaMapModel, MissingOrBadIndexDrawsTheBackgroundNotThePreviousMap) {
         ASSERT_FALSE(model_.Tiles().IsEmpty());
         model_.OpenMap(b_);
         EXPECT_TRUE(model_.Tiles().IsEmpty());
-        EXPECT_EQ(4800, model_.ImageWidth()) << "the map record's size";
+        EXPECT_EQ(4800, model_.Viewport().ImageWidth()) << "the map record's size";
         recordingCanvas_C canvas;
         const amPaintPlan_S plan = model_.PaintPlan();
         model_.Tiles().Draw(canvas, 0, 0, 240, 268, plan.visible.left, plan.visible.top, plan.visible.Width(),
@@ -123,7 +108,7 @@ TEST_F(AreaMapModel, MissingOrBadIndexDrawsTheBackgroundNotThePreviousMap) {
     }
     EXPECT_TRUE(kwnSetMapSize(b_, {0, 0}));
     model_.OpenMap(b_);
-    EXPECT_EQ(1000, model_.ImageWidth()) << "no size anywhere: a 1000-pixel plane";
+    EXPECT_EQ(1000, model_.Viewport().ImageWidth()) << "no size anywhere: a 1000-pixel plane";
 }
 
 TEST_F(AreaMapModel, ZoomCommandsAndClamp) {
@@ -139,18 +124,18 @@ TEST_F(AreaMapModel, ZoomCommandsAndClamp) {
     };
     model_.OpenMap(b_);
     for (const row& r : rows) {
-        model_.SetZoom(r.start);
+        model_.Viewport().SetZoom(r.start);
         EXPECT_TRUE(model_.Command(r.command));
-        EXPECT_FLOAT_EQ(r.zoom, model_.Zoom()) << r.why;
+        EXPECT_FLOAT_EQ(r.zoom, model_.Viewport().Zoom()) << r.why;
     }
-    EXPECT_EQ((pxPoint_S{2400, 1200}), model_.Centre()) << "fit centres the image";
+    EXPECT_EQ((pxPoint_S{2400, 1200}), model_.Viewport().Centre()) << "fit centres the image";
 
-    model_.SetZoom(1.0f);
-    model_.ClampView(false);
-    EXPECT_EQ((pxRect_S{-880, -866, 5680, 3266}), model_.PanLimits()) << "margins of at least 1000";
-    model_.SetCentre({-5000, 9000});
-    model_.ClampView(false);
-    EXPECT_EQ((pxPoint_S{-880, 3266}), model_.Centre());
+    model_.Viewport().SetZoom(1.0f);
+    model_.Viewport().Clamp(false);
+    EXPECT_EQ((pxRect_S{-880, -866, 5680, 3266}), model_.Viewport().PanLimits()) << "margins of at least 1000";
+    model_.Viewport().SetCentre({-5000, 9000});
+    model_.Viewport().Clamp(false);
+    EXPECT_EQ((pxPoint_S{-880, 3266}), model_.Viewport().Centre());
 }
 
 TEST_F(AreaMapModel, TapSelectionRadius) {
@@ -167,8 +152,8 @@ TEST_F(AreaMapModel, TapSelectionRadius) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
-        model_.SetZoom(r.zoom);
-        model_.SetCentre({2000, 1000});
+        model_.Viewport().SetZoom(r.zoom);
+        model_.Viewport().SetCentre({2000, 1000});
         kwnPoiRec_S* poi = Poi(b_, 2000 + r.dx, 1000 + r.dy);
         EXPECT_EQ(r.found, model_.SelectPOIAt({120, 134}));
         EXPECT_EQ(r.selected ? poi : nullptr, model_.Selected());
@@ -224,7 +209,7 @@ TEST_F(AreaMapModel, PanAndZoomRectangleResults) {
     model_.OnPenDown({100, 100});
     model_.OnPenMove({110, 95});
     EXPECT_FALSE(model_.FullDraw()) << "panning draws cached tiles only";
-    EXPECT_EQ((pxPoint_S{2380, 1210}), model_.Centre()) << "the map moves twice as far as the pen";
+    EXPECT_EQ((pxPoint_S{2380, 1210}), model_.Viewport().Centre()) << "the map moves twice as far as the pen";
     model_.OnPenUp({110, 95});
     EXPECT_TRUE(model_.FullDraw());
 
@@ -232,8 +217,8 @@ TEST_F(AreaMapModel, PanAndZoomRectangleResults) {
     model_.Command(hhCmdZoomRect);
     model_.OnPenDown({20, 20});
     model_.OnPenUp({24, 60});
-    EXPECT_EQ((pxPoint_S{2302, 1106}), model_.Centre()) << "a small rectangle recentres";
-    EXPECT_EQ(1.0f, model_.Zoom());
+    EXPECT_EQ((pxPoint_S{2302, 1106}), model_.Viewport().Centre()) << "a small rectangle recentres";
+    EXPECT_EQ(1.0f, model_.Viewport().Zoom());
     model_.OnPenDown({20, 20});
     model_.OnPenMove({120, 120});
     const amPaintPlan_S plan = model_.PaintPlan();
@@ -241,7 +226,7 @@ TEST_F(AreaMapModel, PanAndZoomRectangleResults) {
     EXPECT_TRUE(plan.dragFrame);
     EXPECT_EQ((pxRect_S::At(20, 20, 100, 100)), plan.frame);
     model_.OnPenUp({120, 120});
-    EXPECT_FLOAT_EQ(100.0f / 240.0f, model_.Zoom());
+    EXPECT_FLOAT_EQ(100.0f / 240.0f, model_.Viewport().Zoom());
 }
 
 // The toolkit's menu takes the release that follows a hold, so the model hears no pen-up:
@@ -302,13 +287,13 @@ TEST_F(AreaMapModel, DirectionSlopes) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
         kwnPoiRec_S* poi = Poi(b_, 2000 + r.dx, 1000 + r.dy);
-        EXPECT_EQ(r.found ? poi : nullptr, model_.FindPOIInDirection({0, 0, 4800, 2400}, {2000, 1000}, false, r.dir));
+        EXPECT_EQ(r.found ? poi : nullptr, model_.Map().FindPoiInDirection({0, 0, 4800, 2400}, {2000, 1000}, nullptr, r.dir));
         kwnDeletePoi(poi);
     }
     kwnPoiRec_S* far = Poi(b_, 1800, 1000);
     kwnPoiRec_S* near = Poi(b_, 1900, 1010);
     Poi(b_, 1900, 990);  // as near as the one before: the first one stays
-    EXPECT_EQ(near, model_.FindPOIInDirection({0, 0, 4800, 2400}, {2000, 1000}, false, D::Left));
+    EXPECT_EQ(near, model_.Map().FindPoiInDirection({0, 0, 4800, 2400}, {2000, 1000}, nullptr, D::Left));
     (void)far;
 }
 
@@ -319,10 +304,10 @@ TEST_F(AreaMapModel, ArrowKeysMoveTheSelectionOrTheView) {
     model_.ShowPOI(start);
     EXPECT_TRUE(model_.OnKeyDown(amKey_E::Left));
     EXPECT_EQ(left, model_.Selected());
-    EXPECT_EQ((pxPoint_S{2400, 1200}), model_.Centre()) << "the step was used by the selection";
+    EXPECT_EQ((pxPoint_S{2400, 1200}), model_.Viewport().Centre()) << "the step was used by the selection";
     EXPECT_TRUE(model_.OnKeyDown(amKey_E::Left));
     EXPECT_EQ(left, model_.Selected());
-    EXPECT_EQ((pxPoint_S{2360, 1200}), model_.Centre()) << "nothing further left: the view pans";
+    EXPECT_EQ((pxPoint_S{2360, 1200}), model_.Viewport().Centre()) << "nothing further left: the view pans";
     model_.OnKeyUp();
 
     host_.overview = true;
@@ -340,7 +325,7 @@ TEST_F(AreaMapModel, ArrowKeysMoveTheSelectionOrTheView) {
 TEST_F(AreaMapModel, DragOnTheOpenCalibratedMapWritesPixelAndPosition) {
     model_.OpenMap(a_);
     kwnPoiRec_S* poi = Poi(a_, 500, 500);
-    model_.SetCentre({500, 500});
+    model_.Viewport().SetCentre({500, 500});
     model_.ShowPOI(poi);
     model_.OnPenDown({120, 134});
     EXPECT_EQ(amPenState_E::TapOnSelection, model_.State());
@@ -361,7 +346,7 @@ TEST_F(AreaMapModel, DragOnTheGlobalMapGoesBackToTheOwnMap) {
     kwnPoiRec_S* onA = Poi(a_, 200, 300);
     kwnPoiRec_S* onB = kwnNewPoi(prj_.db.get(), u"b", nullptr, b_, {3000, 2000}, {10.5, 49.5});
     model_.OpenMap(global_);
-    model_.SetZoom(1.0f);
+    model_.Viewport().SetZoom(1.0f);
     struct row { kwnPoiRec_S* poi; pxPoint_S centre; int pixelX, pixelY; double lon, lat; const char* why; };
     const row rows[] = {
         {onA, {200, 300}, 210, 310, 10.21, 49.69, "a calibrated own map takes the new pixel"},
@@ -370,7 +355,7 @@ TEST_F(AreaMapModel, DragOnTheGlobalMapGoesBackToTheOwnMap) {
     std::vector<int32_t> ids;
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
-        model_.SetCentre(r.centre);
+        model_.Viewport().SetCentre(r.centre);
         ASSERT_TRUE(model_.SelectPOIAt({120, 134}));
         ASSERT_EQ(r.poi, model_.Selected());
         model_.OnPenDown({120, 134});
@@ -409,7 +394,7 @@ TEST_F(AreaMapModel, AFailedWriteChangesNothingAndShowsTheStoreText) {
     };
     for (const edit& e : edits) {
         SCOPED_TRACE(e.what);
-        model_.SetCentre({500, 500});
+        model_.Viewport().SetCentre({500, 500});
         model_.ShowPOI(poi);
         host_.prompts.errors.clear();
         const std::string before = state();
@@ -448,21 +433,21 @@ TEST_F(AreaMapModel, ShowPoi) {
     kwnPoiRec_S* onA = Poi(a_, 200, 300);
     model_.OpenMap(b_);
     model_.ShowPOI(onA);
-    EXPECT_EQ(a_, model_.OpenMapRec()) << "its own map opens";
+    EXPECT_EQ(a_, model_.Map().Record()) << "its own map opens";
     EXPECT_EQ(onA, model_.Selected());
-    EXPECT_EQ((pxPoint_S{200, 300}), model_.Centre());
+    EXPECT_EQ((pxPoint_S{200, 300}), model_.Viewport().Centre());
 
     model_.OpenMap(global_);
     model_.ShowPOI(onA);
-    EXPECT_EQ(global_, model_.OpenMapRec()) << "inside the global map: it stays";
-    EXPECT_NEAR(200, model_.Centre().x, 1);
+    EXPECT_EQ(global_, model_.Map().Record()) << "inside the global map: it stays";
+    EXPECT_NEAR(200, model_.Viewport().Centre().x, 1);
 
     kwnMapRec_S* gone = kwnNewMap(prj_.db.get(), u"C", u"c.jpg");
     kwnPoiRec_S* orphan = Poi(gone, 5, 5);
     ASSERT_TRUE(kwnDeleteObj(gone));
     model_.OpenMap(b_);
     model_.ShowPOI(orphan);
-    EXPECT_EQ(b_, model_.OpenMapRec()) << "a POI whose map is gone shows nothing";
+    EXPECT_EQ(b_, model_.Map().Record()) << "a POI whose map is gone shows nothing";
     EXPECT_EQ(nullptr, model_.Selected());
 }
 
@@ -489,10 +474,10 @@ TEST_F(AreaMapModel, ForgetsDeletedPoisAndTheClosedProject) {
 
     model_.SetProject(&prj_);
     model_.OpenMap(kwnGetLive<kwnMapRec_S>(prj_.db.get(), kwnObjMap, mapId));
-    ASSERT_NE(nullptr, model_.OpenMapRec());
+    ASSERT_NE(nullptr, model_.Map().Record());
     model_.OnPrjClosed();
-    EXPECT_EQ(nullptr, model_.OpenMapRec());
-    EXPECT_EQ(nullptr, model_.Project());
+    EXPECT_EQ(nullptr, model_.Map().Record());
+    EXPECT_EQ(nullptr, model_.Map().Project());
     EXPECT_TRUE(model_.Tiles().IsEmpty());
     EXPECT_TRUE(model_.PaintPlan().background);
     model_.OnPenDown({1, 1});

@@ -101,7 +101,7 @@ protected:
         view->SetServices(services);
         frame_->Show();
         view->SetSize(frame_->GetClientSize());
-        view->Model().SetClientSize(client.x, client.y);
+        view->Model().Viewport().SetClientSize(client.x, client.y);
         view->Model().SetProject(&prj_);
         view->Model().OpenMap(map_);
         Settle(view);
@@ -130,7 +130,7 @@ protected:
 
 TEST_F(MapWindow, PaintsTheTilesOfTheOpenMap) {
     CAreaMapWnd* view = Show(wxSize(240, 268));
-    ASSERT_EQ(1000, view->Model().ImageWidth());
+    ASSERT_EQ(1000, view->Model().Viewport().ImageWidth());
     const wxImage shot = wxtest::grab(view);
     // Centre (500, 400) at one to one: image x 500 lies at client x 120.
     EXPECT_GT(shot.GetRed(40, 20), 150);
@@ -143,7 +143,7 @@ TEST_F(MapWindow, CommandsAndUpdateUiReachTheModel) {
     CAreaMapWnd* view = Show(wxSize(240, 268));
     wxCommandEvent zoomIn(wxEVT_MENU, hhCmdZoomIn);
     EXPECT_TRUE(view->ProcessWindowEvent(zoomIn));
-    EXPECT_FLOAT_EQ(0.5f, view->Model().Zoom());
+    EXPECT_FLOAT_EQ(0.5f, view->Model().Viewport().Zoom());
     wxUpdateUIEvent labels(hhCmdLabels);
     view->ProcessWindowEvent(labels);
     EXPECT_TRUE(labels.GetChecked());

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         areaMapProject_C::SetUp();
         host.buttons = &buttons;
-        view.SetClientSize(240, 268);
+        view.Viewport().SetClientSize(240, 268);
         view.SetProject(&prj_);
         buttons.Layout(240, 268);
     }
@@ -88,7 +88,7 @@ TEST_F(MapButtons, HiddenWhileTheSelectionIsOutOfView) {
     view.ShowPOI(poi);
     Paint();
     EXPECT_TRUE(buttons.Note().IsVisible());
-    view.SetCentre({200, 200});  // the POI leaves the view; the selection stays
+    view.Viewport().SetCentre({200, 200});  // the POI leaves the view; the selection stays
     Paint();
     EXPECT_EQ(poi, view.Selected());
     EXPECT_FALSE(buttons.Details().IsVisible());

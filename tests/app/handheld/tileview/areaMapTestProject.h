@@ -80,7 +80,7 @@ protected:
         kwnSetMapExtent(a_, kwnMapExtent_S::FromCorners(corners[0], corners[1], corners[2], corners[3]));
         global_ = kwnFindGlobalMap(&prj_);
         ASSERT_NE(nullptr, global_);
-        model_.SetClientSize(240, 268);
+        model_.Viewport().SetClientSize(240, 268);
         model_.SetProject(&prj_);
     }
     void TearDown() override { kwnClosePrjDB(&prj_); }

@@ -165,7 +165,7 @@ TEST_F(HhOptionsTest, ChangingTheWorkspaceClosesTheProjectAndClearsTheMapLists) 
     options.SetWorkspaceChangedHook({});
 }
 
-struct recordingDialogs : HhStartupDialogs_V {
+struct recordingDialogs final : HhStartupDialogs_V {
     std::vector<std::string> shown;
     void ShowImport() override { shown.push_back("import"); }
     void ShowMapList() override { shown.push_back("map list"); }

@@ -18,7 +18,7 @@ namespace {
 std::string u8(std::u16string_view s) { return vuUtf16ToUtf8(s); }
 
 // Writes down each editor opened; the field editor reports a change as told.
-struct fakeEditors : HhPageEditors_V {
+struct fakeEditors final : HhPageEditors_V {
     std::vector<std::string> calls;
     bool fieldChanges = true;
     std::function<void(kwnPoiRec_S*)> onName;

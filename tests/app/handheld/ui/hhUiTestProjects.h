@@ -44,6 +44,7 @@ inline void makeProject(const std::string& folder, const std::vector<std::pair<s
 class recordingDocument_C : public PrjDocument_V {
 public:
     explicit recordingDocument_C(const handheld::PrjWorkspaceMgr_C& mgr) : mgr_(mgr) {}
+    virtual ~recordingDocument_C() = default;  // tests derive their own documents from it
     std::vector<std::string> closed;  // the project's name at each notification
 
     bool IsModified() const override { return false; }

@@ -358,8 +358,8 @@ TEST_F(poiPageTest, EveryInsertedTextIsEscaped) {
 }
 
 TEST(POIHtmlBuilderTest, TextLinesAndAudioNames) {
-    struct row { const char16_t* text; bool note; const char16_t* html; };
-    const row rows[] = {
+    struct textCase { const char16_t* text; bool note; const char16_t* html; };
+    const textCase rows[] = {
         {u"one", false, u"one"},
         {u"one\n", false, u"one\n"},                 // a single line stays as it is
         {u"\n\none", false, u"\n\none"},
@@ -368,7 +368,7 @@ TEST(POIHtmlBuilderTest, TextLinesAndAudioNames) {
         {u"a\r\nb", false, u"<br />a\r<br />b"},     // carriage returns stay
         {u"", false, u""},
     };
-    for (const row& r : rows) {
+    for (const textCase& r : rows) {
         std::u16string html = u"x";
         POIHtmlBuilder_C::TextToHtml(r.text, r.note, html);
         EXPECT_EQ(u8(std::u16string(u"x") + r.html), u8(html)) << u8(r.text);

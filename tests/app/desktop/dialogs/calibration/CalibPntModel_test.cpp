@@ -134,14 +134,14 @@ TEST_F(CalibPntModelTest, ThePanesRowsCommitThroughThePointAndGoWithTheirView) {
     EXPECT_EQ(cellInteger, pane.Shown().Item(row[u"X"])->value->Cell());
     EXPECT_EQ(u"49.000000\u00B0", pane.Shown().Item(row[u"Latitude"])->value->Text());
 
-    propEnv_V env;
+    propEnv_V commitEnv;
     std::u16string refusal;
-    EXPECT_EQ(afterShow, pane.Commit(row[u"Latitude"], {u"north"}, env, &refusal));
+    EXPECT_EQ(afterShow, pane.Commit(row[u"Latitude"], {u"north"}, commitEnv, &refusal));
     EXPECT_EQ(std::u16string(kCalibFormatText), refusal);
     EXPECT_DOUBLE_EQ(49.0, se->fLatitude);
 
     const double before = poi->fRealLong;
-    pane.Commit(row[u"X"], {u"500"}, env);
+    pane.Commit(row[u"X"], {u"500"}, commitEnv);
     EXPECT_EQ(500, kwnGetCalibPntPixel(se).x);
     EXPECT_NE(before, poi->fRealLong) << "the map's POIs recomputed";
     EXPECT_EQ(u"500", pane.Shown().Item(row[u"X"])->value->Text());

@@ -78,12 +78,12 @@ protected:
     }
     bool enabled(int id) const { return dlg->FindWindow(id)->IsEnabled(); }
     // A label edit of row ended with text; true when the list kept the new label.
-    bool endEdit(wxListCtrl* list, long row, const std::string& text) {
-        wxListEvent event(wxEVT_LIST_END_LABEL_EDIT, list->GetId());
-        event.SetEventObject(list);
+    bool endEdit(wxListCtrl* ctrl, long row, const std::string& text) {
+        wxListEvent event(wxEVT_LIST_END_LABEL_EDIT, ctrl->GetId());
+        event.SetEventObject(ctrl);
         event.SetIndex(row);
         event.m_item.SetText(wxString::FromUTF8(text));
-        list->ProcessWindowEvent(event);
+        ctrl->ProcessWindowEvent(event);
         const bool allowed = event.IsAllowed();
         wxYield();
         return allowed;

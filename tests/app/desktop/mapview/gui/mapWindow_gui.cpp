@@ -100,8 +100,8 @@ protected:
         kwnClosePrjDB(&prj);
     }
 
-    void mouse(wxEventType type, int x, int y, CMainAreaMapWnd* to = nullptr) {
-        wxtest::mouse(to ? to : wnd, type, {x, y}, type == wxEVT_MOTION);
+    void mouse(wxEventType kind, int x, int y, CMainAreaMapWnd* to = nullptr) {
+        wxtest::mouse(to ? to : wnd, kind, {x, y}, kind == wxEVT_MOTION);
     }
     // A new window of the map window's size on a map, its view told its size.
     CMainAreaMapWnd* windowOn(kwnMapRec_S* shown) {

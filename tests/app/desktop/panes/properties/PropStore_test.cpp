@@ -20,7 +20,7 @@ struct refillingRow : propValue_V {
     int applied = 0;
 };
 
-struct recordingTarget : propFieldCommands_V {
+struct recordingTarget final : propFieldCommands_V {
     bool IsFieldCommandEnabled(int id, int) override { return id != propCmdMoveFieldDown; }
     void DoFieldCommand(int id, int item) override { done.push_back({id, item}); }
     std::vector<std::pair<int, int>> done;
