@@ -395,7 +395,7 @@ TEST_F(ChangeRouteTest, AddPoiAddsOnTheViewThatAsked) {
         add.OnOK();
         return add.GetReturnCode();
     });
-    ASSERT_TRUE(doc.Dialogs().RunAddPOIDialog(&other->View(), {120, 90}));
+    ASSERT_TRUE(doc.Panes().Dialogs().RunAddPOIDialog(&other->View(), {120, 90}));
     settle();
     auto* added = static_cast<kwnPoiRec_S*>(other->View().GetSelObj());
     ASSERT_TRUE(added);
