@@ -46,7 +46,7 @@ bool DocCommandTarget_C::OnCommand(int id) {
     case cmdZoomArea: return true;
     default:
         if (MapViewFactory_V* views = doc_.GetMapViewFactory(); views && views->OnViewsCommand(id)) return true;
-        return (id == cmdZoomButton || isZoomCommand(id)) && zoom(id);
+        return (id == cmdZoomButton || isZoomCommand(id)) && zoomShownView(id);
     }
 }
 
@@ -100,7 +100,7 @@ int DocCommandTarget_C::ZoomOfCommand(int id) {
     }
 }
 
-bool DocCommandTarget_C::zoom(int id) {
+bool DocCommandTarget_C::zoomShownView(int id) {
     DocMapView_V* view = doc_.GetActiveMapWnd();
     const bool can = doc_.CanZoom();
     if (const int zoom = ZoomOfCommand(id); zoom != 0 || id == cmdZoom100Tool) {

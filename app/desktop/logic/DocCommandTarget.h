@@ -30,7 +30,7 @@ private:
     void saveProject();
     // One of the zoom command ids of DesktopCommandIds.h, on the active view; false when id is
     // no zoom command.
-    bool zoom(int id);
+    bool zoomShownView(int id);
 
     CLomzoDoc& doc_;
 };

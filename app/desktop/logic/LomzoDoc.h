@@ -61,7 +61,7 @@ private:
     CLomzoDoc& doc_;
 };
 
-class CLomzoDoc : public PrjDocument_V {
+class CLomzoDoc final : public PrjDocument_V {
 public:
     CLomzoDoc(PrjWorkspaceMgr_C& mgr, PrjPrompts_V& prompts);
     ~CLomzoDoc();

@@ -13,7 +13,7 @@ namespace {
 // The model item a tree item stands for.
 class itemIndex_C : public wxTreeItemData {
 public:
-    explicit itemIndex_C(int index) : index(index) {}
+    explicit itemIndex_C(int at) : index(at) {}
     const int index;
 };
 

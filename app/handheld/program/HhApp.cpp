@@ -85,7 +85,7 @@ void onTerminate(int) {
 
 // The start-up's dialogs, with the "ready" line before the first of them (test runs wait for
 // it while the dialog is on screen); none once the program is ending.
-class readyThenDialogs_C : public HhStartupDialogs_V {
+class readyThenDialogs_C final : public HhStartupDialogs_V {
 public:
     readyThenDialogs_C(HhStartupDialogs_V& dialogs, std::function<void()> ready) : dialogs_(dialogs), ready_(std::move(ready)) {}
     ~readyThenDialogs_C() { tellReady(); }

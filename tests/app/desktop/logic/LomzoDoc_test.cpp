@@ -390,7 +390,7 @@ TEST_F(docTest, EachChangeIsAnnouncedOnceAndTheSelectionOutlivesNoRecord) {
         SCOPED_TRACE(s.what);
         s.run();
         EXPECT_EQ(everyone(s.notices), heard());
-        EXPECT_EQ(s.selected, doc.SelectedRec() == poi);
+        EXPECT_EQ(s.selected, doc.Project().SelectedRec() == poi);
     }
     EXPECT_EQ(a->id, doc.Selection().mapId) << "the map it was chosen on";
     EXPECT_TRUE(doc.Selection().IsEmpty());
