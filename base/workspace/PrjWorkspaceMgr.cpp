@@ -756,20 +756,3 @@ PrjErr PrjWorkspaceMgr_C::RebuildMapImages(const std::vector<vuWString_C>& files
     if (progress) progress->Finish();
     return prjErrOk;
 }
-
-namespace {
-
-std::unique_ptr<PrjWorkspaceMgr_C>& theManager() {
-    static std::unique_ptr<PrjWorkspaceMgr_C> manager;
-    return manager;
-}
-
-}  // namespace
-
-PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {
-    std::unique_ptr<PrjWorkspaceMgr_C>& manager = theManager();
-    if (!manager) manager = std::make_unique<PrjWorkspaceMgr_C>();
-    return *manager;
-}
-
-void g_ResetPrjWorkspaceMgr() { theManager().reset(); }

@@ -198,9 +198,3 @@ private:
     FileNameList attachments_;        // see GetAttachList
     bool imagesChanged_ = false;
 };
-
-// The program's one manager, built on first use and destroyed at exit.
-PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr();
-// Destroys the manager, closing its project as at exit (edits not saved are lost); the next
-// g_GetPrjWorkspaceMgr builds a new one. For a test process that must start clean.
-void g_ResetPrjWorkspaceMgr();

@@ -63,8 +63,6 @@ using journey::pageLoadMs;
 using journey::waitFor;
 using namespace journeyfacts;
 
-handheld::PrjWorkspaceMgr_C& mgr() { return handheld::g_GetPrjWorkspaceMgr(); }
-
 // A text as a page's markup holds it.
 std::string escapedHtml(const std::string& text) {
     std::string out;
@@ -124,7 +122,7 @@ protected:
         HhSetPictureFolder(JoinPath(resourceBase, u"Res", true));
         icons_ = std::make_unique<wxIconPictureList_C>(screen.IconEdgePx(), *wxBLACK);
         handheld::ProjectIconPictures().SetImageList(icons_.get());
-        frame_ = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs_);
+        frame_ = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs_, mgr_);
         dialogs_.Attach(frame_, frame_->GetMapView());
         frame_->Show();
         mgr().SetPrompts(&prompts_);
@@ -220,8 +218,11 @@ protected:
         journey::mouse(view(), wxEVT_LEFT_UP, wxPoint(details.left + 10, details.top + 10));
     }
 
+    handheld::PrjWorkspaceMgr_C& mgr() { return mgr_; }
+
     PrjScriptedPrompts_C prompts_;
-    HhDialogFactory_C dialogs_;
+    handheld::PrjWorkspaceMgr_C mgr_;  // the program's, as its application owns it
+    HhDialogFactory_C dialogs_{mgr_};
     std::unique_ptr<wxIconPictureList_C> icons_;
     CMainFrame* frame_ = nullptr;
     journey::modalScripts_C scripts_;

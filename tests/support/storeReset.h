@@ -1,5 +1,6 @@
-// Puts the store's process-wide objects back as a new process finds them: the workspace
-// manager, both icon pools, the settings files and the folder utilities' current folder.
+// Puts the store's process-wide objects back as a new process finds them: both icon pools, the
+// settings files and the folder utilities' current folder. (Workspace managers are the tests'
+// own: each builds one.)
 // Test programs that run many tests in one process (the GUI programs) call it before every
 // test through storeResetListener_C; fixtures that use a singleton call it in SetUp so that
 // they pass alone and in any order.
@@ -10,10 +11,8 @@
 #include "base/files/FolderUtil.h"
 #include "base/settings/Registry.h"
 #include "base/workspace/IconMgr.h"
-#include "base/workspace/PrjWorkspaceMgr.h"
 
 inline void ResetStoreSingletons() {
-    g_ResetPrjWorkspaceMgr();  // first: closing its project reaches the pools and the files
     ProjectIconMgr::ResetInstance();
     SystemPoolIconMgr::ResetInstance();
     RegResetSettingsFiles();

@@ -57,7 +57,8 @@ bool CLomzoApp::OnInit() {
     sysInfo_ = std::make_unique<vuSysInfo_C>();
     const vuWString_C exeFolder(sysInfo_->GetProgramFolder());
     const vuWString_C programFolder = ResolveProgramFolder(ShareFolderOf(exeFolder.Str()).Str());
-    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
+    mgr_ = std::make_unique<PrjWorkspaceMgr_C>();
+    PrjWorkspaceMgr_C& mgr = *mgr_;
     const WorkspaceChoice_S workspace =
         InitWorkspaceFolder(mgr, programFolder.Str(), DesktopDefaultWorkspace().Str(), *prompts_);
     LoadViewOptions(viewOptions_);
@@ -124,10 +125,11 @@ int CLomzoApp::OnExit() {
     prjCmdObj_C::CloseLog();
     prjCmdObj_C::SetDocument(nullptr);
     SetTestProcedureExit(nullptr);
-    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
-    mgr.ClosePrj();
-    mgr.SetDocument(nullptr);
-    mgr.SetPrompts(nullptr);
+    if (mgr_) {
+        mgr_->ClosePrj();
+        mgr_->SetDocument(nullptr);
+        mgr_->SetPrompts(nullptr);
+    }
     if (doc_) {
         doc_->SetMapViewFactory(nullptr);
         doc_->SetFrame(nullptr);
@@ -135,6 +137,7 @@ int CLomzoApp::OnExit() {
     mapViews_.reset();
     systemIcons_.reset();
     doc_.reset();
+    mgr_.reset();
     prompts_ = nullptr;
     ownPrompts_.reset();
     sysInfo_.reset();

@@ -19,6 +19,7 @@ class CMainFrame;
 class IconImageList_C;
 class MapViewFactory_V;
 class PrjPrompts_V;
+class PrjWorkspaceMgr_C;
 class vuSysInfo_C;
 class wxWindow;
 
@@ -59,6 +60,9 @@ private:
     void showIconManager(bool importFirst);
 
     std::unique_ptr<vuSysInfo_C> sysInfo_;
+    // The program's one workspace manager; the document, the panes and the dialogs reach it
+    // through the document.
+    std::unique_ptr<PrjWorkspaceMgr_C> mgr_;
     std::unique_ptr<PrjPrompts_V> ownPrompts_;
     PrjPrompts_V* prompts_ = nullptr;  // ownPrompts_ or the one set by SetPrompts
     std::unique_ptr<CLomzoDoc> doc_;

@@ -44,13 +44,6 @@ wxSize firstSize(const framePaneDef_S& d, bool side) {
     return side ? wxSize(d.sideWidth, d.sideHeight) : wxSize(d.edgeWidth, d.edgeHeight);
 }
 
-wxString layoutValue(std::u16string_view value) {
-    CRegistry reg;
-    if (!reg.Open(kFrameProfileKey)) return {};
-    CRegEntry& entry = reg[value];
-    return entry.HasValue() ? vuToWxString(entry.GetString().Str()) : wxString();
-}
-
 // Whether h has a handler bound for the menu command id itself (not one for every id).
 bool hasBoundCommand(wxEvtHandler& h, int id) {
     size_t cookie = 0;
@@ -91,13 +84,26 @@ private:
     cmdHandlerTable_C& table_;
 };
 
+// The window of a focus stop: the map area, a single pane, or a tab group.
+wxWindow* focusStopWindow(const CMainFrame& frame, int stop) {
+    switch (stop) {
+    case stopMapArea: return frame.GetMainArea();
+    case stopProjectTree: return frame.GetPane(paneProjectTree);
+    case stopPOIType: return frame.GetPane(panePOIType);
+    case stopProperties: return frame.GetGroup(groupProperties);
+    case stopOverview: return frame.GetPane(paneOverview);
+    case stopPOIList: return frame.GetGroup(groupPOIList);
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - Ravlet"), doc_(doc) {
     SetName("CMainFrame");
     if (!g_mainFrame) g_mainFrame = this;
     SetIcons(DesktopProgramIcons());
-    SetMenuBar(CreateMenus());
+    SetMenuBar(bars_.CreateMenuBar());
     SetMinClientSize(FromDIP(wxSize(480, 320)));
     SetClientSize(FromDIP(wxSize(1024, 700)));
 
@@ -108,7 +114,7 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     mainArea_ = new wxPanel(this, wxID_ANY);
     mainArea_->SetName("MainArea");
     aui_.AddPane(mainArea_, wxAuiPaneInfo().Name(kMapAreaName).CenterPane().PaneBorder(false));
-    createBars();
+    bars_.Create(doc_);
     createPanes();
     if (doc_) {
         poi_ = std::make_unique<framePoiEditing_C>(*doc_, [this] { BringPaneIntoView(paneProperties); });
@@ -125,7 +131,7 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     }
     applyTheme();
     aui_.Update();
-    loadLayout();
+    docks_.Load();
 
     SetAcceleratorTable(BuildDesktopAccelerators());
     setUpCommands();
@@ -134,7 +140,7 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     // the empty map area offers the bars' menu too: with the menu bar hidden it is the way back.
     // Context menus of the panes' own windows pass by.
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
-        if (event.GetEventObject() == this || event.GetEventObject() == mainArea_) showBarsMenu(this);
+        if (event.GetEventObject() == this || event.GetEventObject() == mainArea_) bars_.ShowBarsMenu(this);
         else event.Skip();
     });
     // A frame made small (or restored small) leaves the map area its share: the docks give way,
@@ -143,14 +149,17 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
         event.Skip();
         if (fitPending_) return;
         fitPending_ = true;
-        CallAfter([this] { fitDocks(); });
+        CallAfter([this] {
+            fitPending_ = false;
+            docks_.FitToFrame();
+        });
     });
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CMainFrame::onDropFiles, this);
     if (doc_) {
         doc_->SetFrame(this);
         ConnectFramePanes(panes_, doc_->Panes());
-        doc_->Panes().SetStatus(statusBar_);
+        doc_->Panes().SetStatus(bars_.StatusBar());
         doc_->Panes().SetDialogs(dialogs_.get());
     }
 }
@@ -172,70 +181,6 @@ CMainFrame::~CMainFrame() {
     progress_.reset();
 }
 
-void CMainFrame::createBars() {
-    const long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_OVERFLOW;
-    auto bar = [&](const char* name) {
-        auto* tb = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
-        tb->SetName(name);
-        tb->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
-        tb->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [this, tb](wxAuiToolBarEvent&) { showBarsMenu(tb); });
-        tb->Bind(wxEVT_CONTEXT_MENU, [this, tb](wxContextMenuEvent&) { showBarsMenu(tb); });
-        tb->Bind(wxEVT_AUITOOLBAR_OVERFLOW_CLICK, [this, tb](wxAuiToolBarEvent&) { showOverflowMenu(tb); });
-        showToolHelp(tb);
-        return tb;
-    };
-    // Docked once its tools are in, so that the pane takes the bar's whole size.
-    auto dock = [&](wxAuiToolBar* tb, const char* name, const wxString& caption, int position) {
-        tb->Realize();
-        aui_.AddPane(tb, wxAuiPaneInfo().Name(name).Caption(caption).ToolbarPane().Top().Row(0).Position(position));
-    };
-    mainToolbar_ = bar(kMainToolbarName);
-    AddDesktopTools(mainToolbar_, DesktopMainToolBar());
-    dock(mainToolbar_, kMainToolbarName, "Toolbar", 0);
-
-    mapEditorBar_ = bar(kMapEditorBarName);
-    AddDesktopTools(mapEditorBar_, DesktopMapEditorToolBar());
-    dock(mapEditorBar_, kMapEditorBarName, "Map Editor bar", 1);
-
-    themeBar_ = bar(kThemeSwitchBarName);
-    wxArrayString names;
-    for (const frameTheme_S& t : FrameThemes()) names.Add(vuToWxString(t.name));
-    themeChoice_ = new wxChoice(themeBar_, wxID_ANY, wxDefaultPosition, wxDefaultSize, names);
-    themeChoice_->SetName("ThemeChoice");
-    themeChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { SetTheme(event.GetSelection()); });
-    themeBar_->AddControl(themeChoice_, "UI Theme");
-    dock(themeBar_, kThemeSwitchBarName, "UI Theme Switch Bar", 2);
-    aui_.GetPane(themeBar_).Hide();
-
-    statusBar_ = new CMyStatusBar(this, doc_);
-    statusBar_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showBarsMenu(statusBar_); });
-    SetStatusBar(statusBar_);
-    SetStatusBarPane(CMyStatusBar::fieldHelp);
-    showToolHelp(statusBar_->ZoomTools());
-}
-
-// The help line of the tool under the mouse shows in the status bar, as a menu item's does; the
-// text before it comes back when the mouse leaves the tools.
-void CMainFrame::showToolHelp(wxAuiToolBar* bar) {
-    bar->Bind(wxEVT_MOTION, [this, bar](wxMouseEvent& event) {
-        const wxAuiToolBarItem* item = bar->FindToolByPosition(event.GetX(), event.GetY());
-        const wxString help = item && item->GetKind() != wxITEM_SEPARATOR ? item->GetLongHelp() : wxString();
-        if (!help.empty()) {
-            DoGiveHelp(help, true);
-            toolHelpShown_ = true;
-        } else if (toolHelpShown_) {
-            DoGiveHelp(wxString(), false);
-            toolHelpShown_ = false;
-        }
-        event.Skip();
-    });
-    bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
-        if (toolHelpShown_) DoGiveHelp(wxString(), false);
-        toolHelpShown_ = false;
-        event.Skip();
-    });
-}
-
 void CMainFrame::createPanes() {
     const paneHost_S host{doc_ ? &doc_->Project() : nullptr, [this](framePane_E pane) { BringPaneIntoView(pane); }};
     for (const framePaneDef_S& d : FramePaneTable()) {
@@ -251,7 +196,7 @@ void CMainFrame::createPanes() {
             book->AddPage(panes_[p], vuToWxString(FramePaneDef(p).title));
         }
         book->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this, group = g.group](wxAuiNotebookEvent& event) {
-            refreshGroupCaption(group);
+            docks_.RefreshGroupCaption(group);
             event.Skip();
         });
         groups_[g.group] = book;
@@ -290,60 +235,7 @@ void CMainFrame::createPanes() {
     }
 }
 
-void CMainFrame::loadLayout() {
-    const wxString perspective = layoutValue(kBarLayoutValue);
-    if (perspective.empty()) return;
-    const std::optional<frameTabs_T> tabs = ParseFrameTabs(vuFromWxString(layoutValue(kTabGroupsValue)));
-    const std::optional<frameFixedBars_S> bars = ParseFixedBars(vuFromWxString(layoutValue(kFixedBarsValue)));
-    if (!tabs || !bars || !FrameLayoutUsable(vuFromWxString(perspective), FrameLayoutNames())) return;
-    // Captions stay the program's own; the saved text only places and sizes.
-    if (!aui_.LoadPerspective(perspective, false)) return;
-    for (const frameGroupDef_S& g : FrameGroupTable()) {
-        wxAuiNotebook* book = groups_[g.group];
-        while (book->GetPageCount() > 0) book->RemovePage(0);
-        for (framePane_E p : (*tabs)[g.group]) book->AddPage(panes_[p], vuToWxString(FramePaneDef(p).title));
-        for (framePane_E p : {g.first, g.second})
-            if (book->GetPageIndex(panes_[p]) == wxNOT_FOUND) panes_[p]->Hide();
-        if (book->GetPageCount() == 0) aui_.GetPane(book).Hide();
-    }
-    // The bars keep the size of their tools now, not of the tools they had when saved.
-    for (wxAuiToolBar* tb : {mainToolbar_, mapEditorBar_, themeBar_}) {
-        wxAuiPaneInfo& info = aui_.GetPane(tb);
-        if (info.IsDocked() && (info.dock_direction == wxAUI_DOCK_TOP || info.dock_direction == wxAUI_DOCK_BOTTOM))
-            info.BestSize(tb->GetBestSize());
-    }
-    for (const framePaneDef_S& d : FramePaneTable())
-        if (d.group == groupNone) aui_.GetPane(panes_[d.pane]).Caption(vuToWxString(d.title));
-    aui_.GetPane(mainToolbar_).Caption("Toolbar");
-    aui_.GetPane(mapEditorBar_).Caption("Map Editor bar");
-    aui_.GetPane(themeBar_).Caption("UI Theme Switch Bar");
-    for (const frameGroupDef_S& g : FrameGroupTable()) refreshGroupCaption(g.group);
-    GetMenuBar()->Show(bars->menuBar);
-    statusBar_->Show(bars->statusBar);
-    if (!bars->menuBar && MenuBarMustShow(IsBarShown(cmdViewToolbar) || IsBarShown(cmdViewMapEditorBar) ||
-                                              IsBarShown(cmdViewThemeSwitchBar),
-                                          bars->statusBar))
-        GetMenuBar()->Show(true);
-    aui_.Update();
-    SendSizeEvent();
-}
-
-void CMainFrame::SaveLayout() {
-    frameTabs_T tabs;
-    for (const frameGroupDef_S& g : FrameGroupTable()) {
-        wxAuiNotebook* book = groups_[g.group];
-        for (size_t i = 0; i < book->GetPageCount(); ++i)
-            if (const std::optional<framePane_E> pane = FramePaneOfWindow(panes_, book->GetPage(i)))
-                tabs[g.group].push_back(*pane);
-    }
-    CRegistry reg(CRegistry::modeCreate);
-    if (reg.Open(kFrameProfileKey)) {
-        reg[kBarLayoutValue].SetString(vuFromWxString(aui_.SavePerspective()));
-        reg[kTabGroupsValue].SetString(FormatFrameTabs(tabs));
-        reg[kFixedBarsValue].SetString(FormatFixedBars({IsBarShown(cmdViewMenuBar), IsBarShown(cmdViewStatusBar)}));
-    }
-    SaveWindowPlacement(this, kFrameProfileKey, kPlacementValue);
-}
+void CMainFrame::SaveLayout() { docks_.Save(); }
 
 void CMainFrame::ActivateFrame() {
     if (!placementApplied_) {
@@ -352,18 +244,6 @@ void CMainFrame::ActivateFrame() {
     }
     Show();
     Raise();
-}
-
-void CMainFrame::refreshGroupCaption(frameGroup_E group) {
-    wxAuiNotebook* book = groups_[group];
-    const int sel = book->GetSelection();
-    const wxString caption = sel >= 0 ? book->GetPageText(sel)
-                                      : vuToWxString(FramePaneDef(FrameGroupTable()[group].first).title);
-    wxAuiPaneInfo& info = aui_.GetPane(book);
-    if (info.IsOk() && info.caption != caption) {
-        info.Caption(caption);
-        aui_.Update();
-    }
 }
 
 bool CMainFrame::IsPaneShown(framePane_E pane) {
@@ -397,146 +277,11 @@ void CMainFrame::ShowPane(framePane_E pane, bool show) {
         panes_[pane]->Hide();
         if (book->GetPageCount() == 0) info.Hide();
     }
-    refreshGroupCaption(d.group);
+    docks_.RefreshGroupCaption(d.group);
     aui_.Update();
-}
-
-bool CMainFrame::IsBarShown(int cmd) {
-    switch (cmd) {
-    case cmdViewMenuBar: return GetMenuBar() && GetMenuBar()->IsShown();
-    case cmdViewStatusBar: return statusBar_->IsShown();
-    case cmdViewToolbar: return aui_.GetPane(mainToolbar_).IsShown();
-    case cmdViewMapEditorBar: return aui_.GetPane(mapEditorBar_).IsShown();
-    case cmdViewThemeSwitchBar: return aui_.GetPane(themeBar_).IsShown();
-    default: return false;
-    }
-}
-
-void CMainFrame::ShowBar(int cmd, bool show) {
-    switch (cmd) {
-    case cmdViewMenuBar:
-        if (GetMenuBar()) GetMenuBar()->Show(show);
-        break;
-    case cmdViewStatusBar: statusBar_->Show(show); break;
-    case cmdViewToolbar: packToolbarRow(aui_.GetPane(mainToolbar_).Show(show)); break;
-    case cmdViewMapEditorBar: packToolbarRow(aui_.GetPane(mapEditorBar_).Show(show)); break;
-    case cmdViewThemeSwitchBar: packToolbarRow(aui_.GetPane(themeBar_).Show(show)); break;
-    default: return;
-    }
-    // Nothing else could bring a hidden menu bar back.
-    if (!IsBarShown(cmdViewMenuBar) &&
-        MenuBarMustShow(IsBarShown(cmdViewToolbar) || IsBarShown(cmdViewMapEditorBar) ||
-                            IsBarShown(cmdViewThemeSwitchBar),
-                        IsBarShown(cmdViewStatusBar)))
-        GetMenuBar()->Show(true);
-    aui_.Update();
-    SendSizeEvent();
-}
-
-// wxAUI keeps a docked tool bar's place in its row as a distance in pixels from the row's start,
-// and pushes bars apart where they would overlap; a bar hidden or shown in the middle of a row
-// would leave a gap or push the next bar on for good. The row's bars keep their order and close
-// up from the start instead.
-void CMainFrame::packToolbarRow(const wxAuiPaneInfo& changed) {
-    if (!changed.IsToolbar() || !changed.IsDocked()) return;
-    std::vector<wxAuiPaneInfo*> row;
-    wxAuiPaneInfoArray& panes = aui_.GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i) {
-        wxAuiPaneInfo& p = panes.Item(i);
-        if (p.IsToolbar() && p.IsDocked() && p.dock_direction == changed.dock_direction &&
-            p.dock_layer == changed.dock_layer && p.dock_row == changed.dock_row)
-            row.push_back(&p);
-    }
-    std::stable_sort(row.begin(), row.end(),
-                     [](const wxAuiPaneInfo* a, const wxAuiPaneInfo* b) { return a->dock_pos < b->dock_pos; });
-    for (size_t i = 0; i < row.size(); ++i) row[i]->dock_pos = int(i);
-}
-
-void CMainFrame::fitDocks() {
-    fitPending_ = false;
-    wxAuiDockInfoArray& docks = aui_.Docks();
-    std::vector<frameDock_S> sizes;
-    std::vector<wxAuiDockInfo*> fitted;
-    const int sash = aui_.GetArtProvider()->GetMetric(wxAUI_DOCKART_SASH_SIZE);
-    const int border = aui_.GetArtProvider()->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
-    int fixedWidth = 0, fixedHeight = 0;
-    for (size_t i = 0; i < docks.GetCount(); ++i) {
-        wxAuiDockInfo& d = docks.Item(i);
-        if (d.panes.IsEmpty() || d.dock_direction == wxAUI_DOCK_CENTER) continue;
-        const bool acrossWidth = d.dock_direction == wxAUI_DOCK_LEFT || d.dock_direction == wxAUI_DOCK_RIGHT;
-        if (d.toolbar || d.fixed) {
-            (acrossWidth ? fixedWidth : fixedHeight) += d.size;
-            continue;
-        }
-        int least = 0;
-        for (size_t p = 0; p < d.panes.GetCount(); ++p) {
-            const wxSize m = d.panes.Item(p)->min_size;
-            least = std::max(least, acrossWidth ? m.x : m.y);
-        }
-        (acrossWidth ? fixedWidth : fixedHeight) += sash + 2 * border;
-        sizes.push_back({acrossWidth, d.size, least});
-        fitted.push_back(&d);
-    }
-    const wxSize client = GetClientSize();
-    if (FitDocksToFrame(sizes, client.x, client.y, fixedWidth, fixedHeight)) {
-        for (size_t i = 0; i < fitted.size(); ++i) fitted[i]->size = sizes[i].size;
-        aui_.Update();
-    }
-    // A chevron only where the bar hides tools; with it, the menu of what it hides.
-    for (wxAuiToolBar* tb : {mainToolbar_, mapEditorBar_, themeBar_}) {
-        const bool hides = !hiddenTools(tb).empty();
-        if (hides != tb->GetOverflowVisible()) tb->SetOverflowVisible(hides);
-    }
-}
-
-wxMenu* CMainFrame::CreateBarsMenu() const {
-    // The View menu's items, as the menu bar shows them.
-    for (const cmdMenu_S& m : DesktopMainMenu()) {
-        if (std::find(m.items.begin(), m.items.end(), cmdViewMenuBar) == m.items.end()) continue;
-        wxMenu* menu = BuildDesktopMenu(m.items);
-        if (wxMenuItem* themes = menu->FindItem(cmdViewThemeMenu); themes && themes->GetSubMenu())
-            fillThemeMenu(themes->GetSubMenu());
-        return menu;
-    }
-    return new wxMenu;
-}
-
-void CMainFrame::fillThemeMenu(wxMenu* menu) const {
-    const auto& themes = FrameThemes();
-    for (size_t i = 0; i < themes.size(); ++i) menu->AppendRadioItem(cmdThemeFirst + int(i), vuToWxString(themes[i].name));
-}
-
-void CMainFrame::showBarsMenu(wxWindow* where) {
-    std::unique_ptr<wxMenu> menu(CreateBarsMenu());
-    // The menu's commands go to the frame, whichever bar shows it.
-    PopupFrameMenu(where, *menu);
 }
 
 void CMainFrame::PopupFrameMenu(wxWindow* where, wxMenu& menu) { where->PopupMenu(&menu); }
-
-std::vector<int> CMainFrame::hiddenTools(wxAuiToolBar* bar) const {
-    std::vector<int> hidden;
-    if (!bar->IsShown()) return hidden;
-    // What of the bar the frame shows: the bar may reach past the frame's right edge.
-    const int chevron = bar->GetOverflowVisible() ? bar->GetArtProvider()->GetElementSize(wxAUI_TBART_OVERFLOW_SIZE) : 0;
-    const int shownRight = std::min(bar->GetClientSize().x - chevron, GetClientSize().x - bar->GetPosition().x);
-    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
-        const wxAuiToolBarItem* item = bar->FindToolByIndex(int(i));
-        if (!item || !FindDesktopCommand(item->GetId())) continue;  // separators, the theme choice
-        const wxRect r = bar->GetToolRect(item->GetId());
-        if (!bar->GetToolFits(item->GetId()) || r.IsEmpty() || r.GetRight() >= shownRight)
-            hidden.push_back(item->GetId());
-    }
-    return hidden;
-}
-
-// The chevron's menu: the tools the bar cannot show, as menu items of the same commands.
-void CMainFrame::showOverflowMenu(wxAuiToolBar* bar) {
-    const std::vector<int> hidden = hiddenTools(bar);
-    if (hidden.empty()) return;
-    std::unique_ptr<wxMenu> menu(BuildDesktopMenu(hidden));
-    PopupFrameMenu(bar, *menu);
-}
 
 void CMainFrame::SetTheme(int index) {
     if (index < 0 || index >= int(FrameThemes().size())) return;
@@ -565,7 +310,7 @@ void CMainFrame::applyTheme() {
         if (t.simpleTabs) book->SetArtProvider(new wxAuiSimpleTabArt);
         else book->SetArtProvider(new wxAuiGenericTabArt);
     }
-    if (themeChoice_) themeChoice_->SetSelection(theme_);
+    if (bars_.ThemeChoice()) bars_.ThemeChoice()->SetSelection(theme_);
     Refresh();
 }
 
@@ -581,9 +326,9 @@ void CMainFrame::onUpdateToggle(wxUpdateUIEvent& event) {
     event.Check(pane ? IsPaneShown(*pane) : IsBarShown(id));
 }
 
-void CMainFrame::SetZoomLabel(int zoom) { statusBar_->SetZoomLabel(vuToWxString(ZoomLabelText(zoom))); }
+void CMainFrame::SetZoomLabel(int zoom) { GetZoomStatusBar()->SetZoomLabel(vuToWxString(ZoomLabelText(zoom))); }
 
-void CMainFrame::SetZoomSliderPos(int zoom) { statusBar_->SetSliderPos(SliderPosOfZoom(zoom)); }
+void CMainFrame::SetZoomSliderPos(int zoom) { GetZoomStatusBar()->SetSliderPos(SliderPosOfZoom(zoom)); }
 
 void CMainFrame::LoadPropertyStore(objPropertyStore_V* /*store*/) {
     if (auto* pane = dynamic_cast<PropertiesPane_V*>(panes_[paneProperties])) pane->LoadPropertyStore();
@@ -614,31 +359,18 @@ void CMainFrame::BringPaneIntoView(framePane_E pane) {
         ShowPane(pane, true);
 }
 
-// The window of a focus stop: the map area, a single pane, or a tab group.
-wxWindow* CMainFrame::focusStopWindow(int stop) const {
-    switch (stop) {
-    case stopMapArea: return mainArea_;
-    case stopProjectTree: return panes_[paneProjectTree];
-    case stopPOIType: return panes_[panePOIType];
-    case stopProperties: return groups_[groupProperties];
-    case stopOverview: return panes_[paneOverview];
-    case stopPOIList: return groups_[groupPOIList];
-    default: return nullptr;
-    }
-}
-
 void CMainFrame::FocusNextPane(bool forward) {
     std::array<bool, frameFocusStopCount> shown{};
     int current = -1;
     for (int stop = 0; stop < frameFocusStopCount; ++stop) {
-        wxWindow* w = focusStopWindow(stop);
+        wxWindow* w = focusStopWindow(*this, stop);
         shown[size_t(stop)] = stop == stopMapArea || aui_.GetPane(w).IsShown();
         for (wxWindow* f = wxWindow::FindFocus(); f && current < 0; f = f->GetParent())
             if (f == w) current = stop;
     }
     const int next = NextFocusStop(shown, current, forward);
     if (next < 0) return;
-    wxWindow* target = focusStopWindow(next);
+    wxWindow* target = focusStopWindow(*this, next);
     if (auto* book = dynamic_cast<wxAuiNotebook*>(target)) target = book->GetCurrentPage();
     if (target == mainArea_) {
         // The shown map view, when there is one.
@@ -671,12 +403,6 @@ void CMainFrame::EndBusy() {
 DocProgress_V* CMainFrame::GetProgressWindow() {
     if (!progress_) progress_ = std::make_unique<CProgressWnd>(this);
     return progress_.get();
-}
-
-wxMenuBar* CMainFrame::CreateMenus() {
-    wxMenuBar* bar = BuildDesktopMenuBar();
-    if (wxMenuItem* themes = bar->FindItem(cmdViewThemeMenu)) fillThemeMenu(themes->GetSubMenu());
-    return bar;
 }
 
 void CMainFrame::setUpCommands() {

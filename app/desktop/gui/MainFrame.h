@@ -1,7 +1,8 @@
 // CMainFrame: the desktop program's main window. A docking frame (wxAuiManager): the menu bar,
 // the main and map-editor tool bars, the theme switcher bar, the map area in the middle in
 // which the map views sit, the seven panes (two of them pairs of tabs), and the status bar with
-// the location text and the zoom controls. It places the panes and the bars; what a pane does
+// the location text and the zoom controls. It places the panes and the bars (the bars are
+// FrameBars.h's, the kept layout FrameDocks.h's); what a pane does
 // is its own window's (app/desktop/panes/*), which the frame gives to the document as its
 // panes (DocPanes_C), together with the dialog factory (FrameDialogs.h). It shows the
 // document's title, the busy cursor and the progress window (DocFrame_V), and hands its
@@ -23,6 +24,8 @@
 #include <wx/frame.h>
 
 #include "app/common/logic/CommandRouter.h"
+#include "app/desktop/gui/FrameBars.h"
+#include "app/desktop/gui/FrameDocks.h"
 #include "app/desktop/icons/IconImageList.h"
 #include "app/desktop/logic/FrameLayout.h"
 #include "app/desktop/logic/LomzoDoc.h"
@@ -108,45 +111,30 @@ public:
     wxAuiManager& GetAuiManager() { return aui_; }
     wxWindow* GetPane(framePane_E pane) const { return panes_[pane]; }
     wxAuiNotebook* GetGroup(frameGroup_E group) const { return groups_[group]; }
-    CMyStatusBar* GetZoomStatusBar() const { return statusBar_; }
+    CMyStatusBar* GetZoomStatusBar() const { return bars_.StatusBar(); }
     // A pane is shown when its docking pane is, and for a tab when it is in its group.
     bool IsPaneShown(framePane_E pane);
     void ShowPane(framePane_E pane, bool show);
     // The pane is shown and, in a group, its tab selected.
     void BringPaneIntoView(framePane_E pane);
     // The bars by their View command (cmdViewMenuBar ... cmdViewThemeSwitchBar).
-    bool IsBarShown(int cmd);
-    void ShowBar(int cmd, bool show);
+    bool IsBarShown(int cmd) const { return bars_.IsShown(cmd); }
+    void ShowBar(int cmd, bool show) { bars_.Show(cmd, show); }
     // F6 and Shift+F6: the focus goes to the next (previous) shown pane, the map area included.
     void FocusNextPane(bool forward);
     // The menu of every bar and pane toggle, as the tool bars' and status bar's context menu.
-    wxMenu* CreateBarsMenu() const;
+    wxMenu* CreateBarsMenu() const { return bars_.CreateBarsMenu(); }
     // The theme (index into FrameThemes()); a change is stored at once.
     int GetTheme() const { return theme_; }
     void SetTheme(int index);
 
-protected:
     // Shows a menu of the frame's own (the bars' menu, a tool bar's hidden tools) over a window;
     // a test watches it instead.
     virtual void PopupFrameMenu(wxWindow* where, wxMenu& menu);
 
 private:
-    // The menu bar of every command, with the theme menu filled (made once, by the constructor).
-    wxMenuBar* CreateMenus();
-    void createBars();
     void createPanes();
-    void loadLayout();
     void applyTheme();
-    void fillThemeMenu(wxMenu* menu) const;
-    void refreshGroupCaption(frameGroup_E group);
-    void packToolbarRow(const wxAuiPaneInfo& changed);
-    void fitDocks();
-    // The tools of a bar that its place in the frame does not show, in the bar's order.
-    std::vector<int> hiddenTools(wxAuiToolBar* bar) const;
-    void showOverflowMenu(wxAuiToolBar* bar);
-    void showToolHelp(wxAuiToolBar* bar);
-    void showBarsMenu(wxWindow* where);
-    wxWindow* focusStopWindow(int stop) const;
 
     void setUpCommands();
     void onCommand(wxCommandEvent& event);
@@ -161,16 +149,12 @@ private:
     frameAuiManager_C aui_;
     bool fitPending_ = false;  // the docks are fitted to the frame once the size has settled
     wxWindow* mainArea_ = nullptr;
-    wxAuiToolBar* mainToolbar_ = nullptr;
-    wxAuiToolBar* mapEditorBar_ = nullptr;
-    wxAuiToolBar* themeBar_ = nullptr;
-    wxChoice* themeChoice_ = nullptr;
-    CMyStatusBar* statusBar_ = nullptr;
     std::array<wxWindow*, framePaneCount> panes_{};
     std::array<wxAuiNotebook*, frameGroupCount> groups_{};
+    frameBars_C bars_{*this, aui_};
+    frameDocks_C docks_{*this, aui_, bars_, panes_, groups_};
     int theme_ = 0;
     bool placementApplied_ = false;
-    bool toolHelpShown_ = false;  // a tool's help is in the status bar
     int busy_ = 0;
     CommandRouter_C router_;
     cmdHandlerTable_C frameCommands_;

@@ -14,6 +14,7 @@
 #include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/gui/MainFrame.h"
 #include "app/desktop/logic/DesktopStartup.h"
+#include "app/desktop/logic/DocCommandTarget.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/vuWxText.h"
@@ -204,7 +205,7 @@ void CPrjMgrDlg::onImport() {
 }
 
 void CPrjMgrDlg::onExport() {
-    doc_.OnExportCommand();
+    DocCommandTarget_C(doc_).ExportProject();
     updateButtons();
 }
 

@@ -18,8 +18,19 @@ public:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, cmdState_S& state) override;
 
+    // The Export command (also the Project Manager's Export...): the save-file choice, then the
+    // recorded export of each path; without a project, the error box.
+    void ExportProject();
+    // The zoom of a zoom-menu id (cmdZoom400 ... cmdZoom10), 0 for others.
+    static int ZoomOfCommand(int id);
+
 private:
     bool canRemoveMap() const;
+    // The Save command (not recorded): the error box with the project name on failure.
+    void saveProject();
+    // One of the zoom command ids of DesktopCommandIds.h, on the active view; false when id is
+    // no zoom command.
+    bool zoomShownView(int id);
 
     CLomzoDoc& doc_;
 };

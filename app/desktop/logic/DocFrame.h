@@ -20,3 +20,15 @@ public:
     // The window that shows how far an export or import has come; none: they show nothing.
     virtual DocProgress_V* GetProgressWindow() { return nullptr; }
 };
+
+// The busy cursor for as long as it lives.
+class docBusy_C {
+public:
+    explicit docBusy_C(DocFrame_V& frame) : frame_(frame) { frame_.BeginBusy(); }
+    ~docBusy_C() { frame_.EndBusy(); }
+    docBusy_C(const docBusy_C&) = delete;
+    docBusy_C& operator=(const docBusy_C&) = delete;
+
+private:
+    DocFrame_V& frame_;
+};

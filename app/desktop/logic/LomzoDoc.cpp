@@ -12,12 +12,6 @@
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/workspace/ProjectArchive.h"
 
-struct CLomzoDoc::busy_S {
-    explicit busy_S(DocFrame_V* frame) : frame_(frame) { frame_->BeginBusy(); }
-    ~busy_S() { frame_->EndBusy(); }
-    DocFrame_V* frame_;
-};
-
 CLomzoDoc::CLomzoDoc(PrjWorkspaceMgr_C& mgr, PrjPrompts_V& prompts) : mgr_(mgr), prompts_(prompts) {}
 
 CLomzoDoc::~CLomzoDoc() { CloseAllMapWnds(); }
@@ -33,13 +27,18 @@ void CLomzoDoc::SetModifiedFlag(bool modified) {
 
 void CLomzoDoc::UpdateAllViews(int hint) { Announce(hint != 0 ? hint : docChangeObjects); }
 
-kwnRec_S* CLomzoDoc::SelectedRec() const {
-    kwnPrjDB_S* prj = mgr_.IsPrjOpen() ? mgr_.GetPrjDBHandle() : nullptr;
-    return prj && prj->db ? DocSelectedRec(prj->db.get(), selection_) : nullptr;
+namespace {
+
+// The selected record, live; none.
+kwnRec_S* selectedRec(const PrjWorkspaceMgr_C& mgr, const docSelection_S& selection) {
+    kwnPrjDB_S* prj = mgr.IsPrjOpen() ? mgr.GetPrjDBHandle() : nullptr;
+    return prj && prj->db ? DocSelectedRec(prj->db.get(), selection) : nullptr;
 }
 
+}  // namespace
+
 void CLomzoDoc::Announce(int what) {
-    if ((what & docChangeObjects) && !selection_.IsEmpty() && !SelectedRec()) {
+    if ((what & docChangeObjects) && !selection_.IsEmpty() && !selectedRec(mgr_, selection_)) {
         selection_ = docSelection_S{selection_.mapId, 0, 0};
         what |= docChangeSelection;
     }
@@ -58,58 +57,7 @@ void CLomzoDoc::Announce(int what, const docSelection_S& selection) {
     Announce(what);
 }
 
-void CLomzoDoc::PrjClosed() { enterNoProject(); }
-
-void CLomzoDoc::enterNoProject() {
-    DeleteContents();
-    pathName_.Empty();
-    modified_ = false;
-    title_ = vuWString_C(u"Untitled");
-    frame_->OnTitleChanged(title_.Str());
-    panes_.ProjectTree().ResetProjectTree(u"");
-}
-
-// After Save As or Rename: the old views close before the new ones open under the project's new
-// name, which the title and the tree's root take.
-CLomzoDoc::viewPlaces_S CLomzoDoc::viewPlaces() const {
-    viewPlaces_S kept;
-    for (DocMapView_V* view : views_) {
-        if (view->HasImage() && view->GetMapRec()) kept.places[view->GetMapRec()->id] = view->GetPlace();
-    }
-    if (active_ && active_->GetMapRec()) kept.shownId = active_->GetMapRec()->id;
-    return kept;
-}
-
-// Each view keeps its zoom and what it showed, and the map shown stays shown: the project is the
-// same, only its name changed.
-void CLomzoDoc::showUnderNewName(bool modified, viewPlaces_S kept) {
-    CloseAllMapWnds();
-    setPathName(mgr_.GetPrjName().Str());
-    placesToRestore_ = std::move(kept.places);
-    OpenPrjMapWnds();
-    for (DocMapView_V* view : views_) {
-        if (view != active_ && view->GetMapRec() && view->GetMapRec()->id == kept.shownId) {
-            panes_.ProjectTree().SelectProjectTreeItem(view->GetMapRec());
-            ActivateMapWnd(view);
-            break;
-        }
-    }
-    SetModifiedFlag(modified);
-    panes_.ProjectTree().SetProjectTreeRootText(pathName_.Str());
-}
-
-void CLomzoDoc::setPathName(std::u16string_view name) {
-    pathName_ = vuWString_C(name);
-    SetModifiedFlag(modified_);  // the title follows the name
-}
-
-void CLomzoDoc::showError(PrjErr code, std::u16string_view name) { ShowPrjErrorMsg(prompts_, code, name); }
-
-void CLomzoDoc::DeleteContents() {
-    selection_ = {};
-    CloseAllMapWnds();
-    panes_.Clear();
-}
+void CLomzoDoc::PrjClosed() { steps_.EnterNoProject(); }
 
 // --- the save question -------------------------------------------------------------------------
 
@@ -143,19 +91,19 @@ bool CLomzoDoc::NewPrj(std::u16string_view name, std::u16string_view templateNam
     if (modified_) SetModifiedFlag(false);
     PrjErr err = prjErrOk;
     {
-        busy_S busy(frame_);
+        docBusy_C busy(*frame_);
         if (templateName.empty()) mgr_.CreatePrj(name, err);
         else mgr_.CreatePrjFromTemplate(templateName, name, err);
     }
     if (err != prjErrOk) {
         // A missing template is named in its message, not the new project.
-        showError(err, err == prjErrNoSuchTemplate ? templateName : name);
-        if (!mgr_.IsPrjOpen()) enterNoProject();
+        steps_.ShowError(err, err == prjErrNoSuchTemplate ? templateName : name);
+        if (!mgr_.IsPrjOpen()) steps_.EnterNoProject();
         return false;
     }
-    DeleteContents();
+    steps_.DeleteContents();
     modified_ = false;
-    setPathName(mgr_.GetPrjName().Str());
+    steps_.SetPathName(mgr_.GetPrjName().Str());
     // A project made from a template may hold maps: they show now, as when it is next opened.
     OpenPrjMapWnds();
     Announce(docChangeOpened);
@@ -166,44 +114,23 @@ bool CLomzoDoc::NewPrj(std::u16string_view name, std::u16string_view templateNam
 bool CLomzoDoc::OpenPrj(std::u16string_view name) {
     if (!SaveModified()) return false;
     if (modified_) SetModifiedFlag(false);
-    DeleteContents();
+    steps_.DeleteContents();
     PrjErr err = prjErrOk;
     {
-        busy_S busy(frame_);
+        docBusy_C busy(*frame_);
         mgr_.OpenPrj(name, err);
     }
     if (err != prjErrOk) {
-        showError(err, name);
-        if (!mgr_.IsPrjOpen()) enterNoProject();
+        steps_.ShowError(err, name);
+        if (!mgr_.IsPrjOpen()) steps_.EnterNoProject();
         return false;
     }
-    setPathName(mgr_.GetPrjName().Str());
-    rebuildMissingMapImages();
+    steps_.SetPathName(mgr_.GetPrjName().Str());
+    steps_.RebuildMissingMapImages();
     OpenPrjMapWnds();
     Announce(docChangeOpened);
     SetModifiedFlag(false);  // the views marked it while opening
     return true;
-}
-
-// A handheld's project folder holds the maps' tiles, not their pictures: copied over the
-// desktop's folder instead of merged with it, it leaves maps without a picture.
-void CLomzoDoc::rebuildMissingMapImages() {
-    const std::vector<vuWString_C> files = mgr_.ListMapImagesToRebuild();
-    if (files.empty()) return;
-    std::vector<vuWString_C> rebuilt;
-    PrjErr err;
-    {
-        DocProgressRun_C progress(frame_->GetProgressWindow(), u"Rebuild Map Images", mgr_.GetPrjName().Str());
-        err = mgr_.RebuildMapImages(files, progress.Get(), rebuilt);
-    }
-    if (!rebuilt.empty()) {
-        std::u16string names;
-        for (const vuWString_C& file : rebuilt) names += u"\n" + file.Str();
-        prompts_.ShowInfo(vuFormat(u"These map pictures were missing from the project and were rebuilt from its "
-                                   u"map tiles:%s", names));
-    }
-    // The maps left without a picture say so when they are shown.
-    if (err != prjErrOk) prompts_.ShowError(mgr_.GetLastErrorText());
 }
 
 bool CLomzoDoc::SavePrj() {
@@ -212,33 +139,23 @@ bool CLomzoDoc::SavePrj() {
     return true;
 }
 
-void CLomzoDoc::OnSaveCommand() {
-    PrjErr err;
-    {
-        busy_S busy(frame_);
-        err = mgr_.SavePrj();
-    }
-    if (err != prjErrOk) showError(err, mgr_.GetPrjName().Str());
-    else SetModifiedFlag(false);
-}
-
 bool CLomzoDoc::SaveAsPrj(std::u16string_view name) {
     PrjErr err = prjErrOk;
     PrjDB_C* opened;
-    viewPlaces_S kept = viewPlaces();  // the views close with the old project
+    docViewPlaces_S kept = steps_.ViewPlaces();  // the views close with the old project
     {
-        busy_S busy(frame_);
+        docBusy_C busy(*frame_);
         opened = mgr_.SaveAsPrj(name, err);
     }
     if (!opened || err != prjErrOk) {
         // The reason reaches the user; the Save As dialog stays open for another name.
-        showError(err, name);
-        if (!mgr_.IsPrjOpen()) enterNoProject();
+        steps_.ShowError(err, name);
+        if (!mgr_.IsPrjOpen()) steps_.EnterNoProject();
         return false;
     }
     // The old project's views closed with it (PrjClosed) before these open.
     modified_ = false;
-    showUnderNewName(false, std::move(kept));
+    steps_.ShowUnderNewName(false, std::move(kept));
     return true;
 }
 
@@ -249,11 +166,11 @@ bool CLomzoDoc::SavePrjAsTemplate(std::u16string_view name) {
     }
     PrjErr err;
     {
-        busy_S busy(frame_);
+        docBusy_C busy(*frame_);
         err = mgr_.SavePrjAsTemplate(name);
     }
     if (err != prjErrOk) {
-        showError(err, name);
+        steps_.ShowError(err, name);
         return false;
     }
     return true;
@@ -262,19 +179,19 @@ bool CLomzoDoc::SavePrjAsTemplate(std::u16string_view name) {
 bool CLomzoDoc::RenamePrj(std::u16string_view oldName, std::u16string_view newName) {
     const vuWString_C openName = mgr_.GetPrjName();
     const bool isOpen = mgr_.IsPrjOpen() && !openName.IsEmpty() && openName == oldName;
-    viewPlaces_S kept = isOpen ? viewPlaces() : viewPlaces_S();
+    docViewPlaces_S kept = isOpen ? steps_.ViewPlaces() : docViewPlaces_S();
     PrjErr err;
     {
-        busy_S busy(frame_);
+        docBusy_C busy(*frame_);
         err = mgr_.RenamePrj(oldName, newName);
     }
     if (err != prjErrOk) {
-        showError(err, oldName);
+        steps_.ShowError(err, oldName);
         return false;
     }
     if (isOpen) {
         // The unsaved edits stay with the renamed project: its mark is kept.
-        showUnderNewName(modified_, std::move(kept));
+        steps_.ShowUnderNewName(modified_, std::move(kept));
     }
     return true;
 }
@@ -288,12 +205,12 @@ bool CLomzoDoc::DeletePrj(std::u16string_view name) {
     }
     PrjErr err;
     {
-        busy_S busy(frame_);
+        docBusy_C busy(*frame_);
         err = mgr_.DeletePrj(name);
     }
-    if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) enterNoProject();
+    if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) steps_.EnterNoProject();
     if (err != prjErrOk) {
-        showError(err, name);
+        steps_.ShowError(err, name);
         return false;
     }
     if (isOpen) Announce(docChangeClosed);
@@ -310,7 +227,7 @@ vuWString_C CLomzoDoc::ImportArchive(std::u16string_view archivePath, PrjErr& er
     }
     if (why) *why = reason;
     // An import that replaced the open project closed it (PrjClosed): no project now.
-    if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) enterNoProject();
+    if (!mgr_.IsPrjOpen() && !pathName_.IsEmpty()) steps_.EnterNoProject();
     if (err == prjErrOk && name.IsEmpty()) err = prjErrOpenPrj;
     return err == prjErrOk ? name : vuWString_C();
 }
@@ -318,13 +235,13 @@ vuWString_C CLomzoDoc::ImportArchive(std::u16string_view archivePath, PrjErr& er
 vuWString_C CLomzoDoc::ImportPrj(std::u16string_view archivePath) {
     PrjErr err = prjErrOk;
     const vuWString_C name = ImportArchive(archivePath, err);
-    if (err != prjErrOk) showError(err, archivePath);
+    if (err != prjErrOk) steps_.ShowError(err, archivePath);
     return name;
 }
 
 bool CLomzoDoc::ExportPrj(std::u16string_view archivePath) {
     if (!HasProject()) {
-        showError(prjErrNoProject, u"");
+        steps_.ShowError(prjErrNoProject, u"");
         return false;
     }
     PrjErr err = prjErrOk;
@@ -334,7 +251,7 @@ bool CLomzoDoc::ExportPrj(std::u16string_view archivePath) {
         err = ::ExportPrj(mgr_, mgr_.GetPrjName().Str(), archivePath, progress.Get(), why);
     }
     if (err != prjErrOk) {
-        showError(err, archivePath);
+        steps_.ShowError(err, archivePath);
         return false;
     }
     return true;
@@ -414,7 +331,7 @@ void CLomzoDoc::ActivateMapWnd(DocMapView_V* view) {
     view->OnActivated();
     panes_.PoiList().OnMapViewActivated(view);
     panes_.Overview().FollowMapView(view);
-    zoomChanged();
+    ShowZoom();
 }
 
 DocMapView_V* CLomzoDoc::OpenGlobalMapWnd() {
@@ -454,7 +371,7 @@ void CLomzoDoc::OpenPrjMapWnds() {
         panes_.ProjectTree().SelectProjectTreeItem(nullptr);
         active_ = nullptr;
         if (factory_) factory_->ShowMapView(nullptr);
-        zoomChanged();
+        ShowZoom();
     }
 }
 
@@ -485,7 +402,7 @@ void CLomzoDoc::InsertMapFiles(const std::vector<vuWString_C>& paths) {
         PrjErr err = prjErrOk;
         kwnMapRec_S* map = mgr_.AddMapImage(path.Str(), err);
         if (!map || err != prjErrOk) {
-            showError(err != prjErrOk ? err : prjErrCreateMap, path.Str());
+            steps_.ShowError(err != prjErrOk ? err : prjErrCreateMap, path.Str());
             return;
         }
         if (factory_) OpenMapWnd(map, true);
@@ -518,7 +435,7 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     if (active_ == view) panes_.Overview().Clear();
     if (factory_) factory_->DestroyMapView(view);
     if (active_ == view) active_ = nullptr;
-    if (err != prjErrOk) showError(err, name.Str());
+    if (err != prjErrOk) steps_.ShowError(err, name.Str());
     if (calibrated && globalView_) globalView_->BuildGlobalCalibration();
     Announce(docChangeObjects);
     if (next) {
@@ -527,73 +444,13 @@ bool CLomzoDoc::RemoveMap(DocMapView_V* view) {
     } else {
         panes_.ProjectTree().SelectProjectTreeItem(nullptr);
         if (factory_) factory_->ShowMapView(nullptr);
-        zoomChanged();
+        ShowZoom();
     }
     SetModifiedFlag(true);
     return err == prjErrOk;
 }
 
-// --- zoom ------------------------------------------------------------------------------------------
-
-int CLomzoDoc::ZoomOfCommand(int id) {
-    switch (id) {
-    case cmdZoom400: return 400;
-    case cmdZoom200: return 200;
-    case cmdZoom150: return 150;
-    case cmdZoom125: return 125;
-    case cmdZoom100: return 100;
-    case cmdZoom75: return 75;
-    case cmdZoom50: return 50;
-    case cmdZoom25: return 25;
-    case cmdZoom10: return 10;
-    default: return 0;
-    }
-}
-
-void CLomzoDoc::zoomChanged() { panes_.Status().ShowZoom(active_ ? active_->GetZoom() : 100); }
-
-bool CLomzoDoc::OnZoomCommand(int id) {
-    if (const int zoom = ZoomOfCommand(id); zoom != 0 || id == cmdZoom100Tool) {
-        if (CanZoom()) active_->SetZoom(zoom != 0 ? zoom : 100);
-    } else if (id == cmdZoomIn) {
-        if (CanZoom()) active_->ZoomIn();
-    } else if (id == cmdZoomOut) {
-        if (CanZoom()) active_->ZoomOut();
-    } else if (id == cmdZoomFit) {
-        if (CanZoom()) active_->ZoomToFit();
-    } else if (id == cmdZoomButton) {
-        if (HasProject() && CanZoom()) active_->ZoomInWrap();
-    } else {
-        return false;
-    }
-    zoomChanged();
-    return true;
-}
-
-void CLomzoDoc::OnExportCommand() {
-    // The menu item is disabled then; the Project Manager's Export... is not.
-    if (!HasProject()) {
-        showError(prjErrNoProject, u"");
-        return;
-    }
-    PrjPrompts_V::fileChoice_S choice;
-    choice.caption = u"Export Project";
-    choice.filter = u"Map File (*.bwm)|*.bwm;*.BWM";
-    choice.defaultExt = u"bwm";
-    choice.save = true;
-    choice.overwritePrompt = true;
-    choice.defaultName = pathName_.Str();
-    const vuWString_C folder = FileChoiceFolder("archive", userFolder_E::documents);
-    choice.defaultFolder = folder.Str();
-    const std::vector<vuWString_C> paths = prompts_.ChooseFiles(choice);
-    if (!paths.empty()) KeepFileChoiceFolder("archive", paths.front().Str());
-    busy_S busy(frame_);
-    for (const vuWString_C& path : paths) {
-        if (path.IsEmpty()) continue;
-        if (prjCmdObj_C* cmd = g_GetPrjCmdObj()) cmd->ExportPrj(path.Str());
-        else ExportPrj(path.Str());
-    }
-}
+void CLomzoDoc::ShowZoom() { panes_.Status().ShowZoom(active_ ? active_->GetZoom() : 100); }
 
 // --- the open project as the panes reach it ---------------------------------------------------------
 

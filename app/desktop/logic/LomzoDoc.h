@@ -2,8 +2,9 @@
 //
 // The project itself lives in the workspace manager; the document carries what the windows
 // need of it: the title and the modified mark, the project operations that the recorded
-// commands call (prjCmdObj_C), the save question, the Save command, map insertion and removal,
-// the zoom commands, and the table from map record to map view. It talks to windows only
+// commands call (prjCmdObj_C) with the steps they share (DocProjectSteps.h), the save
+// question, map insertion and removal, and the table from map record to map view. The
+// commands of its menus (Save, Export, the zoom) are its command target's (DocCommandTarget.h). It talks to windows only
 // through the prompts interface, the frame's and the panes' interfaces (DocFrame.h,
 // DocPanes.h) and the map-view factory, so tests drive it without a display.
 //
@@ -28,6 +29,7 @@
 #include "app/desktop/logic/DocMapView.h"
 #include "app/desktop/logic/DocPanes.h"
 #include "app/desktop/logic/DocProject.h"
+#include "app/desktop/logic/DocProjectSteps.h"
 #include "base/project/PrjDocument.h"
 #include "base/vusys/vuWString.h"
 #include "base/workspace/PrjErr.h"
@@ -59,7 +61,7 @@ private:
     CLomzoDoc& doc_;
 };
 
-class CLomzoDoc : public PrjDocument_V {
+class CLomzoDoc final : public PrjDocument_V {
 public:
     CLomzoDoc(PrjWorkspaceMgr_C& mgr, PrjPrompts_V& prompts);
     ~CLomzoDoc();
@@ -69,9 +71,9 @@ public:
     void SetFrame(DocFrame_V* frame) { frame_ = frame ? frame : &noFrame_; }
     // The frame's hooks; a frame that does nothing when none is set.
     DocFrame_V& Frame() const { return *frame_; }
-    // The panes and the dialog factory; each does nothing until the frame sets its own.
+    // The panes and the dialog factory (Panes().Dialogs()); each does nothing until the frame
+    // sets its own.
     DocPanes_C& Panes() { return panes_; }
-    DesktopDialogs_V& Dialogs() const { return panes_.Dialogs(); }
     void SetMapViewFactory(MapViewFactory_V* factory) { factory_ = factory; }
     MapViewFactory_V* GetMapViewFactory() const { return factory_; }
     PrjPrompts_V& Prompts() { return prompts_; }
@@ -97,8 +99,6 @@ public:
     // when it is another now).
     void Announce(int what, const docSelection_S& selection);
     const docSelection_S& Selection() const { return selection_; }
-    // The selected record, live; none.
-    kwnRec_S* SelectedRec() const;
 
     const vuWString_C& GetTitle() const { return title_; }
     // The open project's name as the document knows it; empty without a project.
@@ -125,11 +125,7 @@ public:
     // set to the detailed reason.
     vuWString_C ImportArchive(std::u16string_view archivePath, PrjErr& err, std::u16string* why = nullptr);
 
-    // --- commands ------------------------------------------------------------------------------
-    // The Save command (not recorded): the error box with the project name on failure.
-    void OnSaveCommand();
-    // The Export command: the save-file choice, then the recorded export of each path.
-    void OnExportCommand();
+    // --- closing -------------------------------------------------------------------------------
     // The save question for a modified project ("Save changes to %s?", Yes/No/Cancel). Yes
     // saves through the recorded commands (g_GetPrjCmdObj; directly when there is none). False
     // when cancelled or when the save failed; the modified mark is cleared otherwise.
@@ -164,32 +160,16 @@ public:
 
     // --- zoom (the active view's) ----------------------------------------------------------------
     bool CanZoom() const { return active_ && active_->HasImage(); }
-    // One of the zoom command ids of DesktopCommandIds.h; false when it is not a zoom command.
-    bool OnZoomCommand(int id);
-    // The zoom of a zoom-menu id (cmdZoom400 ... cmdZoom10), 0 for others.
-    static int ZoomOfCommand(int id);
+    // The status bar shows the active view's zoom (100 without one).
+    void ShowZoom();
 
 private:
-    // Empties the views and the panes (the state without a project keeps the first, empty view).
-    void DeleteContents();
-    void enterNoProject();
-    void setPathName(std::u16string_view name);
-    struct viewPlaces_S {
-        std::map<int32_t, DocViewPlace_S> places;  // by map id, of the views with a picture
-        int32_t shownId = 0;                       // the map shown
-    };
-    viewPlaces_S viewPlaces() const;
-    void showUnderNewName(bool modified, viewPlaces_S kept);
-    void showError(PrjErr code, std::u16string_view name);
-    // Gives the maps whose picture is missing while the project holds their tiles their picture
-    // back, as the import makes it, with progress; a message names them.
-    void rebuildMissingMapImages();
-    void zoomChanged();
+    friend class docProjectSteps_C;  // the operations' shared steps work on this state
 
-    struct busy_S;
     PrjWorkspaceMgr_C& mgr_;
     PrjPrompts_V& prompts_;
     docProject_C project_{*this};
+    docProjectSteps_C steps_{*this};
     DocFrame_V noFrame_;
     DocFrame_V* frame_ = &noFrame_;
     DocPanes_C panes_;

@@ -121,7 +121,7 @@ bool prjCmdObj_C::ExportPrj(std::u16string_view archivePath) {
 
 prjCmdObj_C* prjCmdObj_C::g_GetPrjCmdObj() {
     if (!g_cmdObj && g_doc) {
-        const vuWString_C folder = SetFinalSlash(g_GetPrjWorkspaceMgr().GetProgramFolder(), true);
+        const vuWString_C folder = SetFinalSlash(g_doc->Manager().GetProgramFolder(), true);
         g_cmdObj = std::make_unique<prjCmdObj_C>(*g_doc, JoinPath(folder, u"cmd.log", false).Str());
     }
     return g_cmdObj.get();
@@ -155,7 +155,7 @@ void SetTestProcedureExit(void (*appExit)()) { g_appExit = appExit; }
 void testProjectFunction() {
     prjCmdObj_C* cmd = g_GetPrjCmdObj();
     if (cmd) {
-        const vuWString_C folder = SetFinalSlash(g_GetPrjWorkspaceMgr().GetProgramFolder(), true);
+        const vuWString_C folder = SetFinalSlash(g_doc->Manager().GetProgramFolder(), true);
         cmd->NewPrj(u"test", u"");
         cmd->SavePrjAsTemplate(u"newPrjTemp");
         cmd->SaveAsPrj(u"test1234");

@@ -38,9 +38,9 @@ private:
 
 }  // namespace
 
-CImportDialog::CImportDialog(wxWindow* parent, std::vector<vuWString_C> roots)
+CImportDialog::CImportDialog(wxWindow* parent, handheld::PrjWorkspaceMgr_C& mgr, std::vector<vuWString_C> roots)
     : CHhDialog(parent, "Import"),
-      model_(handheld::g_GetPrjWorkspaceMgr(), handheld::g_PrjMapLists(), handheld::g_GetPrjWorkspaceMgr().GetPrompts()),
+      model_(mgr, handheld::g_PrjMapLists(), mgr.GetPrompts()),
       roots_(std::move(roots)) {
     list_ = new wxListBox(this, idList, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL);
     const wxSize buttonSize = IsLargeLayout() ? wxSize(65, 90) : wxSize(35, 52);

@@ -17,8 +17,9 @@ class CImportDialog : public CHhDialog {
 public:
     enum { idList = 1006, idProgress = 1007, idStatus = 1011 };
 
-    // roots: the folders the scan walks.
-    explicit CImportDialog(wxWindow* parent, std::vector<vuWString_C> roots = HhArchiveScanRoots());
+    // mgr: the program's workspace manager, which imports; roots: the folders the scan walks.
+    CImportDialog(wxWindow* parent, handheld::PrjWorkspaceMgr_C& mgr,
+                  std::vector<vuWString_C> roots = HhArchiveScanRoots());
 
     // Walks the roots and fills the list (once; later calls do nothing).
     void Scan();

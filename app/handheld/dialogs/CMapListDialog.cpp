@@ -19,9 +19,11 @@ public:
 
 }  // namespace
 
-CMapListDialog::CMapListDialog(wxWindow* parent, std::u16string_view mapToSelect, HhMapOpener_F open)
+CMapListDialog::CMapListDialog(wxWindow* parent, handheld::PrjWorkspaceMgr_C& mgr, std::u16string_view mapToSelect,
+                               HhMapOpener_F open)
     : CHhDialog(parent, "Map List"),
-      model_(handheld::g_GetPrjWorkspaceMgr(), handheld::g_PrjMapLists(), mapToSelect),
+      model_(mgr, handheld::g_PrjMapLists(), mapToSelect),
+      mgr_(mgr),
       open_(std::move(open)),
       timer_(this, MapListModel_C::fillTimerId) {
     tree_ = new wxTreeCtrl(this, idTree, wxDefaultPosition, wxDefaultSize,
@@ -77,7 +79,7 @@ void CMapListDialog::onOk() {
     MapListModel_C::ok_E result;
     {
         wxBusyCursor wait;
-        result = model_.OnOK(data ? data->index : -1, handheld::g_GetPrjWorkspaceMgr().GetPrompts(), open_);
+        result = model_.OnOK(data ? data->index : -1, mgr_.GetPrompts(), open_);
     }
     if (result == MapListModel_C::okClose) {
         timer_.Stop();

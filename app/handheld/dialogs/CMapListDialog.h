@@ -18,8 +18,10 @@ class CMapListDialog : public CHhDialog {
 public:
     enum { idTree = 1026 };
 
-    // mapToSelect: the open map's name; open shows the chosen map in the map view.
-    CMapListDialog(wxWindow* parent, std::u16string_view mapToSelect, HhMapOpener_F open);
+    // mgr: the program's workspace manager; mapToSelect: the open map's name; open shows the
+    // chosen map in the map view.
+    CMapListDialog(wxWindow* parent, handheld::PrjWorkspaceMgr_C& mgr, std::u16string_view mapToSelect,
+                   HhMapOpener_F open);
 
     wxTreeCtrl* Tree() const { return tree_; }
     const MapListModel_C& Model() const { return model_; }
@@ -34,6 +36,7 @@ private:
     void layout();
 
     MapListModel_C model_;
+    handheld::PrjWorkspaceMgr_C& mgr_;
     HhMapOpener_F open_;
     wxTreeCtrl* tree_;
     CIconButton* ok_;

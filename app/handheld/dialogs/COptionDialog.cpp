@@ -11,8 +11,8 @@
 #include "base/files/FolderUtil.h"
 #include "base/settings/vuWxText.h"
 
-COptionDialog::COptionDialog(wxWindow* parent, HhOptions_C& options)
-    : CHhDialog(parent, "Options"), options_(options) {
+COptionDialog::COptionDialog(wxWindow* parent, HhOptions_C& options, handheld::PrjWorkspaceMgr_C& mgr)
+    : CHhDialog(parent, "Options"), options_(options), mgr_(mgr) {
     const bool large = IsLargeLayout();
 
     auto* label = new wxStaticText(this, wxID_ANY, "Workspace directory:");
@@ -66,10 +66,9 @@ HhOptions_C::choice_S COptionDialog::GetChoice() const {
 }
 
 void COptionDialog::onOk(wxCommandEvent&) {
-    handheld::PrjWorkspaceMgr_C& mgr = handheld::g_GetPrjWorkspaceMgr();
     const HhOptions_C::choice_S choice = GetChoice();
-    const PrjErr err = options_.Apply(choice, mgr);
-    if (err != prjErrOk && mgr.GetPrompts())
-        mgr.GetPrompts()->ShowError(prjErrMessage(err, SetFinalSlash(choice.workspace, false)).Str());
+    const PrjErr err = options_.Apply(choice, mgr_);
+    if (err != prjErrOk && mgr_.GetPrompts())
+        mgr_.GetPrompts()->ShowError(prjErrMessage(err, SetFinalSlash(choice.workspace, false)).Str());
     EndDialog(wxID_OK);
 }

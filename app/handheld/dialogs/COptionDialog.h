@@ -15,8 +15,9 @@ class COptionDialog : public CHhDialog {
 public:
     enum { idWorkspaces = 1010, idOverview = 1027 };
 
-    // The dialog covers the device screen over parent.
-    COptionDialog(wxWindow* parent, HhOptions_C& options);
+    // The dialog covers the device screen over parent; mgr is the program's workspace manager,
+    // which a new workspace goes to.
+    COptionDialog(wxWindow* parent, HhOptions_C& options, handheld::PrjWorkspaceMgr_C& mgr);
 
     // The choice the dialog holds now (OK hands it to HhOptions_C::Apply).
     HhOptions_C::choice_S GetChoice() const;
@@ -28,6 +29,7 @@ private:
     void onOk(wxCommandEvent&);
 
     HhOptions_C& options_;
+    handheld::PrjWorkspaceMgr_C& mgr_;
     wxChoice* workspaces_;
     CColorButton* overview_;
     CIconButton* ok_;

@@ -11,20 +11,14 @@
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/projectdb/kwnObjMaps.h"
 
-namespace {
-
-handheld::PrjWorkspaceMgr_C& mgr() { return handheld::g_GetPrjWorkspaceMgr(); }
-
-}  // namespace
-
 void HhDialogFactory_C::Attach(wxWindow* frame, CAreaMapWnd* view) {
     frame_ = frame;
     view_ = view;
-    mgr().SetDocument(this);
+    mgr_.SetDocument(this);
 }
 
 void HhDialogFactory_C::Detach() {
-    if (frame_ || view_) mgr().SetDocument(nullptr);
+    if (frame_ || view_) mgr_.SetDocument(nullptr);
     frame_ = nullptr;
     view_ = nullptr;
 }
@@ -36,22 +30,22 @@ int HhDialogFactory_C::run(wxDialog& dialog) { return ending_ ? wxID_CANCEL : Ru
 void HhDialogFactory_C::ShowImport() { runImport(); }
 
 vuWString_C HhDialogFactory_C::runImport() {
-    CImportDialog dialog(frame_);
+    CImportDialog dialog(frame_, mgr_);
     run(dialog);
     return dialog.GetImported();
 }
 
 void HhDialogFactory_C::ShowMapList() {
     const vuWString_C openMap = view_ ? view_->Model().Map().Name() : vuWString_C();
-    CMapListDialog dialog(frame_, openMap.Str(), opener());
+    CMapListDialog dialog(frame_, mgr_, openMap.Str(), opener());
     run(dialog);
 }
 
 void HhDialogFactory_C::ShowProjectManager() {
     // Shown again after an import that produced no project, with the list read again.
-    vuWString_C select = mgr().GetPrjName();
+    vuWString_C select = mgr_.GetPrjName();
     for (;;) {
-        ProjMgrDlg dialog(frame_, select.Str(), opener(), [this] { return runImport(); });
+        ProjMgrDlg dialog(frame_, mgr_, select.Str(), opener(), [this] { return runImport(); });
         run(dialog);
         if (!dialog.IsShowAgain() || ending_) break;
         if (!dialog.GetHandedBack().IsEmpty()) select = dialog.GetHandedBack();
@@ -60,7 +54,7 @@ void HhDialogFactory_C::ShowProjectManager() {
 
 void HhDialogFactory_C::ShowSearch() {
     CNameListDialog dialog(
-        frame_, mgr().GetPrjDBHandle(), [this](kwnPoiRec_S* poi) { TakeNote(poi); },
+        frame_, mgr_.GetPrjDBHandle(), [this](kwnPoiRec_S* poi) { TakeNote(poi); },
         [this](kwnPoiRec_S* poi) { ShowPoiPage(poi, amPageView); });
     if (run(dialog) != wxID_OK || !dialog.GetChosen() || !view_) return;
     syncProject();
@@ -74,7 +68,7 @@ void HhDialogFactory_C::ShowAbout() {
 }
 
 void HhDialogFactory_C::syncProject() {
-    if (view_) view_->Model().SetProject(mgr().GetPrjDBHandle());
+    if (view_) view_->Model().SetProject(mgr_.GetPrjDBHandle());
 }
 
 void HhDialogFactory_C::openMap(kwnMapRec_S* map) {
@@ -96,19 +90,19 @@ void HhDialogFactory_C::PrjClosed() {
 
 void HhDialogFactory_C::ShowPoiPage(kwnPoiRec_S* poi, amPageMode_E mode) {
     if (!poi) return;
-    HtmlViewDlg_C dialog(frame_, *this, launcher_, poi, mode == amPageEdit ? hhPageEdit : hhPageDetails);
+    HtmlViewDlg_C dialog(frame_, mgr_, *this, launcher_, poi, mode == amPageEdit ? hhPageEdit : hhPageDetails);
     run(dialog);
 }
 
 void HhDialogFactory_C::ShowNoteSummary() {
-    HtmlViewDlg_C dialog(frame_, *this, launcher_, nullptr, hhPageNotes);
+    HtmlViewDlg_C dialog(frame_, mgr_, *this, launcher_, nullptr, hhPageNotes);
     run(dialog);
 }
 
 void HhDialogFactory_C::AddPoi(kwnMapRec_S* map, kwnPixel_S pixel, kwnLonLat_S lonLat) {
-    kwnPrjDB_S* prj = mgr().GetPrjDBHandle();
+    kwnPrjDB_S* prj = mgr_.GetPrjDBHandle();
     if (!prj || !prj->db || !map) return;
-    CAddPOIDlg dialog(frame_, prj->db.get(), map, pixel, lonLat);
+    CAddPOIDlg dialog(frame_, prj->db.get(), map, pixel, lonLat, mgr_.GetPrompts());
     run(dialog);
 }
 
@@ -116,20 +110,20 @@ void HhDialogFactory_C::TakeNote(kwnPoiRec_S* poi) {
     if (!poi) return;
     const std::u16string why = HhNoteModel_C(poi).WhyNoNote();
     if (!why.empty()) {
-        if (PrjPrompts_V* prompts = mgr().GetPrompts()) prompts->ShowInfo(why);
+        if (PrjPrompts_V* prompts = mgr_.GetPrompts()) prompts->ShowInfo(why);
         return;
     }
-    CAddNoteDialog dialog(frame_, poi);
+    CAddNoteDialog dialog(frame_, poi, mgr_.GetPrompts());
     run(dialog);
 }
 
 void HhDialogFactory_C::EditPoiName(kwnPoiRec_S* poi) {
-    CAddPOIDlg dialog(frame_, poi);
+    CAddPOIDlg dialog(frame_, poi, mgr_.GetPrompts());
     run(dialog);
 }
 
 bool HhDialogFactory_C::EditField(kwnPoiRec_S* poi, kwnFieldDefRec_S* field) {
-    CInputFieldDlg dialog(frame_, poi, field);
+    CInputFieldDlg dialog(frame_, poi, field, mgr_.GetPrompts());
     run(dialog);
     return dialog.IsChanged();
 }

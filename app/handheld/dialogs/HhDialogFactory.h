@@ -13,12 +13,16 @@
 #include "base/vusys/vuWString.h"
 
 class CAreaMapWnd;
+namespace handheld {
+class PrjWorkspaceMgr_C;
+}  // namespace handheld
 class wxDialog;
 class wxWindow;
 
 class HhDialogFactory_C : public HhDialogs_C, public HhPageEditors_V, private PrjDocument_V {
 public:
-    HhDialogFactory_C() = default;
+    // mgr: the program's workspace manager (not owned; outlives the factory).
+    explicit HhDialogFactory_C(handheld::PrjWorkspaceMgr_C& mgr) : mgr_(mgr) {}
     ~HhDialogFactory_C() override { Detach(); }
     HhDialogFactory_C(const HhDialogFactory_C&) = delete;
     HhDialogFactory_C& operator=(const HhDialogFactory_C&) = delete;
@@ -69,6 +73,7 @@ private:
     void UpdateAllViews(int hint) override;
     void PrjClosed() override;
 
+    handheld::PrjWorkspaceMgr_C& mgr_;
     wxWindow* frame_ = nullptr;
     CAreaMapWnd* view_ = nullptr;
     bool ending_ = false;

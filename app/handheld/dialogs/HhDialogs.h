@@ -8,6 +8,9 @@
 #include "app/handheld/ui/HhStartup.h"
 
 class HhOptions_C;
+namespace handheld {
+class PrjWorkspaceMgr_C;
+}  // namespace handheld
 class wxWindow;
 
 class HhDialogs_C : public HhStartupDialogs_V, public AreaMapDialogs_V {
@@ -18,8 +21,8 @@ public:
     virtual void ShowProjectManager() {}
     virtual void ShowSearch() {}
     virtual void ShowAbout() {}
-    // The Options dialog over parent, modal.
-    virtual void ShowOptions(wxWindow* parent, HhOptions_C& options);
+    // The Options dialog over parent, modal; a new workspace goes to mgr.
+    virtual void ShowOptions(wxWindow* parent, HhOptions_C& options, handheld::PrjWorkspaceMgr_C& mgr);
     void ShowPoiPage(kwnPoiRec_S*, amPageMode_E) override {}
     void ShowNoteSummary() override {}
     void AddPoi(kwnMapRec_S*, kwnPixel_S, kwnLonLat_S) override {}

@@ -29,10 +29,9 @@ constexpr pageTool_S pageTools[] = {
 
 }  // namespace
 
-HtmlViewDlg_C::HtmlViewDlg_C(wxWindow* parent, HhPageEditors_V& editors, const HhLauncher_C& launcher,
-                             kwnPoiRec_S* poi, int mode)
-    : CHhDialog(parent, mode == hhPageNotes ? "Notes" : "POI"),
-      model_(handheld::g_GetPrjWorkspaceMgr(), editors, launcher, poi, mode) {
+HtmlViewDlg_C::HtmlViewDlg_C(wxWindow* parent, handheld::PrjWorkspaceMgr_C& mgr, HhPageEditors_V& editors,
+                             const HhLauncher_C& launcher, kwnPoiRec_S* poi, int mode)
+    : CHhDialog(parent, mode == hhPageNotes ? "Notes" : "POI"), model_(mgr, editors, launcher, poi, mode) {
     view_ = new wxPageView_C(this, model_.Router());
     // The page's text at the device's dots per inch, as the rest of the program's.
     if (wxWebView* web = view_->WebView()) web->SetZoomFactor(static_cast<float>(HhGetScreen().PageZoom()));

@@ -21,9 +21,10 @@ class wxPanel;
 
 class HtmlViewDlg_C : public CHhDialog {
 public:
-    // poi: the POI of a details or edit page; none for the notes summary (mode 1).
-    HtmlViewDlg_C(wxWindow* parent, HhPageEditors_V& editors, const HhLauncher_C& launcher, kwnPoiRec_S* poi,
-                  int mode);
+    // mgr: the program's workspace manager; poi: the POI of a details or edit page; none for
+    // the notes summary (mode 1).
+    HtmlViewDlg_C(wxWindow* parent, handheld::PrjWorkspaceMgr_C& mgr, HhPageEditors_V& editors,
+                  const HhLauncher_C& launcher, kwnPoiRec_S* poi, int mode);
     ~HtmlViewDlg_C() override;
 
     HhPageModel_C& Model() { return model_; }

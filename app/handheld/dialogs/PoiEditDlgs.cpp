@@ -7,7 +7,6 @@
 #include "app/handheld/wxbase/CIconButton.h"
 #include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/workspace/IconPictures.h"
-#include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/projectdb/kwnObject.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
@@ -16,8 +15,6 @@ namespace {
 
 constexpr int treeFillMs = 50;
 constexpr unsigned titleRgb = 0x660000;  // the titles' dark red
-
-PrjPrompts_V* prompts() { return handheld::g_GetPrjWorkspaceMgr().GetPrompts(); }
 
 // The bottom-left OK and Cancel buttons, and their sizes: small up to 400 pixels of width.
 struct buttonRow_S {
@@ -61,14 +58,15 @@ struct treeIndex_C : wxTreeItemData {
 
 // --- Add POI ------------------------------------------------------------------------------------
 
-CAddPOIDlg::CAddPOIDlg(wxWindow* parent, kwnDB_S* db, kwnMapRec_S* map, kwnPixel_S pixel, kwnLonLat_S lonLat)
-    : CHhDialog(parent, "Add POI"), tree_(db), timer_(this) {
+CAddPOIDlg::CAddPOIDlg(wxWindow* parent, kwnDB_S* db, kwnMapRec_S* map, kwnPixel_S pixel, kwnLonLat_S lonLat,
+                       PrjPrompts_V* prompts)
+    : CHhDialog(parent, "Add POI"), prompts_(prompts), tree_(db), timer_(this) {
     model_.emplace(db, map, pixel, lonLat);
     init();
 }
 
-CAddPOIDlg::CAddPOIDlg(wxWindow* parent, kwnPoiRec_S* poi)
-    : CHhDialog(parent, "Add POI"), tree_(kwnLiveRecDB(poi)), timer_(this) {
+CAddPOIDlg::CAddPOIDlg(wxWindow* parent, kwnPoiRec_S* poi, PrjPrompts_V* prompts)
+    : CHhDialog(parent, "Add POI"), prompts_(prompts), tree_(kwnLiveRecDB(poi)), timer_(this) {
     model_.emplace(poi);
     init();
 }
@@ -127,7 +125,7 @@ void CAddPOIDlg::onOk() {
     const wxTreeItemId selected = treeCtrl_->GetSelection();
     const auto* data = selected.IsOk() ? dynamic_cast<treeIndex_C*>(treeCtrl_->GetItemData(selected)) : nullptr;
     kwnTypeRec_S* type = data ? tree_.ChooseType(data->index) : nullptr;
-    if (model_->Apply(vuFromWxString(name_->GetValue()), type, prompts())) {
+    if (model_->Apply(vuFromWxString(name_->GetValue()), type, prompts_)) {
         timer_.Stop();
         EndDialog(wxID_OK);
     }
@@ -145,8 +143,8 @@ void CAddPOIDlg::layout() {
 
 // --- Field editor -----------------------------------------------------------------------------------
 
-CInputFieldDlg::CInputFieldDlg(wxWindow* parent, kwnPoiRec_S* poi, kwnFieldDefRec_S* field)
-    : CHhDialog(parent, "Edit Field"), model_(poi, field) {
+CInputFieldDlg::CInputFieldDlg(wxWindow* parent, kwnPoiRec_S* poi, kwnFieldDefRec_S* field, PrjPrompts_V* prompts)
+    : CHhDialog(parent, "Edit Field"), model_(poi, field), prompts_(prompts) {
     title_ = addTitle(this, model_.Title());
     single_ = new wxTextCtrl(this, idSingle, "");
     multi_ = new wxTextCtrl(this, idMulti, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
@@ -192,7 +190,7 @@ void CInputFieldDlg::showRating() {
 
 void CInputFieldDlg::onOk() {
     const wxString text = model_.Editor() == hhEditMultiLine ? multi_->GetValue() : single_->GetValue();
-    if (model_.Apply(vuFromWxString(text), prompts())) EndDialog(wxID_OK);
+    if (model_.Apply(vuFromWxString(text), prompts_)) EndDialog(wxID_OK);
 }
 
 void CInputFieldDlg::layout() {
@@ -209,7 +207,8 @@ void CInputFieldDlg::layout() {
 
 // --- Note ---------------------------------------------------------------------------------------------
 
-CAddNoteDialog::CAddNoteDialog(wxWindow* parent, kwnPoiRec_S* poi) : CHhDialog(parent, "Add Note"), model_(poi) {
+CAddNoteDialog::CAddNoteDialog(wxWindow* parent, kwnPoiRec_S* poi, PrjPrompts_V* prompts)
+    : CHhDialog(parent, "Add Note"), model_(poi), prompts_(prompts) {
     title_ = addTitle(this, model_.Title());
     edit_ = new wxTextCtrl(this, idEdit, vuToWxString(model_.InitialText()), wxDefaultPosition, wxDefaultSize,
                            wxTE_MULTILINE);
@@ -224,7 +223,7 @@ CAddNoteDialog::CAddNoteDialog(wxWindow* parent, kwnPoiRec_S* poi) : CHhDialog(p
 }
 
 void CAddNoteDialog::onOk() {
-    if (model_.Apply(vuFromWxString(edit_->GetValue()), prompts())) EndDialog(wxID_OK);
+    if (model_.Apply(vuFromWxString(edit_->GetValue()), prompts_)) EndDialog(wxID_OK);
 }
 
 void CAddNoteDialog::layout() {

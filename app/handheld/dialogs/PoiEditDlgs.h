@@ -15,6 +15,7 @@
 #include "app/handheld/ui/HhPoiEditModels.h"
 
 class CColorRadio;
+class PrjPrompts_V;
 class CIconButton;
 class wxStaticText;
 class wxTextCtrl;
@@ -24,10 +25,11 @@ public:
     enum { idName = 1008, idTree = 1026 };
 
     // A new POI of the open project on map at a pixel (longitude/latitude zero on an
-    // uncalibrated map).
-    CAddPOIDlg(wxWindow* parent, kwnDB_S* db, kwnMapRec_S* map, kwnPixel_S pixel, kwnLonLat_S lonLat);
+    // uncalibrated map). prompts: where a refused write is told (not owned; may be null).
+    CAddPOIDlg(wxWindow* parent, kwnDB_S* db, kwnMapRec_S* map, kwnPixel_S pixel, kwnLonLat_S lonLat,
+               PrjPrompts_V* prompts);
     // A new name and type for poi.
-    CAddPOIDlg(wxWindow* parent, kwnPoiRec_S* poi);
+    CAddPOIDlg(wxWindow* parent, kwnPoiRec_S* poi, PrjPrompts_V* prompts);
     ~CAddPOIDlg() override;
 
     HhAddPoiModel_C& Model() { return *model_; }
@@ -46,6 +48,7 @@ private:
     void layout();
 
     std::optional<HhAddPoiModel_C> model_;
+    PrjPrompts_V* prompts_;
     HhTypeTreeModel_C tree_;
     wxTextCtrl* name_ = nullptr;
     wxTreeCtrl* treeCtrl_ = nullptr;
@@ -59,7 +62,8 @@ class CInputFieldDlg : public CHhDialog {
 public:
     enum { idSingle = 1008, idMulti = 1015, idRating5 = 1021, idRating1 = 1025 };
 
-    CInputFieldDlg(wxWindow* parent, kwnPoiRec_S* poi, kwnFieldDefRec_S* field);
+    // prompts: where a refused value is told (not owned; may be null).
+    CInputFieldDlg(wxWindow* parent, kwnPoiRec_S* poi, kwnFieldDefRec_S* field, PrjPrompts_V* prompts);
 
     // True after OK wrote the value.
     bool IsChanged() const { return model_.IsChanged(); }
@@ -77,6 +81,7 @@ private:
     void layout();
 
     HhFieldEditModel_C model_;
+    PrjPrompts_V* prompts_;
     wxStaticText* title_ = nullptr;
     wxTextCtrl* single_ = nullptr;
     wxTextCtrl* multi_ = nullptr;
@@ -91,7 +96,8 @@ class CAddNoteDialog : public CHhDialog {
 public:
     enum { idEdit = 1014 };
 
-    CAddNoteDialog(wxWindow* parent, kwnPoiRec_S* poi);
+    // prompts: where a refused note is told (not owned; may be null).
+    CAddNoteDialog(wxWindow* parent, kwnPoiRec_S* poi, PrjPrompts_V* prompts);
 
     HhNoteModel_C& Model() { return model_; }
     wxTextCtrl* Edit() const { return edit_; }
@@ -102,6 +108,7 @@ private:
     void layout();
 
     HhNoteModel_C model_;
+    PrjPrompts_V* prompts_;
     wxStaticText* title_ = nullptr;
     wxTextCtrl* edit_ = nullptr;
     CIconButton* ok_ = nullptr;

@@ -8,9 +8,10 @@
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/settings/vuWxText.h"
 
-ProjMgrDlg::ProjMgrDlg(wxWindow* parent, std::u16string_view toSelect, HhMapOpener_F open, runImport_F runImport)
+ProjMgrDlg::ProjMgrDlg(wxWindow* parent, handheld::PrjWorkspaceMgr_C& mgr, std::u16string_view toSelect,
+                       HhMapOpener_F open, runImport_F runImport)
     : CHhDialog(parent, "Project Manager"),
-      model_(handheld::g_GetPrjWorkspaceMgr(), handheld::g_PrjMapLists(), handheld::g_GetPrjWorkspaceMgr().GetPrompts(),
+      model_(mgr, handheld::g_PrjMapLists(), mgr.GetPrompts(),
              std::move(open)),
       runImport_(std::move(runImport)) {
     list_ = new wxListBox(this, idList);

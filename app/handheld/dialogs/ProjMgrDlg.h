@@ -18,8 +18,9 @@ public:
     // Shows the import dialog modally; returns the imported project's name (empty: none).
     using runImport_F = std::function<vuWString_C()>;
 
-    // toSelect: the project to select (empty: the first).
-    ProjMgrDlg(wxWindow* parent, std::u16string_view toSelect, HhMapOpener_F open, runImport_F runImport);
+    // mgr: the program's workspace manager; toSelect: the project to select (empty: the first).
+    ProjMgrDlg(wxWindow* parent, handheld::PrjWorkspaceMgr_C& mgr, std::u16string_view toSelect, HhMapOpener_F open,
+               runImport_F runImport);
 
     bool IsShowAgain() const { return model_.IsShowAgain(); }
     const vuWString_C& GetHandedBack() const { return model_.GetHandedBack(); }

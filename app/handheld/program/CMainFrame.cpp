@@ -15,11 +15,13 @@
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/projectdb/kwnObjTypes.h"
 
-CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs_C& dialogs)
+CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs_C& dialogs,
+                       handheld::PrjWorkspaceMgr_C& mgr)
     : wxFrame(nullptr, wxID_ANY, "Ravlet", wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
       options_(options),
-      dialogs_(dialogs) {
+      dialogs_(dialogs),
+      mgr_(mgr) {
     if (const wxBitmap icon = HhPicture("ravlet-handheld", 32); icon.IsOk()) {
         wxIcon frameIcon;
         frameIcon.CopyFromBitmap(icon);
@@ -31,9 +33,9 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     // The view opens its dialogs (POI page, notes summary, ...) through the same factory.
     mapView_ = new CAreaMapWnd(this, &dialogs_, screen);
     CAreaMapWnd::services_S services;
-    services.gridFolder = [](kwnMapRec_S* map) { return handheld::g_GetPrjWorkspaceMgr().GetMapGridFolder(map); };
+    services.gridFolder = [this](kwnMapRec_S* map) { return mgr_.GetMapGridFolder(map); };
     services.overviewOn = [this] { return options_.IsOverviewOn(); };
-    services.prompts = [] { return handheld::g_GetPrjWorkspaceMgr().GetPrompts(); };
+    services.prompts = [this] { return mgr_.GetPrompts(); };
     services.typeIcon = [](kwnPoiRec_S* poi) { return HhTypePicture(kwnGetPoiType(poi)); };
     mapView_->SetServices(std::move(services));
     // The buttons' pictures fill their 28-pixel squares at every screen size.
@@ -86,7 +88,7 @@ CMainFrame::CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs
     app.projectManager = [this] { dialogs_.ShowProjectManager(); };
     app.mapList = [this] { dialogs_.ShowMapList(); };
     app.search = [this] { dialogs_.ShowSearch(); };
-    app.options = [this] { dialogs_.ShowOptions(this, options_); };
+    app.options = [this] { dialogs_.ShowOptions(this, options_, mgr_); };
     app.about = [this] { dialogs_.ShowAbout(); };
     app.quit = [this] { Close(); };
     HhAddAppCommands(appCommands_, std::move(app));

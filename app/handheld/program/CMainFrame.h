@@ -18,13 +18,16 @@ class CAreaMapWnd;
 class CIconButton;
 class HhDialogs_C;
 class HhOptions_C;
+namespace handheld {
+class PrjWorkspaceMgr_C;
+}  // namespace handheld
 class wxMenu;
 class wxPanel;
 
 class CMainFrame : public wxFrame {
 public:
-    // dialogs: not owned; outlives the frame.
-    CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs_C& dialogs);
+    // dialogs and mgr (the program's workspace manager): not owned; outlive the frame.
+    CMainFrame(const HhScreen_S& screen, HhOptions_C& options, HhDialogs_C& dialogs, handheld::PrjWorkspaceMgr_C& mgr);
     ~CMainFrame() override;
 
     // Runs one command as the command bar and the menu do (view first, then the application).
@@ -44,6 +47,7 @@ private:
 
     HhOptions_C& options_;
     HhDialogs_C& dialogs_;
+    handheld::PrjWorkspaceMgr_C& mgr_;
     CAreaMapWnd* mapView_ = nullptr;
     wxPanel* commandBar_ = nullptr;
     std::vector<CIconButton*> tools_;

@@ -64,7 +64,9 @@ private:
     std::unique_ptr<wxIconPictureList_C> icons_;
     std::unique_ptr<wxPrompts_C> prompts_;  // every question and message of the program
     std::unique_ptr<HhScreenPrompts_C> screenPrompts_;  // prompts_ with the text fitted to the screen
-    HhDialogFactory_C dialogs_;
+    // The program's one workspace manager; the frame and the dialogs are given it.
+    handheld::PrjWorkspaceMgr_C mgr_;
+    HhDialogFactory_C dialogs_{mgr_};
     HhDialogsEnder_C ender_;
     vuWString_C programFolder_;
     vuWString_C resourceBase_;  // the folder holding "Res/"
@@ -134,7 +136,7 @@ bool HhApp_C::OnInit() {
     icons_ = std::make_unique<wxIconPictureList_C>(screen_.IconEdgePx(), *wxBLACK);
     handheld::ProjectIconPictures().SetImageList(icons_.get());
 
-    frame_ = new CMainFrame(screen_, HhOptions_C::GetInstance(), dialogs_);
+    frame_ = new CMainFrame(screen_, HhOptions_C::GetInstance(), dialogs_, mgr_);
     // The dialogs open over the frame; what they choose shows in its map view.
     dialogs_.Attach(frame_, frame_->GetMapView());
     // Nothing reaches the frame once it is gone (a raise from a second start, a late call).
@@ -152,7 +154,7 @@ bool HhApp_C::OnInit() {
     prompts_->SetParent(frame_);
     // The boxes grow with their text: it is fitted to the device screen first.
     screenPrompts_ = HhMakeScreenPrompts(*prompts_, screen_);
-    handheld::g_GetPrjWorkspaceMgr().SetPrompts(screenPrompts_.get());
+    mgr_.SetPrompts(screenPrompts_.get());
     instance_->SetRaise([this] {
         if (!frame_) return;
         frame_->Show();
@@ -167,7 +169,7 @@ bool HhApp_C::OnInit() {
 
 void HhApp_C::startUp() {
     if (!frame_) return;  // closed before the start-up ran
-    handheld::PrjWorkspaceMgr_C& mgr = handheld::g_GetPrjWorkspaceMgr();
+    handheld::PrjWorkspaceMgr_C& mgr = mgr_;
     HhOptions_C& options = HhOptions_C::GetInstance();
     readyThenDialogs_C dialogs(dialogs_, [this, &mgr] {
         // The default picture of icons lies beside the other pictures.
@@ -183,8 +185,8 @@ void HhApp_C::startUp() {
 
 int HhApp_C::OnExit() {
     dialogs_.Detach();  // the map view went with the frame
-    handheld::g_GetPrjWorkspaceMgr().ClosePrj();
-    handheld::g_GetPrjWorkspaceMgr().SetPrompts(nullptr);
+    mgr_.ClosePrj();
+    mgr_.SetPrompts(nullptr);
     handheld::ProjectIconPictures().SetImageList(nullptr);
     return wxApp::OnExit();
 }

@@ -209,9 +209,4 @@ vuWString_C PrjWorkspaceMgr_C::ImportPrj(std::u16string_view archivePath, PrjErr
     return name;
 }
 
-PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr() {
-    static PrjWorkspaceMgr_C manager;
-    return manager;
-}
-
 }  // namespace handheld

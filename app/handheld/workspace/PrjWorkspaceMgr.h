@@ -116,7 +116,4 @@ private:
     FileNameList attachments_;   // see GetAttachList
 };
 
-// The program's one manager, built on first use and destroyed at exit.
-PrjWorkspaceMgr_C& g_GetPrjWorkspaceMgr();
-
 }  // namespace handheld

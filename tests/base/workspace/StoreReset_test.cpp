@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/workspace/PrjWorkspaceMgr.h"
 #include "tests/support/prjTestTree.h"
 #include "tests/support/scopedEnv.h"
 #include "tests/support/storeReset.h"
@@ -15,9 +16,11 @@ TEST(StoreReset, EverySingletonStartsAgainEmpty) {
     ::mkdir(t.p("ws").c_str(), 0755);
     scopedEnv config("XDG_CONFIG_HOME", t.p("config").c_str());
 
-    PrjWorkspaceMgr_C& before = g_GetPrjWorkspaceMgr();
-    before.Init(t.folder("prog"));
-    ASSERT_EQ(prjErrOk, before.SetWorkspace(t.w("ws")));
+    {
+        PrjWorkspaceMgr_C before;
+        before.Init(t.folder("prog"));
+        ASSERT_EQ(prjErrOk, before.SetWorkspace(t.w("ws")));
+    }
     ProjectIconMgr::GetInstance().OpenPrj(t.folder("work"), t.w("ws/Tour"));
     ASSERT_FALSE(SystemPoolIconMgr::GetInstance().GetFolder().IsEmpty()) << "Init sets the system pool's folder";
     ASSERT_FALSE(ProjectIconMgr::GetInstance().GetFolder().IsEmpty());
@@ -26,9 +29,6 @@ TEST(StoreReset, EverySingletonStartsAgainEmpty) {
 
     ResetStoreSingletons();
 
-    PrjWorkspaceMgr_C& after = g_GetPrjWorkspaceMgr();
-    EXPECT_TRUE(after.GetProgramFolder().IsEmpty());
-    EXPECT_TRUE(after.GetWorkspace().IsEmpty());
     EXPECT_TRUE(SystemPoolIconMgr::GetInstance().GetFolder().IsEmpty());
     EXPECT_TRUE(ProjectIconMgr::GetInstance().GetFolder().IsEmpty());
     EXPECT_TRUE(ProjectIconMgr::GetInstance().GetSourceIconFolder().IsEmpty());

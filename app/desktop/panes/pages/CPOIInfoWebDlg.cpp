@@ -17,8 +17,8 @@
 CPOIInfoWebDlg::CPOIInfoWebDlg(wxWindow* parent, const paneHost_S& host)
     : wxPanel(parent, wxID_ANY),
       host_(host),
-      env_(std::make_unique<DesktopPageEnv_C>(host.project && host.project->GetWorkspace() ? *host.project->GetWorkspace()
-                                                                                   : g_GetPrjWorkspaceMgr())),
+      env_(host.project && host.project->GetWorkspace() ? std::make_unique<DesktopPageEnv_C>(*host.project->GetWorkspace())
+                                                         : nullptr),
       links_({true, {}, &PagesOpenOutside, {}}),
       router_(links_) {
     SetName(FramePaneDef(panePOIInfo).name);
@@ -59,7 +59,7 @@ void CPOIInfoWebDlg::OnUpdate(int what) {
         Clear();
         return;
     }
-    if (!(what & docChangeObjects) || !shownPoiId_) return;
+    if (!(what & docChangeObjects) || !shownPoiId_ || !env_) return;
     kwnDB_S* db = env_->ProjectDB();
     auto* poi = db ? kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, shownPoiId_) : nullptr;
     if (!poi) {
@@ -94,6 +94,7 @@ void CPOIInfoWebDlg::ShowPOITip(kwnRec_S* poi, const pxRect_S& screenAnchor) {
 void CPOIInfoWebDlg::ShowTipAt(kwnPoiRec_S* poi, const poiTipRect_S& anchor) { showPoi(poi, &anchor); }
 
 void CPOIInfoWebDlg::showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor) {
+    if (!env_) return;  // a frame without a project shows no page
     PrjWorkspaceMgr_C& mgr = env_->Manager();
     const poiPageFile_S file = WritePoiPageFile(*env_, poi, mgr.GetWorkFolder().Str());
     if (!file.error.empty() && host_.project) host_.project->ShowError(file.error);

@@ -49,7 +49,7 @@ private:
     void showPoi(kwnPoiRec_S* poi, const poiTipRect_S* tipAnchor);
 
     paneHost_S host_;
-    std::unique_ptr<DesktopPageEnv_C> env_;
+    std::unique_ptr<DesktopPageEnv_C> env_;  // the open project's workspace; null in a frame without one
     DesktopPageLinks_C links_;
     POILinkRouter_C router_;
     wxToolBar* tools_ = nullptr;

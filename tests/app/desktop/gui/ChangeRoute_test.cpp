@@ -395,7 +395,7 @@ TEST_F(ChangeRouteTest, AddPoiAddsOnTheViewThatAsked) {
         add->NameEdit()->ChangeValue("Lighthouse");
         add->OnOK();
     });
-    ASSERT_TRUE(doc.Dialogs().RunAddPOIDialog(&other->View(), {120, 90}));
+    ASSERT_TRUE(doc.Panes().Dialogs().RunAddPOIDialog(&other->View(), {120, 90}));
     EXPECT_EQ(1, script.shown);
     settle();
     auto* added = static_cast<kwnPoiRec_S*>(other->View().GetSelObj());

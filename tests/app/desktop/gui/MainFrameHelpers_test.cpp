@@ -110,9 +110,9 @@ TEST_F(FrameHelpersTest, TheDialogsHideTheShownViewsTipAsTheyOpen) {
     }
     // The Options dialog, as the application's menu opens it, and the map view's dialogs.
     const int before = shown->tipHides;
-    doc.Dialogs().ShowOptions();
+    doc.Panes().Dialogs().ShowOptions();
     mapCalibPntInput_S input;
-    EXPECT_FALSE(doc.Dialogs().RunCalibPntDialog(nullptr, input));
+    EXPECT_FALSE(doc.Panes().Dialogs().RunCalibPntDialog(nullptr, input));
     EXPECT_EQ(before + 2, shown->tipHides);
     EXPECT_EQ((std::vector<std::string>{"Options", "Calibration Point"}), hook.titles);
     int others = 0;

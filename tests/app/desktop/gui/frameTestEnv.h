@@ -69,7 +69,7 @@ public:
         frame = nullptr;
     }
 
-    PrjWorkspaceMgr_C& mgr = g_GetPrjWorkspaceMgr();
+    PrjWorkspaceMgr_C mgr;  // this wiring's own, as the program's is its application's
     CLomzoDoc doc;
     Frame* frame = nullptr;  // destroyed by close()
     std::unique_ptr<MapViewFactory_V> views;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/DocCommandTarget.h"
 #include "app/desktop/logic/DocPanes.h"
 #include "app/desktop/panes/properties/objPropertyStore.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
@@ -111,7 +112,7 @@ TEST_F(docTest, TheZoomControlsFollowTheShownViewAndAreClearedWithTheProject) {
     ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
     doc.InsertMapFiles({picture("A.png")});
     all.log.lines.clear();
-    ASSERT_TRUE(doc.OnZoomCommand(cmdZoom200));
+    ASSERT_TRUE(DocCommandTarget_C(doc).OnCommand(cmdZoom200));
     EXPECT_EQ(lines{"zoom 200"}, all.log.lines);
 
     all.log.lines.clear();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/desktop/logic/DesktopCommandIds.h"
+#include "app/desktop/logic/DocCommandTarget.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
@@ -34,7 +35,7 @@ TEST_F(docTest, TitleFollowsTheProjectAndTheMark) {
     EXPECT_FALSE(doc.IsModified());
     doc.SetModifiedFlag(true);
     EXPECT_EQ(u"Harbour*", frame.title);
-    doc.OnSaveCommand();
+    DocCommandTarget_C(doc).OnCommand(cmdSaveProject);
     EXPECT_EQ(u"Harbour", frame.title);
     EXPECT_TRUE(prompts.log.empty());
 }
@@ -199,7 +200,7 @@ TEST_F(docTest, RenamingTheOpenProjectKeepsItsMarkAndItsEdits) {
                        "show A", "load B", "show B"}),
               views.log.lines)
         << "the old views close before the new ones open; the map shown (B) stays shown";
-    doc.OnSaveCommand();
+    DocCommandTarget_C(doc).OnCommand(cmdSaveProject);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(t.exists("ws/New/image/B.jpg")) << "the unsaved map was saved under the new name";
     // Renaming another project changes nothing in the document.
@@ -305,7 +306,7 @@ TEST_F(docTest, InsertMapAndExportOpenInTheUsersFoldersThenTheLastOneUsed) {
     prompts.files = {{picture("A.png")}};
     doc.InsertMap();
     doc.InsertMap();
-    doc.OnExportCommand();
+    DocCommandTarget_C(doc).OnCommand(cmdExportProject);
     const std::vector<std::string> folders{t.p("home/Pics") + "/", t.p("src") + "/", t.p("home/Docs") + "/"};
     ASSERT_EQ(folders.size(), prompts.fileFolders.size());
     for (size_t i = 0; i < folders.size(); ++i) EXPECT_EQ(folders[i], u8(prompts.fileFolders[i].Str())) << i;
@@ -389,7 +390,7 @@ TEST_F(docTest, EachChangeIsAnnouncedOnceAndTheSelectionOutlivesNoRecord) {
         SCOPED_TRACE(s.what);
         s.run();
         EXPECT_EQ(everyone(s.notices), heard());
-        EXPECT_EQ(s.selected, doc.SelectedRec() == poi);
+        EXPECT_EQ(s.selected, doc.Project().SelectedRec() == poi);
     }
     EXPECT_EQ(a->id, doc.Selection().mapId) << "the map it was chosen on";
     EXPECT_TRUE(doc.Selection().IsEmpty());
@@ -397,16 +398,17 @@ TEST_F(docTest, EachChangeIsAnnouncedOnceAndTheSelectionOutlivesNoRecord) {
     // A project closed takes the selection with it.
     kwnPoiRec_S* other = kwnNewPoi(db, u"Pier", kwnNewType(db, nullptr, u"Bar", u""), a, {9, 9}, {});
     doc.Announce(0, DocSelectionOf(a, other));
-    ASSERT_EQ(other, static_cast<kwnPoiRec_S*>(doc.SelectedRec()));
+    ASSERT_EQ(other, static_cast<kwnPoiRec_S*>(doc.Project().SelectedRec()));
     ASSERT_TRUE(doc.NewPrj(u"Next", u""));
     EXPECT_TRUE(doc.Selection().IsEmpty());
-    EXPECT_EQ(nullptr, doc.SelectedRec());
+    EXPECT_EQ(nullptr, doc.Project().SelectedRec());
 }
 
 TEST_F(docTest, ZoomCommandsGoToTheActiveView) {
     ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
     EXPECT_FALSE(doc.CanZoom());
-    EXPECT_TRUE(doc.OnZoomCommand(cmdZoom50)) << "a zoom command without a view does nothing";
+    DocCommandTarget_C commands(doc);
+    EXPECT_TRUE(commands.OnCommand(cmdZoom50)) << "a zoom command without a view does nothing";
     doc.InsertMapFiles({picture("A.png")});
     DocMapView_V* v = doc.GetActiveMapWnd();
     ASSERT_TRUE(doc.CanZoom());
@@ -414,10 +416,10 @@ TEST_F(docTest, ZoomCommandsGoToTheActiveView) {
     for (const row r : {row{cmdZoom400, 400}, row{cmdZoom10, 10}, row{cmdZoom100, 100}, row{cmdZoomIn, 110},
                         row{cmdZoomOut, 100}, row{cmdZoomFit, 33}, row{cmdZoom100Tool, 100},
                         row{cmdZoomButton, 200}}) {
-        EXPECT_TRUE(doc.OnZoomCommand(r.id));
+        EXPECT_TRUE(commands.OnCommand(r.id));
         EXPECT_EQ(r.zoom, v->GetZoom()) << r.id;
     }
-    EXPECT_FALSE(doc.OnZoomCommand(cmdNewProject));
+    EXPECT_FALSE(commands.OnCommand(cmdIconManager)) << "not the document's command";
 }
 
 using dtest::recordingProgress;

@@ -66,6 +66,7 @@ void click(wxWindow* dialog, int id) {
 
 // The scripted factory; a note is recorded (and scripted by onNote) instead of opened.
 struct scriptedFactory : hhdialogtest::scriptedFactory {
+    using hhdialogtest::scriptedFactory::scriptedFactory;
     std::function<void(kwnPoiRec_S*)> onNote;
     void TakeNote(kwnPoiRec_S* poi) override {
         shown.push_back("note");
@@ -138,7 +139,7 @@ TEST_F(HhDialogsTest, DesktopArchiveToAPoiOnTheMapAtQvga) {
         click(&d, wxID_OK);
     });
     factory_.ShowMapList();
-    EXPECT_EQ(u"Tour", handheld::g_GetPrjWorkspaceMgr().GetPrjName().Str());
+    EXPECT_EQ(u"Tour", mgr_.GetPrjName().Str());
     EXPECT_EQ(u"Harbour", view_->Model().Map().Name().Str());
     EXPECT_EQ(600, view_->Model().Viewport().ImageWidth()) << "the tiles' index was read";
 
@@ -170,7 +171,7 @@ TEST_F(HhDialogsTest, ProjectManagerDeleteImportAndTheCachedMapList) {
     ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.p("card/Tour.bwm")));
     ASSERT_NO_FATAL_FAILURE(MakeFrame(HhQvgaScreen()));
     PrjErr err = -1;
-    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    auto& mgr = mgr_;
     ASSERT_FALSE(mgr.ImportPrj(folder_.w("card/Tour.bwm"), err).IsEmpty());
     fs::copy(folder_.p("ws/Tour"), folder_.p("ws/Walk"), fs::copy_options::recursive);
 
@@ -244,7 +245,7 @@ TEST_F(HhDialogsTest, ADialogOverAWindowOfPassingSizeTakesTheScreensSize) {
         HhSetScreen(screen);
         auto* small = new wxFrame(nullptr, wxID_ANY, "passing", wxDefaultPosition, wxSize(40, 30));
         {
-            CImportDialog import(small, {});
+            CImportDialog import(small, mgr_, {});
             EXPECT_GE(import.GetSize().x, screen.widthPx);
             EXPECT_GE(import.GetSize().y, screen.heightPx);
             EXPECT_GT(import.List()->GetSize().y, 0) << "the list has room";
@@ -260,7 +261,7 @@ TEST_F(HhDialogsTest, ADialogOverAWindowOfPassingSizeTakesTheScreensSize) {
 TEST_F(HhDialogsTest, TheMapListSelectsTheOpenMap) {
     ASSERT_NO_FATAL_FAILURE(ExportTour(folder_.p("card/Tour.bwm")));
     ASSERT_NO_FATAL_FAILURE(MakeFrame(HhQvgaScreen()));
-    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    auto& mgr = mgr_;
     PrjErr err = -1;
     ASSERT_FALSE(mgr.ImportPrj(folder_.w("card/Tour.bwm"), err).IsEmpty());
     ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
@@ -298,7 +299,7 @@ TEST_F(HhDialogsTest, TheMapDrawsThePoiTypesIcons) {
             ASSERT_NE(nullptr, kwnNewPoi(db, u"Kiosk", kwnNewType(db, nullptr, u"Kiosk", u"Green"), map, {300, 250}, {}));
             ASSERT_NE(nullptr, kwnNewPoi(db, u"Bench", kwnNewType(db, nullptr, u"Bench", u""), map, {240, 250}, {}));
         }));
-    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    auto& mgr = mgr_;
     PrjErr err = -1;
     ASSERT_FALSE(mgr.ImportPrj(folder_.w("card/Tour.bwm"), err).IsEmpty());
     fs::create_directories(folder_.p("ws/Tour/icon"));
@@ -345,7 +346,7 @@ TEST_F(HhDialogsTest, EveryDialogAtQvgaAndVga) {
     for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
         const std::string size = screen.IsHighRes() ? "vga" : "qvga";
         MakeFrame(screen);
-        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        auto& mgr = mgr_;
         if (!mgr.PrjExists(u"Tour")) {
             PrjErr err = -1;
             ASSERT_FALSE(mgr.ImportPrj(folder_.w("card/Tour.bwm"), err).IsEmpty());

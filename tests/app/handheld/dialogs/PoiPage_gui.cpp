@@ -57,6 +57,7 @@ using wxtest::waitFor;
 
 // The scripted factory; no link starts a program.
 struct scriptedFactory : hhdialogtest::scriptedFactory {
+    using hhdialogtest::scriptedFactory::scriptedFactory;
     void NoLauncher() {
         launcher_ = HhLauncher_C([](const std::vector<std::string>&, std::string& error) {
             error = "no handler in tests";
@@ -124,7 +125,7 @@ protected:
     // The frame at a screen size with the imported project's map open.
     void OpenFrame(const HhScreen_S& screen) {
         ASSERT_NO_FATAL_FAILURE(MakeFrame(screen));
-        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        auto& mgr = mgr_;
         PrjErr err = -1;
         if (mgr.PrjExists(u"Tour")) {
             ASSERT_EQ(prjErrOk, mgr.DeletePrj(u"Tour"));
@@ -339,7 +340,7 @@ TEST_F(PoiPageTest, PageFromTheMapEditNoteAndDelete) {
 TEST_F(PoiPageTest, EveryKindOfLinkOnThePageIsTapped) {
     ASSERT_NO_FATAL_FAILURE(OpenFrame(HhVgaScreen()));
     factory_.RecordingLauncher();
-    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    auto& mgr = mgr_;
     const std::string attach = vuUtf16ToUtf8(mgr.GetAttachFolder().Str());
     ASSERT_FALSE(attach.empty());
     fs::create_directories(attach);

@@ -34,6 +34,7 @@ namespace hhdialogtest {
 
 // The factory with a script per dialog instead of modal loops; records the titles shown.
 struct scriptedFactory : HhDialogFactory_C {
+    using HhDialogFactory_C::HhDialogFactory_C;
     std::deque<std::function<void(wxDialog&)>> scripts;
     std::vector<std::string> shown;  // dialog titles
 
@@ -58,7 +59,7 @@ D& as(wxDialog& dialog) {
     return *d;
 }
 
-// The program's workspace manager on a scratch workspace (the storage cards are its "card"
+// A workspace manager of the test's own on a scratch workspace (the storage cards are its "card"
 // folder), the handheld's pictures from the sources, and the frame, made by MakeFrame over the
 // scripted factory; the frame, the open project and the map lists go again after each test.
 template <class Factory>
@@ -66,18 +67,18 @@ class dialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         HhSetPictureFolder(vuUtf8ToUtf16(RAVLET_SOURCE_DIR "/res/handheld/"));
-        ASSERT_NO_FATAL_FAILURE(folder_.Open(handheld::g_GetPrjWorkspaceMgr(), prompts_));
+        ASSERT_NO_FATAL_FAILURE(folder_.Open(mgr_, prompts_));
         handheld::g_PrjMapLists().Clear();
     }
     void TearDown() override {
         CloseFrame();
-        scratchWorkspace_C::Close(handheld::g_GetPrjWorkspaceMgr());
+        scratchWorkspace_C::Close(mgr_);
         handheld::g_PrjMapLists().Clear();
     }
     // The frame at a screen size, shown. Call under ASSERT_NO_FATAL_FAILURE.
     void MakeFrame(const HhScreen_S& screen) {
         HhSetScreen(screen);
-        frame_ = new CMainFrame(screen, HhOptions_C::GetInstance(), factory_);
+        frame_ = new CMainFrame(screen, HhOptions_C::GetInstance(), factory_, mgr_);
         view_ = dynamic_cast<CAreaMapWnd*>(frame_->GetMapView());
         ASSERT_NE(nullptr, view_);
         factory_.Attach(frame_, view_);
@@ -95,7 +96,8 @@ protected:
     scratchWorkspace_C folder_;
     scopedEnv cards_{"RAVLET_STORAGE_CARDS", folder_.p("card").c_str()};
     PrjScriptedPrompts_C prompts_;
-    Factory factory_;
+    handheld::PrjWorkspaceMgr_C mgr_;
+    Factory factory_{mgr_};
     CMainFrame* frame_ = nullptr;
     CAreaMapWnd* view_ = nullptr;
 };

@@ -60,8 +60,8 @@ struct countingDialogs : HhDialogs_C {
     void ShowAbout() override { shown.push_back("about"); }
     void ShowNoteSummary() override { shown.push_back("notes summary"); }
     // The dialog is built as the program builds it, without its modal loop.
-    void ShowOptions(wxWindow* parent, HhOptions_C& options) override {
-        COptionDialog dialog(parent, options);
+    void ShowOptions(wxWindow* parent, HhOptions_C& options, handheld::PrjWorkspaceMgr_C& mgr) override {
+        COptionDialog dialog(parent, options, mgr);
         shown.push_back("options");
     }
 };
@@ -137,6 +137,7 @@ protected:
         view->Model().OpenMap(map);
     }
     scratchWorkspace_C folder_;  // the settings go there too
+    handheld::PrjWorkspaceMgr_C mgr_;
 };
 
 TEST_F(HhProgramTest, FrameIsTheDeviceScreenAtQvgaAndVga) {
@@ -144,7 +145,7 @@ TEST_F(HhProgramTest, FrameIsTheDeviceScreenAtQvgaAndVga) {
         SCOPED_TRACE(screen.widthPx);
         HhSetScreen(screen);
         countingDialogs dialogs;
-        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs);
+        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs, mgr_);
         frame->Show();
         settle();
         EXPECT_EQ(wxSize(screen.widthPx, screen.heightPx), frame->GetClientSize());
@@ -177,7 +178,7 @@ TEST_F(HhProgramTest, FrameIsTheDeviceScreenAtQvgaAndVga) {
 TEST_F(HhProgramTest, CommandsReachTheApplicationAfterTheView) {
     HhSetScreen(HhQvgaScreen());
     countingDialogs dialogs;
-    auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs);
+    auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs, mgr_);
     frame->Show();
     settle();
     for (int id : {hhCmdProject, hhCmdMap, hhCmdSearch, hhCmdAbout}) {
@@ -209,7 +210,7 @@ TEST_F(HhProgramTest, CommandsReachTheApplicationAfterTheView) {
 TEST_F(HhProgramTest, ViewCommandsGoToTheViewFirstAndToolsFollowIt) {
     HhSetScreen(HhQvgaScreen());
     countingDialogs dialogs;
-    auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs);
+    auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs, mgr_);
     frame->Show();
     settle();
     auto* view = dynamic_cast<CAreaMapWnd*>(frame->GetMapView());
@@ -269,9 +270,9 @@ TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
         HhSetScreen(screen);
         HhOptions_C::GetInstance().Reset();
         countingDialogs dialogs;
-        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs);
+        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs, mgr_);
         frame->Show();
-        auto* dialog = new COptionDialog(frame, HhOptions_C::GetInstance());
+        auto* dialog = new COptionDialog(frame, HhOptions_C::GetInstance(), mgr_);
         dialog->Show();
         settle();
         EXPECT_EQ(3u, dialog->Workspaces()->GetCount()) << "two cards and the folder without a card";
@@ -338,10 +339,10 @@ TEST_F(HhProgramTest, OptionsDialogOffersTheCandidates) {
 TEST_F(HhProgramTest, OptionsOkAndCancel) {
     HhSetScreen(HhQvgaScreen());
     PrjScriptedPrompts_C prompts;
-    handheld::PrjWorkspaceMgr_C& mgr = handheld::g_GetPrjWorkspaceMgr();
+    handheld::PrjWorkspaceMgr_C& mgr = mgr_;
     mgr.SetPrompts(&prompts);
     countingDialogs dialogs;
-    auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs);
+    auto* frame = new CMainFrame(HhQvgaScreen(), HhOptions_C::GetInstance(), dialogs, mgr_);
     frame->Show();
     auto* view = dynamic_cast<CAreaMapWnd*>(frame->GetMapView());
     ASSERT_NE(nullptr, view);
@@ -350,7 +351,7 @@ TEST_F(HhProgramTest, OptionsOkAndCancel) {
     handheld::g_PrjMapLists().Store(u"Harbour", FileNameList());
     const vuWString_C before = HhOptions_C::GetInstance().GetWorkspace();
 
-    auto* cancelled = new COptionDialog(frame, HhOptions_C::GetInstance());
+    auto* cancelled = new COptionDialog(frame, HhOptions_C::GetInstance(), mgr_);
     cancelled->Show();
     cancelled->Workspaces()->SetSelection(1);
     click(cancelled->FindWindow(wxID_CANCEL));
@@ -361,7 +362,7 @@ TEST_F(HhProgramTest, OptionsOkAndCancel) {
     EXPECT_EQ(1u, handheld::g_PrjMapLists().Count());
     cancelled->Destroy();
 
-    auto* dialog = new COptionDialog(frame, HhOptions_C::GetInstance());
+    auto* dialog = new COptionDialog(frame, HhOptions_C::GetInstance(), mgr_);
     dialog->Show();
     dialog->Workspaces()->SetSelection(1);
     click(dialog->FindWindow(wxID_OK));
@@ -376,7 +377,7 @@ TEST_F(HhProgramTest, OptionsOkAndCancel) {
     // The folder without a card is taken by a file: the manager refuses it, and says so.
     std::filesystem::create_directories(folder_.p("data"));
     { std::ofstream(folder_.p("data/Ravlet_Workspace")) << "x"; }
-    auto* refused = new COptionDialog(frame, HhOptions_C::GetInstance());
+    auto* refused = new COptionDialog(frame, HhOptions_C::GetInstance(), mgr_);
     refused->Show();
     refused->Workspaces()->SetSelection(2);
     click(refused->FindWindow(wxID_OK));
@@ -515,7 +516,7 @@ TEST_F(HhProgramTest, ALongMessageBoxFitsTheScreen) {
         SCOPED_TRACE(screen.IsHighRes() ? "vga" : "qvga");
         HhSetScreen(screen);
         countingDialogs dialogs;
-        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs);
+        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs, mgr_);
         frame->Show();
         settle();
         wxPrompts_C boxes(u"Ravlet");
@@ -561,7 +562,7 @@ TEST_F(HhProgramTest, Screenshot) {
     for (const HhScreen_S& screen : {HhQvgaScreen(), HhVgaScreen()}) {
         HhSetScreen(screen);
         countingDialogs dialogs;
-        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs);
+        auto* frame = new CMainFrame(screen, HhOptions_C::GetInstance(), dialogs, mgr_);
         auto* view = dynamic_cast<CAreaMapWnd*>(frame->GetMapView());
         ASSERT_NE(nullptr, view);
         CAreaMapWnd::services_S services;
