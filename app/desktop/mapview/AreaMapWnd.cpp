@@ -18,9 +18,6 @@
 #include "base/imaging/imgCodec.h"
 #include "base/vusys/vuWString.h"
 
-AreaMapWnd_V* AreaMapWnd_V::GlobalMapWnd = nullptr;
-bool AreaMapWnd_V::imageErrorShown_ = false;
-
 namespace {
 
 mapViewEnv_V& defaultEnv() {
@@ -44,7 +41,7 @@ AreaMapWnd_V::AreaMapWnd_V(mapViewEnv_V* env)
     : env_(env ? env : &defaultEnv()), self_(std::make_shared<AreaMapWnd_V*>(this)) {}
 
 AreaMapWnd_V::~AreaMapWnd_V() {
-    if (GlobalMapWnd == this) GlobalMapWnd = nullptr;
+    if (env_->Shared().globalMapView == this) env_->Shared().globalMapView = nullptr;
     self_.reset();
     dropRaster();
 }
@@ -74,8 +71,7 @@ void AreaMapWnd_V::DrawNow() {
 bool AreaMapWnd_V::HasCapture() const { return host_ && host_->HasCapture(); }
 
 bool AreaMapWnd_V::HasProjectDB() {
-    kwnPrjDB_S* prj = env_->GetPrjDB();
-    return prj && prj->state == 1 && prj->db;
+    return kwnIsOpen(env_->GetPrjDB());
 }
 
 void AreaMapWnd_V::InvalidateObjAt(mvPoint_S) { Repaint(false); }
@@ -97,7 +93,7 @@ void AreaMapWnd_V::ResetView() {
     client_ = {};
     zoomBand_ = {};
     mode_ = mouseIdle;
-    if (GlobalMapWnd == this) GlobalMapWnd = nullptr;
+    if (env_->Shared().globalMapView == this) env_->Shared().globalMapView = nullptr;
 }
 
 bool AreaMapWnd_V::IsGlobalMap() const { return map_ && map_->fMapGlobal == 1; }
@@ -147,8 +143,9 @@ void AreaMapWnd_V::storeMapSize(int width, int height) {
 }
 
 void AreaMapWnd_V::reportImageError(const std::u16string& text) {
-    if (imageErrorShown_) return;
-    imageErrorShown_ = true;
+    bool& shown = env_->Shared().imageErrorShown;
+    if (shown) return;
+    shown = true;
     if (PrjPrompts_V* prompts = env_->GetPrompts())
         prompts->Ask({u"Open Image Error", text, PrjPrompts_V::buttonsOk, PrjPrompts_V::iconWarning, PrjPrompts_V::answerOk});
 }
@@ -192,7 +189,7 @@ bool AreaMapWnd_V::LoadMapImage(std::u16string_view path) {
         reportImageError(text);
         return false;
     }
-    imageErrorShown_ = false;
+    env_->Shared().imageErrorShown = false;
     return true;
 }
 
@@ -201,7 +198,8 @@ bool AreaMapWnd_V::LoadMapImageQuietly(std::u16string_view path, std::u16string&
 }
 
 void AreaMapWnd_V::pictureChanged() {
-    if (GlobalMapWnd && GlobalMapWnd != this) GlobalMapWnd->OnMapPictureChanged(*this);
+    AreaMapWnd_V* global = env_->Shared().globalMapView;
+    if (global && global != this) global->OnMapPictureChanged(*this);
 }
 
 void AreaMapWnd_V::OnMapPictureChanged(AreaMapWnd_V& other) {
@@ -217,7 +215,8 @@ void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRast
         Repaint(true);
         OnViewChanged();
         const std::u16string text = imageErrorText(loadingPath_);
-        if (quietLoad_ && GlobalMapWnd && GlobalMapWnd != this) quietError_ = text;
+        const AreaMapWnd_V* global = env_->Shared().globalMapView;
+        if (quietLoad_ && global && global != this) quietError_ = text;
         else reportImageError(text);
         pictureChanged();
         return;
@@ -225,7 +224,7 @@ void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRast
     if (!raster) return;
     if (whole) {
         ++loadGeneration_;
-        imageErrorShown_ = false;
+        env_->Shared().imageErrorShown = false;
         if (raster->Width() != imageW_ || raster->Height() != imageH_) {
             SetRaster(raster);  // the file changed since its header was read
             pictureChanged();
@@ -276,7 +275,7 @@ mvSize_S mvGlobalMapSize(const kwnMapExtent_S& e) {
 
 bool AreaMapWnd_V::BuildGlobalCalibration() {
     calib_.Free();
-    if (!GlobalMapWnd) GlobalMapWnd = this;
+    if (!env_->Shared().globalMapView) env_->Shared().globalMapView = this;
     if (!map_) return true;
     const kwnMapExtent_S e = kwnGetMapExtent(map_);
     const mvSize_S size = mvGlobalMapSize(e);

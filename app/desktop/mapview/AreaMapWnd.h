@@ -90,10 +90,6 @@ public:
     static constexpr int globalShortSide = 1000;
     static constexpr int maxGlobalSide = 64000;
 
-    // The view that shows the project's global map; the document clears it when it closes
-    // all views.
-    static AreaMapWnd_V* GlobalMapWnd;
-
     explicit AreaMapWnd_V(mapViewEnv_V* env);
     virtual ~AreaMapWnd_V();
     AreaMapWnd_V(const AreaMapWnd_V&) = delete;
@@ -290,8 +286,6 @@ private:
     mvRect_S client_;              // last client rectangle; empty after a reset
     kwnMapRec_S* map_ = nullptr;
     CalibTransform_C calib_;
-
-    static bool imageErrorShown_;  // a failed load was reported; cleared by the next good load
 };
 
 // Fills calib with a map's stored calibration points (pixel and longitude/latitude), in the

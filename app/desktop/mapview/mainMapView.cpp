@@ -621,8 +621,8 @@ bool mainMapView_C::RecalcPOILatLong() {
     // All or nothing: when a write fails, memory and file keep the previous calibration.
     if (!kwnSetMapCalibration(map, positions, extent)) return false;
     env_->Panes().ProjectTree().SetMapCalibratedMark(map, true);
-    if (GlobalMapWnd) {
-        GlobalMapWnd->BuildGlobalCalibration();
+    if (AreaMapWnd_V* global = env_->Shared().globalMapView) {
+        global->BuildGlobalCalibration();
     } else if (kwnPrjDB_S* prj = env_->GetPrjDB(); prj && prj->globalMap) {
         env_->OpenGlobalMapView();
     }

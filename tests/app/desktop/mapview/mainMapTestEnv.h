@@ -220,7 +220,6 @@ protected:
     }
     void TearDown() override {
         view.reset();
-        AreaMapWnd_V::GlobalMapWnd = nullptr;
         prjScratch_C::TearDown();
     }
     void Show(editorView& v, kwnMapRec_S* map) {

@@ -335,7 +335,7 @@ TEST_F(MainMapHitTest, GlobalMapIsAGreyAreaOfBoundedSize) {
     global.ResetView();
     global.OnSize(300, 200);
     global.SetMapRec(prj_.globalMap);
-    EXPECT_EQ(&global, AreaMapWnd_V::GlobalMapWnd);
+    EXPECT_EQ(&global, env.Shared().globalMapView);
     EXPECT_FALSE(global.CreateGlobalImage());
     EXPECT_TRUE(global.HasImage());
     EXPECT_EQ(nullptr, global.Raster()) << "no bitmap of the global size";

@@ -452,3 +452,29 @@ TEST_F(MapRasterLoad, APictureSizeThatCannotBeStoredIsShownAndTheStoredSizeKept)
     }
     kwnClosePrjDB(&prj);
 }
+
+// What the views of one document share stays with that document: a failure already shown by
+// one document's view does not silence another document's, and each has its own global map.
+TEST(MapViewsShared, EachDocumentsViewsHaveTheirOwnGlobalMapAndFailureNotice) {
+    testFolder_C folder{"sharedviews"};
+    const std::u16string missing = folder.File("missing.jpg");
+    promptEnv first, second;
+    {
+        mvtest::pointView a(&first), again(&first), b(&second);
+        EXPECT_FALSE(a.LoadMapImage(missing));
+        EXPECT_FALSE(again.LoadMapImage(missing));
+        EXPECT_EQ(1u, first.prompts.shown.size()) << "one message per run of failures in a document";
+        EXPECT_FALSE(b.LoadMapImage(missing));
+        EXPECT_EQ(1u, second.prompts.shown.size()) << "another document's failure is its own";
+
+        a.BuildGlobalCalibration();
+        EXPECT_EQ(&a, first.Shared().globalMapView);
+        EXPECT_EQ(nullptr, second.Shared().globalMapView);
+        b.BuildGlobalCalibration();
+        EXPECT_EQ(&b, second.Shared().globalMapView);
+        a.ResetView();
+        EXPECT_EQ(nullptr, first.Shared().globalMapView);
+        EXPECT_EQ(&b, second.Shared().globalMapView);
+    }
+    EXPECT_EQ(nullptr, second.Shared().globalMapView) << "a view that ends leaves no pointer behind";
+}
