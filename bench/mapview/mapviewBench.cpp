@@ -166,7 +166,7 @@ int runLabels(int argc, char** argv) {
     const wxSize cs = wnd->GetClientSize();
     v.SetMapRec(map);
     v.SetRaster(mapRaster_C::FromImage(std::move(img)));
-    v.SetVisibleRect(mvCenteredRect(side / 2, side / 2, cs.x, cs.y));
+    v.Viewport().SetVisibleRect(mvCenteredRect(side / 2, side / 2, cs.x, cs.y));
     const double first = paintOnce(wnd);  // tiles made, labels seen once
     for (int i = 0; i < 200; ++i) wxYield();  // what the window does while the program waits
     paintOnce(wnd);
@@ -183,7 +183,7 @@ int runLabels(int argc, char** argv) {
         pans.push_back(now() - p0);
     }
     v.OnLButtonUp({cs.x / 2, cs.y / 2});
-    const std::vector<overlayItem_S> items = v.BuildOverlay(v.ClientRectToImageRect({0, 0, cs.x, cs.y}));
+    const std::vector<overlayItem_S> items = v.BuildOverlay(v.Viewport().ClientRectToImageRect({0, 0, cs.x, cs.y}));
     const auto labels = std::count_if(items.begin(), items.end(), [](const overlayItem_S& it) { return it.what == overlayItem_S::label; });
     std::printf("result: pois=%d labels=%td first_ms=%.1f paint_ms=%.2f pan_ms=%.2f seconds=%.4f\n", pois, labels,
                 first * 1000, median(paints) * 1000, median(pans) * 1000, median(paints));
@@ -353,10 +353,10 @@ int runOpenLarge(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peak = double(usage.ru_maxrss) / 1024.0;
-    const double rgb = double(v.ImageWidth()) * v.ImageHeight() * 3 / 1048576.0;
+    const double rgb = double(v.Viewport().ImageWidth()) * v.Viewport().ImageHeight() * 3 / 1048576.0;
     std::printf("result: width=%d height=%d first_s=%.3f full_s=%.3f stall_ms=%.1f paint_ms=%.1f rgbMB=%.1f baseMB=%.1f peakMB=%.1f "
                 "ratio=%.3f seconds=%.3f\n",
-                v.ImageWidth(), v.ImageHeight(), first, full, stall * 1000, paint * 1000, rgb, base, peak, (peak - base) / rgb, full);
+                v.Viewport().ImageWidth(), v.Viewport().ImageHeight(), first, full, stall * 1000, paint * 1000, rgb, base, peak, (peak - base) / rgb, full);
     if (breakdown) printBreakdown(path);
     frame->Destroy();
     return 0;
@@ -534,7 +534,7 @@ int run(int argc, char** argv) {
     v.OnLButtonUp({cs.x / 2 - 16 * repeats, cs.y / 2});
 
     v.ZoomToFit();
-    const int fitZoom = v.GetZoom();
+    const int fitZoom = v.Viewport().GetZoom();
     const double coldFit = paintOnce(wnd);
     warm.clear();
     for (int i = 0; i < repeats; ++i) warm.push_back(paintOnce(wnd));
@@ -543,7 +543,7 @@ int run(int argc, char** argv) {
     const mapTileCache_C& cache = mapTileCache_C::Shared();
     std::printf("result: width=%d height=%d fitZoom=%d open=%.3f cold100=%.4f repaint100=%.4f pan=%.4f "
                 "coldFit=%.4f repaintFit=%.4f cacheMB=%.1f cacheTiles=%zu levelsMB=%.1f seconds=%.3f\n",
-                v.ImageWidth(), v.ImageHeight(), fitZoom, open, cold100, repaint100, median(pans), coldFit,
+                v.Viewport().ImageWidth(), v.Viewport().ImageHeight(), fitZoom, open, cold100, repaint100, median(pans), coldFit,
                 repaintFit, cache.BytesHeld() / 1048576.0, cache.Count(), v.Raster()->SizeBytes() / 1048576.0,
                 open);
     frame->Destroy();

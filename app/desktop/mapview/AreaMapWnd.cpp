@@ -25,16 +25,6 @@ mapViewEnv_V& defaultEnv() {
     return env;
 }
 
-int clampZoom(long long zoom) {
-    return static_cast<int>(std::clamp<long long>(zoom, AreaMapWnd_V::minZoom, AreaMapWnd_V::maxZoom));
-}
-
-// trunc of a float into the zoom range; a value that is not finite counts as the top.
-int zoomFromFloat(float value) {
-    if (!std::isfinite(value) || value >= static_cast<float>(AreaMapWnd_V::maxZoom)) return AreaMapWnd_V::maxZoom;
-    return clampZoom(static_cast<long long>(value));
-}
-
 }  // namespace
 
 AreaMapWnd_V::AreaMapWnd_V(mapViewEnv_V* env)
@@ -84,13 +74,10 @@ void AreaMapWnd_V::ResetView() {
     calib_.Free();
     dropRaster();
     quietError_.clear();
-    imageW_ = imageH_ = 0;
-    zoom_ = 100;
+    viewport_.Reset();
     delta_ = {};
-    remX_ = remY_ = 0.0;
     areaZoomArmed_ = clickArmed_ = dragStarted_ = panned_ = false;
     wrap_ = false;
-    client_ = {};
     zoomBand_ = {};
     mode_ = mouseIdle;
     if (env_->Shared().globalMapView == this) env_->Shared().globalMapView = nullptr;
@@ -125,14 +112,8 @@ bool AreaMapWnd_V::CanConvertGeo() { return calib_.GetCount() >= 2 && calib_.Sol
 // ---------------------------------------------------------------- image
 
 void AreaMapWnd_V::TakeImage(int width, int height, bool storeSize) {
-    imageW_ = width;
-    imageH_ = height;
-    if (client_.IsEmpty()) visible_ = {0, 0, width, height};
-    else visible_ = mvCenteredRect(width / 2, height / 2, client_.Width(), client_.Height());
-    // A new image opens centred: left = W/2 - cw/2, right = W/2 + cw/2.
-    zoom_ = 100;
+    viewport_.TakeImage(width, height);
     delta_ = {};
-    remX_ = remY_ = 0.0;
     if (storeSize) storeMapSize(width, height);
 }
 
@@ -211,7 +192,7 @@ void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRast
     if (whole) loader_.reset();  // its last step: the threads end at once
     if (whole && !raster) {
         dropRaster();
-        imageW_ = imageH_ = 0;
+        viewport_.DropImage();
         Repaint(true);
         OnViewChanged();
         const std::u16string text = imageErrorText(loadingPath_);
@@ -225,12 +206,12 @@ void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRast
     if (whole) {
         ++loadGeneration_;
         env_->Shared().imageErrorShown = false;
-        if (raster->Width() != imageW_ || raster->Height() != imageH_) {
+        if (raster->Width() != viewport_.ImageWidth() || raster->Height() != viewport_.ImageHeight()) {
             SetRaster(raster);  // the file changed since its header was read
             pictureChanged();
             return;
         }
-        storeMapSize(imageW_, imageH_);
+        storeMapSize(viewport_.ImageWidth(), viewport_.ImageHeight());
     }
     // The new picture takes the old one's place: the same size, zoom and place.
     if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
@@ -286,13 +267,13 @@ bool AreaMapWnd_V::BuildGlobalCalibration() {
         calib_.AddPnt(0, 0, e.luLon, e.luLat);
         calib_.AddPnt(size.width, size.height, e.rbLon, e.rbLat);
     }
-    if (HasImage()) CreateGlobalImage();
+    if (viewport_.HasImage()) CreateGlobalImage();
     return true;
 }
 
 bool AreaMapWnd_V::CreateGlobalImage() {
     dropRaster();
-    imageW_ = imageH_ = 0;
+    viewport_.DropImage();
     if (!map_) return true;
     int w = map_->fMapWidth, h = map_->fMapHeight;
     if (w <= 0 || h <= 0 || w > maxGlobalSide || h > maxGlobalSide) {
@@ -302,29 +283,10 @@ bool AreaMapWnd_V::CreateGlobalImage() {
     }
     TakeImage(w, h);
     OnViewChanged();
-    return !HasImage();
+    return !viewport_.HasImage();
 }
 
 // ---------------------------------------------------------------- conversions
-
-float AreaMapWnd_V::zoomFactor() const { return static_cast<float>(1.0 / (zoom_ / 100.0)); }
-
-mvRect_S AreaMapWnd_V::ShownArea() const {
-    const float f = zoomFactor();
-    const int cx = visible_.CenterX(), cy = visible_.CenterY();
-    const int hw = static_cast<int>(visible_.Width() * f * 0.5);
-    const int hh = static_cast<int>(visible_.Height() * f * 0.5);
-    return {cx - hw, cy - hh, cx + hw, cy + hh};
-}
-
-mvPoint_S AreaMapWnd_V::ImageToClient(mvPoint_S image) const { return MapRectToRect(image, ShownArea(), client_); }
-mvPoint_S AreaMapWnd_V::ClientToImage(mvPoint_S client) const { return MapRectToRect(client, client_, ShownArea()); }
-
-mvRect_S AreaMapWnd_V::ClientRectToImageRect(const mvRect_S& r) const {
-    const mvPoint_S a = ClientToImage({r.left, r.top});
-    const mvPoint_S b = ClientToImage({r.right, r.bottom});
-    return {a.x, a.y, b.x, b.y};
-}
 
 kwnLonLat_S AreaMapWnd_V::ImageToLatLong(mvPoint_S p) {
     const CalibGeo_S g = calib_.PixelToGeo(p.x, p.y);
@@ -350,50 +312,33 @@ void AreaMapWnd_V::GeoQuadToPixelQuad(const kwnMapExtent_S& e, mvPoint_S out[4])
 
 bool AreaMapWnd_V::GetImageExtent(kwnMapExtent_S& out) {
     out = kwnMapExtent_S();
-    if (!HasImage() || calib_.GetCount() < 2) return false;
-    out = ImageRectToGeoQuad({0, 0, imageW_, imageH_});
+    if (!viewport_.HasImage() || calib_.GetCount() < 2) return false;
+    out = ImageRectToGeoQuad({0, 0, viewport_.ImageWidth(), viewport_.ImageHeight()});
     return true;
 }
 
 // ---------------------------------------------------------------- zoom
 
-void AreaMapWnd_V::setZoomKeepCentre(int zoom) {
-    zoom_ = clampZoom(zoom);
-    remX_ = remY_ = 0.0;
-    visible_ = mvCentreFittingAxes(visible_, zoomFactor(), imageW_, imageH_);
+void AreaMapWnd_V::zoomChanged() {
     Repaint(true);
     OnViewChanged();
     OnZoomChanged();
 }
 
-void AreaMapWnd_V::SetZoom(int zoom) { setZoomKeepCentre(zoom); }
+void AreaMapWnd_V::SetZoom(int zoom) {
+    viewport_.SetZoom(zoom);
+    zoomChanged();
+}
 
 void AreaMapWnd_V::ZoomIn() {
     HidePOIInfoTip();
-    int next = 0;
-    if (zoom_ >= zoomSteps[std::size(zoomSteps) - 1]) {
-        if (!wrap_) return;
-        next = zoomSteps[0];
-    } else {
-        for (int s : zoomSteps) {
-            if (s > zoom_) {
-                next = s;
-                break;
-            }
-        }
-    }
-    setZoomKeepCentre(next);
+    if (const int next = mapViewport_C::NextZoomIn(viewport_.GetZoom(), wrap_)) SetZoom(next);
 }
 
 void AreaMapWnd_V::ZoomOut() {
     HidePOIInfoTip();
     OnZoomingOut();
-    if (zoom_ <= zoomSteps[0]) return;
-    int next = zoomSteps[0];
-    for (int s : zoomSteps) {
-        if (s < zoom_) next = s;
-    }
-    setZoomKeepCentre(next);
+    if (const int next = mapViewport_C::NextZoomOut(viewport_.GetZoom())) SetZoom(next);
 }
 
 void AreaMapWnd_V::ZoomInWrap() {
@@ -402,90 +347,16 @@ void AreaMapWnd_V::ZoomInWrap() {
     wrap_ = false;
 }
 
-float AreaMapWnd_V::GetFitRatio() const {
-    const float clientAspect = static_cast<float>(client_.Width()) / static_cast<float>(client_.Height());
-    const float imageAspect = static_cast<float>(imageW_) / static_cast<float>(imageH_);
-    if (clientAspect >= imageAspect) return static_cast<float>(imageH_) / static_cast<float>(client_.Height());
-    return static_cast<float>(imageW_) / static_cast<float>(client_.Width());
-}
-
 void AreaMapWnd_V::ZoomToFit() {
     HidePOIInfoTip();
-    // Without an image or with no client area the ratio divides by zero: nothing to fit.
-    if (!HasImage() || client_.IsEmpty()) return;
-    const float ratio = GetFitRatio();
-    zoom_ = zoomFromFloat((1.0f / ratio) * 100.0f);
-    remX_ = remY_ = 0.0;
-    visible_ = mvCenteredRect(imageW_ / 2, imageH_ / 2, client_.Width(), client_.Height());
-    Repaint(true);
-    OnViewChanged();
-    OnZoomChanged();
-}
-
-void AreaMapWnd_V::ZoomToClientRect(const mvRect_S& r) {
-    const mvPoint_S a = ClientToImage({r.left, r.top});
-    const mvPoint_S b = ClientToImage({r.right, r.bottom});
-    ZoomToImageRect({a.x, a.y, b.x, b.y});
-}
-
-void AreaMapWnd_V::ZoomToImageRect(const mvRect_S& r) {
-    const int rw = r.right - r.left, rh = r.bottom - r.top;
-    // A band without width or height (a click while area zoom is armed) says nothing.
-    if (rw <= 0 || rh <= 0 || client_.IsEmpty()) return;
-    const float ca = static_cast<float>(client_.Width()) / static_cast<float>(client_.Height());
-    const float ra = static_cast<float>(rw) / static_cast<float>(rh);
-    int nw = 0, nh = 0;
-    float s = 0.0f;
-    if (ca < ra) {
-        nw = rw;
-        nh = static_cast<int>(rw / ca);
-        s = static_cast<float>(nw) / static_cast<float>(client_.Width());
-    } else {
-        nh = rh;
-        nw = static_cast<int>(ca * rh);
-        s = static_cast<float>(nh) / static_cast<float>(client_.Height());
-    }
-    const float wanted = (1.0f / s) * 100.0f;
-    const bool held = !(wanted >= static_cast<float>(minZoom) && wanted < static_cast<float>(maxZoom + 1));
-    zoom_ = zoomFromFloat(wanted);
-    remX_ = remY_ = 0.0;
-    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    mvRect_S v{static_cast<int>(cx - (nw / 2) / s), static_cast<int>(cy - (nh / 2) / s),
-               static_cast<int>(cx + (nw / 2) / s), static_cast<int>(cy + (nh / 2) / s)};
-    // A band of a pixel or two (or one that needs a zoom beyond the limit) leaves halves of 0:
-    // the visible rectangle is then the client's size on the band's centre, as it is otherwise.
-    if (v.IsEmpty() || held)
-        v = mvCenteredRect(cx, cy, client_.Width(), client_.Height());
-    visible_ = v;
-    Repaint(true);
-    OnViewChanged();
+    if (viewport_.ZoomToFit()) zoomChanged();
 }
 
 // ---------------------------------------------------------------- scrolling
 
-void AreaMapWnd_V::ClampScroll(mvPoint_S* s) const {
-    if (!HasImage()) return;
-    mvClampScrollStep(visible_, zoomFactor(), imageW_, imageH_, s);
-}
-
-void AreaMapWnd_V::ScrollBy() {
-    const float f = zoomFactor();
-    // Above 100 % a client pixel is less than an image pixel; the part of a pixel that a move
-    // does not reach is kept for the next move, so a slow drag still moves the map.
-    const double wantX = delta_.x * f + remX_;
-    const double wantY = delta_.y * f + remY_;
-    mvPoint_S s{static_cast<int>(wantX), static_cast<int>(wantY)};
-    remX_ = wantX - s.x;
-    remY_ = wantY - s.y;
-    const mvPoint_S asked = s;
-    ClampScroll(&s);
-    if (s.x != asked.x) remX_ = 0.0;
-    if (s.y != asked.y) remY_ = 0.0;
-    visible_ = mvCentreFittingAxes(visible_.Offset(s.x, s.y), f, imageW_, imageH_);
-}
-
 void AreaMapWnd_V::ScrollStep(scrollDir_E dir) {
-    const mvSize_S size = host_ ? host_->GetWindowSize() : mvSize_S{client_.Width(), client_.Height()};
+    const mvRect_S& client = viewport_.GetClientRect();
+    const mvSize_S size = host_ ? host_->GetWindowSize() : mvSize_S{client.Width(), client.Height()};
     const int sx = size.width / 10, sy = size.height / 10;
     mvPoint_S d;
     switch (dir) {
@@ -497,12 +368,12 @@ void AreaMapWnd_V::ScrollStep(scrollDir_E dir) {
     if (d.x == 0 && d.y == 0) return;
     delta_ = d;
     AdjustScroll(&delta_);
-    if (delta_.x != 0 || delta_.y != 0) ScrollBy();
+    if (delta_.x != 0 || delta_.y != 0) viewport_.ScrollBy(delta_);
     Repaint(false);
 }
 
 void AreaMapWnd_V::CenterOn(mvPoint_S p) {
-    visible_ = mvCenteredRect(p.x, p.y, client_.Width(), client_.Height());
+    viewport_.CenterOn(p);
     Repaint(true);
 }
 
@@ -521,10 +392,7 @@ void AreaMapWnd_V::ToggleClickAction() {
 // ---------------------------------------------------------------- window events
 
 void AreaMapWnd_V::OnSize(int w, int h) {
-    client_ = {0, 0, std::max(w, 0), std::max(h, 0)};
-    visible_ = mvCentreFittingAxes(
-        mvCenteredRect(visible_.CenterX(), visible_.CenterY(), client_.Width(), client_.Height()), zoomFactor(),
-        imageW_, imageH_);
+    viewport_.Resize(w, h);
     Repaint(false);
 }
 
@@ -553,7 +421,7 @@ void AreaMapWnd_V::OnLButtonDown(mvPoint_S p) {
     } else {
         mode_ = mousePanning;
         panned_ = false;
-        remX_ = remY_ = 0.0;
+        viewport_.ForgetScrollRest();
         last_ = p;
     }
     if (host_) host_->CaptureMouse();
@@ -577,7 +445,7 @@ void AreaMapWnd_V::OnMouseMove(mvPoint_S p) {
         HidePOIInfoTip();
         delta_ = {last_.x - p.x, last_.y - p.y};
         panned_ = true;
-        ScrollBy();
+        viewport_.ScrollBy(delta_);
         Repaint(false);
     }
     last_ = p;
@@ -600,7 +468,10 @@ void AreaMapWnd_V::OnLButtonUp(mvPoint_S p) {
     mode_ = mouseIdle;
     if (areaZoomArmed_) {
         zoomBand_ = {};
-        ZoomToClientRect(mvRectOfPoints(press_, p));
+        if (viewport_.ZoomToClientRect(mvRectOfPoints(press_, p))) {
+            Repaint(true);
+            OnViewChanged();
+        }
         areaZoomArmed_ = false;
         if (clickArmed_) mode_ = mouseClickArmed;
         OnZoomChanged();
@@ -611,7 +482,7 @@ void AreaMapWnd_V::OnLButtonUp(mvPoint_S p) {
     } else if (panned_) {
         panned_ = false;
         delta_ = {last_.x - p.x, last_.y - p.y};
-        ScrollBy();
+        viewport_.ScrollBy(delta_);
         Repaint(false);
         last_ = p;
         if (clickArmed_) mode_ = mouseClickArmed;
@@ -630,7 +501,7 @@ void AreaMapWnd_V::OnCaptureLost() {
     dragStarted_ = false;
     panned_ = false;
     delta_ = {};
-    remX_ = remY_ = 0.0;
+    viewport_.ForgetScrollRest();
     mode_ = areaZoomArmed_ ? mouseAreaZoom : clickArmed_ ? mouseClickArmed : mouseIdle;
     Repaint(false);
 }

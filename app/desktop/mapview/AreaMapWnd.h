@@ -6,10 +6,8 @@
 // tests) feed it events through its On... methods and give it a host for what only a window
 // can do: capture, timer, repaint.
 //
-// Shown area and conversions. f = 1 / (zoom / 100) in single precision. The shown area S is
-// the image rectangle centred on the visible rectangle's centre (cx, cy), of half-size
-// trunc(visibleWidth * f * 0.5) by trunc(visibleHeight * f * 0.5). ImageToClient maps S onto
-// the client rectangle, ClientToImage the client rectangle onto S (MapRectToRect).
+// Where the view looks and the conversions between client points and image pixels are its
+// viewport's (mapViewport_C); the view repaints and tells its panes when they change.
 //
 // Mouse modes (mouseMode_E) and the moves between them:
 //   Idle         -> Panning        OnLButtonDown away from objects (also while a click action is armed)
@@ -29,6 +27,7 @@
 #include <string_view>
 
 #include "app/desktop/mapview/mapGeometry.h"
+#include "app/desktop/mapview/mapViewport.h"
 #include "base/geo/CalibTransform.h"
 #include "base/projectdb/kwnGeometry.h"
 
@@ -79,11 +78,8 @@ enum mouseMode_E : int {
 
 class AreaMapWnd_V {
 public:
-    static constexpr int zoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 400};
-    // Fit and area zoom give any zoom; it is held within these so that no conversion divides
-    // by zero and no display tile grows without bound.
-    static constexpr int minZoom = 1;
-    static constexpr int maxZoom = 3200;
+    static constexpr int minZoom = mapViewport_C::minZoom;
+    static constexpr int maxZoom = mapViewport_C::maxZoom;
     static constexpr int dragTimerMs = 500;
     static constexpr int dragStartPx = 5;
     // The global map's shorter side; its longer side is held at maxGlobalSide.
@@ -157,32 +153,25 @@ public:
     // be made (the size is not known).
     bool CreateGlobalImage();
     bool BuildGlobalCalibration();
-    bool HasImage() const { return imageW_ > 0 && imageH_ > 0; }
-    int ImageWidth() const { return imageW_; }
-    int ImageHeight() const { return imageH_; }
     // The decoded image; none for the global map and without image.
     const std::shared_ptr<mapRaster_C>& Raster() const { return raster_; }
     CalibTransform_C& Calibration() { return calib_; }
     // The calibration can convert: two or more points and a solution.
     bool CanConvertGeo();
 
-    // ---- zoom and scrolling
+    // ---- where the view looks: the zoom, the place, the image's size and the conversions
+    // between client points and image pixels. The view repaints after the changes below; a
+    // change made to the viewport directly is drawn with the next repaint.
+    const mapViewport_C& Viewport() const { return viewport_; }
+    mapViewport_C& Viewport() { return viewport_; }
     void ZoomIn();
     void ZoomOut();
     void ZoomToFit();
-    float GetFitRatio() const;
-    void ZoomToClientRect(const mvRect_S& client);
-    void ZoomToImageRect(const mvRect_S& image);
     // The document's zoom commands: any zoom, held within minZoom..maxZoom.
     void SetZoom(int zoom);
-    int GetZoom() const { return zoom_; }
     // Scroll commands 137-140 and the arrow keys.
     enum scrollDir_E { scrollDown, scrollLeft, scrollRight, scrollUp };
     void ScrollStep(scrollDir_E dir);
-    // Scrolls by the delta member (client pixels), clamped.
-    void ScrollBy();
-    // Refuses, axis by axis, a step that takes the shown centre outside the image.
-    void ClampScroll(mvPoint_S* step) const;
     void CenterOn(mvPoint_S image);
     void ToggleAreaZoom();
     bool IsAreaZoomArmed() const { return areaZoomArmed_; }
@@ -190,11 +179,7 @@ public:
     void ToggleClickAction();
     bool IsClickActionArmed() const { return clickArmed_; }
 
-    // ---- conversions
-    mvRect_S ShownArea() const;
-    mvPoint_S ImageToClient(mvPoint_S image) const;
-    mvPoint_S ClientToImage(mvPoint_S client) const;
-    mvRect_S ClientRectToImageRect(const mvRect_S& client) const;
+    // ---- conversions through the calibration
     kwnLonLat_S ImageToLatLong(mvPoint_S image);
     mvPoint_S LatLongToImage(kwnLonLat_S lonLat);
     kwnMapExtent_S ImageRectToGeoQuad(const mvRect_S& image);
@@ -217,9 +202,6 @@ public:
 
     // ---- state, for the window and tests
     int GetMouseMode() const { return mode_; }
-    const mvRect_S& GetVisibleRect() const { return visible_; }
-    void SetVisibleRect(const mvRect_S& r) { visible_ = r; }
-    const mvRect_S& GetClientRect() const { return client_; }
     const mvRect_S& GetZoomBand() const { return zoomBand_; }
     mvPoint_S GetDelta() const { return delta_; }
     void SetDelta(mvPoint_S d) { delta_ = d; }
@@ -241,7 +223,8 @@ protected:
     mapViewHost_V* host_ = nullptr;
 
 private:
-    void setZoomKeepCentre(int zoom);
+    // The zoom or the place changed: drawn again, the panes told.
+    void zoomChanged();
     void dropRaster();
     void cancelLoad();
     // Starts a two-step load when the picture is a large JPEG and the host can post; false
@@ -255,7 +238,6 @@ private:
     // stored size and is shown through the prompts.
     void storeMapSize(int width, int height);
     std::u16string imageErrorText(std::u16string_view path) const;
-    float zoomFactor() const;
 
     mvRect_S zoomBand_;            // client; normalised; empty when none
     bool wrap_ = false;            // only while ZoomInWrap runs
@@ -263,15 +245,11 @@ private:
     bool areaZoomArmed_ = false;
     bool clickArmed_ = false;
     bool dragStarted_ = false;
-    int zoom_ = 100;               // percent, minZoom..maxZoom
     mvPoint_S delta_;              // last scroll or drag offset, client pixels
     mvPoint_S press_;              // client point of the button-down
     mvPoint_S last_;               // client point of the previous mouse message
     bool panned_ = false;          // a pan drag has moved the map since the button went down
-    double remX_ = 0.0;            // image pixels of scrolling not yet applied (|r| < 1):
-    double remY_ = 0.0;            //   slow drags above 100 % still pan
-    int imageW_ = 0;               // pixels; 0 without image
-    int imageH_ = 0;
+    mapViewport_C viewport_;
     std::shared_ptr<mapRaster_C> raster_;  // decoded levels; none for the global map
     // The two-step load on its way, its number (a step of another number is dropped) and the
     // file; self_ is how its steps find the view, and is gone with it.
@@ -282,8 +260,6 @@ private:
     std::u16string quietError_;    // QuietLoadError()
     std::shared_ptr<AreaMapWnd_V*> self_;
     int64_t twoStepPixels_ = defaultTwoStepPixels;
-    mvRect_S visible_;             // centre: the image point at the client centre; size: the client's
-    mvRect_S client_;              // last client rectangle; empty after a reset
     kwnMapRec_S* map_ = nullptr;
     CalibTransform_C calib_;
 };

@@ -215,7 +215,7 @@ void CMainAreaMapWnd::onSize(wxSizeEvent& e) {
     // GTK lays the whole frame out again for many reasons (a control made or gone in another
     // pane): a view whose size stayed is ready as it is. A new size draws it again, which
     // prepares it.
-    const mvRect_S& was = view_.GetClientRect();
+    const mvRect_S& was = view_.Viewport().GetClientRect();
     if (was.Width() != s.x || was.Height() != s.y || was.IsEmpty()) view_.OnSize(s.x, s.y);
     // The tip keeps pointing at its POI.
     if (view_.IsPOIInfoTipShown()) view_.ShowPOIInfoTip(0);
@@ -283,7 +283,7 @@ void CMainAreaMapWnd::onContextMenu(wxContextMenuEvent& e) {
 }
 
 void CMainAreaMapWnd::updateCursor() {
-    if (!view_.HasImage()) {
+    if (!view_.Viewport().HasImage()) {
         SetCursor(wxNullCursor);
         return;
     }
@@ -368,7 +368,7 @@ void CMainAreaMapWnd::Refresh(bool eraseBackground, const wxRect* rect) {
 }
 
 CMainAreaMapWnd::preparedFor_S CMainAreaMapWnd::currentState() const {
-    return {view_.GetVisibleRect(), view_.GetClientRect(), view_.GetZoom()};
+    return {view_.Viewport().GetVisibleRect(), view_.Viewport().GetClientRect(), view_.Viewport().GetZoom()};
 }
 
 void CMainAreaMapWnd::Prepare() {
@@ -377,13 +377,13 @@ void CMainAreaMapWnd::Prepare() {
     overlayReady_ = false;
     const wxSize cs = GetClientSize();
     const mvRect_S client{0, 0, cs.x, cs.y};
-    if (!view_.HasImage() || client.IsEmpty()) {
+    if (!view_.Viewport().HasImage() || client.IsEmpty()) {
         overlay_.clear();
         globalPieces_.clear();
         composedOk_ = overlayComposed_ = false;
         return;
     }
-    std::vector<overlayItem_S> items = view_.BuildOverlay(view_.ClientRectToImageRect(overlayArea(toWx(client))));
+    std::vector<overlayItem_S> items = view_.BuildOverlay(view_.Viewport().ClientRectToImageRect(overlayArea(toWx(client))));
     // The same items need no new pictures: the last look at them made them all, or asked for
     // the rest to follow.
     const bool newItems = !(items == overlay_);
@@ -405,11 +405,11 @@ void CMainAreaMapWnd::Prepare() {
             return;
         }
         if (!view_.IsLoadingDetail()) tileFactory().Reserve(0);
-        const mvRect_S& vis = view_.GetVisibleRect();
-        const mvRect_S& vc = view_.GetClientRect();
-        const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.GetZoom(), vc.Width(), vc.Height());
+        const mvRect_S& vis = view_.Viewport().GetVisibleRect();
+        const mvRect_S& vc = view_.Viewport().GetClientRect();
+        const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.Viewport().GetZoom(), vc.Width(), vc.Height());
         mapTileCache_C& cache = mapTileCache_C::Shared();
-        for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, client))
+        for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.Viewport().GetZoom(), origin, client))
             cache.Get(*raster, t, tileFactory());
         if (newItems) prepareSprites();
         return;
@@ -418,7 +418,7 @@ void CMainAreaMapWnd::Prepare() {
     mapViewEnv_V& env = view_.Env();
     for (const globalPiece_S& g : view_.GlobalPieces(client)) {
         AreaMapWnd_V* other = g.view;
-        if (!other->HasImage()) {
+        if (!other->Viewport().HasImage()) {
             if (failedMaps_.count(other->GetMapRec())) continue;
             // A load asked for earlier failed on its way; otherwise the picture is asked for now
             // (a large one arrives in steps, and its view tells this one).
@@ -677,11 +677,11 @@ void CMainAreaMapWnd::PaintInto(wxDC& dc, const wxRect& dirty) {
     // the model shows, and draws its own when they are not.
     const bool trusted = overlayUnpainted_;
     overlayUnpainted_ = false;
-    const bool prepared = view_.HasImage() && overlayReady_ && preparedFor_ == currentState();
+    const bool prepared = view_.Viewport().HasImage() && overlayReady_ && preparedFor_ == currentState();
     std::vector<overlayItem_S> own;
     bool current = prepared && trusted;
-    if (view_.HasImage() && !current) {
-        own = view_.BuildOverlay(view_.ClientRectToImageRect(overlayArea(prepared ? wxRect(GetClientSize()) : dirty)));
+    if (view_.Viewport().HasImage() && !current) {
+        own = view_.BuildOverlay(view_.Viewport().ClientRectToImageRect(overlayArea(prepared ? wxRect(GetClientSize()) : dirty)));
         current = prepared && own == overlay_;
     }
     // A few items are drawn straight: that costs about what one copy of the whole area does.
@@ -704,7 +704,7 @@ void CMainAreaMapWnd::paintLayers(wxDC& dc, const wxRect& dirty, const std::vect
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(pane));
     dc.DrawRectangle(dirty);
-    if (!view_.HasImage()) return;
+    if (!view_.Viewport().HasImage()) return;
     if (view_.IsGlobalMap()) paintGlobal(dc, dirty);
     else paintImage(dc, dirty);
     paintOverlay(dc, items, within);
@@ -812,12 +812,12 @@ bool CMainAreaMapWnd::scrollComposed(const composedFrom_S& from) {
 void CMainAreaMapWnd::paintImage(wxDC& dc, const wxRect& dirty) {
     const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
     if (!raster) return;
-    const mvRect_S& vis = view_.GetVisibleRect();
-    const mvRect_S& client = view_.GetClientRect();
-    const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.GetZoom(), client.Width(), client.Height());
+    const mvRect_S& vis = view_.Viewport().GetVisibleRect();
+    const mvRect_S& client = view_.Viewport().GetClientRect();
+    const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.Viewport().GetZoom(), client.Width(), client.Height());
     const mvRect_S d{dirty.x, dirty.y, dirty.x + dirty.width, dirty.y + dirty.height};
     mapTileCache_C& cache = mapTileCache_C::Shared();
-    for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, d)) {
+    for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.Viewport().GetZoom(), origin, d)) {
         if (auto* b = static_cast<wxMapTileBitmap_C*>(cache.Get(*raster, t, tileFactory())))
             dc.DrawBitmap(b->bitmap, t.dest.left, t.dest.top, false);
     }
@@ -825,8 +825,8 @@ void CMainAreaMapWnd::paintImage(wxDC& dc, const wxRect& dirty) {
 
 void CMainAreaMapWnd::paintGlobal(wxDC& dc, const wxRect& dirty) {
     // The grey plane is a filled rectangle, never a bitmap of the global map's size.
-    const mvPoint_S a = view_.ImageToClient({0, 0});
-    const mvPoint_S b = view_.ImageToClient({view_.ImageWidth(), view_.ImageHeight()});
+    const mvPoint_S a = view_.Viewport().ImageToClient({0, 0});
+    const mvPoint_S b = view_.Viewport().ImageToClient({view_.Viewport().ImageWidth(), view_.Viewport().ImageHeight()});
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(globalGrey));
     dc.DrawRectangle(wxRect(wxPoint(a.x, a.y), wxPoint(b.x - 1, b.y - 1)).Intersect(dirty));

@@ -42,7 +42,7 @@ void mainMapView_C::ResetView() {
     locationText_.clear();
 }
 
-void mainMapView_C::OnZoomChanged() { env_->Panes().Status().ShowZoom(GetZoom()); }
+void mainMapView_C::OnZoomChanged() { env_->Panes().Status().ShowZoom(Viewport().GetZoom()); }
 
 // ---------------------------------------------------------------- questions and marks
 
@@ -177,8 +177,8 @@ void mainMapView_C::QueryObjects(const mvRect_S& image, std::vector<kwnRec_S*>& 
 }
 
 kwnRec_S* mainMapView_C::HitTest(mvPoint_S p) {
-    const mvRect_S box = ClientRectToImageRect({p.x - hitBox, p.y - hitBox, p.x + hitBox, p.y + hitBox});
-    const mvPoint_S at = ClientToImage(p);
+    const mvRect_S box = Viewport().ClientRectToImageRect({p.x - hitBox, p.y - hitBox, p.x + hitBox, p.y + hitBox});
+    const mvPoint_S at = Viewport().ClientToImage(p);
     std::vector<kwnRec_S*> found;
     QueryObjects(box, found);
     kwnRec_S* best = nullptr;
@@ -234,13 +234,13 @@ void mainMapView_C::OnHover(mvPoint_S p) {
 }
 
 std::vector<globalPiece_S> mainMapView_C::GlobalPieces(const mvRect_S& area) {
-    return GlobalPiecesFor(area, ClientRectToImageRect(area).Normalized(), [this](mvPoint_S p) { return ImageToClient(p); });
+    return GlobalPiecesFor(area, Viewport().ClientRectToImageRect(area).Normalized(), [this](mvPoint_S p) { return Viewport().ImageToClient(p); });
 }
 
 std::vector<globalPiece_S> mainMapView_C::GlobalPiecesFor(const mvRect_S& area, const mvRect_S& imageArea,
                                                           const std::function<mvPoint_S(mvPoint_S)>& toClient) {
     std::vector<globalPiece_S> out;
-    if (!IsGlobalMap() || !HasImage() || area.IsEmpty() || !CanConvertGeo()) return out;
+    if (!IsGlobalMap() || !Viewport().HasImage() || area.IsEmpty() || !CanConvertGeo()) return out;
     const kwnMapExtent_S shown = ImageRectToGeoQuad(imageArea);
     for (AreaMapWnd_V* other : env_->GetMapViews()) {
         if (other == this || !other->GetMapRec() || !other->IsCalibrated() || other->IsGlobalMap()) continue;
@@ -301,17 +301,17 @@ std::vector<overlayItem_S> mainMapView_C::BuildOverlay(const mvRect_S& imageRect
     if (labels_) {
         for (kwnRec_S* rec : found) {
             if (rec->objType == kwnObjCP || skipped(rec)) continue;
-            if (auto hd = kwnCreateObjHdl(rec)) labelOf(*hd, rec, ImageToClient(ObjImagePos(*hd)), 2, 2, darkBlue);
+            if (auto hd = kwnCreateObjHdl(rec)) labelOf(*hd, rec, Viewport().ImageToClient(ObjImagePos(*hd)), 2, 2, darkBlue);
         }
     }
     for (kwnRec_S* rec : found) {
         if (skipped(rec)) continue;
-        if (auto hd = kwnCreateObjHdl(rec)) iconOf(*hd, rec, ImageToClient(ObjImagePos(*hd)));
+        if (auto hd = kwnCreateObjHdl(rec)) iconOf(*hd, rec, Viewport().ImageToClient(ObjImagePos(*hd)));
     }
     // Pass 3, the selected object, following the pointer while it is dragged.
     if (selected_ && kwnLiveRecDB(selected_)) {
         if (auto hd = kwnCreateObjHdl(selected_)) {
-            mvPoint_S p = ImageToClient(ObjImagePos(*hd));
+            mvPoint_S p = Viewport().ImageToClient(ObjImagePos(*hd));
             if (IsDragStarted()) p = {p.x + GetDelta().x, p.y + GetDelta().y};
             if (selected_->objType == kwnObjPOI) {
                 overlayItem_S m;
@@ -328,7 +328,7 @@ std::vector<overlayItem_S> mainMapView_C::BuildOverlay(const mvRect_S& imageRect
     // Pass 4, the hovered object drawn highlighted.
     if (hoverHighlight_ && hover_ && hover_ != selected_ && kwnLiveRecDB(hover_)) {
         if (auto hd = kwnCreateObjHdl(hover_)) {
-            const mvPoint_S p = ImageToClient(ObjImagePos(*hd));
+            const mvPoint_S p = Viewport().ImageToClient(ObjImagePos(*hd));
             iconOf(*hd, hover_, p);
             if (labels_) labelOf(*hd, hover_, p, 3, 3, darkRed);
         }
@@ -365,9 +365,9 @@ void mainMapView_C::ScrollSelIntoView() {
     if (selected_) {
         if (auto h = kwnCreateObjHdl(selected_)) {
             const mvPoint_S p = ObjImagePos(*h);
-            const mvRect_S shown = ClientRectToImageRect(GetClientRect());
+            const mvRect_S shown = Viewport().ClientRectToImageRect(Viewport().GetClientRect());
             if (!(p.x >= shown.left && p.x <= shown.right && p.y >= shown.top && p.y <= shown.bottom))
-                SetVisibleRect(mvCenteredRect(p.x, p.y, GetClientRect().Width(), GetClientRect().Height()));
+                Viewport().SetVisibleRect(mvCenteredRect(p.x, p.y, Viewport().GetClientRect().Width(), Viewport().GetClientRect().Height()));
         }
     }
     Repaint(true);
@@ -394,7 +394,7 @@ void mainMapView_C::ShowPOIInfoTip(int) {
     dropDeadRecords();
     if (!selected_ || selected_->objType != kwnObjPOI) return;
     auto h = kwnCreateObjHdl(selected_);
-    const mvPoint_S p = ImageToClient(ObjImagePos(*h));
+    const mvPoint_S p = Viewport().ImageToClient(ObjImagePos(*h));
     tipPoi_ = selected_;
     if (env_->ViewOptions().showPOIInfoTip) {
         tipShown_ = true;
@@ -421,8 +421,8 @@ void mainMapView_C::RefreshPOIInfoTip() {
 }
 
 std::u16string mainMapView_C::LocationText(mvPoint_S p) {
-    if (!HasImage()) return {};
-    const mvPoint_S img = ClientToImage(p);
+    if (!Viewport().HasImage()) return {};
+    const mvPoint_S img = Viewport().ClientToImage(p);
     if (IsCalibrated() && CanConvertGeo()) {
         const kwnLonLat_S ll = ImageToLatLong(img);
         LatLongValue_C lat(ll.lat, LatLongValue_C::KindLatitude, u"%c");
@@ -451,7 +451,7 @@ bool mainMapView_C::OnClickAction(mvPoint_S p) {
     if (clickAction_ == 1) return env_->Panes().Dialogs().RunAddPOIDialog(this, p);
     if (clickAction_ == 2) {
         mapCalibPntInput_S in;
-        in.pixel = ClientToImage(p);
+        in.pixel = Viewport().ClientToImage(p);
         if (!env_->Panes().Dialogs().RunCalibPntDialog(this, in)) return false;
         AddCalibPnt(in.pixel, in.name, in.longitude, in.latitude);
         return true;
@@ -488,7 +488,7 @@ bool mainMapView_C::MoveSelObj(mvPoint_S delta) {
 // ---------------------------------------------------------------- edits
 
 kwnPoiRec_S* mainMapView_C::AddPOI(kwnTypeRec_S* type, std::u16string_view name, mvPoint_S client) {
-    const mvPoint_S img = ClientToImage(client);
+    const mvPoint_S img = Viewport().ClientToImage(client);
     kwnLonLat_S ll{0.0, 0.0};
     if (IsCalibrated() && CanConvertGeo()) {
         ll = ImageToLatLong(img);
@@ -611,8 +611,8 @@ bool mainMapView_C::RecalcPOILatLong() {
         fresh.push_back(ImageToLatLong({px.x, px.y}));
         if (!isFinite(fresh.back())) return false;
     }
-    const int w = HasImage() ? ImageWidth() : map->fMapWidth;
-    const int h = HasImage() ? ImageHeight() : map->fMapHeight;
+    const int w = Viewport().HasImage() ? Viewport().ImageWidth() : map->fMapWidth;
+    const int h = Viewport().HasImage() ? Viewport().ImageHeight() : map->fMapHeight;
     const kwnMapExtent_S extent = ImageRectToGeoQuad(mvRect_S{0, 0, w, h}.Normalized());
     if (!extent.IsFinite() || extent.IsEmpty()) return false;
     std::vector<kwnPoiLonLat_S> positions;
@@ -649,7 +649,7 @@ void mainMapView_C::OnContextMenu(mvPoint_S client) {
 
 void mainMapView_C::OnAddCalibPntHere() {
     mapCalibPntInput_S in;
-    in.pixel = ClientToImage(contextPoint_);
+    in.pixel = Viewport().ClientToImage(contextPoint_);
     if (!env_->Panes().Dialogs().RunCalibPntDialog(this, in)) return;
     env_->ViewOptions().showCalibPoint = true;
     AddCalibPnt(in.pixel, in.name, in.longitude, in.latitude);
@@ -705,15 +705,15 @@ mapCmdState_S mainMapView_C::GetCommandState(int id) {
     switch (id) {
         case cmdZoomIn: case cmdZoomOut: case cmdZoomFit: case cmdMapScrollDown:
         case cmdMapScrollLeft: case cmdMapScrollRight: case cmdMapScrollUp:
-            return {true, HasImage(), false};
-        case cmdZoomArea: return {true, HasImage(), IsAreaZoomArmed()};
-        case cmdAddNewPOI: return {true, project && GetMapRec() && HasImage(), IsClickActionArmed() && clickAction_ == 1};
+            return {true, Viewport().HasImage(), false};
+        case cmdZoomArea: return {true, Viewport().HasImage(), IsAreaZoomArmed()};
+        case cmdAddNewPOI: return {true, project && GetMapRec() && Viewport().HasImage(), IsClickActionArmed() && clickAction_ == 1};
         case cmdMapAddPOIHere: return {true, project && GetMapRec(), false};
         case cmdMapRemovePOI:
         case cmdRemovePOI: return {true, project && poiSelected, false};
         case cmdMapProperties: return {true, project && selected_, false};
         case cmdMapAddCalibPnt: {
-            const bool on = project && ordinaryMap && HasImage();
+            const bool on = project && ordinaryMap && Viewport().HasImage();
             return {true, on, on && IsClickActionArmed() && clickAction_ == 2};
         }
         case cmdMapDeleteCalibPnt:
@@ -724,7 +724,7 @@ mapCmdState_S mainMapView_C::GetCommandState(int id) {
         case cmdMapShowPOIInfoTip: return {true, true, o.showPOIInfoTip};
         // The window prints what it shows.
         case cmdPrint:
-        case cmdPrintPreview: return {true, project && HasImage(), false};
+        case cmdPrintPreview: return {true, project && Viewport().HasImage(), false};
         default: return {};
     }
 }

@@ -90,7 +90,7 @@ void OverviewWnd_C::renderPicture() {
     mem.Clear();
     AreaMapWnd_V* view = Followed();
     if (!model_.HasPicture() || !view) return;
-    const wxRect place = toWx(model_.ImageRectToClient({0, 0, view->ImageWidth(), view->ImageHeight()})).Intersect(
+    const wxRect place = toWx(model_.ImageRectToClient({0, 0, view->Viewport().ImageWidth(), view->Viewport().ImageHeight()})).Intersect(
         wxRect(wxPoint(0, 0), size));
     if (place.IsEmpty()) return;
     if (!raster_) {
@@ -232,7 +232,7 @@ void OverviewWnd_C::onIdle(wxIdleEvent& event) {
         picture_ = wxBitmap();
         Refresh(false);
     }
-    if (view->HasImage()) SetMarker(view->ShownArea());
+    if (view->Viewport().HasImage()) SetMarker(view->Viewport().ShownArea());
 }
 
 void OverviewWnd_C::updateCursor() {

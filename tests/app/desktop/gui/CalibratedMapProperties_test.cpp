@@ -93,7 +93,7 @@ protected:
 
     // A click of the mouse on an image point of a view.
     void clickMap(docMapView_C* view, mvPoint_S image) {
-        const mvPoint_S p = view->View().ImageToClient(image);
+        const mvPoint_S p = view->View().Viewport().ImageToClient(image);
         const wxPoint at(p.x, p.y);
         wxtest::mouse(view->Window(), wxEVT_MOTION, at);
         wxtest::mouse(view->Window(), wxEVT_LEFT_DOWN, at);

@@ -200,7 +200,7 @@ inline bool showMapFromTopLeft(mainMapView_C& v, kwnMapRec_S* map, const std::u1
     v.OnSize(width, height);
     v.SetMapRec(map);
     if (!v.LoadMapImage(picture)) return false;
-    v.SetVisibleRect(mvCenteredRect(width / 2, height / 2, width, height));
+    v.Viewport().SetVisibleRect(mvCenteredRect(width / 2, height / 2, width, height));
     return true;
 }
 
@@ -227,7 +227,7 @@ protected:
         v.OnSize(400, 400);
         v.SetMapRec(map);
         v.GiveImage(1000, 1000);
-        v.SetVisibleRect({0, 0, 400, 400});
+        v.Viewport().SetVisibleRect({0, 0, 400, 400});
     }
     kwnPoiRec_S* Poi(const char16_t* name, kwnMapRec_S* map, int x, int y, kwnLonLat_S ll = {}) {
         return kwnNewPoi(db(), name, type, map, {x, y}, ll);

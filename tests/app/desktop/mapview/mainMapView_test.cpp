@@ -337,10 +337,10 @@ TEST_F(MainMapHitTest, GlobalMapIsAGreyAreaOfBoundedSize) {
     global.SetMapRec(prj_.globalMap);
     EXPECT_EQ(&global, env.Shared().globalMapView);
     EXPECT_FALSE(global.CreateGlobalImage());
-    EXPECT_TRUE(global.HasImage());
+    EXPECT_TRUE(global.Viewport().HasImage());
     EXPECT_EQ(nullptr, global.Raster()) << "no bitmap of the global size";
-    EXPECT_EQ(1000, std::min(global.ImageWidth(), global.ImageHeight()));
-    EXPECT_LE(std::max(global.ImageWidth(), global.ImageHeight()), AreaMapWnd_V::maxGlobalSide);
+    EXPECT_EQ(1000, std::min(global.Viewport().ImageWidth(), global.Viewport().ImageHeight()));
+    EXPECT_LE(std::max(global.Viewport().ImageWidth(), global.Viewport().ImageHeight()), AreaMapWnd_V::maxGlobalSide);
 }
 
 // Where the calibrated maps lie on the global map for a client area: map A covers the whole
@@ -361,7 +361,7 @@ TEST_F(MainMapHitTest, GlobalPiecesAreTheCalibratedMapsBoxesWithinTheArea) {
     global.SetMapRec(prj_.globalMap);
     ASSERT_FALSE(global.CreateGlobalImage());
     env.views = {view.get(), &global, &viewB, &viewC};
-    const int w = global.ImageWidth(), h = global.ImageHeight();
+    const int w = global.Viewport().ImageWidth(), h = global.Viewport().ImageHeight();
     const auto near = [](const mvRect_S& a, const mvRect_S& b) {
         return std::abs(a.left - b.left) <= 1 && std::abs(a.top - b.top) <= 1 && std::abs(a.right - b.right) <= 1 &&
                std::abs(a.bottom - b.bottom) <= 1;
@@ -385,7 +385,7 @@ TEST_F(MainMapHitTest, GlobalPiecesAreTheCalibratedMapsBoxesWithinTheArea) {
         if (c.zoom == 0) global.ZoomToFit();
         else {
             global.SetZoom(c.zoom);
-            global.SetVisibleRect(mvCenteredRect(c.centre.x, c.centre.y, 400, 300));
+            global.Viewport().SetVisibleRect(mvCenteredRect(c.centre.x, c.centre.y, 400, 300));
         }
         const std::vector<globalPiece_S> pieces = global.GlobalPieces(c.area);
         ASSERT_EQ(int(c.a) + int(c.b), int(pieces.size()));

@@ -199,16 +199,16 @@ TEST_F(MapRasterLoad, TheViewKeepsItsZoomAndPlaceWhenTheDetailArrives) {
     v.OnSize(800, 600);
     v.SetTwoStepPixels(1);
     ASSERT_TRUE(v.LoadMapImage(path));
-    EXPECT_TRUE(v.HasImage());
-    EXPECT_EQ(2000, v.ImageWidth());
-    EXPECT_EQ(1500, v.ImageHeight());
+    EXPECT_TRUE(v.Viewport().HasImage());
+    EXPECT_EQ(2000, v.Viewport().ImageWidth());
+    EXPECT_EQ(1500, v.Viewport().ImageHeight());
     EXPECT_TRUE(v.IsLoadingDetail());
     v.SetZoom(50);
     v.CenterOn({600, 400});
-    const mvRect_S visible = v.GetVisibleRect();
+    const mvRect_S visible = v.Viewport().GetVisibleRect();
     ASSERT_TRUE(ui.RunUntil([&] { return !v.IsLoadingDetail(); }));
-    EXPECT_EQ(50, v.GetZoom());
-    EXPECT_EQ(visible, v.GetVisibleRect());
+    EXPECT_EQ(50, v.Viewport().GetZoom());
+    EXPECT_EQ(visible, v.Viewport().GetVisibleRect());
     std::u16string error;
     ASSERT_TRUE(v.Raster());
     EXPECT_EQ(0, v.Raster()->FirstLevel());
@@ -243,7 +243,7 @@ TEST_F(MapRasterLoad, AClosedOrReplacedLoadIsDropped) {
     view->SetTwoStepPixels(AreaMapWnd_V::defaultTwoStepPixels);
     ASSERT_TRUE(view->LoadMapImage(second));
     ui.RunPending();
-    EXPECT_EQ(1800, view->ImageWidth());
+    EXPECT_EQ(1800, view->Viewport().ImageWidth());
     ASSERT_TRUE(view->Raster());
     EXPECT_TRUE(sameLevels(*secondWhole, *view->Raster()));
     // ... also by a load in two steps.
@@ -262,7 +262,7 @@ TEST_F(MapRasterLoad, AClosedOrReplacedLoadIsDropped) {
     view->ResetView();
     EXPECT_FALSE(view->IsLoadingDetail());
     ui.RunPending();
-    EXPECT_FALSE(view->HasImage());
+    EXPECT_FALSE(view->Viewport().HasImage());
     EXPECT_FALSE(view->Raster());
 
     // The view destroyed with a load on its way and a step in the queue.
@@ -286,10 +286,10 @@ TEST_F(MapRasterLoad, AFileThatFailsToDecodeIsReportedOnce) {
     ASSERT_TRUE(v.LoadMapImage(path)) << "a good load first: a failure is shown once per run of failures";
     v.SetTwoStepPixels(1);
     ASSERT_TRUE(v.LoadMapImage(cut));
-    EXPECT_TRUE(v.HasImage());
+    EXPECT_TRUE(v.Viewport().HasImage());
     ASSERT_TRUE(ui.RunUntil([&] { return !v.IsLoadingDetail(); }));
     ui.RunPending();
-    EXPECT_FALSE(v.HasImage());
+    EXPECT_FALSE(v.Viewport().HasImage());
     EXPECT_FALSE(v.Raster());
     ASSERT_EQ(1u, env.prompts.shown.size());
     EXPECT_EQ(u"Can't open image - " + cut + u"!", env.prompts.shown[0]);
@@ -443,7 +443,7 @@ TEST_F(MapRasterLoad, APictureSizeThatCannotBeStoredIsShownAndTheStoredSizeKept)
             kwnScopedStatementFault_C fail([](std::u16string_view sql) { return sql.rfind(u"UPDATE", 0) == 0; });
             ASSERT_TRUE(v.LoadMapImage(path));
         }
-        EXPECT_EQ(2000, v.ImageWidth());
+        EXPECT_EQ(2000, v.Viewport().ImageWidth());
         EXPECT_EQ(0, kwnGetMapSize(map).width);
         ASSERT_EQ(1u, env.prompts.shown.size());
         EXPECT_NE(std::u16string::npos, env.prompts.shown[0].find(u"Cannot write")) << vuUtf16ToUtf8(env.prompts.shown[0]);

@@ -124,7 +124,7 @@ protected:
     CMainAreaMapWnd* secondWindow() {
         CMainAreaMapWnd* w = windowOn(map);
         w->View().SetRaster(wnd->View().Raster());
-        w->View().SetVisibleRect(wnd->View().GetVisibleRect());
+        w->View().Viewport().SetVisibleRect(wnd->View().Viewport().GetVisibleRect());
         return w;
     }
     void click(int x, int y) {
@@ -216,7 +216,7 @@ TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
         globalWnd->PaintInto(dc, wxRect(globalWnd->GetClientSize()));
     }
     const wxImage px = shot.ConvertToImage();
-    const mvPoint_S mid = g.ImageToClient({g.ImageWidth() / 2, g.ImageHeight() / 2});
+    const mvPoint_S mid = g.Viewport().ImageToClient({g.Viewport().ImageWidth() / 2, g.Viewport().ImageHeight() / 2});
     EXPECT_GT(px.GetRed(mid.x, mid.y), 200) << "the map's picture (yellow there) lies on the global map";
     EXPECT_LT(px.GetBlue(mid.x, mid.y), 100);
     screenshot(globalWnd, "mapview-global.png");
@@ -241,18 +241,18 @@ TEST_F(MapWindow, TheGlobalMapAfterAPanShowsWhatAFreshWindowThereShows) {
     g.SetZoom(100);  // the map is larger than the window, and a pan moves it whole pixels
     const wxImage before = painted(panned);
 
-    const mvRect_S start = g.GetVisibleRect();
+    const mvRect_S start = g.Viewport().GetVisibleRect();
     mouse(wxEVT_LEFT_DOWN, 100, 150, panned);
     mouse(wxEVT_MOTION, 160, 150, panned);
     mouse(wxEVT_MOTION, 220, 150, panned);
     mouse(wxEVT_LEFT_UP, 220, 150, panned);
-    ASSERT_NE(start, g.GetVisibleRect());
+    ASSERT_NE(start, g.Viewport().GetVisibleRect());
     const wxImage after = painted(panned);
     ASSERT_GT(differingPixels(before, after), 5000) << "the pan shows another part of the map";
 
     CMainAreaMapWnd* fresh = globalWindow();
-    fresh->View().SetZoom(g.GetZoom());
-    fresh->View().SetVisibleRect(g.GetVisibleRect());
+    fresh->View().SetZoom(g.Viewport().GetZoom());
+    fresh->View().Viewport().SetVisibleRect(g.Viewport().GetVisibleRect());
     fresh->Refresh();
     EXPECT_EQ(0, differingPixels(painted(fresh), after));
     panned->Destroy();
@@ -304,7 +304,7 @@ TEST_F(MapWindow, TheGlobalMapShowsALargeMapsPictureAsItArrives) {
     EXPECT_TRUE(other.IsLoadingDetail()) << "the picture is asked for in steps";
     EXPECT_FALSE(other.Raster()) << "preparing the global map decoded nothing";
     mainMapView_C& g = global->View();
-    const mvPoint_S mid = g.ImageToClient({g.ImageWidth() / 2, g.ImageHeight() / 2});
+    const mvPoint_S mid = g.Viewport().ImageToClient({g.Viewport().ImageWidth() / 2, g.Viewport().ImageHeight() / 2});
     EXPECT_EQ(0xCC, painted(global).GetRed(mid.x, mid.y)) << "nothing drawn for the piece yet";
 
     bool sawReduced = false;
@@ -365,7 +365,7 @@ TEST_F(MapWindow, AGlobalMapPieceThatFailsOnItsWayIsReportedOnce) {
     ASSERT_EQ(1u, env.prompts.shown.size()) << "one report, whatever the paints after it";
     EXPECT_EQ(u"Can't open image - " + env.mapPaths[cut] + u"!", env.prompts.shown[0]);
     EXPECT_FALSE(other.IsLoadingDetail()) << "a failed map is not asked again";
-    const mvPoint_S first = g.ImageToClient(g.LatLongToImage({10.6, 49.7}));
+    const mvPoint_S first = g.Viewport().ImageToClient(g.LatLongToImage({10.6, 49.7}));
     EXPECT_LT(painted(global).GetBlue(first.x, first.y), 100) << "the first map's picture (yellow there) stays";
     global->Destroy();
     hidden->Destroy();
@@ -409,10 +409,10 @@ TEST_F(MapWindow, ALabelReachingInFromALeftPoiShows) {
     CMainAreaMapWnd* w = secondWindow();
     mainMapView_C& v = w->View();
     v.SetZoom(100);
-    const mvRect_S start = v.GetVisibleRect();
+    const mvRect_S start = v.Viewport().GetVisibleRect();
     const int width = start.Width(), height = start.Height();
     // The POI 120 pixels left of the client area: only its label can show.
-    v.SetVisibleRect({140, start.top, 140 + width, start.top + height});
+    v.Viewport().SetVisibleRect({140, start.top, 140 + width, start.top + height});
     w->Refresh();
     const wxImage labelled = painted(w);
     v.SetLabels(false);
@@ -513,7 +513,7 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
             }
             CMainAreaMapWnd* fresh = secondWindow();
             fresh->View().SetZoom(c.zoom);
-            fresh->View().SetVisibleRect(w->View().GetVisibleRect());
+            fresh->View().Viewport().SetVisibleRect(w->View().Viewport().GetVisibleRect());
             fresh->Refresh();
             EXPECT_EQ(0, differingPixels(panned, painted(fresh))) << "after the step " << step.x << ", " << step.y;
             fresh->Destroy();
@@ -530,7 +530,7 @@ TEST_F(MapWindow, AMapArrivingInStepsShowsEachStepAsAFreshWindowDoes) {
     mainMapView_C& v = w->View();
     v.SetTwoStepPixels(1);
     ASSERT_TRUE(v.LoadMapImage(env.imagePath));
-    v.SetVisibleRect(wnd->View().GetVisibleRect());
+    v.Viewport().SetVisibleRect(wnd->View().Viewport().GetVisibleRect());
     ASSERT_TRUE(v.IsLoadingDetail());
     EXPECT_FALSE(v.Raster()) << "nothing decoded yet";
     w->Refresh();
@@ -539,7 +539,7 @@ TEST_F(MapWindow, AMapArrivingInStepsShowsEachStepAsAFreshWindowDoes) {
         SCOPED_TRACE(step);
         CMainAreaMapWnd* fresh = windowOn(map);
         fresh->View().SetRaster(v.Raster());
-        fresh->View().SetVisibleRect(v.GetVisibleRect());
+        fresh->View().Viewport().SetVisibleRect(v.Viewport().GetVisibleRect());
         fresh->Refresh();
         const wxImage shown = painted(w);
         EXPECT_EQ(0, differingPixels(shown, painted(fresh)));
@@ -573,12 +573,12 @@ TEST_F(MapWindow, APictureReplacingAShownOneShowsOnlyItsOwnPixels) {
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x) img.SetPixel(x, y, imgRgb_S{uint8_t(x * 3), uint8_t(y * 5), uint8_t((x ^ y) * 7)});
     w->View().SetRaster(mapRaster_C::FromImage(std::move(img)));
-    w->View().SetVisibleRect(wnd->View().GetVisibleRect());
+    w->View().Viewport().SetVisibleRect(wnd->View().Viewport().GetVisibleRect());
     w->Refresh();
     const wxImage after = painted(w);
     CMainAreaMapWnd* fresh = windowOn(map);
     fresh->View().SetRaster(w->View().Raster());
-    fresh->View().SetVisibleRect(w->View().GetVisibleRect());
+    fresh->View().Viewport().SetVisibleRect(w->View().Viewport().GetVisibleRect());
     fresh->Refresh();
     EXPECT_GT(differingPixels(before, after), 400 * 300 / 2) << "the new picture shows";
     EXPECT_EQ(0, differingPixels(after, painted(fresh)));
@@ -605,7 +605,7 @@ TEST_F(MapWindow, AMapBelowTheWindowsSizeSitsInTheMiddleThroughADrag) {
     const wxSize cs = wnd->GetClientSize();
     const mvPoint_S middle{(cs.x - 200) / 2, (cs.y - 150) / 2};
     auto expectInTheMiddle = [&] {
-        const mvPoint_S topLeft = wnd->View().ImageToClient({0, 0});
+        const mvPoint_S topLeft = wnd->View().Viewport().ImageToClient({0, 0});
         EXPECT_NEAR(middle.x, topLeft.x, 1);
         EXPECT_NEAR(middle.y, topLeft.y, 1);
     };
@@ -619,14 +619,14 @@ TEST_F(MapWindow, AMapBelowTheWindowsSizeSitsInTheMiddleThroughADrag) {
 }
 
 TEST_F(MapWindow, LostCaptureEndsAPan) {
-    const mvRect_S before = wnd->View().GetVisibleRect();
+    const mvRect_S before = wnd->View().Viewport().GetVisibleRect();
     mouse(wxEVT_LEFT_DOWN, 100, 100);
     mouse(wxEVT_MOTION, 90, 100);
     wxMouseCaptureLostEvent lost(wnd->GetId());
     wnd->ProcessWindowEvent(lost);
     EXPECT_EQ(mouseIdle, wnd->View().GetMouseMode());
     mouse(wxEVT_MOTION, 50, 100);
-    EXPECT_EQ(before.Offset(10, 0), wnd->View().GetVisibleRect()) << "moves after the loss do not pan";
+    EXPECT_EQ(before.Offset(10, 0), wnd->View().Viewport().GetVisibleRect()) << "moves after the loss do not pan";
 }
 
 }  // namespace
