@@ -173,16 +173,16 @@ int runLabels(int argc, char** argv) {
     std::vector<double> paints;
     for (int i = 0; i < repeats; ++i) paints.push_back(paintOnce(wnd));
     std::vector<double> pans;
-    v.OnLButtonDown({cs.x / 2, cs.y / 2});
+    v.Mouse().OnLButtonDown({cs.x / 2, cs.y / 2});
     for (int i = 1; i <= repeats; ++i) {
         const int dx = (i % 2 ? -16 : 0);  // back and forth: the same tiles
         const double p0 = now();
-        v.OnMouseMove({cs.x / 2 + dx, cs.y / 2});
+        v.Mouse().OnMouseMove({cs.x / 2 + dx, cs.y / 2});
         wnd->Update();
         roundTrip();
         pans.push_back(now() - p0);
     }
-    v.OnLButtonUp({cs.x / 2, cs.y / 2});
+    v.Mouse().OnLButtonUp({cs.x / 2, cs.y / 2});
     const std::vector<overlayItem_S> items = v.BuildOverlay(v.Viewport().ClientRectToImageRect({0, 0, cs.x, cs.y}));
     const auto labels = std::count_if(items.begin(), items.end(), [](const overlayItem_S& it) { return it.what == overlayItem_S::label; });
     std::printf("result: pois=%d labels=%td first_ms=%.1f paint_ms=%.2f pan_ms=%.2f seconds=%.4f\n", pois, labels,
@@ -523,15 +523,15 @@ int run(int argc, char** argv) {
     const double repaint100 = median(warm);
 
     std::vector<double> pans;
-    v.OnLButtonDown({cs.x / 2, cs.y / 2});
+    v.Mouse().OnLButtonDown({cs.x / 2, cs.y / 2});
     for (int i = 1; i <= repeats; ++i) {
         const double p0 = now();
-        v.OnMouseMove({cs.x / 2 - 16 * i, cs.y / 2});
+        v.Mouse().OnMouseMove({cs.x / 2 - 16 * i, cs.y / 2});
         wnd->Update();
         roundTrip();
         pans.push_back(now() - p0);
     }
-    v.OnLButtonUp({cs.x / 2 - 16 * repeats, cs.y / 2});
+    v.Mouse().OnLButtonUp({cs.x / 2 - 16 * repeats, cs.y / 2});
 
     v.ZoomToFit();
     const int fitZoom = v.Viewport().GetZoom();

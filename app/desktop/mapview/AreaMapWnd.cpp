@@ -75,11 +75,8 @@ void AreaMapWnd_V::ResetView() {
     dropRaster();
     quietError_.clear();
     viewport_.Reset();
-    delta_ = {};
-    areaZoomArmed_ = clickArmed_ = dragStarted_ = panned_ = false;
+    mouse_.Reset();
     wrap_ = false;
-    zoomBand_ = {};
-    mode_ = mouseIdle;
     if (env_->Shared().globalMapView == this) env_->Shared().globalMapView = nullptr;
 }
 
@@ -113,7 +110,7 @@ bool AreaMapWnd_V::CanConvertGeo() { return calib_.GetCount() >= 2 && calib_.Sol
 
 void AreaMapWnd_V::TakeImage(int width, int height, bool storeSize) {
     viewport_.TakeImage(width, height);
-    delta_ = {};
+    mouse_.SetDelta({});
     if (storeSize) storeMapSize(width, height);
 }
 
@@ -366,27 +363,15 @@ void AreaMapWnd_V::ScrollStep(scrollDir_E dir) {
         case scrollLeft: d = {-sx, 0}; break;
     }
     if (d.x == 0 && d.y == 0) return;
-    delta_ = d;
-    AdjustScroll(&delta_);
-    if (delta_.x != 0 || delta_.y != 0) viewport_.ScrollBy(delta_);
+    AdjustScroll(&d);
+    mouse_.SetDelta(d);
+    if (d.x != 0 || d.y != 0) viewport_.ScrollBy(d);
     Repaint(false);
 }
 
 void AreaMapWnd_V::CenterOn(mvPoint_S p) {
     viewport_.CenterOn(p);
     Repaint(true);
-}
-
-void AreaMapWnd_V::ToggleAreaZoom() {
-    HidePOIInfoTip();
-    areaZoomArmed_ = !areaZoomArmed_;
-    mode_ = areaZoomArmed_ ? mouseAreaZoom : mouseIdle;
-    if (!areaZoomArmed_) zoomBand_ = {};
-}
-
-void AreaMapWnd_V::ToggleClickAction() {
-    clickArmed_ = !clickArmed_;
-    mode_ = clickArmed_ ? mouseClickArmed : mouseIdle;
 }
 
 // ---------------------------------------------------------------- window events
@@ -405,103 +390,4 @@ bool AreaMapWnd_V::OnKeyDown(key_E key) {
         case keyEnter: return OnEnterKey();
     }
     return false;
-}
-
-void AreaMapWnd_V::OnLButtonDown(mvPoint_S p) {
-    delta_ = {};
-    press_ = p;
-    if (areaZoomArmed_) {
-        mode_ = mouseAreaZoom;
-        last_ = p;
-    } else if (mode_ == mouseObjectUnder) {
-        HitTestSelect(p);
-        mode_ = mouseObjectPressed;
-        dragStarted_ = false;
-        if (host_) host_->StartDragTimer(dragTimerMs);
-    } else {
-        mode_ = mousePanning;
-        panned_ = false;
-        viewport_.ForgetScrollRest();
-        last_ = p;
-    }
-    if (host_) host_->CaptureMouse();
-}
-
-void AreaMapWnd_V::OnMouseMove(mvPoint_S p) {
-    OnHover(p);
-    if (!HasCapture()) return;
-    if (areaZoomArmed_) {
-        zoomBand_ = mvRectOfPoints(press_, p);
-        Repaint(false);
-    } else if (mode_ == mouseObjectPressed) {
-        InvalidateObjAt(last_);
-        if (dragStarted_) HidePOIInfoTip();
-        delta_ = {p.x - press_.x, p.y - press_.y};
-        if (!dragStarted_ && (std::abs(delta_.x) >= dragStartPx || std::abs(delta_.y) >= dragStartPx)) {
-            dragStarted_ = true;
-            InvalidateObjAt(p);
-        }
-    } else if (mode_ == mousePanning) {
-        HidePOIInfoTip();
-        delta_ = {last_.x - p.x, last_.y - p.y};
-        panned_ = true;
-        viewport_.ScrollBy(delta_);
-        Repaint(false);
-    }
-    last_ = p;
-}
-
-void AreaMapWnd_V::OnDragTimer() {
-    if (host_) host_->StopDragTimer();
-    if (mode_ != mouseObjectPressed || dragStarted_ || !host_) return;
-    const mvPoint_S now = host_->GetPointerPos();
-    if (now == press_) return;
-    dragStarted_ = true;
-    delta_ = {now.x - press_.x, now.y - press_.y};
-    InvalidateObjAt(now);
-}
-
-void AreaMapWnd_V::OnLButtonUp(mvPoint_S p) {
-    if (!HasCapture()) return;
-    host_->ReleaseMouse();
-    host_->StopDragTimer();
-    mode_ = mouseIdle;
-    if (areaZoomArmed_) {
-        zoomBand_ = {};
-        if (viewport_.ZoomToClientRect(mvRectOfPoints(press_, p))) {
-            Repaint(true);
-            OnViewChanged();
-        }
-        areaZoomArmed_ = false;
-        if (clickArmed_) mode_ = mouseClickArmed;
-        OnZoomChanged();
-    } else if (dragStarted_) {
-        delta_ = {p.x - press_.x, p.y - press_.y};
-        dragStarted_ = false;
-        MoveSelObj(delta_);
-    } else if (panned_) {
-        panned_ = false;
-        delta_ = {last_.x - p.x, last_.y - p.y};
-        viewport_.ScrollBy(delta_);
-        Repaint(false);
-        last_ = p;
-        if (clickArmed_) mode_ = mouseClickArmed;
-    } else if (clickArmed_) {
-        clickArmed_ = false;
-        OnClickAction(p);
-    } else {
-        if (HitTestSelect(p)) ShowPOIInfoTip(0);
-        else HidePOIInfoTip();
-    }
-}
-
-void AreaMapWnd_V::OnCaptureLost() {
-    if (host_) host_->StopDragTimer();
-    zoomBand_ = {};
-    dragStarted_ = false;
-    panned_ = false;
-    delta_ = {};
-    viewport_.ForgetScrollRest();
-    mode_ = areaZoomArmed_ ? mouseAreaZoom : clickArmed_ ? mouseClickArmed : mouseIdle;
-    Repaint(false);
 }

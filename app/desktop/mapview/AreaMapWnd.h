@@ -9,15 +9,7 @@
 // Where the view looks and the conversions between client points and image pixels are its
 // viewport's (mapViewport_C); the view repaints and tells its panes when they change.
 //
-// Mouse modes (mouseMode_E) and the moves between them:
-//   Idle         -> Panning        OnLButtonDown away from objects (also while a click action is armed)
-//   Idle         -> ObjectUnder    OnHover finds an object (the editor view's hit test)
-//   ObjectUnder  -> ObjectPressed  OnLButtonDown; the drag timer starts
-//   ObjectPressed: the drag starts on a move of 5 pixels or more, or when the timer fires while
-//                  the pointer is away from the press point; OnLButtonUp moves the object
-//   any          -> AreaZoom       ToggleAreaZoom; OnLButtonUp zooms to the band
-//   any          -> ClickArmed     ToggleClickAction; a release without movement runs it
-//   any          -> Idle           OnLButtonUp, OnCaptureLost (nothing moves)
+// What a press, a drag and a release do is the view's mouse's (mapMouse_C).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +19,7 @@
 #include <string_view>
 
 #include "app/desktop/mapview/mapGeometry.h"
+#include "app/desktop/mapview/mapMouse.h"
 #include "app/desktop/mapview/mapViewport.h"
 #include "base/geo/CalibTransform.h"
 #include "base/projectdb/kwnGeometry.h"
@@ -67,21 +60,10 @@ protected:
     ~mapViewHost_V() = default;
 };
 
-enum mouseMode_E : int {
-    mouseIdle = 0,
-    mousePanning = 1,
-    mouseAreaZoom = 2,
-    mouseClickArmed = 3,
-    mouseObjectUnder = 4,
-    mouseObjectPressed = 5,
-};
-
 class AreaMapWnd_V {
 public:
     static constexpr int minZoom = mapViewport_C::minZoom;
     static constexpr int maxZoom = mapViewport_C::maxZoom;
-    static constexpr int dragTimerMs = 500;
-    static constexpr int dragStartPx = 5;
     // The global map's shorter side; its longer side is held at maxGlobalSide.
     static constexpr int globalShortSide = 1000;
     static constexpr int maxGlobalSide = 64000;
@@ -173,11 +155,6 @@ public:
     enum scrollDir_E { scrollDown, scrollLeft, scrollRight, scrollUp };
     void ScrollStep(scrollDir_E dir);
     void CenterOn(mvPoint_S image);
-    void ToggleAreaZoom();
-    bool IsAreaZoomArmed() const { return areaZoomArmed_; }
-    // Arms or disarms a click action (the editor's add POI and add calibration point).
-    void ToggleClickAction();
-    bool IsClickActionArmed() const { return clickArmed_; }
 
     // ---- conversions through the calibration
     kwnLonLat_S ImageToLatLong(mvPoint_S image);
@@ -189,31 +166,17 @@ public:
 
     // ---- window events
     void OnSize(int clientWidth, int clientHeight);
-    void OnLButtonDown(mvPoint_S p);
-    void OnMouseMove(mvPoint_S p);
-    void OnLButtonUp(mvPoint_S p);
-    void OnDragTimer();
-    // The capture went elsewhere (another window, a menu, a grab): whatever the button was
-    // doing ends here and nothing is moved.
-    void OnCaptureLost();
+    // The mouse's events, modes and drags.
+    mapMouse_C& Mouse() { return mouse_; }
+    const mapMouse_C& Mouse() const { return mouse_; }
     enum key_E { keyDown, keyLeft, keyRight, keyUp, keyEnter };
     // True when the key was used up (Enter only, when OnEnterKey says so).
     bool OnKeyDown(key_E key);
-
-    // ---- state, for the window and tests
-    int GetMouseMode() const { return mode_; }
-    const mvRect_S& GetZoomBand() const { return zoomBand_; }
-    mvPoint_S GetDelta() const { return delta_; }
-    void SetDelta(mvPoint_S d) { delta_ = d; }
-    bool IsDragStarted() const { return dragStarted_; }
-    bool IsPanned() const { return panned_; }
-    mvPoint_S GetPressPoint() const { return press_; }
 
 protected:
     void Repaint(bool erase);
     void DrawNow();
     bool HasCapture() const;
-    void SetMode(int mode) { mode_ = mode; }
     // The size and the view placement of a newly shown image (loaded or global); storeSize:
     // the map record takes the size too when it differs.
     void TakeImage(int width, int height, bool storeSize = true);
@@ -239,16 +202,10 @@ private:
     void storeMapSize(int width, int height);
     std::u16string imageErrorText(std::u16string_view path) const;
 
-    mvRect_S zoomBand_;            // client; normalised; empty when none
+    friend class mapMouse_C;
+
     bool wrap_ = false;            // only while ZoomInWrap runs
-    int mode_ = mouseIdle;         // mouseMode_E
-    bool areaZoomArmed_ = false;
-    bool clickArmed_ = false;
-    bool dragStarted_ = false;
-    mvPoint_S delta_;              // last scroll or drag offset, client pixels
-    mvPoint_S press_;              // client point of the button-down
-    mvPoint_S last_;               // client point of the previous mouse message
-    bool panned_ = false;          // a pan drag has moved the map since the button went down
+    mapMouse_C mouse_{*this};
     mapViewport_C viewport_;
     std::shared_ptr<mapRaster_C> raster_;  // decoded levels; none for the global map
     // The two-step load on its way, its number (a step of another number is dropped) and the

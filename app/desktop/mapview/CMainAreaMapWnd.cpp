@@ -224,26 +224,26 @@ void CMainAreaMapWnd::onSize(wxSizeEvent& e) {
 
 void CMainAreaMapWnd::onLeftDown(wxMouseEvent& e) {
     SetFocus();
-    view_.OnLButtonDown({e.GetX(), e.GetY()});
+    view_.Mouse().OnLButtonDown({e.GetX(), e.GetY()});
     updateCursor();
 }
 
 void CMainAreaMapWnd::onLeftUp(wxMouseEvent& e) {
-    view_.OnLButtonUp({e.GetX(), e.GetY()});
+    view_.Mouse().OnLButtonUp({e.GetX(), e.GetY()});
     updateCursor();
 }
 
 void CMainAreaMapWnd::onMotion(wxMouseEvent& e) {
-    view_.OnMouseMove({e.GetX(), e.GetY()});
+    view_.Mouse().OnMouseMove({e.GetX(), e.GetY()});
     updateCursor();
 }
 
 void CMainAreaMapWnd::onCaptureLost(wxMouseCaptureLostEvent&) {
-    view_.OnCaptureLost();
+    view_.Mouse().OnCaptureLost();
     updateCursor();
 }
 
-void CMainAreaMapWnd::onTimer(wxTimerEvent&) { view_.OnDragTimer(); }
+void CMainAreaMapWnd::onTimer(wxTimerEvent&) { view_.Mouse().OnDragTimer(); }
 
 void CMainAreaMapWnd::onKeyDown(wxKeyEvent& e) {
     // A handled arrow key is not passed on: GTK would move the focus to the next window with it,
@@ -288,7 +288,7 @@ void CMainAreaMapWnd::updateCursor() {
         return;
     }
     wxStockCursor c = wxCURSOR_ARROW;
-    switch (view_.GetMouseMode()) {
+    switch (view_.Mouse().GetMode()) {
         case mousePanning:
         case mouseObjectPressed: c = wxCURSOR_SIZING; break;
         case mouseAreaZoom: c = wxCURSOR_MAGNIFIER; break;
@@ -688,8 +688,8 @@ void CMainAreaMapWnd::PaintInto(wxDC& dc, const wxRect& dirty) {
     constexpr size_t composeFromItems = 40;
     if (!current || overlay_.size() < composeFromItems || !paintComposed(dc, dirty))
         paintLayers(dc, dirty, current ? overlay_ : own);
-    const mvRect_S band = view_.GetZoomBand();
-    if (view_.IsAreaZoomArmed() && !band.IsEmpty()) {
+    const mvRect_S band = view_.Mouse().GetZoomBand();
+    if (view_.Mouse().IsAreaZoomArmed() && !band.IsEmpty()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(wxColour(40, 70, 140), 3));
         dc.DrawRectangle(toWx(band));

@@ -200,7 +200,7 @@ kwnRec_S* mainMapView_C::HitTest(mvPoint_S p) {
 
 bool mainMapView_C::HitTestSelect(mvPoint_S p) {
     kwnRec_S* rec = HitTest(p);
-    SetMode(rec ? mouseObjectUnder : mouseIdle);
+    Mouse().SetMode(rec ? mouseObjectUnder : mouseIdle);
     // A click on the selected object shows its page again (another page may show meanwhile).
     if (!select(rec)) {
         Repaint(false);
@@ -210,8 +210,8 @@ bool mainMapView_C::HitTestSelect(mvPoint_S p) {
 }
 
 void mainMapView_C::OnHover(mvPoint_S p) {
-    const bool busy = IsClickActionArmed() || IsDragStarted();
-    if (!HasProject() || HasCapture() || IsAreaZoomArmed() || IsPanned()) {
+    const bool busy = Mouse().IsClickActionArmed() || Mouse().IsDragStarted();
+    if (!HasProject() || HasCapture() || Mouse().IsAreaZoomArmed() || Mouse().IsPanned()) {
         if (busy) ShowLocationText(p);
         return;
     }
@@ -225,9 +225,9 @@ void mainMapView_C::OnHover(mvPoint_S p) {
         hoverHighlight_ = true;
         DrawNow();
         hoverHighlight_ = false;
-        SetMode(mouseObjectUnder);
+        Mouse().SetMode(mouseObjectUnder);
     } else {
-        SetMode(mouseIdle);
+        Mouse().SetMode(mouseIdle);
         if (was) Repaint(false);
     }
     ShowLocationText(p);
@@ -312,7 +312,7 @@ std::vector<overlayItem_S> mainMapView_C::BuildOverlay(const mvRect_S& imageRect
     if (selected_ && kwnLiveRecDB(selected_)) {
         if (auto hd = kwnCreateObjHdl(selected_)) {
             mvPoint_S p = Viewport().ImageToClient(ObjImagePos(*hd));
-            if (IsDragStarted()) p = {p.x + GetDelta().x, p.y + GetDelta().y};
+            if (Mouse().IsDragStarted()) p = {p.x + Mouse().GetDelta().x, p.y + Mouse().GetDelta().y};
             if (selected_->objType == kwnObjPOI) {
                 overlayItem_S m;
                 m.what = overlayItem_S::selectionMarker;
@@ -354,7 +354,7 @@ void mainMapView_C::TakeOtherMapsSelection() {
 
 bool mainMapView_C::SelectObj(kwnRec_S* rec) {
     if (!canSelect(rec)) return false;
-    SetMode(mouseObjectUnder);
+    Mouse().SetMode(mouseObjectUnder);
     if (!select(rec)) ShowSelObjProperties();
     ScrollSelIntoView();
     ShowPOIInfoTip(0);
@@ -633,13 +633,13 @@ bool mainMapView_C::RecalcPOILatLong() {
 
 void mainMapView_C::ToggleAddPOI() {
     clickAction_ = 1;
-    ToggleClickAction();
+    Mouse().ToggleClickAction();
 }
 
 void mainMapView_C::ToggleAddCalibPnt() {
     env_->ViewOptions().showCalibPoint = true;
     clickAction_ = 2;
-    ToggleClickAction();
+    Mouse().ToggleClickAction();
 }
 
 void mainMapView_C::OnContextMenu(mvPoint_S client) {
@@ -662,7 +662,7 @@ bool mainMapView_C::DoCommand(int id) {
         case cmdZoomIn: ZoomIn(); return true;
         case cmdZoomOut: ZoomOut(); return true;
         case cmdZoomFit: ZoomToFit(); return true;
-        case cmdZoomArea: ToggleAreaZoom(); return true;
+        case cmdZoomArea: Mouse().ToggleAreaZoom(); return true;
         case cmdMapScrollDown: ScrollStep(scrollDown); return true;
         case cmdMapScrollLeft: ScrollStep(scrollLeft); return true;
         case cmdMapScrollRight: ScrollStep(scrollRight); return true;
@@ -706,15 +706,15 @@ mapCmdState_S mainMapView_C::GetCommandState(int id) {
         case cmdZoomIn: case cmdZoomOut: case cmdZoomFit: case cmdMapScrollDown:
         case cmdMapScrollLeft: case cmdMapScrollRight: case cmdMapScrollUp:
             return {true, Viewport().HasImage(), false};
-        case cmdZoomArea: return {true, Viewport().HasImage(), IsAreaZoomArmed()};
-        case cmdAddNewPOI: return {true, project && GetMapRec() && Viewport().HasImage(), IsClickActionArmed() && clickAction_ == 1};
+        case cmdZoomArea: return {true, Viewport().HasImage(), Mouse().IsAreaZoomArmed()};
+        case cmdAddNewPOI: return {true, project && GetMapRec() && Viewport().HasImage(), Mouse().IsClickActionArmed() && clickAction_ == 1};
         case cmdMapAddPOIHere: return {true, project && GetMapRec(), false};
         case cmdMapRemovePOI:
         case cmdRemovePOI: return {true, project && poiSelected, false};
         case cmdMapProperties: return {true, project && selected_, false};
         case cmdMapAddCalibPnt: {
             const bool on = project && ordinaryMap && Viewport().HasImage();
-            return {true, on, on && IsClickActionArmed() && clickAction_ == 2};
+            return {true, on, on && Mouse().IsClickActionArmed() && clickAction_ == 2};
         }
         case cmdMapDeleteCalibPnt:
         case cmdMapDeleteCalibPntCtx: return {true, project && calibSelected && ordinaryMap, false};

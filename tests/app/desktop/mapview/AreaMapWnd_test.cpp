@@ -92,10 +92,10 @@ TEST(AreaMapWnd, ClickOnNothingHidesTheTipAndSelectsNothing) {
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
     v.tipShown = true;
-    v.OnLButtonDown({50, 50});
-    EXPECT_EQ(mousePanning, v.GetMouseMode());
+    v.Mouse().OnLButtonDown({50, 50});
+    EXPECT_EQ(mousePanning, v.Mouse().GetMode());
     EXPECT_TRUE(v.host.captured);
-    v.OnLButtonUp({50, 50});
+    v.Mouse().OnLButtonUp({50, 50});
     EXPECT_FALSE(v.host.captured);
     EXPECT_FALSE(v.tipShown);
     EXPECT_EQ(-1, v.selected);
@@ -106,12 +106,12 @@ TEST(AreaMapWnd, ClickOnAnObjectSelectsItAndShowsTheTip) {
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
     v.objects = {{100, 100}};
-    v.OnMouseMove({102, 101});
-    EXPECT_EQ(mouseObjectUnder, v.GetMouseMode());
-    v.OnLButtonDown({102, 101});
-    EXPECT_EQ(mouseObjectPressed, v.GetMouseMode());
-    EXPECT_EQ(AreaMapWnd_V::dragTimerMs, v.host.timerMs);
-    v.OnLButtonUp({102, 101});
+    v.Mouse().OnMouseMove({102, 101});
+    EXPECT_EQ(mouseObjectUnder, v.Mouse().GetMode());
+    v.Mouse().OnLButtonDown({102, 101});
+    EXPECT_EQ(mouseObjectPressed, v.Mouse().GetMode());
+    EXPECT_EQ(mapMouse_C::dragTimerMs, v.host.timerMs);
+    v.Mouse().OnLButtonUp({102, 101});
     EXPECT_EQ(0, v.selected);
     EXPECT_TRUE(v.tipShown);
     EXPECT_TRUE(v.moves.empty());
@@ -123,11 +123,11 @@ TEST(AreaMapWnd, PanMovesTheVisibleRectangleAgainstThePointer) {
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
     const mvRect_S start = v.Viewport().GetVisibleRect();
-    v.OnLButtonDown({200, 150});
-    v.OnMouseMove({190, 140});
-    v.OnMouseMove({170, 150});
-    EXPECT_TRUE(v.IsPanned());
-    v.OnLButtonUp({160, 150});
+    v.Mouse().OnLButtonDown({200, 150});
+    v.Mouse().OnMouseMove({190, 140});
+    v.Mouse().OnMouseMove({170, 150});
+    EXPECT_TRUE(v.Mouse().IsPanned());
+    v.Mouse().OnLButtonUp({160, 150});
     EXPECT_EQ(start.Offset(40, 0), v.Viewport().GetVisibleRect());
     EXPECT_TRUE(v.clicks.empty());
 }
@@ -138,9 +138,9 @@ TEST(AreaMapWnd, SlowPanAbove100PercentStillMoves) {
     v.GiveImage(1000, 1000);
     v.SetZoom(400);
     const mvRect_S start = v.Viewport().GetVisibleRect();
-    v.OnLButtonDown({200, 150});
-    for (int x = 199; x >= 180; --x) v.OnMouseMove({x, 150});  // one client pixel a move
-    v.OnLButtonUp({180, 150});
+    v.Mouse().OnLButtonDown({200, 150});
+    for (int x = 199; x >= 180; --x) v.Mouse().OnMouseMove({x, 150});  // one client pixel a move
+    v.Mouse().OnLButtonUp({180, 150});
     EXPECT_EQ(start.Offset(5, 0), v.Viewport().GetVisibleRect()) << "20 client pixels at 400 % are 5 image pixels";
 }
 
@@ -167,25 +167,25 @@ TEST(AreaMapWnd, DragStartsAtFivePixelsOrWhenTheTimerFindsThePointerAway) {
         v.OnSize(400, 300);
         v.GiveImage(1000, 1000);
         v.objects = {{100, 100}};
-        v.OnMouseMove({100, 100});
-        v.OnLButtonDown({100, 100});
-        for (mvPoint_S p : c.moves) v.OnMouseMove(p);
+        v.Mouse().OnMouseMove({100, 100});
+        v.Mouse().OnLButtonDown({100, 100});
+        for (mvPoint_S p : c.moves) v.Mouse().OnMouseMove(p);
         if (c.timerFires) {
             v.host.pointer = c.pointerAtTimer;
-            v.OnDragTimer();
+            v.Mouse().OnDragTimer();
             EXPECT_EQ(0, v.host.timerMs) << "one-shot";
         }
-        EXPECT_EQ(c.dragged, v.IsDragStarted());
+        EXPECT_EQ(c.dragged, v.Mouse().IsDragStarted());
         const mvPoint_S end = c.moves.back();
-        v.OnLButtonUp(end);
+        v.Mouse().OnLButtonUp(end);
         if (c.dragged) {
             ASSERT_EQ(1u, v.moves.size());
             EXPECT_EQ((mvPoint_S{end.x - 100, end.y - 100}), v.moves[0]);
         } else {
             EXPECT_TRUE(v.moves.empty());
         }
-        EXPECT_FALSE(v.IsDragStarted());
-        EXPECT_EQ(c.dragged ? mouseIdle : mouseObjectUnder, v.GetMouseMode()) << "a release without drag is a click";
+        EXPECT_FALSE(v.Mouse().IsDragStarted());
+        EXPECT_EQ(c.dragged ? mouseIdle : mouseObjectUnder, v.Mouse().GetMode()) << "a release without drag is a click";
     }
 }
 
@@ -194,51 +194,51 @@ TEST(AreaMapWnd, AreaZoomScript) {
     v.OnSize(400, 200);
     v.GiveImage(2000, 2000);
     v.Viewport().SetVisibleRect({0, 0, 400, 200});
-    v.ToggleAreaZoom();
-    EXPECT_EQ(mouseAreaZoom, v.GetMouseMode());
-    v.OnLButtonDown({200, 100});
-    v.OnMouseMove({100, 50});
-    EXPECT_EQ((mvRect_S{100, 50, 200, 100}), v.GetZoomBand());
+    v.Mouse().ToggleAreaZoom();
+    EXPECT_EQ(mouseAreaZoom, v.Mouse().GetMode());
+    v.Mouse().OnLButtonDown({200, 100});
+    v.Mouse().OnMouseMove({100, 50});
+    EXPECT_EQ((mvRect_S{100, 50, 200, 100}), v.Mouse().GetZoomBand());
     const int changes = v.zoomChanges;
-    v.OnLButtonUp({100, 50});
+    v.Mouse().OnLButtonUp({100, 50});
     EXPECT_EQ(400, v.Viewport().GetZoom());
     EXPECT_EQ(150, v.Viewport().GetVisibleRect().CenterX());
     EXPECT_EQ(75, v.Viewport().GetVisibleRect().CenterY());
-    EXPECT_FALSE(v.IsAreaZoomArmed());
-    EXPECT_TRUE(v.GetZoomBand().IsEmpty());
+    EXPECT_FALSE(v.Mouse().IsAreaZoomArmed());
+    EXPECT_TRUE(v.Mouse().GetZoomBand().IsEmpty());
     EXPECT_GT(v.zoomChanges, changes);
-    EXPECT_EQ(mouseIdle, v.GetMouseMode());
+    EXPECT_EQ(mouseIdle, v.Mouse().GetMode());
 }
 
 TEST(AreaMapWnd, AreaZoomClickWithoutBandKeepsTheZoom) {
     pointView v;
     v.OnSize(400, 200);
     v.GiveImage(2000, 2000);
-    v.ToggleAreaZoom();
-    v.OnLButtonDown({200, 100});
-    v.OnLButtonUp({200, 100});
+    v.Mouse().ToggleAreaZoom();
+    v.Mouse().OnLButtonDown({200, 100});
+    v.Mouse().OnLButtonUp({200, 100});
     EXPECT_EQ(100, v.Viewport().GetZoom());
-    EXPECT_FALSE(v.IsAreaZoomArmed());
+    EXPECT_FALSE(v.Mouse().IsAreaZoomArmed());
 }
 
 TEST(AreaMapWnd, ClickActionRunsOnAClickAndSurvivesAPan) {
     pointView v;
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
-    v.ToggleClickAction();
-    EXPECT_EQ(mouseClickArmed, v.GetMouseMode());
-    v.OnLButtonDown({50, 50});
-    v.OnMouseMove({60, 50});
-    v.OnLButtonUp({70, 50});
+    v.Mouse().ToggleClickAction();
+    EXPECT_EQ(mouseClickArmed, v.Mouse().GetMode());
+    v.Mouse().OnLButtonDown({50, 50});
+    v.Mouse().OnMouseMove({60, 50});
+    v.Mouse().OnLButtonUp({70, 50});
     EXPECT_TRUE(v.clicks.empty()) << "a drag in between only pans";
-    EXPECT_TRUE(v.IsClickActionArmed());
-    EXPECT_EQ(mouseClickArmed, v.GetMouseMode());
-    v.OnLButtonDown({30, 40});
-    v.OnLButtonUp({30, 40});
+    EXPECT_TRUE(v.Mouse().IsClickActionArmed());
+    EXPECT_EQ(mouseClickArmed, v.Mouse().GetMode());
+    v.Mouse().OnLButtonDown({30, 40});
+    v.Mouse().OnLButtonUp({30, 40});
     ASSERT_EQ(1u, v.clicks.size());
     EXPECT_EQ((mvPoint_S{30, 40}), v.clicks[0]);
-    EXPECT_FALSE(v.IsClickActionArmed());
-    EXPECT_EQ(mouseIdle, v.GetMouseMode());
+    EXPECT_FALSE(v.Mouse().IsClickActionArmed());
+    EXPECT_EQ(mouseIdle, v.Mouse().GetMode());
 }
 
 TEST(AreaMapWnd, LostCaptureEndsTheDragWithoutMovingAnything) {
@@ -246,25 +246,25 @@ TEST(AreaMapWnd, LostCaptureEndsTheDragWithoutMovingAnything) {
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
     v.objects = {{100, 100}};
-    v.OnMouseMove({100, 100});
-    v.OnLButtonDown({100, 100});
-    v.OnMouseMove({130, 100});
-    ASSERT_TRUE(v.IsDragStarted());
+    v.Mouse().OnMouseMove({100, 100});
+    v.Mouse().OnLButtonDown({100, 100});
+    v.Mouse().OnMouseMove({130, 100});
+    ASSERT_TRUE(v.Mouse().IsDragStarted());
     v.host.captured = false;  // another window took it
-    v.OnCaptureLost();
-    EXPECT_FALSE(v.IsDragStarted());
-    EXPECT_EQ(mouseIdle, v.GetMouseMode());
+    v.Mouse().OnCaptureLost();
+    EXPECT_FALSE(v.Mouse().IsDragStarted());
+    EXPECT_EQ(mouseIdle, v.Mouse().GetMode());
     EXPECT_EQ(0, v.host.timerMs);
-    v.OnLButtonUp({130, 100});
+    v.Mouse().OnLButtonUp({130, 100});
     EXPECT_TRUE(v.moves.empty());
 
-    v.ToggleAreaZoom();
-    v.OnLButtonDown({10, 10});
-    v.OnMouseMove({60, 60});
+    v.Mouse().ToggleAreaZoom();
+    v.Mouse().OnLButtonDown({10, 10});
+    v.Mouse().OnMouseMove({60, 60});
     v.host.captured = false;
-    v.OnCaptureLost();
-    EXPECT_TRUE(v.GetZoomBand().IsEmpty());
-    EXPECT_EQ(mouseAreaZoom, v.GetMouseMode()) << "area zoom stays armed for the next try";
+    v.Mouse().OnCaptureLost();
+    EXPECT_TRUE(v.Mouse().GetZoomBand().IsEmpty());
+    EXPECT_EQ(mouseAreaZoom, v.Mouse().GetMode()) << "area zoom stays armed for the next try";
 }
 
 // A map smaller than the window sits in its middle along each axis where it fits, after a zoom,
@@ -283,9 +283,9 @@ TEST(AreaMapWnd, AMapSmallerThanTheWindowIsCentredAndStaysThere) {
         v.GiveImage(r.w, r.h);
         v.Viewport().SetVisibleRect(mvCenteredRect(200, 150, 400, 300));  // the top-left corner shown
         v.SetZoom(r.zoom);
-        v.OnLButtonDown({200, 150});
-        v.OnMouseMove({160, 120});
-        v.OnLButtonUp({160, 120});
+        v.Mouse().OnLButtonDown({200, 150});
+        v.Mouse().OnMouseMove({160, 120});
+        v.Mouse().OnLButtonUp({160, 120});
         EXPECT_EQ(r.centreAfterDrag.x, v.Viewport().GetVisibleRect().CenterX());
         EXPECT_EQ(r.centreAfterDrag.y, v.Viewport().GetVisibleRect().CenterY());
     }

@@ -88,10 +88,10 @@ TEST_F(MainMapHitTest, OverlayDrawsLabelsThenIconsThenTheSelection) {
 TEST_F(MainMapHitTest, AddDragAndDeleteAPOIThroughTheMouse) {
     env.addType = type;
     view->ToggleAddPOI();
-    EXPECT_EQ(mouseClickArmed, view->GetMouseMode());
-    view->OnLButtonDown({120, 80});
-    view->OnLButtonUp({120, 80});
-    EXPECT_FALSE(view->IsClickActionArmed());
+    EXPECT_EQ(mouseClickArmed, view->Mouse().GetMode());
+    view->Mouse().OnLButtonDown({120, 80});
+    view->Mouse().OnLButtonUp({120, 80});
+    EXPECT_FALSE(view->Mouse().IsClickActionArmed());
     auto* poi = static_cast<kwnPoiRec_S*>(view->GetSelObj());
     ASSERT_TRUE(poi);
     EXPECT_EQ(120, poi->fLongitude);
@@ -101,11 +101,11 @@ TEST_F(MainMapHitTest, AddDragAndDeleteAPOIThroughTheMouse) {
     EXPECT_EQ(u"POI Properties", env.store.name);
 
     env.doc.modified = false;
-    view->OnMouseMove({120, 80});
-    view->OnLButtonDown({120, 80});
-    view->OnMouseMove({130, 85});
-    view->OnMouseMove({140, 90});
-    view->OnLButtonUp({140, 90});
+    view->Mouse().OnMouseMove({120, 80});
+    view->Mouse().OnLButtonDown({120, 80});
+    view->Mouse().OnMouseMove({130, 85});
+    view->Mouse().OnMouseMove({140, 90});
+    view->Mouse().OnLButtonUp({140, 90});
     EXPECT_EQ(140, poi->fLongitude);
     EXPECT_EQ(90, poi->fLatitude);
     EXPECT_TRUE(env.doc.modified);
@@ -319,8 +319,8 @@ TEST_F(MainMapHitTest, CommandStates) {
     EXPECT_TRUE(env.ViewOptions().showCalibPoint) << "adding a calibration point shows them";
     EXPECT_TRUE(view->GetCommandState(cmdMapAddCalibPnt).checked);
     env.calibInputs.push_back({{}, u"here", 10.0, 50.0});
-    view->OnLButtonDown({30, 40});
-    view->OnLButtonUp({30, 40});
+    view->Mouse().OnLButtonDown({30, 40});
+    view->Mouse().OnLButtonUp({30, 40});
     ASSERT_EQ(1, view->Calibration().GetCount());
     EXPECT_EQ(30, view->Calibration().GetPnt(0).x);
     EXPECT_FALSE(view->GetCommandState(cmdMapAddCalibPnt).checked);

@@ -162,7 +162,7 @@ TEST_F(MapWindow, CalibrateAddDragAndDeleteThroughEvents) {
     // Add New POI, then a click on the map.
     env.addType = type;
     command(cmdAddNewPOI);
-    EXPECT_TRUE(wnd->View().IsClickActionArmed());
+    EXPECT_TRUE(wnd->View().Mouse().IsClickActionArmed());
     click(200, 150);
     ASSERT_EQ(1, liveRows(dbPath, "POI"));
     EXPECT_EQ(1, liveRows(dbPath, "POI", "fLongitude = 200 AND fLatitude = 150 AND fRealLong > 10 AND fRealLong < 10.8"));
@@ -170,7 +170,7 @@ TEST_F(MapWindow, CalibrateAddDragAndDeleteThroughEvents) {
 
     // Drag it 30 pixels right and 20 down.
     mouse(wxEVT_MOTION, 200, 150);
-    EXPECT_EQ(mouseObjectUnder, wnd->View().GetMouseMode());
+    EXPECT_EQ(mouseObjectUnder, wnd->View().Mouse().GetMode());
     mouse(wxEVT_LEFT_DOWN, 200, 150);
     mouse(wxEVT_MOTION, 215, 160);
     mouse(wxEVT_MOTION, 230, 170);
@@ -624,7 +624,7 @@ TEST_F(MapWindow, LostCaptureEndsAPan) {
     mouse(wxEVT_MOTION, 90, 100);
     wxMouseCaptureLostEvent lost(wnd->GetId());
     wnd->ProcessWindowEvent(lost);
-    EXPECT_EQ(mouseIdle, wnd->View().GetMouseMode());
+    EXPECT_EQ(mouseIdle, wnd->View().Mouse().GetMode());
     mouse(wxEVT_MOTION, 50, 100);
     EXPECT_EQ(before.Offset(10, 0), wnd->View().Viewport().GetVisibleRect()) << "moves after the loss do not pan";
 }
