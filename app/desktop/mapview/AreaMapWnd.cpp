@@ -18,36 +18,17 @@
 #include "base/imaging/imgCodec.h"
 #include "base/vusys/vuWString.h"
 
-namespace {
-
-mapViewEnv_V& defaultEnv() {
-    static mapViewEnv_V env;
-    return env;
+// A view made without an environment (the benchmark, tests) has one of its own, shared with no
+// other view.
+AreaMapWnd_V::AreaMapWnd_V(mapViewEnv_V* env) : env_(env) {
+    if (!env_) {
+        ownEnv_ = std::make_unique<mapViewEnv_V>();
+        env_ = ownEnv_.get();
+    }
 }
-
-}  // namespace
-
-AreaMapWnd_V::AreaMapWnd_V(mapViewEnv_V* env)
-    : env_(env ? env : &defaultEnv()), self_(std::make_shared<AreaMapWnd_V*>(this)) {}
 
 AreaMapWnd_V::~AreaMapWnd_V() {
     if (env_->Shared().globalMapView == this) env_->Shared().globalMapView = nullptr;
-    self_.reset();
-    dropRaster();
-}
-
-// The display tiles of the image go with it: the shared cache holds window-system bitmaps,
-// which must not outlive the views (nor be left to a static destructor). A load on its way
-// goes too.
-void AreaMapWnd_V::dropRaster() {
-    cancelLoad();
-    if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
-    raster_.reset();
-}
-
-void AreaMapWnd_V::cancelLoad() {
-    loader_.reset();  // stops its threads without waiting for a decode
-    ++loadGeneration_;
 }
 
 // ---------------------------------------------------------------- host helpers
@@ -72,8 +53,7 @@ bool AreaMapWnd_V::OnClickAction(mvPoint_S) { return false; }
 void AreaMapWnd_V::ResetView() {
     map_ = nullptr;
     calib_.Free();
-    dropRaster();
-    quietError_.clear();
+    image_.Reset();
     viewport_.Reset();
     mouse_.Reset();
     wrap_ = false;
@@ -120,124 +100,8 @@ void AreaMapWnd_V::storeMapSize(int width, int height) {
     if (PrjPrompts_V* prompts = env_->GetPrompts()) prompts->ShowError(StoreFailureText(kwnRecDB(map_)));
 }
 
-void AreaMapWnd_V::reportImageError(const std::u16string& text) {
-    bool& shown = env_->Shared().imageErrorShown;
-    if (shown) return;
-    shown = true;
-    if (PrjPrompts_V* prompts = env_->GetPrompts())
-        prompts->Ask({u"Open Image Error", text, PrjPrompts_V::buttonsOk, PrjPrompts_V::iconWarning, PrjPrompts_V::answerOk});
-}
-
-std::u16string AreaMapWnd_V::imageErrorText(std::u16string_view path) const {
-    // A picture gone from the project has no path: the map's own file name says which.
-    const std::u16string_view named = path.empty() && map_ && map_->fFile ? std::u16string_view(map_->fFile) : path;
-    return vuFormat(u"Can't open image - %s!", named);
-}
-
-bool AreaMapWnd_V::startTwoStepLoad(std::u16string_view path, bool quiet) {
-    int width = 0, height = 0;
-    mapViewHost_V::uiPost_F post = host_ ? host_->UiPoster() : mapViewHost_V::uiPost_F();
-    if (!post || !imgJpegFileSize(path, width, height) || int64_t(width) * height < twoStepPixels_) return false;
-    dropRaster();
-    // The size is stored with the whole picture: a file that fails to decode stores nothing.
-    TakeImage(width, height, false);
-    loadingPath_ = path;
-    quietLoad_ = quiet;
-    quietError_.clear();
-    const uint64_t generation = loadGeneration_;
-    std::weak_ptr<AreaMapWnd_V*> back = self_;
-    loader_ = std::make_unique<mapRasterLoader_C>(
-        std::u16string(path), width, height, std::move(post), [back, generation](const mapRasterLoader_C::step_S& step) {
-            if (const auto view = back.lock()) (*view)->onLoadStep(generation, step.raster, step.whole);
-        });
-    if (!loader_->Started()) {
-        // No thread for the decode: the caller decodes on the spot.
-        cancelLoad();
-        return false;
-    }
-    Repaint(true);
-    OnViewChanged();
-    return true;
-}
-
-bool AreaMapWnd_V::LoadMapImage(std::u16string_view path) {
-    if (startTwoStepLoad(path, false)) return true;
-    std::u16string text;
-    if (!TryLoadMapImage(path, text)) {
-        reportImageError(text);
-        return false;
-    }
-    env_->Shared().imageErrorShown = false;
-    return true;
-}
-
-bool AreaMapWnd_V::LoadMapImageQuietly(std::u16string_view path, std::u16string& errorText) {
-    return startTwoStepLoad(path, true) || TryLoadMapImage(path, errorText);
-}
-
-void AreaMapWnd_V::pictureChanged() {
-    AreaMapWnd_V* global = env_->Shared().globalMapView;
-    if (global && global != this) global->OnMapPictureChanged(*this);
-}
-
 void AreaMapWnd_V::OnMapPictureChanged(AreaMapWnd_V& other) {
     if (IsGlobalMap() && other.IsCalibrated()) Repaint(false);
-}
-
-void AreaMapWnd_V::onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole) {
-    if (generation != loadGeneration_ || !loader_) return;  // dropped meanwhile
-    if (whole) loader_.reset();  // its last step: the threads end at once
-    if (whole && !raster) {
-        dropRaster();
-        viewport_.DropImage();
-        Repaint(true);
-        OnViewChanged();
-        const std::u16string text = imageErrorText(loadingPath_);
-        const AreaMapWnd_V* global = env_->Shared().globalMapView;
-        if (quietLoad_ && global && global != this) quietError_ = text;
-        else reportImageError(text);
-        pictureChanged();
-        return;
-    }
-    if (!raster) return;
-    if (whole) {
-        ++loadGeneration_;
-        env_->Shared().imageErrorShown = false;
-        if (raster->Width() != viewport_.ImageWidth() || raster->Height() != viewport_.ImageHeight()) {
-            SetRaster(raster);  // the file changed since its header was read
-            pictureChanged();
-            return;
-        }
-        storeMapSize(viewport_.ImageWidth(), viewport_.ImageHeight());
-    }
-    // The new picture takes the old one's place: the same size, zoom and place.
-    if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
-    raster_ = raster;
-    Repaint(false);
-    pictureChanged();
-}
-
-bool AreaMapWnd_V::TryLoadMapImage(std::u16string_view path, std::u16string& errorText) {
-    cancelLoad();
-    quietError_.clear();
-    if (host_) host_->SetBusy(true);
-    std::u16string error;
-    std::shared_ptr<mapRaster_C> raster = mapRaster_C::Load(path, error);
-    if (host_) host_->SetBusy(false);
-    if (!raster) {
-        errorText = imageErrorText(path);
-        return false;
-    }
-    SetRaster(std::move(raster));
-    return true;
-}
-
-void AreaMapWnd_V::SetRaster(std::shared_ptr<mapRaster_C> raster) {
-    dropRaster();
-    raster_ = std::move(raster);
-    if (!raster_) return;
-    TakeImage(raster_->Width(), raster_->Height());
-    OnViewChanged();
 }
 
 mvSize_S mvGlobalMapSize(const kwnMapExtent_S& e) {
@@ -269,7 +133,7 @@ bool AreaMapWnd_V::BuildGlobalCalibration() {
 }
 
 bool AreaMapWnd_V::CreateGlobalImage() {
-    dropRaster();
+    image_.Drop();
     viewport_.DropImage();
     if (!map_) return true;
     int w = map_->fMapWidth, h = map_->fMapHeight;
@@ -285,32 +149,34 @@ bool AreaMapWnd_V::CreateGlobalImage() {
 
 // ---------------------------------------------------------------- conversions
 
-kwnLonLat_S AreaMapWnd_V::ImageToLatLong(mvPoint_S p) {
-    const CalibGeo_S g = calib_.PixelToGeo(p.x, p.y);
+kwnLonLat_S mvImageToLatLong(CalibTransform_C& calib, mvPoint_S p) {
+    const CalibGeo_S g = calib.PixelToGeo(p.x, p.y);
     return {g.longitude, g.latitude};
 }
 
-mvPoint_S AreaMapWnd_V::LatLongToImage(kwnLonLat_S ll) {
-    const CalibPixel_S p = calib_.GeoToPixel(ll.lon, ll.lat);
+mvPoint_S mvLatLongToImage(CalibTransform_C& calib, kwnLonLat_S ll) {
+    const CalibPixel_S p = calib.GeoToPixel(ll.lon, ll.lat);
     return {p.x, p.y};
 }
 
-kwnMapExtent_S AreaMapWnd_V::ImageRectToGeoQuad(const mvRect_S& r) {
-    return kwnMapExtent_S::FromCorners(ImageToLatLong({r.left, r.top}), ImageToLatLong({r.left, r.bottom}),
-                                       ImageToLatLong({r.right, r.bottom}), ImageToLatLong({r.right, r.top}));
+kwnMapExtent_S mvImageRectToGeoQuad(CalibTransform_C& calib, const mvRect_S& r) {
+    return kwnMapExtent_S::FromCorners(
+        mvImageToLatLong(calib, {r.left, r.top}), mvImageToLatLong(calib, {r.left, r.bottom}),
+        mvImageToLatLong(calib, {r.right, r.bottom}), mvImageToLatLong(calib, {r.right, r.top}));
 }
 
-void AreaMapWnd_V::GeoQuadToPixelQuad(const kwnMapExtent_S& e, mvPoint_S out[4]) {
-    out[0] = LatLongToImage({e.lbLon, e.lbLat});
-    out[1] = LatLongToImage({e.luLon, e.luLat});
-    out[2] = LatLongToImage({e.ruLon, e.ruLat});
-    out[3] = LatLongToImage({e.rbLon, e.rbLat});
+void mvGeoQuadToPixelQuad(CalibTransform_C& calib, const kwnMapExtent_S& e, mvPoint_S out[4]) {
+    out[0] = mvLatLongToImage(calib, {e.lbLon, e.lbLat});
+    out[1] = mvLatLongToImage(calib, {e.luLon, e.luLat});
+    out[2] = mvLatLongToImage(calib, {e.ruLon, e.ruLat});
+    out[3] = mvLatLongToImage(calib, {e.rbLon, e.rbLat});
 }
 
-bool AreaMapWnd_V::GetImageExtent(kwnMapExtent_S& out) {
+bool mvGetImageExtent(AreaMapWnd_V& view, kwnMapExtent_S& out) {
     out = kwnMapExtent_S();
-    if (!viewport_.HasImage() || calib_.GetCount() < 2) return false;
-    out = ImageRectToGeoQuad({0, 0, viewport_.ImageWidth(), viewport_.ImageHeight()});
+    const mapViewport_C& v = view.Viewport();
+    if (!v.HasImage() || view.Calibration().GetCount() < 2) return false;
+    out = mvImageRectToGeoQuad(view.Calibration(), {0, 0, v.ImageWidth(), v.ImageHeight()});
     return true;
 }
 

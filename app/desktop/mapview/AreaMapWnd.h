@@ -1,15 +1,11 @@
 // The map view base: one view shows one map of the open project. This class is the view's
-// plain model, without any window: the image's size and display raster, the calibration, the
-// shown part of the image and the zoom, the conversions between client points, image pixels
-// and longitude/latitude, and the state machine that turns mouse, keyboard and command input
-// into panning, zooming, area zooming, object dragging and click actions. The window (and the
-// tests) feed it events through its On... methods and give it a host for what only a window
+// plain model, without any window: the map and its calibration, and the three parts it joins,
+// each of its own: where the view looks (mapViewport_C: zoom, place, image size, client and
+// image conversions), what the mouse does (mapMouse_C: modes, panning, area zoom, object
+// drags, click actions) and where the picture comes from (mapImageSource_C: raster, loads,
+// their failures). The view repaints and tells its panes when they change. The window (and the
+// tests) feed it events (OnSize, OnKeyDown, Mouse()) and give it a host for what only a window
 // can do: capture, timer, repaint.
-//
-// Where the view looks and the conversions between client points and image pixels are its
-// viewport's (mapViewport_C); the view repaints and tells its panes when they change.
-//
-// What a press, a drag and a release do is the view's mouse's (mapMouse_C).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +15,7 @@
 #include <string_view>
 
 #include "app/desktop/mapview/mapGeometry.h"
+#include "app/desktop/mapview/mapImageSource.h"
 #include "app/desktop/mapview/mapMouse.h"
 #include "app/desktop/mapview/mapViewport.h"
 #include "base/geo/CalibTransform.h"
@@ -68,6 +65,7 @@ public:
     static constexpr int globalShortSide = 1000;
     static constexpr int maxGlobalSide = 64000;
 
+    // env: what the view needs of the program; none: an environment of the view's own.
     explicit AreaMapWnd_V(mapViewEnv_V* env);
     virtual ~AreaMapWnd_V();
     AreaMapWnd_V(const AreaMapWnd_V&) = delete;
@@ -82,7 +80,6 @@ public:
     virtual void ResetView();
     virtual void OnZoomChanged() = 0;
     virtual void ZoomInWrap();
-    virtual void OnViewCreated() {}
     virtual bool IsPOIInfoTipShown() = 0;
     virtual void ShowPOIInfoTip(int ignored) = 0;
     virtual void HidePOIInfoTip() = 0;
@@ -102,41 +99,16 @@ public:
     kwnMapRec_S* GetMapRec() const { return map_; }
     bool IsGlobalMap() const;
     bool IsCalibrated() const;
-    // Loads the image file and its display levels. A failure shows "Can't open image - %s!"
-    // once per run of failures; the view keeps no image.
-    // A JPEG of twoStepPixels or more, with a host that can post to the user-interface thread,
-    // opens in two steps instead (mapRasterLoader_C): the view takes the image's size from the
-    // file's header at once (true), shows a reduced picture as soon as it is decoded and the
-    // whole one after it, with zoom and place kept. A load that fails later leaves the view
-    // without image and shows the failure then, as above. Any other load, ResetView or the
-    // view's end drops a load on its way, and nothing it finds reaches the view.
-    bool LoadMapImage(std::u16string_view path);
-    // Decodes on the spot, without showing anything: false with the text the failure would show.
-    bool TryLoadMapImage(std::u16string_view path, std::u16string& errorText);
-    // Loads the picture for another view that shows this map (the global map's pieces) as
-    // LoadMapImage does, two steps for a large JPEG, but shows no failure: false with its text
-    // when the picture cannot be opened at once. A two-step load that fails later keeps its
-    // text in QuietLoadError() for the global map to report (or shows it as LoadMapImage does
-    // when there is no global map any more).
-    bool LoadMapImageQuietly(std::u16string_view path, std::u16string& errorText);
-    // The text of the last quiet two-step load's failure; empty when none, cleared by the next
-    // load and ResetView.
-    const std::u16string& QuietLoadError() const { return quietError_; }
+    // The view's picture: loads, the raster and a failed load's text.
+    mapImageSource_C& Image() { return image_; }
+    const mapImageSource_C& Image() const { return image_; }
     // On the global map: a step of another map's two-step load arrived (its picture changed, or
     // the load failed). Draws again, which prepares the pieces from the pictures as they are.
     virtual void OnMapPictureChanged(AreaMapWnd_V& other);
-    static constexpr int64_t defaultTwoStepPixels = int64_t(4) << 20;
-    void SetTwoStepPixels(int64_t pixels) { twoStepPixels_ = pixels; }
-    // A two-step load is on its way (the whole picture has not arrived yet).
-    bool IsLoadingDetail() const { return loader_ != nullptr; }
-    // Takes an image already loaded (the benchmark, tests).
-    void SetRaster(std::shared_ptr<mapRaster_C> raster);
     // The global map's image: no pixels, a grey area of the map's size. True when none could
     // be made (the size is not known).
     bool CreateGlobalImage();
     bool BuildGlobalCalibration();
-    // The decoded image; none for the global map and without image.
-    const std::shared_ptr<mapRaster_C>& Raster() const { return raster_; }
     CalibTransform_C& Calibration() { return calib_; }
     // The calibration can convert: two or more points and a solution.
     bool CanConvertGeo();
@@ -156,13 +128,6 @@ public:
     void ScrollStep(scrollDir_E dir);
     void CenterOn(mvPoint_S image);
 
-    // ---- conversions through the calibration
-    kwnLonLat_S ImageToLatLong(mvPoint_S image);
-    mvPoint_S LatLongToImage(kwnLonLat_S lonLat);
-    kwnMapExtent_S ImageRectToGeoQuad(const mvRect_S& image);
-    // The four corners of an extent in its corner order (LB, LU, RU, RB).
-    void GeoQuadToPixelQuad(const kwnMapExtent_S& extent, mvPoint_S out[4]);
-    bool GetImageExtent(kwnMapExtent_S& out);
 
     // ---- window events
     void OnSize(int clientWidth, int clientHeight);
@@ -188,35 +153,18 @@ protected:
 private:
     // The zoom or the place changed: drawn again, the panes told.
     void zoomChanged();
-    void dropRaster();
-    void cancelLoad();
-    // Starts a two-step load when the picture is a large JPEG and the host can post; false
-    // when it is not one (nothing changed then).
-    bool startTwoStepLoad(std::u16string_view path, bool quiet);
-    // The global map is told that this view's picture changed.
-    void pictureChanged();
-    void onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole);
-    void reportImageError(const std::u16string& text);
     // Stores the picture's size in the map record when it differs; a failed write keeps the
     // stored size and is shown through the prompts.
     void storeMapSize(int width, int height);
-    std::u16string imageErrorText(std::u16string_view path) const;
 
     friend class mapMouse_C;
+    friend class mapImageSource_C;
 
+    std::unique_ptr<mapViewEnv_V> ownEnv_;  // env_ when the view was given none
     bool wrap_ = false;            // only while ZoomInWrap runs
-    mapMouse_C mouse_{*this};
     mapViewport_C viewport_;
-    std::shared_ptr<mapRaster_C> raster_;  // decoded levels; none for the global map
-    // The two-step load on its way, its number (a step of another number is dropped) and the
-    // file; self_ is how its steps find the view, and is gone with it.
-    std::unique_ptr<mapRasterLoader_C> loader_;
-    uint64_t loadGeneration_ = 0;
-    std::u16string loadingPath_;
-    bool quietLoad_ = false;       // the load on its way was asked for by the global map
-    std::u16string quietError_;    // QuietLoadError()
-    std::shared_ptr<AreaMapWnd_V*> self_;
-    int64_t twoStepPixels_ = defaultTwoStepPixels;
+    mapMouse_C mouse_{*this};
+    mapImageSource_C image_{*this};
     kwnMapRec_S* map_ = nullptr;
     CalibTransform_C calib_;
 };
@@ -225,6 +173,15 @@ private:
 // order of the query, whether or not the map is flagged calibrated. The global map has no
 // points. Returns the count.
 int mvLoadMapCalibration(kwnMapRec_S* map, CalibTransform_C& calib);
+// Image pixels and longitude/latitude through a map's calibration (Calibration()).
+kwnLonLat_S mvImageToLatLong(CalibTransform_C& calib, mvPoint_S image);
+mvPoint_S mvLatLongToImage(CalibTransform_C& calib, kwnLonLat_S lonLat);
+kwnMapExtent_S mvImageRectToGeoQuad(CalibTransform_C& calib, const mvRect_S& image);
+// The four corners of an extent in its corner order (LB, LU, RU, RB).
+void mvGeoQuadToPixelQuad(CalibTransform_C& calib, const kwnMapExtent_S& extent, mvPoint_S out[4]);
+// The extent of the view's whole image; false (and an empty extent) without image or with
+// fewer than two calibration points.
+bool mvGetImageExtent(AreaMapWnd_V& view, kwnMapExtent_S& out);
 // The global map's image size from its extent's box: the shorter side globalShortSide, the
 // longer side in proportion to the distances on the ground, held at maxGlobalSide; a box
 // without width or height (or with a value that is not finite) gives a square.

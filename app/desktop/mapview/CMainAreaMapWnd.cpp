@@ -205,7 +205,7 @@ CMainAreaMapWnd::~CMainAreaMapWnd() {
     if (HasCapture()) ReleaseMouse();
     view_.HidePOIInfoTip();
     view_.SetHost(nullptr);
-    if (view_.IsLoadingDetail()) tileFactory().Reserve(0);  // its picture will not come
+    if (view_.Image().IsLoadingDetail()) tileFactory().Reserve(0);  // its picture will not come
 }
 
 // ---------------------------------------------------------------- events
@@ -395,16 +395,16 @@ void CMainAreaMapWnd::Prepare() {
     if (!view_.IsGlobalMap()) {
         if (!globalPieces_.empty()) ++piecesChanged_;
         globalPieces_.clear();
-        const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
+        const std::shared_ptr<mapRaster_C>& raster = view_.Image().Raster();
         if (!raster) {
             // A large picture on its way: bitmaps for the tiles of its first step, made ahead.
-            if (view_.IsLoadingDetail()) {
+            if (view_.Image().IsLoadingDetail()) {
                 constexpr int e = mapRaster_C::tileEdge;
                 tileFactory().Reserve(size_t(cs.x / e + 2) * size_t(cs.y / e + 2));
             }
             return;
         }
-        if (!view_.IsLoadingDetail()) tileFactory().Reserve(0);
+        if (!view_.Image().IsLoadingDetail()) tileFactory().Reserve(0);
         const mvRect_S& vis = view_.Viewport().GetVisibleRect();
         const mvRect_S& vc = view_.Viewport().GetClientRect();
         const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.Viewport().GetZoom(), vc.Width(), vc.Height());
@@ -422,10 +422,10 @@ void CMainAreaMapWnd::Prepare() {
             if (failedMaps_.count(other->GetMapRec())) continue;
             // A load asked for earlier failed on its way; otherwise the picture is asked for now
             // (a large one arrives in steps, and its view tells this one).
-            std::u16string text = other->QuietLoadError();
+            std::u16string text = other->Image().QuietLoadError();
             if (text.empty()) {
                 const std::u16string path = env.GetMapImagePath(other->GetMapRec());
-                if (path.empty() || other->LoadMapImageQuietly(path, text)) text.clear();
+                if (path.empty() || other->Image().LoadMapImageQuietly(path, text)) text.clear();
             }
             if (!text.empty()) {
                 failedMaps_.insert(other->GetMapRec());
@@ -433,7 +433,7 @@ void CMainAreaMapWnd::Prepare() {
                 continue;
             }
         }
-        const std::shared_ptr<mapRaster_C>& raster = other->Raster();
+        const std::shared_ptr<mapRaster_C>& raster = other->Image().Raster();
         if (!raster) continue;  // none yet: its first picture is on its way
         piece_S p{raster->Id(), {g.box.Width(), g.box.Height()}, g.part.Offset(-g.box.left, -g.box.top), g.part, {}};
         const auto same = std::find_if(globalPieces_.begin(), globalPieces_.end(), [&](const piece_S& q) {
@@ -712,7 +712,7 @@ void CMainAreaMapWnd::paintLayers(wxDC& dc, const wxRect& dirty, const std::vect
 
 CMainAreaMapWnd::composedFrom_S CMainAreaMapWnd::composedFromNow() const {
     const wxSize cs = GetClientSize();
-    const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
+    const std::shared_ptr<mapRaster_C>& raster = view_.Image().Raster();
     return {preparedFor_, cs.x, cs.y, raster ? raster->Id() : 0, piecesChanged_, picturesMade_,
             wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE).GetRGB()};
 }
@@ -753,7 +753,7 @@ bool CMainAreaMapWnd::itemBounds(const overlayItem_S& it, wxRect& out) const {
 }
 
 bool CMainAreaMapWnd::scrollComposed(const composedFrom_S& from) {
-    if (!composedOk_ || view_.IsGlobalMap() || !view_.Raster()) return false;
+    if (!composedOk_ || view_.IsGlobalMap() || !view_.Image().Raster()) return false;
     composedFrom_S placeOnly = from;
     placeOnly.state.visible = composedFrom_.state.visible;
     if (!(placeOnly == composedFrom_)) return false;
@@ -810,7 +810,7 @@ bool CMainAreaMapWnd::scrollComposed(const composedFrom_S& from) {
 }
 
 void CMainAreaMapWnd::paintImage(wxDC& dc, const wxRect& dirty) {
-    const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
+    const std::shared_ptr<mapRaster_C>& raster = view_.Image().Raster();
     if (!raster) return;
     const mvRect_S& vis = view_.Viewport().GetVisibleRect();
     const mvRect_S& client = view_.Viewport().GetClientRect();

@@ -68,13 +68,13 @@ bool kwnPOIHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
         const mvPoint_S p = view.Viewport().ClientToImage(plus(view.Viewport().ImageToClient(GetPixelPos()), delta));
         // Only a calibration that converts gives a position; otherwise the old one stays.
         kwnLonLat_S ll = keepLonLat;
-        if (view.IsCalibrated() && view.CanConvertGeo()) ll = view.ImageToLatLong(p);
+        if (view.IsCalibrated() && view.CanConvertGeo()) ll = mvImageToLatLong(view.Calibration(), p);
         return kwnSetPoiPos(poi, {p.x, p.y}, ll);
     }
     // A POI of another map, drawn here through its longitude/latitude.
     if (!view.CanConvertGeo()) return true;
-    const mvPoint_S q = plus(view.Viewport().ImageToClient(view.LatLongToImage(GetLatLong())), delta);
-    const kwnLonLat_S ll = view.ImageToLatLong(view.Viewport().ClientToImage(q));
+    const mvPoint_S q = plus(view.Viewport().ImageToClient(mvLatLongToImage(view.Calibration(), GetLatLong())), delta);
+    const kwnLonLat_S ll = mvImageToLatLong(view.Calibration(), view.Viewport().ClientToImage(q));
     if (!isFinite(ll)) return true;
     // Its pixel on its own map comes from that map's own calibration, read from its stored
     // points: the move needs no view of that map to be open.

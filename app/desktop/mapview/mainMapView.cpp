@@ -144,7 +144,7 @@ bool mainMapView_C::IsObjShown(kwnRec_S* rec) {
 }
 
 mvPoint_S mainMapView_C::ObjImagePos(kwnObjHdl_V& h) {
-    if (IsCalibrated() && (h.GetMap() != GetMapRec() || IsGlobalMap())) return LatLongToImage(h.GetLatLong());
+    if (IsCalibrated() && (h.GetMap() != GetMapRec() || IsGlobalMap())) return mvLatLongToImage(Calibration(), h.GetLatLong());
     return h.GetPixelPos();
 }
 
@@ -158,7 +158,7 @@ void mainMapView_C::QueryObjects(const mvRect_S& image, std::vector<kwnRec_S*>& 
     filter.Set(kwnObjCP, env_->ViewOptions().showCalibPoint);
     kwnObjList_S list;
     if (IsCalibrated() && CanConvertGeo()) {
-        kwnSearchGeoObjs(ImageRectToGeoQuad(r), prj, nullptr, filter, &list);
+        kwnSearchGeoObjs(mvImageRectToGeoQuad(Calibration(), r), prj, nullptr, filter, &list);
         // The box search finds the objects of other maps; this map's own objects are found by
         // their pixels, which are what they are drawn by.
         kwnObjList_S own;
@@ -241,13 +241,13 @@ std::vector<globalPiece_S> mainMapView_C::GlobalPiecesFor(const mvRect_S& area, 
                                                           const std::function<mvPoint_S(mvPoint_S)>& toClient) {
     std::vector<globalPiece_S> out;
     if (!IsGlobalMap() || !Viewport().HasImage() || area.IsEmpty() || !CanConvertGeo()) return out;
-    const kwnMapExtent_S shown = ImageRectToGeoQuad(imageArea);
+    const kwnMapExtent_S shown = mvImageRectToGeoQuad(Calibration(), imageArea);
     for (AreaMapWnd_V* other : env_->GetMapViews()) {
         if (other == this || !other->GetMapRec() || !other->IsCalibrated() || other->IsGlobalMap()) continue;
         const kwnMapExtent_S extent = kwnGetMapExtent(other->GetMapRec());
         if (!extent.Overlaps(shown)) continue;
         mvPoint_S q[4];
-        GeoQuadToPixelQuad(extent, q);
+        mvGeoQuadToPixelQuad(Calibration(), extent, q);
         const mvPoint_S tl = toClient(q[0]), bl = toClient(q[1]), tr = toClient(q[3]);
         // The corners are pixels of the box: it reaches one past the larger of each pair.
         const mvRect_S box{std::min(tl.x, bl.x), std::min(tl.y, tr.y), std::max(tr.x, tl.x) + 1,
@@ -424,7 +424,7 @@ std::u16string mainMapView_C::LocationText(mvPoint_S p) {
     if (!Viewport().HasImage()) return {};
     const mvPoint_S img = Viewport().ClientToImage(p);
     if (IsCalibrated() && CanConvertGeo()) {
-        const kwnLonLat_S ll = ImageToLatLong(img);
+        const kwnLonLat_S ll = mvImageToLatLong(Calibration(), img);
         LatLongValue_C lat(ll.lat, LatLongValue_C::KindLatitude, u"%c");
         LatLongValue_C lon(ll.lon, LatLongValue_C::KindLongitude, u"%c");
         return vuFormat(u"Latitude: %s\u00B0 \t Longitude: %s\u00B0", lat.GetText(), lon.GetText());
@@ -491,7 +491,7 @@ kwnPoiRec_S* mainMapView_C::AddPOI(kwnTypeRec_S* type, std::u16string_view name,
     const mvPoint_S img = Viewport().ClientToImage(client);
     kwnLonLat_S ll{0.0, 0.0};
     if (IsCalibrated() && CanConvertGeo()) {
-        ll = ImageToLatLong(img);
+        ll = mvImageToLatLong(Calibration(), img);
         if (!isFinite(ll)) ll = {0.0, 0.0};
     }
     kwnPoiRec_S* poi = nullptr;
@@ -608,12 +608,12 @@ bool mainMapView_C::RecalcPOILatLong() {
     fresh.reserve(pois.size());
     for (kwnPoiRec_S* poi : pois) {
         const kwnPixel_S px = kwnGetPoiPixel(poi);
-        fresh.push_back(ImageToLatLong({px.x, px.y}));
+        fresh.push_back(mvImageToLatLong(Calibration(), {px.x, px.y}));
         if (!isFinite(fresh.back())) return false;
     }
     const int w = Viewport().HasImage() ? Viewport().ImageWidth() : map->fMapWidth;
     const int h = Viewport().HasImage() ? Viewport().ImageHeight() : map->fMapHeight;
-    const kwnMapExtent_S extent = ImageRectToGeoQuad(mvRect_S{0, 0, w, h}.Normalized());
+    const kwnMapExtent_S extent = mvImageRectToGeoQuad(Calibration(), mvRect_S{0, 0, w, h}.Normalized());
     if (!extent.IsFinite() || extent.IsEmpty()) return false;
     std::vector<kwnPoiLonLat_S> positions;
     positions.reserve(pois.size());

@@ -30,7 +30,7 @@ void docMapView_C::SetPlace(const DocViewPlace_S& place) {
 }
 
 bool docMapView_C::LoadMapImage(std::u16string_view path) {
-    const bool ok = View().LoadMapImage(path);
+    const bool ok = View().Image().LoadMapImage(path);
     w_->Refresh();
     return ok;
 }

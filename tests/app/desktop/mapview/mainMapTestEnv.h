@@ -199,7 +199,7 @@ inline bool showMapFromTopLeft(mainMapView_C& v, kwnMapRec_S* map, const std::u1
     v.ResetView();
     v.OnSize(width, height);
     v.SetMapRec(map);
-    if (!v.LoadMapImage(picture)) return false;
+    if (!v.Image().LoadMapImage(picture)) return false;
     v.Viewport().SetVisibleRect(mvCenteredRect(width / 2, height / 2, width, height));
     return true;
 }

@@ -54,7 +54,7 @@ TEST_F(MainMapHitTest, CalibrationPointsAndExternalPOIsFollowTheViewOptions) {
     EXPECT_NE(nullptr, view->HitTest({1, 1}));
 
     // A POI of map B at this map's longitude/latitude of pixel (200, 200).
-    const kwnLonLat_S ll = view->ImageToLatLong({200, 200});
+    const kwnLonLat_S ll = mvImageToLatLong(view->Calibration(), {200, 200});
     kwnPoiRec_S* external = Poi(u"Other", mapB, 5, 5, ll);
     EXPECT_EQ(external, view->HitTest({200, 200}));
     env.ViewOptions().showExternalPOI = false;
@@ -169,7 +169,7 @@ std::string viewState(editorView& v, kwnMapRec_S* map, bool modified) {
 TEST_F(MainMapHitTest, AFailedWriteChangesNothingAndShowsTheStoreText) {
     env.ViewOptions().showCalibPoint = true;
     Calibrate(*view);
-    kwnPoiRec_S* poi = Poi(u"P", mapA, 100, 100, view->ImageToLatLong({100, 100}));
+    kwnPoiRec_S* poi = Poi(u"P", mapA, 100, 100, mvImageToLatLong(view->Calibration(), {100, 100}));
     kwnObjList_S points;
     kwnGetMapCalibPnts(mapA, &points);
     auto* se = static_cast<kwnCalibPntRec_S*>(points.tail->rec);
@@ -338,7 +338,7 @@ TEST_F(MainMapHitTest, GlobalMapIsAGreyAreaOfBoundedSize) {
     EXPECT_EQ(&global, env.Shared().globalMapView);
     EXPECT_FALSE(global.CreateGlobalImage());
     EXPECT_TRUE(global.Viewport().HasImage());
-    EXPECT_EQ(nullptr, global.Raster()) << "no bitmap of the global size";
+    EXPECT_EQ(nullptr, global.Image().Raster()) << "no bitmap of the global size";
     EXPECT_EQ(1000, std::min(global.Viewport().ImageWidth(), global.Viewport().ImageHeight()));
     EXPECT_LE(std::max(global.Viewport().ImageWidth(), global.Viewport().ImageHeight()), AreaMapWnd_V::maxGlobalSide);
 }
