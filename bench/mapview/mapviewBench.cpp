@@ -34,7 +34,7 @@
 // of those paints (tiles made, a round trip to the X server); rgbMB: the decoded
 // picture (3 bytes a pixel); baseMB: resident memory before the open; peakMB: the process's
 // peak; ratio: (peakMB - baseMB) / rgbMB. --whole decodes on the spot, in one step, as
-// pictures below AreaMapWnd_V::defaultTwoStepPixels are. seconds: full_s.
+// pictures below mapImageSource_C::defaultTwoStepPixels are. seconds: full_s.
 // --breakdown also prints where the time went, each mark in seconds from the open: the open
 // returning to the event loop, the loader's marks (mapRasterLoader_C::SetTrace), each picture
 // seen by the event loop and painted; then, after the open, the header read alone
@@ -165,25 +165,25 @@ int runLabels(int argc, char** argv) {
     mainMapView_C& v = wnd->View();
     const wxSize cs = wnd->GetClientSize();
     v.SetMapRec(map);
-    v.SetRaster(mapRaster_C::FromImage(std::move(img)));
-    v.SetVisibleRect(mvCenteredRect(side / 2, side / 2, cs.x, cs.y));
+    v.Image().SetRaster(mapRaster_C::FromImage(std::move(img)));
+    v.Viewport().SetVisibleRect(mvCenteredRect(side / 2, side / 2, cs.x, cs.y));
     const double first = paintOnce(wnd);  // tiles made, labels seen once
     for (int i = 0; i < 200; ++i) wxYield();  // what the window does while the program waits
     paintOnce(wnd);
     std::vector<double> paints;
     for (int i = 0; i < repeats; ++i) paints.push_back(paintOnce(wnd));
     std::vector<double> pans;
-    v.OnLButtonDown({cs.x / 2, cs.y / 2});
+    v.Mouse().OnLButtonDown({cs.x / 2, cs.y / 2});
     for (int i = 1; i <= repeats; ++i) {
         const int dx = (i % 2 ? -16 : 0);  // back and forth: the same tiles
         const double p0 = now();
-        v.OnMouseMove({cs.x / 2 + dx, cs.y / 2});
+        v.Mouse().OnMouseMove({cs.x / 2 + dx, cs.y / 2});
         wnd->Update();
         roundTrip();
         pans.push_back(now() - p0);
     }
-    v.OnLButtonUp({cs.x / 2, cs.y / 2});
-    const std::vector<overlayItem_S> items = v.BuildOverlay(v.ClientRectToImageRect({0, 0, cs.x, cs.y}));
+    v.Mouse().OnLButtonUp({cs.x / 2, cs.y / 2});
+    const std::vector<overlayItem_S> items = v.BuildOverlay(v.Viewport().ClientRectToImageRect({0, 0, cs.x, cs.y}));
     const auto labels = std::count_if(items.begin(), items.end(), [](const overlayItem_S& it) { return it.what == overlayItem_S::label; });
     std::printf("result: pois=%d labels=%td first_ms=%.1f paint_ms=%.2f pan_ms=%.2f seconds=%.4f\n", pois, labels,
                 first * 1000, median(paints) * 1000, median(pans) * 1000, median(paints));
@@ -298,15 +298,15 @@ arrival_S waitForWholePicture(const mainMapView_C& v, CMainAreaMapWnd* window, d
         const double a = now();
         wxYield();
         got.stall = std::max(got.stall, now() - a);
-        if (v.Raster() && v.Raster().get() != shown) {
-            shown = v.Raster().get();
-            const bool detail = v.IsLoadingDetail();
+        if (v.Image().Raster() && v.Image().Raster().get() != shown) {
+            shown = v.Image().Raster().get();
+            const bool detail = v.Image().IsLoadingDetail();
             openMarks.Add(detail ? "first:yield" : "full:yield", a);
             openMarks.Add(detail ? "first:seen" : "full:seen");
             got.paint = std::max(got.paint, paintOnce(window));
             openMarks.Add(detail ? "first:painted" : "full:painted");
             if (got.first == 0.0) got.first = now() - t0;
-            if (!v.IsLoadingDetail()) got.full = now() - t0;
+            if (!v.Image().IsLoadingDetail()) got.full = now() - t0;
         }
         if (got.full == 0.0) wxMilliSleep(1);
     }
@@ -333,13 +333,13 @@ int runOpenLarge(int argc, char** argv) {
     CMainAreaMapWnd* wnd = shownMapWindow(&env, 1280, 800);
     wxWindow* frame = wnd->GetParent();
     mainMapView_C& v = wnd->View();
-    if (whole) v.SetTwoStepPixels(INT64_MAX);
+    if (whole) v.Image().SetTwoStepPixels(INT64_MAX);
     paintOnce(wnd);  // the process's first paint sets up drawing; not counted
     const double base = residentMB();
 
     const double t0 = now();
     openMarks.t0 = t0;
-    if (!v.LoadMapImage(path)) {
+    if (!v.Image().LoadMapImage(path)) {
         std::fprintf(stderr, "cannot open %s\n", argv[2]);
         return 1;
     }
@@ -353,10 +353,10 @@ int runOpenLarge(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peak = double(usage.ru_maxrss) / 1024.0;
-    const double rgb = double(v.ImageWidth()) * v.ImageHeight() * 3 / 1048576.0;
+    const double rgb = double(v.Viewport().ImageWidth()) * v.Viewport().ImageHeight() * 3 / 1048576.0;
     std::printf("result: width=%d height=%d first_s=%.3f full_s=%.3f stall_ms=%.1f paint_ms=%.1f rgbMB=%.1f baseMB=%.1f peakMB=%.1f "
                 "ratio=%.3f seconds=%.3f\n",
-                v.ImageWidth(), v.ImageHeight(), first, full, stall * 1000, paint * 1000, rgb, base, peak, (peak - base) / rgb, full);
+                v.Viewport().ImageWidth(), v.Viewport().ImageHeight(), first, full, stall * 1000, paint * 1000, rgb, base, peak, (peak - base) / rgb, full);
     if (breakdown) printBreakdown(path);
     frame->Destroy();
     return 0;
@@ -387,11 +387,11 @@ int runCancelLarge(int argc, char** argv) {
     paintOnce(wnd);
     double worst = 0.0;
     for (const int after : afters) {
-        if (!v.LoadMapImage(path)) {
+        if (!v.Image().LoadMapImage(path)) {
             std::fprintf(stderr, "cannot open %s\n", argv[2]);
             return 1;
         }
-        const bool twoStep = v.IsLoadingDetail();
+        const bool twoStep = v.Image().IsLoadingDetail();
         const double opened = now();
         while (now() - opened < after / 1000.0) {
             wxYield();
@@ -462,7 +462,7 @@ int runOpenGlobal(int argc, char** argv) {
     own->Hide();
     mainMapView_C& v = own->View();
     v.SetMapRec(map);
-    if (onTheSpot) v.SetTwoStepPixels(INT64_MAX);
+    if (onTheSpot) v.Image().SetTwoStepPixels(INT64_MAX);
     mainMapView_C& g = global->View();
     env.views = {&v, &g};
     paintOnce(global);  // the process's first paint sets up drawing; not counted
@@ -507,11 +507,11 @@ int run(int argc, char** argv) {
     const wxSize cs = wnd->GetClientSize();
     // The paints below need the whole picture: it is decoded on the spot (open-large times the
     // two-step open).
-    v.SetTwoStepPixels(INT64_MAX);
+    v.Image().SetTwoStepPixels(INT64_MAX);
 
     paintOnce(wnd);  // the process's first paint sets up drawing; not counted
     const double t0 = now();
-    if (!v.LoadMapImage(path)) {
+    if (!v.Image().LoadMapImage(path)) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;
     }
@@ -523,18 +523,18 @@ int run(int argc, char** argv) {
     const double repaint100 = median(warm);
 
     std::vector<double> pans;
-    v.OnLButtonDown({cs.x / 2, cs.y / 2});
+    v.Mouse().OnLButtonDown({cs.x / 2, cs.y / 2});
     for (int i = 1; i <= repeats; ++i) {
         const double p0 = now();
-        v.OnMouseMove({cs.x / 2 - 16 * i, cs.y / 2});
+        v.Mouse().OnMouseMove({cs.x / 2 - 16 * i, cs.y / 2});
         wnd->Update();
         roundTrip();
         pans.push_back(now() - p0);
     }
-    v.OnLButtonUp({cs.x / 2 - 16 * repeats, cs.y / 2});
+    v.Mouse().OnLButtonUp({cs.x / 2 - 16 * repeats, cs.y / 2});
 
     v.ZoomToFit();
-    const int fitZoom = v.GetZoom();
+    const int fitZoom = v.Viewport().GetZoom();
     const double coldFit = paintOnce(wnd);
     warm.clear();
     for (int i = 0; i < repeats; ++i) warm.push_back(paintOnce(wnd));
@@ -543,8 +543,8 @@ int run(int argc, char** argv) {
     const mapTileCache_C& cache = mapTileCache_C::Shared();
     std::printf("result: width=%d height=%d fitZoom=%d open=%.3f cold100=%.4f repaint100=%.4f pan=%.4f "
                 "coldFit=%.4f repaintFit=%.4f cacheMB=%.1f cacheTiles=%zu levelsMB=%.1f seconds=%.3f\n",
-                v.ImageWidth(), v.ImageHeight(), fitZoom, open, cold100, repaint100, median(pans), coldFit,
-                repaintFit, cache.BytesHeld() / 1048576.0, cache.Count(), v.Raster()->SizeBytes() / 1048576.0,
+                v.Viewport().ImageWidth(), v.Viewport().ImageHeight(), fitZoom, open, cold100, repaint100, median(pans), coldFit,
+                repaintFit, cache.BytesHeld() / 1048576.0, cache.Count(), v.Image().Raster()->SizeBytes() / 1048576.0,
                 open);
     frame->Destroy();
     return 0;

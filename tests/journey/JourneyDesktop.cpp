@@ -249,7 +249,7 @@ protected:
     }
     // A click on a POI on the map: it is selected and its page fills the POI Information pane.
     void clickPoi(docMapView_C* view, const poi_S& p) {
-        click(view->Window(), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
+        click(view->Window(), view->View().Viewport().ImageToClient({p.pixel.x, p.pixel.y}));
         journey::settle();
     }
 
@@ -283,7 +283,7 @@ protected:
     void expectMapShowsPicture(docMapView_C* view) {
         const wxImage shot = grab(view->Window());
         for (const quadrant_S& q : quadrants) {
-            const mvPoint_S at = view->View().ImageToClient({q.centre.x, q.centre.y});
+            const mvPoint_S at = view->View().Viewport().ImageToClient({q.centre.x, q.centre.y});
             ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < shot.GetWidth() && at.y < shot.GetHeight())
                 << "image point " << q.centre.x << "," << q.centre.y << " is on screen";
             EXPECT_NEAR(q.colour.r, shot.GetRed(at.x, at.y), 40) << q.centre.x << "," << q.centre.y;
@@ -464,7 +464,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
             press(&dlg, wxID_OK);
         });
         menu(frame(), cmdMapAddCalibPnt);
-        click(view->Window(), view->View().ImageToClient(c.pixel));
+        click(view->Window(), view->View().Viewport().ImageToClient(c.pixel));
         scripts.ExpectAllDone("Calibration Point");
     }
     EXPECT_EQ(3, view->GetCalibPointCount());
@@ -513,7 +513,7 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
             press(&dlg, wxID_OK);
         });
         menu(frame(), cmdAddNewPOI);
-        click(view->Window(), view->View().ImageToClient({p.pixel.x, p.pixel.y}));
+        click(view->Window(), view->View().Viewport().ImageToClient({p.pixel.x, p.pixel.y}));
         scripts.ExpectAllDone("Add POI");
         EXPECT_TRUE(waitFor([&] { return shown("Name") == p.name; })) << "the Properties pane shows the new POI";
     }
@@ -568,8 +568,8 @@ TEST_F(Journey, DesktopFirstStartToArchive) {
     }
     journey::step("The status bar gives the longitude and latitude under the pointer.");
     // The status bar gives the longitude and latitude under the pointer.
-    journey::mouse(view->Window(), wxEVT_MOTION, wxPoint(view->View().ImageToClient({400, 300}).x,
-                                                           view->View().ImageToClient({400, 300}).y));
+    journey::mouse(view->Window(), wxEVT_MOTION, wxPoint(view->View().Viewport().ImageToClient({400, 300}).x,
+                                                           view->View().Viewport().ImageToClient({400, 300}).y));
     EXPECT_NE(wxNOT_FOUND, frame()->GetZoomStatusBar()->GetLocationText().Find("10")) << "east 10.x degrees";
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(std::string(projectName) + "* - Ravlet", frame()->GetTitle().utf8_string());

@@ -1,25 +1,11 @@
 // The map view base: one view shows one map of the open project. This class is the view's
-// plain model, without any window: the image's size and display raster, the calibration, the
-// shown part of the image and the zoom, the conversions between client points, image pixels
-// and longitude/latitude, and the state machine that turns mouse, keyboard and command input
-// into panning, zooming, area zooming, object dragging and click actions. The window (and the
-// tests) feed it events through its On... methods and give it a host for what only a window
+// plain model, without any window: the map and its calibration, and the three parts it joins,
+// each of its own: where the view looks (mapViewport_C: zoom, place, image size, client and
+// image conversions), what the mouse does (mapMouse_C: modes, panning, area zoom, object
+// drags, click actions) and where the picture comes from (mapImageSource_C: raster, loads,
+// their failures). The view repaints and tells its panes when they change. The window (and the
+// tests) feed it events (OnSize, OnKeyDown, Mouse()) and give it a host for what only a window
 // can do: capture, timer, repaint.
-//
-// Shown area and conversions. f = 1 / (zoom / 100) in single precision. The shown area S is
-// the image rectangle centred on the visible rectangle's centre (cx, cy), of half-size
-// trunc(visibleWidth * f * 0.5) by trunc(visibleHeight * f * 0.5). ImageToClient maps S onto
-// the client rectangle, ClientToImage the client rectangle onto S (MapRectToRect).
-//
-// Mouse modes (mouseMode_E) and the moves between them:
-//   Idle         -> Panning        OnLButtonDown away from objects (also while a click action is armed)
-//   Idle         -> ObjectUnder    OnHover finds an object (the editor view's hit test)
-//   ObjectUnder  -> ObjectPressed  OnLButtonDown; the drag timer starts
-//   ObjectPressed: the drag starts on a move of 5 pixels or more, or when the timer fires while
-//                  the pointer is away from the press point; OnLButtonUp moves the object
-//   any          -> AreaZoom       ToggleAreaZoom; OnLButtonUp zooms to the band
-//   any          -> ClickArmed     ToggleClickAction; a release without movement runs it
-//   any          -> Idle           OnLButtonUp, OnCaptureLost (nothing moves)
 #pragma once
 
 #include <cstdint>
@@ -29,6 +15,9 @@
 #include <string_view>
 
 #include "app/desktop/mapview/mapGeometry.h"
+#include "app/desktop/mapview/mapImageSource.h"
+#include "app/desktop/mapview/mapMouse.h"
+#include "app/desktop/mapview/mapViewport.h"
 #include "base/geo/CalibTransform.h"
 #include "base/projectdb/kwnGeometry.h"
 
@@ -68,32 +57,15 @@ protected:
     ~mapViewHost_V() = default;
 };
 
-enum mouseMode_E : int {
-    mouseIdle = 0,
-    mousePanning = 1,
-    mouseAreaZoom = 2,
-    mouseClickArmed = 3,
-    mouseObjectUnder = 4,
-    mouseObjectPressed = 5,
-};
-
 class AreaMapWnd_V {
 public:
-    static constexpr int zoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 400};
-    // Fit and area zoom give any zoom; it is held within these so that no conversion divides
-    // by zero and no display tile grows without bound.
-    static constexpr int minZoom = 1;
-    static constexpr int maxZoom = 3200;
-    static constexpr int dragTimerMs = 500;
-    static constexpr int dragStartPx = 5;
+    static constexpr int minZoom = mapViewport_C::minZoom;
+    static constexpr int maxZoom = mapViewport_C::maxZoom;
     // The global map's shorter side; its longer side is held at maxGlobalSide.
     static constexpr int globalShortSide = 1000;
     static constexpr int maxGlobalSide = 64000;
 
-    // The view that shows the project's global map; the document clears it when it closes
-    // all views.
-    static AreaMapWnd_V* GlobalMapWnd;
-
+    // env: what the view needs of the program; none: an environment of the view's own.
     explicit AreaMapWnd_V(mapViewEnv_V* env);
     virtual ~AreaMapWnd_V();
     AreaMapWnd_V(const AreaMapWnd_V&) = delete;
@@ -108,7 +80,6 @@ public:
     virtual void ResetView();
     virtual void OnZoomChanged() = 0;
     virtual void ZoomInWrap();
-    virtual void OnViewCreated() {}
     virtual bool IsPOIInfoTipShown() = 0;
     virtual void ShowPOIInfoTip(int ignored) = 0;
     virtual void HidePOIInfoTip() = 0;
@@ -128,114 +99,49 @@ public:
     kwnMapRec_S* GetMapRec() const { return map_; }
     bool IsGlobalMap() const;
     bool IsCalibrated() const;
-    // Loads the image file and its display levels. A failure shows "Can't open image - %s!"
-    // once per run of failures; the view keeps no image.
-    // A JPEG of twoStepPixels or more, with a host that can post to the user-interface thread,
-    // opens in two steps instead (mapRasterLoader_C): the view takes the image's size from the
-    // file's header at once (true), shows a reduced picture as soon as it is decoded and the
-    // whole one after it, with zoom and place kept. A load that fails later leaves the view
-    // without image and shows the failure then, as above. Any other load, ResetView or the
-    // view's end drops a load on its way, and nothing it finds reaches the view.
-    bool LoadMapImage(std::u16string_view path);
-    // Decodes on the spot, without showing anything: false with the text the failure would show.
-    bool TryLoadMapImage(std::u16string_view path, std::u16string& errorText);
-    // Loads the picture for another view that shows this map (the global map's pieces) as
-    // LoadMapImage does, two steps for a large JPEG, but shows no failure: false with its text
-    // when the picture cannot be opened at once. A two-step load that fails later keeps its
-    // text in QuietLoadError() for the global map to report (or shows it as LoadMapImage does
-    // when there is no global map any more).
-    bool LoadMapImageQuietly(std::u16string_view path, std::u16string& errorText);
-    // The text of the last quiet two-step load's failure; empty when none, cleared by the next
-    // load and ResetView.
-    const std::u16string& QuietLoadError() const { return quietError_; }
+    // The view's picture: loads, the raster and a failed load's text.
+    mapImageSource_C& Image() { return image_; }
+    const mapImageSource_C& Image() const { return image_; }
     // On the global map: a step of another map's two-step load arrived (its picture changed, or
     // the load failed). Draws again, which prepares the pieces from the pictures as they are.
     virtual void OnMapPictureChanged(AreaMapWnd_V& other);
-    static constexpr int64_t defaultTwoStepPixels = int64_t(4) << 20;
-    void SetTwoStepPixels(int64_t pixels) { twoStepPixels_ = pixels; }
-    // A two-step load is on its way (the whole picture has not arrived yet).
-    bool IsLoadingDetail() const { return loader_ != nullptr; }
-    // Takes an image already loaded (the benchmark, tests).
-    void SetRaster(std::shared_ptr<mapRaster_C> raster);
     // The global map's image: no pixels, a grey area of the map's size. True when none could
     // be made (the size is not known).
     bool CreateGlobalImage();
     bool BuildGlobalCalibration();
-    bool HasImage() const { return imageW_ > 0 && imageH_ > 0; }
-    int ImageWidth() const { return imageW_; }
-    int ImageHeight() const { return imageH_; }
-    // The decoded image; none for the global map and without image.
-    const std::shared_ptr<mapRaster_C>& Raster() const { return raster_; }
     CalibTransform_C& Calibration() { return calib_; }
     // The calibration can convert: two or more points and a solution.
     bool CanConvertGeo();
 
-    // ---- zoom and scrolling
+    // ---- where the view looks: the zoom, the place, the image's size and the conversions
+    // between client points and image pixels. The view repaints after the changes below; a
+    // change made to the viewport directly is drawn with the next repaint.
+    const mapViewport_C& Viewport() const { return viewport_; }
+    mapViewport_C& Viewport() { return viewport_; }
     void ZoomIn();
     void ZoomOut();
     void ZoomToFit();
-    float GetFitRatio() const;
-    void ZoomToClientRect(const mvRect_S& client);
-    void ZoomToImageRect(const mvRect_S& image);
     // The document's zoom commands: any zoom, held within minZoom..maxZoom.
     void SetZoom(int zoom);
-    int GetZoom() const { return zoom_; }
     // Scroll commands 137-140 and the arrow keys.
     enum scrollDir_E { scrollDown, scrollLeft, scrollRight, scrollUp };
     void ScrollStep(scrollDir_E dir);
-    // Scrolls by the delta member (client pixels), clamped.
-    void ScrollBy();
-    // Refuses, axis by axis, a step that takes the shown centre outside the image.
-    void ClampScroll(mvPoint_S* step) const;
     void CenterOn(mvPoint_S image);
-    void ToggleAreaZoom();
-    bool IsAreaZoomArmed() const { return areaZoomArmed_; }
-    // Arms or disarms a click action (the editor's add POI and add calibration point).
-    void ToggleClickAction();
-    bool IsClickActionArmed() const { return clickArmed_; }
 
-    // ---- conversions
-    mvRect_S ShownArea() const;
-    mvPoint_S ImageToClient(mvPoint_S image) const;
-    mvPoint_S ClientToImage(mvPoint_S client) const;
-    mvRect_S ClientRectToImageRect(const mvRect_S& client) const;
-    kwnLonLat_S ImageToLatLong(mvPoint_S image);
-    mvPoint_S LatLongToImage(kwnLonLat_S lonLat);
-    kwnMapExtent_S ImageRectToGeoQuad(const mvRect_S& image);
-    // The four corners of an extent in its corner order (LB, LU, RU, RB).
-    void GeoQuadToPixelQuad(const kwnMapExtent_S& extent, mvPoint_S out[4]);
-    bool GetImageExtent(kwnMapExtent_S& out);
 
     // ---- window events
     void OnSize(int clientWidth, int clientHeight);
-    void OnLButtonDown(mvPoint_S p);
-    void OnMouseMove(mvPoint_S p);
-    void OnLButtonUp(mvPoint_S p);
-    void OnDragTimer();
-    // The capture went elsewhere (another window, a menu, a grab): whatever the button was
-    // doing ends here and nothing is moved.
-    void OnCaptureLost();
+    // The mouse's events, modes and drags.
+    mapMouse_C& Mouse() { return mouse_; }
+    const mapMouse_C& Mouse() const { return mouse_; }
     enum key_E { keyDown, keyLeft, keyRight, keyUp, keyEnter };
     // True when the key was used up (Enter only, when OnEnterKey says so).
     bool OnKeyDown(key_E key);
-
-    // ---- state, for the window and tests
-    int GetMouseMode() const { return mode_; }
-    const mvRect_S& GetVisibleRect() const { return visible_; }
-    void SetVisibleRect(const mvRect_S& r) { visible_ = r; }
-    const mvRect_S& GetClientRect() const { return client_; }
-    const mvRect_S& GetZoomBand() const { return zoomBand_; }
-    mvPoint_S GetDelta() const { return delta_; }
-    void SetDelta(mvPoint_S d) { delta_ = d; }
-    bool IsDragStarted() const { return dragStarted_; }
-    bool IsPanned() const { return panned_; }
-    mvPoint_S GetPressPoint() const { return press_; }
 
 protected:
     void Repaint(bool erase);
     void DrawNow();
     bool HasCapture() const;
-    void SetMode(int mode) { mode_ = mode; }
     // The size and the view placement of a newly shown image (loaded or global); storeSize:
     // the map record takes the size too when it differs.
     void TakeImage(int width, int height, bool storeSize = true);
@@ -245,59 +151,37 @@ protected:
     mapViewHost_V* host_ = nullptr;
 
 private:
-    void setZoomKeepCentre(int zoom);
-    void dropRaster();
-    void cancelLoad();
-    // Starts a two-step load when the picture is a large JPEG and the host can post; false
-    // when it is not one (nothing changed then).
-    bool startTwoStepLoad(std::u16string_view path, bool quiet);
-    // The global map is told that this view's picture changed.
-    void pictureChanged();
-    void onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole);
-    void reportImageError(const std::u16string& text);
+    // The zoom or the place changed: drawn again, the panes told.
+    void zoomChanged();
     // Stores the picture's size in the map record when it differs; a failed write keeps the
     // stored size and is shown through the prompts.
     void storeMapSize(int width, int height);
-    std::u16string imageErrorText(std::u16string_view path) const;
-    float zoomFactor() const;
 
-    mvRect_S zoomBand_;            // client; normalised; empty when none
+    friend class mapMouse_C;
+    friend class mapImageSource_C;
+
+    std::unique_ptr<mapViewEnv_V> ownEnv_;  // env_ when the view was given none
     bool wrap_ = false;            // only while ZoomInWrap runs
-    int mode_ = mouseIdle;         // mouseMode_E
-    bool areaZoomArmed_ = false;
-    bool clickArmed_ = false;
-    bool dragStarted_ = false;
-    int zoom_ = 100;               // percent, minZoom..maxZoom
-    mvPoint_S delta_;              // last scroll or drag offset, client pixels
-    mvPoint_S press_;              // client point of the button-down
-    mvPoint_S last_;               // client point of the previous mouse message
-    bool panned_ = false;          // a pan drag has moved the map since the button went down
-    double remX_ = 0.0;            // image pixels of scrolling not yet applied (|r| < 1):
-    double remY_ = 0.0;            //   slow drags above 100 % still pan
-    int imageW_ = 0;               // pixels; 0 without image
-    int imageH_ = 0;
-    std::shared_ptr<mapRaster_C> raster_;  // decoded levels; none for the global map
-    // The two-step load on its way, its number (a step of another number is dropped) and the
-    // file; self_ is how its steps find the view, and is gone with it.
-    std::unique_ptr<mapRasterLoader_C> loader_;
-    uint64_t loadGeneration_ = 0;
-    std::u16string loadingPath_;
-    bool quietLoad_ = false;       // the load on its way was asked for by the global map
-    std::u16string quietError_;    // QuietLoadError()
-    std::shared_ptr<AreaMapWnd_V*> self_;
-    int64_t twoStepPixels_ = defaultTwoStepPixels;
-    mvRect_S visible_;             // centre: the image point at the client centre; size: the client's
-    mvRect_S client_;              // last client rectangle; empty after a reset
+    mapViewport_C viewport_;
+    mapMouse_C mouse_{*this};
+    mapImageSource_C image_{*this};
     kwnMapRec_S* map_ = nullptr;
     CalibTransform_C calib_;
-
-    static bool imageErrorShown_;  // a failed load was reported; cleared by the next good load
 };
 
 // Fills calib with a map's stored calibration points (pixel and longitude/latitude), in the
 // order of the query, whether or not the map is flagged calibrated. The global map has no
 // points. Returns the count.
 int mvLoadMapCalibration(kwnMapRec_S* map, CalibTransform_C& calib);
+// Image pixels and longitude/latitude through a map's calibration (Calibration()).
+kwnLonLat_S mvImageToLatLong(CalibTransform_C& calib, mvPoint_S image);
+mvPoint_S mvLatLongToImage(CalibTransform_C& calib, kwnLonLat_S lonLat);
+kwnMapExtent_S mvImageRectToGeoQuad(CalibTransform_C& calib, const mvRect_S& image);
+// The four corners of an extent in its corner order (LB, LU, RU, RB).
+void mvGeoQuadToPixelQuad(CalibTransform_C& calib, const kwnMapExtent_S& extent, mvPoint_S out[4]);
+// The extent of the view's whole image; false (and an empty extent) without image or with
+// fewer than two calibration points.
+bool mvGetImageExtent(AreaMapWnd_V& view, kwnMapExtent_S& out);
 // The global map's image size from its extent's box: the shorter side globalShortSide, the
 // longer side in proportion to the distances on the ground, held at maxGlobalSide; a box
 // without width or height (or with a value that is not finite) gives a square.

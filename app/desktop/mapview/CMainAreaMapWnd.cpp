@@ -117,7 +117,7 @@ void CMainAreaMapWnd::onSize(wxSizeEvent& e) {
     // GTK lays the whole frame out again for many reasons (a control made or gone in another
     // pane): a view whose size stayed is ready as it is. A new size draws it again, which
     // prepares it.
-    const mvRect_S& was = view_.GetClientRect();
+    const mvRect_S& was = view_.Viewport().GetClientRect();
     if (was.Width() != s.x || was.Height() != s.y || was.IsEmpty()) view_.OnSize(s.x, s.y);
     // The tip keeps pointing at its POI.
     if (view_.IsPOIInfoTipShown()) view_.ShowPOIInfoTip(0);
@@ -126,26 +126,26 @@ void CMainAreaMapWnd::onSize(wxSizeEvent& e) {
 
 void CMainAreaMapWnd::onLeftDown(wxMouseEvent& e) {
     SetFocus();
-    view_.OnLButtonDown({e.GetX(), e.GetY()});
+    view_.Mouse().OnLButtonDown({e.GetX(), e.GetY()});
     updateCursor();
 }
 
 void CMainAreaMapWnd::onLeftUp(wxMouseEvent& e) {
-    view_.OnLButtonUp({e.GetX(), e.GetY()});
+    view_.Mouse().OnLButtonUp({e.GetX(), e.GetY()});
     updateCursor();
 }
 
 void CMainAreaMapWnd::onMotion(wxMouseEvent& e) {
-    view_.OnMouseMove({e.GetX(), e.GetY()});
+    view_.Mouse().OnMouseMove({e.GetX(), e.GetY()});
     updateCursor();
 }
 
 void CMainAreaMapWnd::onCaptureLost(wxMouseCaptureLostEvent&) {
-    view_.OnCaptureLost();
+    view_.Mouse().OnCaptureLost();
     updateCursor();
 }
 
-void CMainAreaMapWnd::onTimer(wxTimerEvent&) { view_.OnDragTimer(); }
+void CMainAreaMapWnd::onTimer(wxTimerEvent&) { view_.Mouse().OnDragTimer(); }
 
 void CMainAreaMapWnd::onKeyDown(wxKeyEvent& e) {
     // A handled arrow key is not passed on: GTK would move the focus to the next window with it,
@@ -185,12 +185,12 @@ void CMainAreaMapWnd::onContextMenu(wxContextMenuEvent& e) {
 }
 
 void CMainAreaMapWnd::updateCursor() {
-    if (!view_.HasImage()) {
+    if (!view_.Viewport().HasImage()) {
         SetCursor(wxNullCursor);
         return;
     }
     wxStockCursor c = wxCURSOR_ARROW;
-    switch (view_.GetMouseMode()) {
+    switch (view_.Mouse().GetMode()) {
         case mousePanning:
         case mouseObjectPressed: c = wxCURSOR_SIZING; break;
         case mouseAreaZoom: c = wxCURSOR_MAGNIFIER; break;
@@ -275,12 +275,12 @@ void CMainAreaMapWnd::Prepare() {
     overlayReady_ = false;
     const wxSize cs = GetClientSize();
     const mvRect_S client{0, 0, cs.x, cs.y};
-    if (!view_.HasImage() || client.IsEmpty()) {
+    if (!view_.Viewport().HasImage() || client.IsEmpty()) {
         overlay_.clear();
         compositor_.Clear();
         return;
     }
-    std::vector<overlayItem_S> items = view_.BuildOverlay(view_.ClientRectToImageRect(mapCompositor_C::OverlayArea(client)));
+    std::vector<overlayItem_S> items = view_.BuildOverlay(view_.Viewport().ClientRectToImageRect(mapCompositor_C::OverlayArea(client)));
     // The same items need no new pictures: the last look at them made them all, or asked for
     // the rest to follow.
     const bool newItems = !(items == overlay_);
@@ -335,12 +335,12 @@ void CMainAreaMapWnd::PaintInto(wxDC& dc, const wxRect& dirty) {
     // the model shows, and draws its own when they are not.
     const bool trusted = overlayUnpainted_;
     overlayUnpainted_ = false;
-    const bool prepared = view_.HasImage() && overlayReady_ && preparedFor_ == currentState();
+    const bool prepared = view_.Viewport().HasImage() && overlayReady_ && preparedFor_ == currentState();
     std::vector<overlayItem_S> own;
     bool current = prepared && trusted;
-    if (view_.HasImage() && !current) {
+    if (view_.Viewport().HasImage() && !current) {
         const wxRect area = prepared ? wxRect(GetClientSize()) : dirty;
-        own = view_.BuildOverlay(view_.ClientRectToImageRect(
+        own = view_.BuildOverlay(view_.Viewport().ClientRectToImageRect(
             mapCompositor_C::OverlayArea({area.x, area.y, area.x + area.width, area.y + area.height})));
         current = prepared && own == overlay_;
     }

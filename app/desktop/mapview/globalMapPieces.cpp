@@ -7,21 +7,21 @@
 #include "base/projectdb/kwnObjMaps.h"
 
 std::vector<globalPiece_S> mapGlobalPieces(AreaMapWnd_V& global, const mvRect_S& area) {
-    return mapGlobalPiecesFor(global, area, global.ClientRectToImageRect(area).Normalized(),
-                              [&global](mvPoint_S p) { return global.ImageToClient(p); });
+    return mapGlobalPiecesFor(global, area, global.Viewport().ClientRectToImageRect(area).Normalized(),
+                              [&global](mvPoint_S p) { return global.Viewport().ImageToClient(p); });
 }
 
 std::vector<globalPiece_S> mapGlobalPiecesFor(AreaMapWnd_V& global, const mvRect_S& area, const mvRect_S& imageArea,
                                               const std::function<mvPoint_S(mvPoint_S)>& toClient) {
     std::vector<globalPiece_S> out;
-    if (!global.IsGlobalMap() || !global.HasImage() || area.IsEmpty() || !global.CanConvertGeo()) return out;
-    const kwnMapExtent_S shown = global.ImageRectToGeoQuad(imageArea);
+    if (!global.IsGlobalMap() || !global.Viewport().HasImage() || area.IsEmpty() || !global.CanConvertGeo()) return out;
+    const kwnMapExtent_S shown = mvImageRectToGeoQuad(global.Calibration(), imageArea);
     for (AreaMapWnd_V* other : global.Env().GetMapViews()) {
         if (other == &global || !other->GetMapRec() || !other->IsCalibrated() || other->IsGlobalMap()) continue;
         const kwnMapExtent_S extent = kwnGetMapExtent(other->GetMapRec());
         if (!extent.Overlaps(shown)) continue;
         mvPoint_S q[4];
-        global.GeoQuadToPixelQuad(extent, q);
+        mvGeoQuadToPixelQuad(global.Calibration(), extent, q);
         const mvPoint_S tl = toClient(q[0]), bl = toClient(q[1]), tr = toClient(q[3]);
         // The corners are pixels of the box: it reaches one past the larger of each pair.
         const mvRect_S box{std::min(tl.x, bl.x), std::min(tl.y, tr.y), std::max(tr.x, tl.x) + 1,

@@ -63,16 +63,16 @@ bool kwnPOIHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
     auto* poi = static_cast<kwnPoiRec_S*>(rec_);
     kwnMapRec_S* own = GetMap();
     if (own && own == view.GetMapRec()) {
-        const mvPoint_S p = view.ClientToImage(plus(view.ImageToClient(GetPixelPos()), delta));
+        const mvPoint_S p = view.Viewport().ClientToImage(plus(view.Viewport().ImageToClient(GetPixelPos()), delta));
         // Only a calibration that converts gives a position; otherwise the old one stays.
         kwnLonLat_S ll = keepLonLat;
-        if (view.IsCalibrated() && view.CanConvertGeo()) ll = view.ImageToLatLong(p);
+        if (view.IsCalibrated() && view.CanConvertGeo()) ll = mvImageToLatLong(view.Calibration(), p);
         return kwnSetPoiPos(poi, {p.x, p.y}, ll);
     }
     // A POI of another map, drawn here through its longitude/latitude.
     if (!view.CanConvertGeo()) return true;
-    const mvPoint_S q = plus(view.ImageToClient(view.LatLongToImage(GetLatLong())), delta);
-    const kwnLonLat_S ll = view.ImageToLatLong(view.ClientToImage(q));
+    const mvPoint_S q = plus(view.Viewport().ImageToClient(mvLatLongToImage(view.Calibration(), GetLatLong())), delta);
+    const kwnLonLat_S ll = mvImageToLatLong(view.Calibration(), view.Viewport().ClientToImage(q));
     if (!ll.IsFinite()) return true;
     // Its pixel on its own map comes from that map's own calibration, read from its stored
     // points: the move needs no view of that map to be open.
@@ -147,7 +147,7 @@ bool kwnCalibHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
         return false;
     auto* point = static_cast<kwnCalibPntRec_S*>(rec_);
     const mvPoint_S old = GetPixelPos();
-    const mvPoint_S p = view.ClientToImage(plus(view.ImageToClient(old), delta));
+    const mvPoint_S p = view.Viewport().ClientToImage(plus(view.Viewport().ImageToClient(old), delta));
     const kwnLonLat_S ll = GetLatLong();
     // A failed write leaves the table alone; the view's change fails with it and reports it.
     if (!kwnSetCalibPntPos({p.x, p.y}, point, ll)) return false;

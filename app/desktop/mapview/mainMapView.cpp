@@ -34,7 +34,7 @@ void mainMapView_C::ResetView() {
     location_.Forget();
 }
 
-void mainMapView_C::OnZoomChanged() { env_->Panes().Status().ShowZoom(GetZoom()); }
+void mainMapView_C::OnZoomChanged() { env_->Panes().Status().ShowZoom(Viewport().GetZoom()); }
 
 // ---------------------------------------------------------------- questions and marks
 
@@ -123,7 +123,7 @@ void mainMapView_C::editFailed(kwnDB_S* db) {
 
 bool mainMapView_C::HitTestSelect(mvPoint_S p) {
     kwnRec_S* rec = objects_.HitTest(p);
-    SetMode(rec ? mouseObjectUnder : mouseIdle);
+    Mouse().SetMode(rec ? mouseObjectUnder : mouseIdle);
     // A click on the selected object shows its page again (another page may show meanwhile).
     if (!select(rec)) {
         Repaint(false);
@@ -133,8 +133,8 @@ bool mainMapView_C::HitTestSelect(mvPoint_S p) {
 }
 
 void mainMapView_C::OnHover(mvPoint_S p) {
-    const bool busy = IsClickActionArmed() || IsDragStarted();
-    if (!HasProject() || HasCapture() || IsAreaZoomArmed() || IsPanned()) {
+    const bool busy = Mouse().IsClickActionArmed() || Mouse().IsDragStarted();
+    if (!HasProject() || HasCapture() || Mouse().IsAreaZoomArmed() || Mouse().IsPanned()) {
         if (busy) location_.ShowLocationText(p);
         return;
     }
@@ -148,9 +148,9 @@ void mainMapView_C::OnHover(mvPoint_S p) {
         hoverHighlight_ = true;
         DrawNow();
         hoverHighlight_ = false;
-        SetMode(mouseObjectUnder);
+        Mouse().SetMode(mouseObjectUnder);
     } else {
-        SetMode(mouseIdle);
+        Mouse().SetMode(mouseIdle);
         if (was) Repaint(false);
     }
     location_.ShowLocationText(p);
@@ -197,18 +197,18 @@ std::vector<overlayItem_S> mainMapView_C::BuildOverlay(const mvRect_S& imageRect
     if (labels_) {
         for (kwnRec_S* rec : found) {
             if (rec->objType == kwnObjCP || skipped(rec)) continue;
-            if (auto hd = kwnCreateObjHdl(rec)) labelOf(*hd, rec, ImageToClient(objects_.ObjImagePos(*hd)), 2, 2, darkBlue);
+            if (auto hd = kwnCreateObjHdl(rec)) labelOf(*hd, rec, Viewport().ImageToClient(objects_.ObjImagePos(*hd)), 2, 2, darkBlue);
         }
     }
     for (kwnRec_S* rec : found) {
         if (skipped(rec)) continue;
-        if (auto hd = kwnCreateObjHdl(rec)) iconOf(*hd, rec, ImageToClient(objects_.ObjImagePos(*hd)));
+        if (auto hd = kwnCreateObjHdl(rec)) iconOf(*hd, rec, Viewport().ImageToClient(objects_.ObjImagePos(*hd)));
     }
     // Pass 3, the selected object, following the pointer while it is dragged.
     if (selected_ && kwnLiveRecDB(selected_)) {
         if (auto hd = kwnCreateObjHdl(selected_)) {
-            mvPoint_S p = ImageToClient(objects_.ObjImagePos(*hd));
-            if (IsDragStarted()) p = {p.x + GetDelta().x, p.y + GetDelta().y};
+            mvPoint_S p = Viewport().ImageToClient(objects_.ObjImagePos(*hd));
+            if (Mouse().IsDragStarted()) p = {p.x + Mouse().GetDelta().x, p.y + Mouse().GetDelta().y};
             if (selected_->objType == kwnObjPOI) {
                 overlayItem_S m;
                 m.what = overlayItem_S::selectionMarker;
@@ -224,7 +224,7 @@ std::vector<overlayItem_S> mainMapView_C::BuildOverlay(const mvRect_S& imageRect
     // Pass 4, the hovered object drawn highlighted.
     if (hoverHighlight_ && hover_ && hover_ != selected_ && kwnLiveRecDB(hover_)) {
         if (auto hd = kwnCreateObjHdl(hover_)) {
-            const mvPoint_S p = ImageToClient(objects_.ObjImagePos(*hd));
+            const mvPoint_S p = Viewport().ImageToClient(objects_.ObjImagePos(*hd));
             iconOf(*hd, hover_, p);
             if (labels_) labelOf(*hd, hover_, p, 3, 3, darkRed);
         }
@@ -250,7 +250,7 @@ void mainMapView_C::TakeOtherMapsSelection() {
 
 bool mainMapView_C::SelectObj(kwnRec_S* rec) {
     if (!canSelect(rec)) return false;
-    SetMode(mouseObjectUnder);
+    Mouse().SetMode(mouseObjectUnder);
     if (!select(rec)) ShowSelObjProperties();
     ScrollSelIntoView();
     ShowPOIInfoTip(0);
@@ -261,9 +261,9 @@ void mainMapView_C::ScrollSelIntoView() {
     if (selected_) {
         if (auto h = kwnCreateObjHdl(selected_)) {
             const mvPoint_S p = objects_.ObjImagePos(*h);
-            const mvRect_S shown = ClientRectToImageRect(GetClientRect());
+            const mvRect_S shown = Viewport().ClientRectToImageRect(Viewport().GetClientRect());
             if (!(p.x >= shown.left && p.x <= shown.right && p.y >= shown.top && p.y <= shown.bottom))
-                SetVisibleRect(mvCenteredRect(p.x, p.y, GetClientRect().Width(), GetClientRect().Height()));
+                Viewport().SetVisibleRect(mvCenteredRect(p.x, p.y, Viewport().GetClientRect().Width(), Viewport().GetClientRect().Height()));
         }
     }
     Repaint(true);
@@ -290,7 +290,7 @@ void mainMapView_C::ShowPOIInfoTip(int) {
     dropDeadRecords();
     if (!selected_ || selected_->objType != kwnObjPOI) return;
     auto h = kwnCreateObjHdl(selected_);
-    const mvPoint_S p = ImageToClient(objects_.ObjImagePos(*h));
+    const mvPoint_S p = Viewport().ImageToClient(objects_.ObjImagePos(*h));
     tipPoi_ = selected_;
     if (env_->ViewOptions().showPOIInfoTip) {
         tipShown_ = true;
@@ -322,7 +322,7 @@ bool mainMapView_C::OnClickAction(mvPoint_S p) {
     if (clickAction_ == 1) return env_->Panes().Dialogs().RunAddPOIDialog(this, p);
     if (clickAction_ == 2) {
         mapCalibPntInput_S in;
-        in.pixel = ClientToImage(p);
+        in.pixel = Viewport().ClientToImage(p);
         if (!env_->Panes().Dialogs().RunCalibPntDialog(this, in)) return false;
         calibEdits_.AddCalibPnt(in.pixel, in.name, in.longitude, in.latitude);
         return true;
@@ -359,10 +359,10 @@ bool mainMapView_C::MoveSelObj(mvPoint_S delta) {
 // ---------------------------------------------------------------- edits
 
 kwnPoiRec_S* mainMapView_C::AddPOI(kwnTypeRec_S* type, std::u16string_view name, mvPoint_S client) {
-    const mvPoint_S img = ClientToImage(client);
+    const mvPoint_S img = Viewport().ClientToImage(client);
     kwnLonLat_S ll{0.0, 0.0};
     if (IsCalibrated() && CanConvertGeo()) {
-        ll = ImageToLatLong(img);
+        ll = mvImageToLatLong(Calibration(), img);
         if (!ll.IsFinite()) ll = {0.0, 0.0};
     }
     kwnPoiRec_S* poi = nullptr;
@@ -402,13 +402,13 @@ void mainMapView_C::DeletePOI(kwnPoiRec_S* poi) {
 
 void mainMapView_C::ToggleAddPOI() {
     clickAction_ = 1;
-    ToggleClickAction();
+    Mouse().ToggleClickAction();
 }
 
 void mainMapView_C::ToggleAddCalibPnt() {
     env_->ViewOptions().showCalibPoint = true;
     clickAction_ = 2;
-    ToggleClickAction();
+    Mouse().ToggleClickAction();
 }
 
 void mainMapView_C::OnContextMenu(mvPoint_S client) {
@@ -423,7 +423,7 @@ bool mainMapView_C::DoCommand(int id) {
         case cmdZoomIn: ZoomIn(); return true;
         case cmdZoomOut: ZoomOut(); return true;
         case cmdZoomFit: ZoomToFit(); return true;
-        case cmdZoomArea: ToggleAreaZoom(); return true;
+        case cmdZoomArea: Mouse().ToggleAreaZoom(); return true;
         case cmdMapScrollDown: ScrollStep(scrollDown); return true;
         case cmdMapScrollLeft: ScrollStep(scrollLeft); return true;
         case cmdMapScrollRight: ScrollStep(scrollRight); return true;
@@ -466,16 +466,16 @@ mapCmdState_S mainMapView_C::GetCommandState(int id) {
     switch (id) {
         case cmdZoomIn: case cmdZoomOut: case cmdZoomFit: case cmdMapScrollDown:
         case cmdMapScrollLeft: case cmdMapScrollRight: case cmdMapScrollUp:
-            return {true, HasImage(), false};
-        case cmdZoomArea: return {true, HasImage(), IsAreaZoomArmed()};
-        case cmdAddNewPOI: return {true, project && GetMapRec() && HasImage(), IsClickActionArmed() && clickAction_ == 1};
+            return {true, Viewport().HasImage(), false};
+        case cmdZoomArea: return {true, Viewport().HasImage(), Mouse().IsAreaZoomArmed()};
+        case cmdAddNewPOI: return {true, project && GetMapRec() && Viewport().HasImage(), Mouse().IsClickActionArmed() && clickAction_ == 1};
         case cmdMapAddPOIHere: return {true, project && GetMapRec(), false};
         case cmdMapRemovePOI:
         case cmdRemovePOI: return {true, project && poiSelected, false};
         case cmdMapProperties: return {true, project && selected_, false};
         case cmdMapAddCalibPnt: {
-            const bool on = project && ordinaryMap && HasImage();
-            return {true, on, on && IsClickActionArmed() && clickAction_ == 2};
+            const bool on = project && ordinaryMap && Viewport().HasImage();
+            return {true, on, on && Mouse().IsClickActionArmed() && clickAction_ == 2};
         }
         case cmdMapDeleteCalibPnt:
         case cmdMapDeleteCalibPntCtx: return {true, project && calibSelected && ordinaryMap, false};
@@ -485,7 +485,7 @@ mapCmdState_S mainMapView_C::GetCommandState(int id) {
         case cmdMapShowPOIInfoTip: return {true, true, o.showPOIInfoTip};
         // The window prints what it shows.
         case cmdPrint:
-        case cmdPrintPreview: return {true, project && HasImage(), false};
+        case cmdPrintPreview: return {true, project && Viewport().HasImage(), false};
         default: return {};
     }
 }

@@ -45,7 +45,7 @@ kwnCalibPntRec_S* mapCalibEdits_C::AddCalibPnt(mvPoint_S image, std::u16string_v
 void mapCalibEdits_C::OnAddCalibPntHere() {
     mainMapView_C& v = view_;
     mapCalibPntInput_S in;
-    in.pixel = v.ClientToImage(v.GetContextPoint());
+    in.pixel = v.Viewport().ClientToImage(v.GetContextPoint());
     if (!v.env_->Panes().Dialogs().RunCalibPntDialog(&v, in)) return;
     v.env_->ViewOptions().showCalibPoint = true;
     AddCalibPnt(in.pixel, in.name, in.longitude, in.latitude);
@@ -106,12 +106,12 @@ bool mapCalibEdits_C::RecalcPOILatLong() {
     fresh.reserve(pois.size());
     for (kwnPoiRec_S* poi : pois) {
         const kwnPixel_S px = kwnGetPoiPixel(poi);
-        fresh.push_back(v.ImageToLatLong({px.x, px.y}));
+        fresh.push_back(mvImageToLatLong(v.Calibration(), {px.x, px.y}));
         if (!fresh.back().IsFinite()) return false;
     }
-    const int w = v.HasImage() ? v.ImageWidth() : map->fMapWidth;
-    const int h = v.HasImage() ? v.ImageHeight() : map->fMapHeight;
-    const kwnMapExtent_S extent = v.ImageRectToGeoQuad(mvRect_S{0, 0, w, h}.Normalized());
+    const int w = v.Viewport().HasImage() ? v.Viewport().ImageWidth() : map->fMapWidth;
+    const int h = v.Viewport().HasImage() ? v.Viewport().ImageHeight() : map->fMapHeight;
+    const kwnMapExtent_S extent = mvImageRectToGeoQuad(v.Calibration(), mvRect_S{0, 0, w, h}.Normalized());
     if (!extent.IsFinite() || extent.IsEmpty()) return false;
     std::vector<kwnPoiLonLat_S> positions;
     positions.reserve(pois.size());
@@ -119,8 +119,8 @@ bool mapCalibEdits_C::RecalcPOILatLong() {
     // All or nothing: when a write fails, memory and file keep the previous calibration.
     if (!kwnSetMapCalibration(map, positions, extent)) return false;
     v.env_->Panes().ProjectTree().SetMapCalibratedMark(map, true);
-    if (AreaMapWnd_V::GlobalMapWnd) {
-        AreaMapWnd_V::GlobalMapWnd->BuildGlobalCalibration();
+    if (AreaMapWnd_V* global = v.env_->Shared().globalMapView) {
+        global->BuildGlobalCalibration();
     } else if (kwnPrjDB_S* prj = v.env_->GetPrjDB(); prj && prj->globalMap) {
         v.env_->OpenGlobalMapView();
     }

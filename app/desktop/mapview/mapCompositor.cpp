@@ -136,7 +136,7 @@ mapCompositor_C::mapCompositor_C(wxWindow& owner, mainMapView_C& view) : owner_(
 }
 
 mapCompositor_C::~mapCompositor_C() {
-    if (view_.IsLoadingDetail()) tileFactory().Reserve(0);  // its picture will not come
+    if (view_.Image().IsLoadingDetail()) tileFactory().Reserve(0);  // its picture will not come
 }
 
 mvRect_S mapCompositor_C::OverlayArea(const mvRect_S& r) {
@@ -158,21 +158,21 @@ void mapCompositor_C::Clear() {
 bool mapCompositor_C::PrepareMap(const mvRect_S& client) {
     if (!globalPieces_.empty()) ++piecesChanged_;
     globalPieces_.clear();
-    const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
+    const std::shared_ptr<mapRaster_C>& raster = view_.Image().Raster();
     if (!raster) {
         // A large picture on its way: bitmaps for the tiles of its first step, made ahead.
-        if (view_.IsLoadingDetail()) {
+        if (view_.Image().IsLoadingDetail()) {
             constexpr int e = mapRaster_C::tileEdge;
             tileFactory().Reserve(size_t(client.Width() / e + 2) * size_t(client.Height() / e + 2));
         }
         return false;
     }
-    if (!view_.IsLoadingDetail()) tileFactory().Reserve(0);
-    const mvRect_S& vis = view_.GetVisibleRect();
-    const mvRect_S& vc = view_.GetClientRect();
-    const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.GetZoom(), vc.Width(), vc.Height());
+    if (!view_.Image().IsLoadingDetail()) tileFactory().Reserve(0);
+    const mvRect_S& vis = view_.Viewport().GetVisibleRect();
+    const mvRect_S& vc = view_.Viewport().GetClientRect();
+    const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.Viewport().GetZoom(), vc.Width(), vc.Height());
     mapTileCache_C& cache = mapTileCache_C::Shared();
-    for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, client))
+    for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.Viewport().GetZoom(), origin, client))
         cache.Get(*raster, t, tileFactory());
     return true;
 }
@@ -182,14 +182,14 @@ void mapCompositor_C::PrepareGlobal(const mvRect_S& client) {
     mapViewEnv_V& env = view_.Env();
     for (const globalPiece_S& g : mapGlobalPieces(view_, client)) {
         AreaMapWnd_V* other = g.view;
-        if (!other->HasImage()) {
+        if (!other->Viewport().HasImage()) {
             if (failedMaps_.count(other->GetMapRec())) continue;
             // A load asked for earlier failed on its way; otherwise the picture is asked for now
             // (a large one arrives in steps, and its view tells this one).
-            std::u16string text = other->QuietLoadError();
+            std::u16string text = other->Image().QuietLoadError();
             if (text.empty()) {
                 const std::u16string path = env.GetMapImagePath(other->GetMapRec());
-                if (path.empty() || other->LoadMapImageQuietly(path, text)) text.clear();
+                if (path.empty() || other->Image().LoadMapImageQuietly(path, text)) text.clear();
             }
             if (!text.empty()) {
                 failedMaps_.insert(other->GetMapRec());
@@ -197,7 +197,7 @@ void mapCompositor_C::PrepareGlobal(const mvRect_S& client) {
                 continue;
             }
         }
-        const std::shared_ptr<mapRaster_C>& raster = other->Raster();
+        const std::shared_ptr<mapRaster_C>& raster = other->Image().Raster();
         if (!raster) continue;  // none yet: its first picture is on its way
         piece_S p{raster->Id(), {g.box.Width(), g.box.Height()}, g.part.Offset(-g.box.left, -g.box.top), g.part, {}};
         const auto same = std::find_if(globalPieces_.begin(), globalPieces_.end(), [&](const piece_S& q) {
@@ -356,15 +356,15 @@ void mapCompositor_C::PaintLayers(wxDC& dc, const wxRect& dirty, const std::vect
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(pane));
     dc.DrawRectangle(dirty);
-    if (!view_.HasImage()) return;
+    if (!view_.Viewport().HasImage()) return;
     if (view_.IsGlobalMap()) paintGlobal(dc, dirty);
     else paintImage(dc, dirty);
     paintOverlay(dc, items, within);
 }
 
 void mapCompositor_C::PaintZoomBand(wxDC& dc) {
-    const mvRect_S band = view_.GetZoomBand();
-    if (!view_.IsAreaZoomArmed() || band.IsEmpty()) return;
+    const mvRect_S band = view_.Mouse().GetZoomBand();
+    if (!view_.Mouse().IsAreaZoomArmed() || band.IsEmpty()) return;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(wxColour(40, 70, 140), 3));
     dc.DrawRectangle(toWx(band));
@@ -374,7 +374,7 @@ void mapCompositor_C::PaintZoomBand(wxDC& dc) {
 
 mapCompositor_C::composedFrom_S mapCompositor_C::composedFromNow(const mapViewState_S& state) const {
     const wxSize cs = owner_.GetClientSize();
-    const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
+    const std::shared_ptr<mapRaster_C>& raster = view_.Image().Raster();
     return {state, cs.x, cs.y, raster ? raster->Id() : 0, piecesChanged_, picturesMade_,
             wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE).GetRGB()};
 }
@@ -416,7 +416,7 @@ bool mapCompositor_C::itemBounds(const overlayItem_S& it, wxRect& out) const {
 }
 
 bool mapCompositor_C::scrollComposed(const composedFrom_S& from, const std::vector<overlayItem_S>& items) {
-    if (!composedOk_ || view_.IsGlobalMap() || !view_.Raster()) return false;
+    if (!composedOk_ || view_.IsGlobalMap() || !view_.Image().Raster()) return false;
     composedFrom_S placeOnly = from;
     placeOnly.state.visible = composedFrom_.state.visible;
     if (!(placeOnly == composedFrom_)) return false;
@@ -470,14 +470,14 @@ bool mapCompositor_C::scrollComposed(const composedFrom_S& from, const std::vect
 }
 
 void mapCompositor_C::paintImage(wxDC& dc, const wxRect& dirty) {
-    const std::shared_ptr<mapRaster_C>& raster = view_.Raster();
+    const std::shared_ptr<mapRaster_C>& raster = view_.Image().Raster();
     if (!raster) return;
-    const mvRect_S& vis = view_.GetVisibleRect();
-    const mvRect_S& client = view_.GetClientRect();
-    const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.GetZoom(), client.Width(), client.Height());
+    const mvRect_S& vis = view_.Viewport().GetVisibleRect();
+    const mvRect_S& client = view_.Viewport().GetClientRect();
+    const mvPoint_S origin = mapZoomedOrigin(vis.CenterX(), vis.CenterY(), view_.Viewport().GetZoom(), client.Width(), client.Height());
     const mvRect_S d{dirty.x, dirty.y, dirty.x + dirty.width, dirty.y + dirty.height};
     mapTileCache_C& cache = mapTileCache_C::Shared();
-    for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.GetZoom(), origin, d)) {
+    for (const mapTileDraw_S& t : mapVisibleTiles(*raster, view_.Viewport().GetZoom(), origin, d)) {
         if (auto* b = static_cast<wxMapTileBitmap_C*>(cache.Get(*raster, t, tileFactory())))
             dc.DrawBitmap(b->bitmap, t.dest.left, t.dest.top, false);
     }
@@ -485,8 +485,8 @@ void mapCompositor_C::paintImage(wxDC& dc, const wxRect& dirty) {
 
 void mapCompositor_C::paintGlobal(wxDC& dc, const wxRect& dirty) {
     // The grey plane is a filled rectangle, never a bitmap of the global map's size.
-    const mvPoint_S a = view_.ImageToClient({0, 0});
-    const mvPoint_S b = view_.ImageToClient({view_.ImageWidth(), view_.ImageHeight()});
+    const mvPoint_S a = view_.Viewport().ImageToClient({0, 0});
+    const mvPoint_S b = view_.Viewport().ImageToClient({view_.Viewport().ImageWidth(), view_.Viewport().ImageHeight()});
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(globalGrey));
     dc.DrawRectangle(wxRect(wxPoint(a.x, a.y), wxPoint(b.x - 1, b.y - 1)).Intersect(dirty));

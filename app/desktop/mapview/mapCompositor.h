@@ -35,7 +35,7 @@ struct mapViewState_S {
     mvRect_S visible, client;
     int zoom = 0;
     static mapViewState_S Of(const AreaMapWnd_V& view) {
-        return {view.GetVisibleRect(), view.GetClientRect(), view.GetZoom()};
+        return {view.Viewport().GetVisibleRect(), view.Viewport().GetClientRect(), view.Viewport().GetZoom()};
     }
     friend bool operator==(const mapViewState_S&, const mapViewState_S&) = default;
 };

@@ -6,10 +6,10 @@
 #include "base/vusys/vuWString.h"
 
 std::u16string mapLocationText_C::LocationText(mvPoint_S p) {
-    if (!view_.HasImage()) return {};
-    const mvPoint_S img = view_.ClientToImage(p);
+    if (!view_.Viewport().HasImage()) return {};
+    const mvPoint_S img = view_.Viewport().ClientToImage(p);
     if (view_.IsCalibrated() && view_.CanConvertGeo()) {
-        const kwnLonLat_S ll = view_.ImageToLatLong(img);
+        const kwnLonLat_S ll = mvImageToLatLong(view_.Calibration(), img);
         LatLongValue_C lat(ll.lat, LatLongValue_C::KindLatitude, u"%c");
         LatLongValue_C lon(ll.lon, LatLongValue_C::KindLongitude, u"%c");
         return vuFormat(u"Latitude: %s\u00B0 \t Longitude: %s\u00B0", lat.GetText(), lon.GetText());

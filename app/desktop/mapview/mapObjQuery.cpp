@@ -22,7 +22,7 @@ bool mapObjQuery_C::IsObjShown(kwnRec_S* rec) {
 
 mvPoint_S mapObjQuery_C::ObjImagePos(kwnObjHdl_V& h) {
     if (view_.IsCalibrated() && (h.GetMap() != view_.GetMapRec() || view_.IsGlobalMap()))
-        return view_.LatLongToImage(h.GetLatLong());
+        return mvLatLongToImage(view_.Calibration(), h.GetLatLong());
     return h.GetPixelPos();
 }
 
@@ -37,7 +37,7 @@ void mapObjQuery_C::QueryObjects(const mvRect_S& image, std::vector<kwnRec_S*>& 
     filter.Set(kwnObjCP, view_.Env().ViewOptions().showCalibPoint);
     kwnObjList_S list;
     if (view_.IsCalibrated() && view_.CanConvertGeo()) {
-        kwnSearchGeoObjs(view_.ImageRectToGeoQuad(r), prj, nullptr, filter, &list);
+        kwnSearchGeoObjs(mvImageRectToGeoQuad(view_.Calibration(), r), prj, nullptr, filter, &list);
         // The box search finds the objects of other maps; this map's own objects are found by
         // their pixels, which are what they are drawn by.
         kwnObjList_S own;
@@ -56,8 +56,8 @@ void mapObjQuery_C::QueryObjects(const mvRect_S& image, std::vector<kwnRec_S*>& 
 }
 
 kwnRec_S* mapObjQuery_C::HitTest(mvPoint_S p) {
-    const mvRect_S box = view_.ClientRectToImageRect({p.x - hitBox, p.y - hitBox, p.x + hitBox, p.y + hitBox});
-    const mvPoint_S at = view_.ClientToImage(p);
+    const mvRect_S box = view_.Viewport().ClientRectToImageRect({p.x - hitBox, p.y - hitBox, p.x + hitBox, p.y + hitBox});
+    const mvPoint_S at = view_.Viewport().ClientToImage(p);
     std::vector<kwnRec_S*> found;
     QueryObjects(box, found);
     kwnRec_S* best = nullptr;

@@ -31,8 +31,19 @@ struct mapCalibPntInput_S {
     double latitude = 0.0;
 };
 
+// What the map views of one document share, kept with their environment (one per document's
+// table of views, never one per program): the view that shows the global map, which hears of
+// every other view's picture change and is cleared when that view is reset or ends, and
+// whether a failed picture load has been shown (one message per run of failures).
+struct mapViewsShared_S {
+    AreaMapWnd_V* globalMapView = nullptr;
+    bool imageErrorShown = false;
+};
+
 class mapViewEnv_V : public DocProject_V {
 public:
+    mapViewsShared_S& Shared() { return shared_; }
+
     virtual ViewOptions_S& ViewOptions() { return options_; }
     // The panes the views keep up to date and the dialogs they open.
     virtual DocPanes_C& Panes() { return panes_; }
@@ -47,6 +58,7 @@ public:
     virtual std::vector<AreaMapWnd_V*> GetMapViews() { return {}; }
 
 private:
+    mapViewsShared_S shared_;
     ViewOptions_S options_;
     DocPanes_C panes_;
 };

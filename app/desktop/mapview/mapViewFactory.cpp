@@ -20,8 +20,8 @@ void docMapView_C::ResetView() {
 }
 
 DocViewPlace_S docMapView_C::GetPlace() const {
-    const mvRect_S& visible = View().GetVisibleRect();
-    return {View().GetZoom(), visible.CenterX(), visible.CenterY()};
+    const mvRect_S& visible = View().Viewport().GetVisibleRect();
+    return {View().Viewport().GetZoom(), visible.CenterX(), visible.CenterY()};
 }
 
 void docMapView_C::SetPlace(const DocViewPlace_S& place) {
@@ -30,7 +30,7 @@ void docMapView_C::SetPlace(const DocViewPlace_S& place) {
 }
 
 bool docMapView_C::LoadMapImage(std::u16string_view path) {
-    const bool ok = View().LoadMapImage(path);
+    const bool ok = View().Image().LoadMapImage(path);
     w_->Refresh();
     return ok;
 }

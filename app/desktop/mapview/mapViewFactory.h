@@ -20,12 +20,12 @@ public:
     kwnMapRec_S* GetMapRec() const override { return View().GetMapRec(); }
     void SetMapRec(kwnMapRec_S* map) override { View().SetMapRec(map); }
     void ResetView() override;
-    bool HasImage() const override { return View().HasImage(); }
+    bool HasImage() const override { return View().Viewport().HasImage(); }
     bool LoadMapImage(std::u16string_view path) override;
     void CreateGlobalImage() override;
     void BuildGlobalCalibration() override { View().BuildGlobalCalibration(); }
     int GetCalibPointCount() const override { return View().Calibration().GetCount(); }
-    int GetZoom() const override { return View().GetZoom(); }
+    int GetZoom() const override { return View().Viewport().GetZoom(); }
     void SetZoom(int percent) override { View().SetZoom(percent); }
     void ZoomIn() override { View().ZoomIn(); }
     void ZoomOut() override { View().ZoomOut(); }

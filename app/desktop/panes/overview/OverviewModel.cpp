@@ -23,11 +23,11 @@ void overviewModel_C::Reset() {
 bool overviewModel_C::HasPicture() const { return imageW_ > 0 && imageH_ > 0; }
 
 void overviewModel_C::Follow(const AreaMapWnd_V* view) {
-    imageW_ = view && view->HasImage() ? view->ImageWidth() : 0;
-    imageH_ = view && view->HasImage() ? view->ImageHeight() : 0;
+    imageW_ = view && view->Viewport().HasImage() ? view->Viewport().ImageWidth() : 0;
+    imageH_ = view && view->Viewport().HasImage() ? view->Viewport().ImageHeight() : 0;
     if (client_.IsEmpty()) visible_ = {0, 0, imageW_, imageH_};
     else visible_ = mvCenteredRect(imageW_ / 2, imageH_ / 2, client_.Width(), client_.Height());
-    marker_ = view && view->HasImage() ? view->ShownArea() : mvRect_S{};
+    marker_ = view && view->Viewport().HasImage() ? view->Viewport().ShownArea() : mvRect_S{};
     OnSize(client_.Width(), client_.Height());
 }
 

@@ -57,7 +57,7 @@ void OverviewWnd_C::follow(std::function<mainMapView_C*()> source) {
     const wxSize size = GetClientSize();
     model_.OnSize(size.x, size.y);
     model_.Follow(view);
-    raster_ = view->Raster();
+    raster_ = view->Image().Raster();
     Refresh();
 }
 
@@ -91,7 +91,7 @@ void OverviewWnd_C::renderPicture() {
     mem.Clear();
     AreaMapWnd_V* view = Followed();
     if (!model_.HasPicture() || !view) return;
-    const wxRect place = toWx(model_.ImageRectToClient({0, 0, view->ImageWidth(), view->ImageHeight()})).Intersect(
+    const wxRect place = toWx(model_.ImageRectToClient({0, 0, view->Viewport().ImageWidth(), view->Viewport().ImageHeight()})).Intersect(
         wxRect(wxPoint(0, 0), size));
     if (place.IsEmpty()) return;
     if (!raster_) {
@@ -127,7 +127,7 @@ void OverviewWnd_C::drawGlobalPieces(wxDC& dc, const wxSize& size) {
     for (const globalPiece_S& g : mapGlobalPiecesFor(*global, area, model_.ClientRectToImage(area).Normalized(), toClient)) {
         // A map whose picture has not come yet is left out; the global map's view asks for it,
         // and the overview draws again once it is there (onIdle).
-        const std::shared_ptr<mapRaster_C>& raster = g.view->Raster();
+        const std::shared_ptr<mapRaster_C>& raster = g.view->Image().Raster();
         imgImage_C piece;
         if (raster && mapRenderPiece(*raster, g.box, g.part, piece))
             dc.DrawBitmap(wxBitmapOf(piece), g.part.left, g.part.top, false);
@@ -137,7 +137,7 @@ void OverviewWnd_C::drawGlobalPieces(wxDC& dc, const wxSize& size) {
 std::vector<uint64_t> OverviewWnd_C::pieceRasters() const {
     std::vector<uint64_t> ids;
     if (mainMapView_C* global = followedGlobal(Followed()))
-        for (AreaMapWnd_V* v : global->Env().GetMapViews()) ids.push_back(v->Raster() ? v->Raster()->Id() : 0);
+        for (AreaMapWnd_V* v : global->Env().GetMapViews()) ids.push_back(v->Image().Raster() ? v->Image().Raster()->Id() : 0);
     return ids;
 }
 
@@ -222,8 +222,8 @@ void OverviewWnd_C::onIdle(wxIdleEvent& event) {
     }
     if (model_.State() == stateDragging) return;
     // The view's picture came in more detail (a large map opens in steps): drawn again.
-    if (view->Raster() != raster_) {
-        raster_ = view->Raster();
+    if (view->Image().Raster() != raster_) {
+        raster_ = view->Image().Raster();
         picture_ = wxBitmap();
         Refresh(false);
     }
@@ -233,7 +233,7 @@ void OverviewWnd_C::onIdle(wxIdleEvent& event) {
         picture_ = wxBitmap();
         Refresh(false);
     }
-    if (view->HasImage()) SetMarker(view->ShownArea());
+    if (view->Viewport().HasImage()) SetMarker(view->Viewport().ShownArea());
 }
 
 void OverviewWnd_C::updateCursor() {

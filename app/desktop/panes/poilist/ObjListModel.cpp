@@ -132,7 +132,7 @@ void objListModel_C::Fill(mainMapView_C* view, std::u16string_view text) {
     kwnObjList_S found;
     kwnMapExtent_S box;
     calibrated_ = view->IsCalibrated();
-    if (calibrated_ && view->GetImageExtent(box) && !box.IsEmpty()) {
+    if (calibrated_ && mvGetImageExtent(*view, box) && !box.IsEmpty()) {
         kwnSearchGeoObjs(box, prj, name, filter, &found);
     } else {
         kwnSearchMapObjs(view->GetMapRec(), prj, name, kwnPixelRect_S(), filter, &found);

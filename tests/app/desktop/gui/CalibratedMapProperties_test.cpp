@@ -93,7 +93,7 @@ protected:
 
     // A click of the mouse on an image point of a view.
     void clickMap(docMapView_C* view, mvPoint_S image) {
-        const mvPoint_S p = view->View().ImageToClient(image);
+        const mvPoint_S p = view->View().Viewport().ImageToClient(image);
         const wxPoint at(p.x, p.y);
         wxtest::mouse(view->Window(), wxEVT_MOTION, at);
         wxtest::mouse(view->Window(), wxEVT_LEFT_DOWN, at);
@@ -158,7 +158,7 @@ TEST_F(CalibratedMapPropertiesTest, ACalibrationPointsRowsMoveItAndRefuseTextTha
     ASSERT_TRUE(waitFor([&] { return shownRow("X") == "250"; })) << shownRow("X");
     EXPECT_EQ("250", dbText("SELECT fPosX FROM CP WHERE fName = 'SE'"));
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_NEAR(harbour->View().ImageToLatLong({200, 150}).lon, quay->fRealLong, 1e-9)
+    EXPECT_NEAR(mvImageToLatLong(harbour->View().Calibration(), {200, 150}).lon, quay->fRealLong, 1e-9)
         << "the POI's longitude comes from the moved point";
     EXPECT_GT(std::abs(quay->fRealLong - 10.5), 0.01) << "the POI no longer lies where the old point put it";
     EXPECT_NEAR(quay->fRealLong, std::stod(dbText("SELECT fRealLong FROM POI WHERE fName = 'Quay'")), 1e-9)
@@ -189,7 +189,7 @@ TEST_F(CalibratedMapPropertiesTest, APoisXAndYFollowTheMapShownAfterASwitchFromT
     ASSERT_TRUE(global);
     ASSERT_NO_FATAL_FAILURE(clickTreeItem("Global Map"));
     ASSERT_EQ(global, doc.GetActiveMapWnd());
-    const mvPoint_S onGlobal = global->View().LatLongToImage({quay->fRealLong, quay->fRealLati});
+    const mvPoint_S onGlobal = mvLatLongToImage(global->View().Calibration(), {quay->fRealLong, quay->fRealLati});
     clickMap(global, onGlobal);
     ASSERT_EQ(static_cast<kwnRec_S*>(quay), global->View().GetSelObj());
     ASSERT_EQ("Quay", shownRow("Name"));

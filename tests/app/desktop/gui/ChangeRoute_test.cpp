@@ -118,7 +118,7 @@ protected:
     long highlightedRow() { return poiList()->List()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
     // A click on a point of the map, as the mouse makes it.
     void clickMap(mvPoint_S image) {
-        const mvPoint_S p = view->View().ImageToClient(image);
+        const mvPoint_S p = view->View().Viewport().ImageToClient(image);
         const wxPoint at(p.x, p.y);
         wxtest::mouse(view->Window(), wxEVT_MOTION, at);
         wxtest::mouse(view->Window(), wxEVT_LEFT_DOWN, at);
@@ -283,7 +283,7 @@ TEST_F(ChangeRouteTest, TheListsRowFollowsTheMapsSelection) {
     EXPECT_EQ(listRow("Blue Cup"), highlightedRow());
 
     // Quay dragged away: it is the selection, and its row is highlighted.
-    const mvPoint_S from = view->View().ImageToClient({500, 400});
+    const mvPoint_S from = view->View().Viewport().ImageToClient({500, 400});
     wxtest::mouse(view->Window(), wxEVT_MOTION, {from.x, from.y});
     wxtest::mouse(view->Window(), wxEVT_LEFT_DOWN, {from.x, from.y});
     for (int step = 1; step <= 4; ++step)

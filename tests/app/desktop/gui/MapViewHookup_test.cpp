@@ -111,13 +111,13 @@ TEST_F(MapViewHookupTest, AMapWhosePictureIsGoneButWhoseTilesAreThereShowsItRebu
     ASSERT_TRUE(doc.OpenPrj(u"Harbour Walk"));
     auto* view = static_cast<docMapView_C*>(doc.GetActiveMapWnd());
     ASSERT_NE(nullptr, view);
-    const auto whole = [&] { return view->View().Raster() && view->View().Raster()->FirstLevel() == 0; };
+    const auto whole = [&] { return view->View().Image().Raster() && view->View().Image().Raster()->FirstLevel() == 0; };
     ASSERT_TRUE(wxtest::waitFor(whole, 20000)) << "the rebuilt picture loads";
     EXPECT_TRUE(prompts.errors.empty()) << u8(prompts.errors.empty() ? u"" : prompts.errors[0]);
     ASSERT_EQ(1u, prompts.shown.size());
     EXPECT_NE(std::string::npos, prompts.shown[0].find("rebuilt")) << prompts.shown[0];
     EXPECT_NE(std::string::npos, prompts.shown[0].find(file)) << prompts.shown[0];
-    const std::shared_ptr<mapRaster_C>& raster = view->View().Raster();
+    const std::shared_ptr<mapRaster_C>& raster = view->View().Image().Raster();
     ASSERT_TRUE(raster && raster->FirstLevel() == 0);
     const imgImage_C& shown = raster->Level(0);
     ASSERT_EQ(imported.Width(), shown.Width());

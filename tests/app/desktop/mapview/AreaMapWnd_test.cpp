@@ -33,171 +33,39 @@ TEST(MapRectToRect, TruncatesTowardZero) {
     EXPECT_EQ((mvPoint_S{2, 56}), RectToMapRect({-24, 3}, {-25, -25, 25, 25}, {0, 0, 100, 100}));
 }
 
-// ---------------------------------------------------------------- conversions
-
-struct convCase {
-    int zoom;
-    mvRect_S visible;
-    int cw, ch;
-    mvPoint_S client, image;  // ClientToImage(client) == image
-    const char* why;
-};
-
-TEST(AreaMapWnd, ClientToImageThroughTheShownArea) {
-    const convCase cases[] = {
-        {100, {0, 0, 400, 300}, 400, 300, {10, 20}, {10, 20}, "100 %: one to one"},
-        {25, {600, 200, 1000, 600}, 400, 400, {200, 200}, {800, 400}, "client centre is the visible centre"},
-        {25, {600, 200, 1000, 600}, 400, 400, {0, 0}, {0, -400}, "25 %: four image pixels a client pixel"},
-        {200, {-50, -50, 50, 50}, 100, 100, {1, 1}, {-24, -24}, "negative image points truncate toward zero"},
-        {200, {-50, -50, 50, 50}, 100, 100, {99, 99}, {24, 24}, "and positive ones too"},
-        {37, {0, 0, 99, 99}, 99, 99, {0, 0}, {-84, -84}, "half of 99 / 0.37 truncated"},
-    };
-    for (const convCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        pointView v;
-        v.OnSize(c.cw, c.ch);
-        v.SetVisibleRect(c.visible);
-        v.SetZoom(c.zoom);
-        EXPECT_EQ(c.image, v.ClientToImage(c.client));
-    }
-}
-
-TEST(AreaMapWnd, ImageToClientIsTheReverseMapping) {
-    pointView v;
-    v.OnSize(400, 400);
-    v.SetVisibleRect({600, 200, 1000, 600});
-    v.SetZoom(25);
-    EXPECT_EQ((mvRect_S{0, -400, 1600, 1200}), v.ShownArea());
-    EXPECT_EQ((mvPoint_S{0, 100}), v.ImageToClient({0, 0}));
-    EXPECT_EQ((mvPoint_S{200, 200}), v.ImageToClient({800, 400}));
-    EXPECT_EQ((mvRect_S{0, -400, 1600, 1200}), v.ClientRectToImageRect({0, 0, 400, 400}));
-}
-
 // ---------------------------------------------------------------- zoom steps
-
-TEST(AreaMapWnd, ZoomSteps) {
-    struct stepCase { int from, in, out; };
-    const stepCase cases[] = {
-        {1, 10, 1}, {9, 10, 9}, {10, 25, 10}, {25, 50, 10}, {37, 50, 25}, {50, 75, 25}, {75, 100, 50},
-        {100, 125, 75}, {125, 150, 100}, {150, 200, 125}, {200, 400, 150}, {399, 400, 200},
-        {400, 400, 200}, {900, 900, 400},
-    };
-    for (const stepCase& c : cases) {
-        SCOPED_TRACE(c.from);
-        pointView v;
-        v.OnSize(200, 100);
-        v.SetZoom(c.from);
-        v.ZoomIn();
-        EXPECT_EQ(c.in, v.GetZoom());
-        v.SetZoom(c.from);
-        v.ZoomOut();
-        EXPECT_EQ(c.out, v.GetZoom());
-    }
-}
 
 TEST(AreaMapWnd, ZoomInWrapGoesFrom400To10AndKeepsTheCentre) {
     pointView v;
     v.OnSize(200, 100);
-    v.SetVisibleRect({400, 450, 600, 550});
+    v.Viewport().SetVisibleRect({400, 450, 600, 550});
     v.SetZoom(400);
     const int changes = v.zoomChanges;
     v.ZoomIn();
-    EXPECT_EQ(400, v.GetZoom());
+    EXPECT_EQ(400, v.Viewport().GetZoom());
     EXPECT_EQ(changes, v.zoomChanges) << "no zoom change at the top without wrap";
     v.ZoomInWrap();
-    EXPECT_EQ(10, v.GetZoom());
-    EXPECT_EQ((mvRect_S{400, 450, 600, 550}), v.GetVisibleRect());
+    EXPECT_EQ(10, v.Viewport().GetZoom());
+    EXPECT_EQ((mvRect_S{400, 450, 600, 550}), v.Viewport().GetVisibleRect());
     v.ZoomIn();  // the wrap was only for that call
-    EXPECT_EQ(25, v.GetZoom());
+    EXPECT_EQ(25, v.Viewport().GetZoom());
 }
 
 // ---------------------------------------------------------------- fit
-
-TEST(AreaMapWnd, ZoomToFit) {
-    struct fitCase { int w, h, cw, ch, zoom; const char* why; };
-    const fitCase cases[] = {
-        {1600, 800, 400, 400, 25, "client aspect below the image's: width decides"},
-        {800, 1600, 400, 400, 25, "height decides"},
-        {300, 200, 600, 400, 200, "equal aspects: height; small images are enlarged"},
-        {1001, 333, 97, 61, 9, "odd sizes truncate"},
-        {10000, 10000, 99, 99, 1, "would be 0: held at the smallest zoom"},
-        {1, 1, 9999, 9999, AreaMapWnd_V::maxZoom, "would be 999900: held at the largest zoom"},
-    };
-    for (const fitCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        pointView v;
-        v.OnSize(c.cw, c.ch);
-        v.GiveImage(c.w, c.h);
-        v.ZoomToFit();
-        EXPECT_EQ(c.zoom, v.GetZoom());
-        EXPECT_EQ(c.w / 2, v.GetVisibleRect().CenterX());
-        EXPECT_EQ(c.h / 2, v.GetVisibleRect().CenterY());
-        EXPECT_EQ(c.cw / 2 * 2, v.GetVisibleRect().Width()) << "halves truncated";
-    }
-}
 
 TEST(AreaMapWnd, FitWithoutImageOrWithoutClientAreaDoesNothing) {
     pointView noImage;
     noImage.OnSize(400, 400);
     noImage.SetZoom(150);
     noImage.ZoomToFit();
-    EXPECT_EQ(150, noImage.GetZoom());
+    EXPECT_EQ(150, noImage.Viewport().GetZoom());
 
     pointView noClient;
     noClient.GiveImage(1000, 1000);
     noClient.OnSize(0, 0);
     noClient.ZoomToFit();
-    EXPECT_EQ(100, noClient.GetZoom());
+    EXPECT_EQ(100, noClient.Viewport().GetZoom());
     EXPECT_EQ(0, noClient.viewChanges);
-}
-
-// ---------------------------------------------------------------- area zoom
-
-TEST(AreaMapWnd, ZoomToImageRect) {
-    struct areaCase { mvRect_S r; int cw, ch, zoom; mvRect_S visible; const char* why; };
-    const areaCase cases[] = {
-        {{0, 0, 200, 100}, 400, 200, 200, {-100, -50, 300, 150}, "same aspect: twice the size"},
-        {{100, 100, 300, 500}, 400, 200, 50, {0, 200, 400, 400}, "tall band: height decides"},
-        {{10, 10, 11, 11}, 1280, 800, AreaMapWnd_V::maxZoom, {-630, -390, 650, 410},
-         "a one-pixel band: zoom held, the client size around the band's centre"},
-    };
-    for (const areaCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        pointView v;
-        v.OnSize(c.cw, c.ch);
-        v.GiveImage(2000, 2000);
-        v.ZoomToImageRect(c.r);
-        EXPECT_EQ(c.zoom, v.GetZoom());
-        EXPECT_EQ(c.visible, v.GetVisibleRect());
-        EXPECT_FALSE(v.ShownArea().IsEmpty());
-    }
-}
-
-TEST(AreaMapWnd, AreaZoomWithoutWidthOrHeightIsIgnored) {
-    pointView v;
-    v.OnSize(400, 300);
-    v.GiveImage(2000, 2000);
-    const mvRect_S before = v.GetVisibleRect();
-    v.ZoomToImageRect({50, 50, 50, 90});
-    v.ZoomToImageRect({50, 50, 90, 50});
-    v.ZoomToImageRect({90, 90, 50, 50});
-    EXPECT_EQ(100, v.GetZoom());
-    EXPECT_EQ(before, v.GetVisibleRect());
-}
-
-// ---------------------------------------------------------------- scrolling
-
-TEST(AreaMapWnd, ScrollStepThatLeavesTheImageIsDroppedOnItsAxisOnly) {
-    pointView v;
-    v.OnSize(200, 200);
-    v.GiveImage(1000, 1000);
-    v.SetVisibleRect({-90, 400, 110, 600});  // centre at column 10
-    v.SetDelta({-20, 10});
-    v.ScrollBy();
-    EXPECT_EQ((mvRect_S{-90, 410, 110, 610}), v.GetVisibleRect());
-    v.SetDelta({20, 0});
-    v.ScrollBy();
-    EXPECT_EQ((mvRect_S{-70, 410, 130, 610}), v.GetVisibleRect());
 }
 
 TEST(AreaMapWnd, ScrollCommandsStepATenthOfTheWindow) {
@@ -205,16 +73,16 @@ TEST(AreaMapWnd, ScrollCommandsStepATenthOfTheWindow) {
     v.OnSize(400, 300);
     v.GiveImage(4000, 4000);
     v.host.windowSize = {402, 302};
-    const mvRect_S start = v.GetVisibleRect();
+    const mvRect_S start = v.Viewport().GetVisibleRect();
     v.ScrollStep(AreaMapWnd_V::scrollRight);
     v.OnKeyDown(AreaMapWnd_V::keyDown);
-    EXPECT_EQ(start.Offset(40, 30), v.GetVisibleRect());
+    EXPECT_EQ(start.Offset(40, 30), v.Viewport().GetVisibleRect());
     v.SetZoom(50);
     v.ScrollStep(AreaMapWnd_V::scrollLeft);
-    EXPECT_EQ(start.Offset(40 - 80, 30), v.GetVisibleRect()) << "at 50 % a client pixel is two image pixels";
+    EXPECT_EQ(start.Offset(40 - 80, 30), v.Viewport().GetVisibleRect()) << "at 50 % a client pixel is two image pixels";
     v.host.windowSize = {9, 9};
     v.ScrollStep(AreaMapWnd_V::scrollUp);
-    EXPECT_EQ(start.Offset(-40, 30), v.GetVisibleRect()) << "a step of 0 scrolls nothing";
+    EXPECT_EQ(start.Offset(-40, 30), v.Viewport().GetVisibleRect()) << "a step of 0 scrolls nothing";
 }
 
 // ---------------------------------------------------------------- the mouse
@@ -224,10 +92,10 @@ TEST(AreaMapWnd, ClickOnNothingHidesTheTipAndSelectsNothing) {
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
     v.tipShown = true;
-    v.OnLButtonDown({50, 50});
-    EXPECT_EQ(mousePanning, v.GetMouseMode());
+    v.Mouse().OnLButtonDown({50, 50});
+    EXPECT_EQ(mousePanning, v.Mouse().GetMode());
     EXPECT_TRUE(v.host.captured);
-    v.OnLButtonUp({50, 50});
+    v.Mouse().OnLButtonUp({50, 50});
     EXPECT_FALSE(v.host.captured);
     EXPECT_FALSE(v.tipShown);
     EXPECT_EQ(-1, v.selected);
@@ -238,12 +106,12 @@ TEST(AreaMapWnd, ClickOnAnObjectSelectsItAndShowsTheTip) {
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
     v.objects = {{100, 100}};
-    v.OnMouseMove({102, 101});
-    EXPECT_EQ(mouseObjectUnder, v.GetMouseMode());
-    v.OnLButtonDown({102, 101});
-    EXPECT_EQ(mouseObjectPressed, v.GetMouseMode());
-    EXPECT_EQ(AreaMapWnd_V::dragTimerMs, v.host.timerMs);
-    v.OnLButtonUp({102, 101});
+    v.Mouse().OnMouseMove({102, 101});
+    EXPECT_EQ(mouseObjectUnder, v.Mouse().GetMode());
+    v.Mouse().OnLButtonDown({102, 101});
+    EXPECT_EQ(mouseObjectPressed, v.Mouse().GetMode());
+    EXPECT_EQ(mapMouse_C::dragTimerMs, v.host.timerMs);
+    v.Mouse().OnLButtonUp({102, 101});
     EXPECT_EQ(0, v.selected);
     EXPECT_TRUE(v.tipShown);
     EXPECT_TRUE(v.moves.empty());
@@ -254,13 +122,13 @@ TEST(AreaMapWnd, PanMovesTheVisibleRectangleAgainstThePointer) {
     pointView v;
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
-    const mvRect_S start = v.GetVisibleRect();
-    v.OnLButtonDown({200, 150});
-    v.OnMouseMove({190, 140});
-    v.OnMouseMove({170, 150});
-    EXPECT_TRUE(v.IsPanned());
-    v.OnLButtonUp({160, 150});
-    EXPECT_EQ(start.Offset(40, 0), v.GetVisibleRect());
+    const mvRect_S start = v.Viewport().GetVisibleRect();
+    v.Mouse().OnLButtonDown({200, 150});
+    v.Mouse().OnMouseMove({190, 140});
+    v.Mouse().OnMouseMove({170, 150});
+    EXPECT_TRUE(v.Mouse().IsPanned());
+    v.Mouse().OnLButtonUp({160, 150});
+    EXPECT_EQ(start.Offset(40, 0), v.Viewport().GetVisibleRect());
     EXPECT_TRUE(v.clicks.empty());
 }
 
@@ -269,11 +137,11 @@ TEST(AreaMapWnd, SlowPanAbove100PercentStillMoves) {
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
     v.SetZoom(400);
-    const mvRect_S start = v.GetVisibleRect();
-    v.OnLButtonDown({200, 150});
-    for (int x = 199; x >= 180; --x) v.OnMouseMove({x, 150});  // one client pixel a move
-    v.OnLButtonUp({180, 150});
-    EXPECT_EQ(start.Offset(5, 0), v.GetVisibleRect()) << "20 client pixels at 400 % are 5 image pixels";
+    const mvRect_S start = v.Viewport().GetVisibleRect();
+    v.Mouse().OnLButtonDown({200, 150});
+    for (int x = 199; x >= 180; --x) v.Mouse().OnMouseMove({x, 150});  // one client pixel a move
+    v.Mouse().OnLButtonUp({180, 150});
+    EXPECT_EQ(start.Offset(5, 0), v.Viewport().GetVisibleRect()) << "20 client pixels at 400 % are 5 image pixels";
 }
 
 struct dragCase {
@@ -299,25 +167,25 @@ TEST(AreaMapWnd, DragStartsAtFivePixelsOrWhenTheTimerFindsThePointerAway) {
         v.OnSize(400, 300);
         v.GiveImage(1000, 1000);
         v.objects = {{100, 100}};
-        v.OnMouseMove({100, 100});
-        v.OnLButtonDown({100, 100});
-        for (mvPoint_S p : c.moves) v.OnMouseMove(p);
+        v.Mouse().OnMouseMove({100, 100});
+        v.Mouse().OnLButtonDown({100, 100});
+        for (mvPoint_S p : c.moves) v.Mouse().OnMouseMove(p);
         if (c.timerFires) {
             v.host.pointer = c.pointerAtTimer;
-            v.OnDragTimer();
+            v.Mouse().OnDragTimer();
             EXPECT_EQ(0, v.host.timerMs) << "one-shot";
         }
-        EXPECT_EQ(c.dragged, v.IsDragStarted());
+        EXPECT_EQ(c.dragged, v.Mouse().IsDragStarted());
         const mvPoint_S end = c.moves.back();
-        v.OnLButtonUp(end);
+        v.Mouse().OnLButtonUp(end);
         if (c.dragged) {
             ASSERT_EQ(1u, v.moves.size());
             EXPECT_EQ((mvPoint_S{end.x - 100, end.y - 100}), v.moves[0]);
         } else {
             EXPECT_TRUE(v.moves.empty());
         }
-        EXPECT_FALSE(v.IsDragStarted());
-        EXPECT_EQ(c.dragged ? mouseIdle : mouseObjectUnder, v.GetMouseMode()) << "a release without drag is a click";
+        EXPECT_FALSE(v.Mouse().IsDragStarted());
+        EXPECT_EQ(c.dragged ? mouseIdle : mouseObjectUnder, v.Mouse().GetMode()) << "a release without drag is a click";
     }
 }
 
@@ -325,52 +193,52 @@ TEST(AreaMapWnd, AreaZoomScript) {
     pointView v;
     v.OnSize(400, 200);
     v.GiveImage(2000, 2000);
-    v.SetVisibleRect({0, 0, 400, 200});
-    v.ToggleAreaZoom();
-    EXPECT_EQ(mouseAreaZoom, v.GetMouseMode());
-    v.OnLButtonDown({200, 100});
-    v.OnMouseMove({100, 50});
-    EXPECT_EQ((mvRect_S{100, 50, 200, 100}), v.GetZoomBand());
+    v.Viewport().SetVisibleRect({0, 0, 400, 200});
+    v.Mouse().ToggleAreaZoom();
+    EXPECT_EQ(mouseAreaZoom, v.Mouse().GetMode());
+    v.Mouse().OnLButtonDown({200, 100});
+    v.Mouse().OnMouseMove({100, 50});
+    EXPECT_EQ((mvRect_S{100, 50, 200, 100}), v.Mouse().GetZoomBand());
     const int changes = v.zoomChanges;
-    v.OnLButtonUp({100, 50});
-    EXPECT_EQ(400, v.GetZoom());
-    EXPECT_EQ(150, v.GetVisibleRect().CenterX());
-    EXPECT_EQ(75, v.GetVisibleRect().CenterY());
-    EXPECT_FALSE(v.IsAreaZoomArmed());
-    EXPECT_TRUE(v.GetZoomBand().IsEmpty());
+    v.Mouse().OnLButtonUp({100, 50});
+    EXPECT_EQ(400, v.Viewport().GetZoom());
+    EXPECT_EQ(150, v.Viewport().GetVisibleRect().CenterX());
+    EXPECT_EQ(75, v.Viewport().GetVisibleRect().CenterY());
+    EXPECT_FALSE(v.Mouse().IsAreaZoomArmed());
+    EXPECT_TRUE(v.Mouse().GetZoomBand().IsEmpty());
     EXPECT_GT(v.zoomChanges, changes);
-    EXPECT_EQ(mouseIdle, v.GetMouseMode());
+    EXPECT_EQ(mouseIdle, v.Mouse().GetMode());
 }
 
 TEST(AreaMapWnd, AreaZoomClickWithoutBandKeepsTheZoom) {
     pointView v;
     v.OnSize(400, 200);
     v.GiveImage(2000, 2000);
-    v.ToggleAreaZoom();
-    v.OnLButtonDown({200, 100});
-    v.OnLButtonUp({200, 100});
-    EXPECT_EQ(100, v.GetZoom());
-    EXPECT_FALSE(v.IsAreaZoomArmed());
+    v.Mouse().ToggleAreaZoom();
+    v.Mouse().OnLButtonDown({200, 100});
+    v.Mouse().OnLButtonUp({200, 100});
+    EXPECT_EQ(100, v.Viewport().GetZoom());
+    EXPECT_FALSE(v.Mouse().IsAreaZoomArmed());
 }
 
 TEST(AreaMapWnd, ClickActionRunsOnAClickAndSurvivesAPan) {
     pointView v;
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
-    v.ToggleClickAction();
-    EXPECT_EQ(mouseClickArmed, v.GetMouseMode());
-    v.OnLButtonDown({50, 50});
-    v.OnMouseMove({60, 50});
-    v.OnLButtonUp({70, 50});
+    v.Mouse().ToggleClickAction();
+    EXPECT_EQ(mouseClickArmed, v.Mouse().GetMode());
+    v.Mouse().OnLButtonDown({50, 50});
+    v.Mouse().OnMouseMove({60, 50});
+    v.Mouse().OnLButtonUp({70, 50});
     EXPECT_TRUE(v.clicks.empty()) << "a drag in between only pans";
-    EXPECT_TRUE(v.IsClickActionArmed());
-    EXPECT_EQ(mouseClickArmed, v.GetMouseMode());
-    v.OnLButtonDown({30, 40});
-    v.OnLButtonUp({30, 40});
+    EXPECT_TRUE(v.Mouse().IsClickActionArmed());
+    EXPECT_EQ(mouseClickArmed, v.Mouse().GetMode());
+    v.Mouse().OnLButtonDown({30, 40});
+    v.Mouse().OnLButtonUp({30, 40});
     ASSERT_EQ(1u, v.clicks.size());
     EXPECT_EQ((mvPoint_S{30, 40}), v.clicks[0]);
-    EXPECT_FALSE(v.IsClickActionArmed());
-    EXPECT_EQ(mouseIdle, v.GetMouseMode());
+    EXPECT_FALSE(v.Mouse().IsClickActionArmed());
+    EXPECT_EQ(mouseIdle, v.Mouse().GetMode());
 }
 
 TEST(AreaMapWnd, LostCaptureEndsTheDragWithoutMovingAnything) {
@@ -378,25 +246,25 @@ TEST(AreaMapWnd, LostCaptureEndsTheDragWithoutMovingAnything) {
     v.OnSize(400, 300);
     v.GiveImage(1000, 1000);
     v.objects = {{100, 100}};
-    v.OnMouseMove({100, 100});
-    v.OnLButtonDown({100, 100});
-    v.OnMouseMove({130, 100});
-    ASSERT_TRUE(v.IsDragStarted());
+    v.Mouse().OnMouseMove({100, 100});
+    v.Mouse().OnLButtonDown({100, 100});
+    v.Mouse().OnMouseMove({130, 100});
+    ASSERT_TRUE(v.Mouse().IsDragStarted());
     v.host.captured = false;  // another window took it
-    v.OnCaptureLost();
-    EXPECT_FALSE(v.IsDragStarted());
-    EXPECT_EQ(mouseIdle, v.GetMouseMode());
+    v.Mouse().OnCaptureLost();
+    EXPECT_FALSE(v.Mouse().IsDragStarted());
+    EXPECT_EQ(mouseIdle, v.Mouse().GetMode());
     EXPECT_EQ(0, v.host.timerMs);
-    v.OnLButtonUp({130, 100});
+    v.Mouse().OnLButtonUp({130, 100});
     EXPECT_TRUE(v.moves.empty());
 
-    v.ToggleAreaZoom();
-    v.OnLButtonDown({10, 10});
-    v.OnMouseMove({60, 60});
+    v.Mouse().ToggleAreaZoom();
+    v.Mouse().OnLButtonDown({10, 10});
+    v.Mouse().OnMouseMove({60, 60});
     v.host.captured = false;
-    v.OnCaptureLost();
-    EXPECT_TRUE(v.GetZoomBand().IsEmpty());
-    EXPECT_EQ(mouseAreaZoom, v.GetMouseMode()) << "area zoom stays armed for the next try";
+    v.Mouse().OnCaptureLost();
+    EXPECT_TRUE(v.Mouse().GetZoomBand().IsEmpty());
+    EXPECT_EQ(mouseAreaZoom, v.Mouse().GetMode()) << "area zoom stays armed for the next try";
 }
 
 // A map smaller than the window sits in its middle along each axis where it fits, after a zoom,
@@ -413,38 +281,27 @@ TEST(AreaMapWnd, AMapSmallerThanTheWindowIsCentredAndStaysThere) {
         pointView v;
         v.OnSize(400, 300);
         v.GiveImage(r.w, r.h);
-        v.SetVisibleRect(mvCenteredRect(200, 150, 400, 300));  // the top-left corner shown
+        v.Viewport().SetVisibleRect(mvCenteredRect(200, 150, 400, 300));  // the top-left corner shown
         v.SetZoom(r.zoom);
-        v.OnLButtonDown({200, 150});
-        v.OnMouseMove({160, 120});
-        v.OnLButtonUp({160, 120});
-        EXPECT_EQ(r.centreAfterDrag.x, v.GetVisibleRect().CenterX());
-        EXPECT_EQ(r.centreAfterDrag.y, v.GetVisibleRect().CenterY());
+        v.Mouse().OnLButtonDown({200, 150});
+        v.Mouse().OnMouseMove({160, 120});
+        v.Mouse().OnLButtonUp({160, 120});
+        EXPECT_EQ(r.centreAfterDrag.x, v.Viewport().GetVisibleRect().CenterX());
+        EXPECT_EQ(r.centreAfterDrag.y, v.Viewport().GetVisibleRect().CenterY());
     }
     pointView v;
     v.OnSize(400, 300);
     v.GiveImage(600, 400);
     v.SetZoom(50);
     v.ScrollStep(AreaMapWnd_V::scrollRight);
-    EXPECT_EQ((mvPoint_S{300, 200}), (mvPoint_S{v.GetVisibleRect().CenterX(), v.GetVisibleRect().CenterY()}));
+    EXPECT_EQ((mvPoint_S{300, 200}), (mvPoint_S{v.Viewport().GetVisibleRect().CenterX(), v.Viewport().GetVisibleRect().CenterY()}));
     v.SetZoom(100);
-    v.SetVisibleRect(mvCenteredRect(200, 150, 400, 300));
+    v.Viewport().SetVisibleRect(mvCenteredRect(200, 150, 400, 300));
     v.OnSize(800, 500);  // the window grows past the image
-    EXPECT_EQ((mvPoint_S{300, 200}), (mvPoint_S{v.GetVisibleRect().CenterX(), v.GetVisibleRect().CenterY()}));
+    EXPECT_EQ((mvPoint_S{300, 200}), (mvPoint_S{v.Viewport().GetVisibleRect().CenterX(), v.Viewport().GetVisibleRect().CenterY()}));
 }
 
 // ---------------------------------------------------------------- sizes and the global map
-
-TEST(AreaMapWnd, ResizeKeepsTheVisibleCentre) {
-    pointView v;
-    v.OnSize(400, 300);
-    v.GiveImage(1000, 800);
-    EXPECT_EQ((mvRect_S{300, 250, 700, 550}), v.GetVisibleRect());
-    v.OnSize(101, 51);
-    EXPECT_EQ((mvRect_S{450, 375, 550, 425}), v.GetVisibleRect());
-    v.CenterOn({10, 20});
-    EXPECT_EQ((mvRect_S{-40, -5, 60, 45}), v.GetVisibleRect());
-}
 
 TEST(GlobalMapSize, ShortSideIs1000AndTheLongSideIsBounded) {
     const kwnMapExtent_S equator(0, 0, 0, 1, 2, 1, 2, 0);  // 2 degrees wide, 1 high

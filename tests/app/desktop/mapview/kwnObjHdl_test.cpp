@@ -36,10 +36,10 @@ TEST_F(ObjHdl, MovingAPOIOfAnotherMapUsesThatMapsOwnCalibration) {
     kwnNewCalibPnt(db(), u"SE", mapB, {1000, 1000}, {11.0, 49.0});
     editorView onB(&env);
     Show(onB, mapB);
-    kwnSetMapExtent(mapB, onB.ImageRectToGeoQuad({0, 0, 1000, 1000}));
+    kwnSetMapExtent(mapB, mvImageRectToGeoQuad(onB.Calibration(), {0, 0, 1000, 1000}));
     ASSERT_EQ(1, mapB->fBeCal);
 
-    kwnPoiRec_S* poi = Poi(u"P", mapA, 200, 100, view->ImageToLatLong({200, 100}));
+    kwnPoiRec_S* poi = Poi(u"P", mapA, 200, 100, mvImageToLatLong(view->Calibration(), {200, 100}));
     const double lonBefore = poi->fRealLong;
     // The POI is drawn on B's view at its longitude/latitude; no view of A takes part.
     view.reset();
@@ -82,11 +82,11 @@ TEST_F(ObjHdl, AMoveWhoseWriteFailsMovesNothing) {
     kwnNewCalibPnt(db(), u"SE", mapB, {1000, 1000}, {11.0, 49.0});
     editorView onB(&env);
     Show(onB, mapB);
-    ASSERT_TRUE(kwnSetMapExtent(mapB, onB.ImageRectToGeoQuad({0, 0, 1000, 1000})));
+    ASSERT_TRUE(kwnSetMapExtent(mapB, mvImageRectToGeoQuad(onB.Calibration(), {0, 0, 1000, 1000})));
     kwnObjList_S points;
     kwnGetMapCalibPnts(mapA, &points);
     kwnRec_S* nw = points.head->rec;
-    kwnRec_S* poi = Poi(u"P", mapA, 200, 100, view->ImageToLatLong({200, 100}));
+    kwnRec_S* poi = Poi(u"P", mapA, 200, 100, mvImageToLatLong(view->Calibration(), {200, 100}));
     struct move_S {
         const char* what;
         kwnRec_S* rec;

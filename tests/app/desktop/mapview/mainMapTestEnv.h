@@ -199,8 +199,8 @@ inline bool showMapFromTopLeft(mainMapView_C& v, kwnMapRec_S* map, const std::u1
     v.ResetView();
     v.OnSize(width, height);
     v.SetMapRec(map);
-    if (!v.LoadMapImage(picture)) return false;
-    v.SetVisibleRect(mvCenteredRect(width / 2, height / 2, width, height));
+    if (!v.Image().LoadMapImage(picture)) return false;
+    v.Viewport().SetVisibleRect(mvCenteredRect(width / 2, height / 2, width, height));
     return true;
 }
 
@@ -220,7 +220,6 @@ protected:
     }
     void TearDown() override {
         view.reset();
-        AreaMapWnd_V::GlobalMapWnd = nullptr;
         prjScratch_C::TearDown();
     }
     void Show(editorView& v, kwnMapRec_S* map) {
@@ -228,7 +227,7 @@ protected:
         v.OnSize(400, 400);
         v.SetMapRec(map);
         v.GiveImage(1000, 1000);
-        v.SetVisibleRect({0, 0, 400, 400});
+        v.Viewport().SetVisibleRect({0, 0, 400, 400});
     }
     kwnPoiRec_S* Poi(const char16_t* name, kwnMapRec_S* map, int x, int y, kwnLonLat_S ll = {}) {
         return kwnNewPoi(db(), name, type, map, {x, y}, ll);

@@ -55,7 +55,7 @@ TEST_F(MainMapHitTest, CalibrationPointsAndExternalPOIsFollowTheViewOptions) {
     EXPECT_NE(nullptr, view->Objects().HitTest({1, 1}));
 
     // A POI of map B at this map's longitude/latitude of pixel (200, 200).
-    const kwnLonLat_S ll = view->ImageToLatLong({200, 200});
+    const kwnLonLat_S ll = mvImageToLatLong(view->Calibration(), {200, 200});
     kwnPoiRec_S* external = Poi(u"Other", mapB, 5, 5, ll);
     EXPECT_EQ(external, view->Objects().HitTest({200, 200}));
     env.ViewOptions().showExternalPOI = false;
@@ -89,10 +89,10 @@ TEST_F(MainMapHitTest, OverlayDrawsLabelsThenIconsThenTheSelection) {
 TEST_F(MainMapHitTest, AddDragAndDeleteAPOIThroughTheMouse) {
     env.addType = type;
     view->ToggleAddPOI();
-    EXPECT_EQ(mouseClickArmed, view->GetMouseMode());
-    view->OnLButtonDown({120, 80});
-    view->OnLButtonUp({120, 80});
-    EXPECT_FALSE(view->IsClickActionArmed());
+    EXPECT_EQ(mouseClickArmed, view->Mouse().GetMode());
+    view->Mouse().OnLButtonDown({120, 80});
+    view->Mouse().OnLButtonUp({120, 80});
+    EXPECT_FALSE(view->Mouse().IsClickActionArmed());
     auto* poi = static_cast<kwnPoiRec_S*>(view->GetSelObj());
     ASSERT_TRUE(poi);
     EXPECT_EQ(120, poi->fLongitude);
@@ -102,11 +102,11 @@ TEST_F(MainMapHitTest, AddDragAndDeleteAPOIThroughTheMouse) {
     EXPECT_EQ(u"POI Properties", env.store.name);
 
     env.doc.modified = false;
-    view->OnMouseMove({120, 80});
-    view->OnLButtonDown({120, 80});
-    view->OnMouseMove({130, 85});
-    view->OnMouseMove({140, 90});
-    view->OnLButtonUp({140, 90});
+    view->Mouse().OnMouseMove({120, 80});
+    view->Mouse().OnLButtonDown({120, 80});
+    view->Mouse().OnMouseMove({130, 85});
+    view->Mouse().OnMouseMove({140, 90});
+    view->Mouse().OnLButtonUp({140, 90});
     EXPECT_EQ(140, poi->fLongitude);
     EXPECT_EQ(90, poi->fLatitude);
     EXPECT_TRUE(env.doc.modified);
@@ -170,7 +170,7 @@ std::string viewState(editorView& v, kwnMapRec_S* map, bool modified) {
 TEST_F(MainMapHitTest, AFailedWriteChangesNothingAndShowsTheStoreText) {
     env.ViewOptions().showCalibPoint = true;
     Calibrate(*view);
-    kwnPoiRec_S* poi = Poi(u"P", mapA, 100, 100, view->ImageToLatLong({100, 100}));
+    kwnPoiRec_S* poi = Poi(u"P", mapA, 100, 100, mvImageToLatLong(view->Calibration(), {100, 100}));
     kwnObjList_S points;
     kwnGetMapCalibPnts(mapA, &points);
     auto* se = static_cast<kwnCalibPntRec_S*>(points.tail->rec);
@@ -320,8 +320,8 @@ TEST_F(MainMapHitTest, CommandStates) {
     EXPECT_TRUE(env.ViewOptions().showCalibPoint) << "adding a calibration point shows them";
     EXPECT_TRUE(view->GetCommandState(cmdMapAddCalibPnt).checked);
     env.calibInputs.push_back({{}, u"here", 10.0, 50.0});
-    view->OnLButtonDown({30, 40});
-    view->OnLButtonUp({30, 40});
+    view->Mouse().OnLButtonDown({30, 40});
+    view->Mouse().OnLButtonUp({30, 40});
     ASSERT_EQ(1, view->Calibration().GetCount());
     EXPECT_EQ(30, view->Calibration().GetPnt(0).x);
     EXPECT_FALSE(view->GetCommandState(cmdMapAddCalibPnt).checked);
@@ -336,12 +336,12 @@ TEST_F(MainMapHitTest, GlobalMapIsAGreyAreaOfBoundedSize) {
     global.ResetView();
     global.OnSize(300, 200);
     global.SetMapRec(prj_.globalMap);
-    EXPECT_EQ(&global, AreaMapWnd_V::GlobalMapWnd);
+    EXPECT_EQ(&global, env.Shared().globalMapView);
     EXPECT_FALSE(global.CreateGlobalImage());
-    EXPECT_TRUE(global.HasImage());
-    EXPECT_EQ(nullptr, global.Raster()) << "no bitmap of the global size";
-    EXPECT_EQ(1000, std::min(global.ImageWidth(), global.ImageHeight()));
-    EXPECT_LE(std::max(global.ImageWidth(), global.ImageHeight()), AreaMapWnd_V::maxGlobalSide);
+    EXPECT_TRUE(global.Viewport().HasImage());
+    EXPECT_EQ(nullptr, global.Image().Raster()) << "no bitmap of the global size";
+    EXPECT_EQ(1000, std::min(global.Viewport().ImageWidth(), global.Viewport().ImageHeight()));
+    EXPECT_LE(std::max(global.Viewport().ImageWidth(), global.Viewport().ImageHeight()), AreaMapWnd_V::maxGlobalSide);
 }
 
 // Where the calibrated maps lie on the global map for a client area: map A covers the whole
@@ -362,7 +362,7 @@ TEST_F(MainMapHitTest, GlobalPiecesAreTheCalibratedMapsBoxesWithinTheArea) {
     global.SetMapRec(prj_.globalMap);
     ASSERT_FALSE(global.CreateGlobalImage());
     env.views = {view.get(), &global, &viewB, &viewC};
-    const int w = global.ImageWidth(), h = global.ImageHeight();
+    const int w = global.Viewport().ImageWidth(), h = global.Viewport().ImageHeight();
     const auto near = [](const mvRect_S& a, const mvRect_S& b) {
         return std::abs(a.left - b.left) <= 1 && std::abs(a.top - b.top) <= 1 && std::abs(a.right - b.right) <= 1 &&
                std::abs(a.bottom - b.bottom) <= 1;
@@ -386,7 +386,7 @@ TEST_F(MainMapHitTest, GlobalPiecesAreTheCalibratedMapsBoxesWithinTheArea) {
         if (c.zoom == 0) global.ZoomToFit();
         else {
             global.SetZoom(c.zoom);
-            global.SetVisibleRect(mvCenteredRect(c.centre.x, c.centre.y, 400, 300));
+            global.Viewport().SetVisibleRect(mvCenteredRect(c.centre.x, c.centre.y, 400, 300));
         }
         const std::vector<globalPiece_S> pieces = mapGlobalPieces(global, c.area);
         ASSERT_EQ(int(c.a) + int(c.b), int(pieces.size()));

@@ -197,29 +197,29 @@ TEST_F(MapRasterLoad, TheViewKeepsItsZoomAndPlaceWhenTheDetailArrives) {
     postingHost host(ui);
     v.SetHost(&host);
     v.OnSize(800, 600);
-    v.SetTwoStepPixels(1);
-    ASSERT_TRUE(v.LoadMapImage(path));
-    EXPECT_TRUE(v.HasImage());
-    EXPECT_EQ(2000, v.ImageWidth());
-    EXPECT_EQ(1500, v.ImageHeight());
-    EXPECT_TRUE(v.IsLoadingDetail());
+    v.Image().SetTwoStepPixels(1);
+    ASSERT_TRUE(v.Image().LoadMapImage(path));
+    EXPECT_TRUE(v.Viewport().HasImage());
+    EXPECT_EQ(2000, v.Viewport().ImageWidth());
+    EXPECT_EQ(1500, v.Viewport().ImageHeight());
+    EXPECT_TRUE(v.Image().IsLoadingDetail());
     v.SetZoom(50);
     v.CenterOn({600, 400});
-    const mvRect_S visible = v.GetVisibleRect();
-    ASSERT_TRUE(ui.RunUntil([&] { return !v.IsLoadingDetail(); }));
-    EXPECT_EQ(50, v.GetZoom());
-    EXPECT_EQ(visible, v.GetVisibleRect());
+    const mvRect_S visible = v.Viewport().GetVisibleRect();
+    ASSERT_TRUE(ui.RunUntil([&] { return !v.Image().IsLoadingDetail(); }));
+    EXPECT_EQ(50, v.Viewport().GetZoom());
+    EXPECT_EQ(visible, v.Viewport().GetVisibleRect());
     std::u16string error;
-    ASSERT_TRUE(v.Raster());
-    EXPECT_EQ(0, v.Raster()->FirstLevel());
-    EXPECT_TRUE(sameLevels(*mapRaster_C::Load(path, error), *v.Raster()));
+    ASSERT_TRUE(v.Image().Raster());
+    EXPECT_EQ(0, v.Image().Raster()->FirstLevel());
+    EXPECT_TRUE(sameLevels(*mapRaster_C::Load(path, error), *v.Image().Raster()));
     EXPECT_TRUE(env.prompts.shown.empty());
 
-    v.SetTwoStepPixels(AreaMapWnd_V::defaultTwoStepPixels);
-    ASSERT_TRUE(v.LoadMapImage(path));
-    EXPECT_FALSE(v.IsLoadingDetail()) << "3 megapixels: on the spot";
-    ASSERT_TRUE(v.Raster());
-    EXPECT_EQ(0, v.Raster()->FirstLevel());
+    v.Image().SetTwoStepPixels(mapImageSource_C::defaultTwoStepPixels);
+    ASSERT_TRUE(v.Image().LoadMapImage(path));
+    EXPECT_FALSE(v.Image().IsLoadingDetail()) << "3 megapixels: on the spot";
+    ASSERT_TRUE(v.Image().Raster());
+    EXPECT_EQ(0, v.Image().Raster()->FirstLevel());
 }
 
 // A map closed or replaced while its picture is decoded: nothing of the old load reaches the
@@ -235,38 +235,38 @@ TEST_F(MapRasterLoad, AClosedOrReplacedLoadIsDropped) {
     auto view = std::make_unique<mvtest::pointView>(&env);
     view->SetHost(&host);
     view->OnSize(800, 600);
-    view->SetTwoStepPixels(1);
+    view->Image().SetTwoStepPixels(1);
 
     // Replaced: a step of the first load waits in the queue while the second one loads.
-    ASSERT_TRUE(view->LoadMapImage(path));
+    ASSERT_TRUE(view->Image().LoadMapImage(path));
     ASSERT_TRUE(ui.WaitForPost());
-    view->SetTwoStepPixels(AreaMapWnd_V::defaultTwoStepPixels);
-    ASSERT_TRUE(view->LoadMapImage(second));
+    view->Image().SetTwoStepPixels(mapImageSource_C::defaultTwoStepPixels);
+    ASSERT_TRUE(view->Image().LoadMapImage(second));
     ui.RunPending();
-    EXPECT_EQ(1800, view->ImageWidth());
-    ASSERT_TRUE(view->Raster());
-    EXPECT_TRUE(sameLevels(*secondWhole, *view->Raster()));
+    EXPECT_EQ(1800, view->Viewport().ImageWidth());
+    ASSERT_TRUE(view->Image().Raster());
+    EXPECT_TRUE(sameLevels(*secondWhole, *view->Image().Raster()));
     // ... also by a load in two steps.
-    view->SetTwoStepPixels(1);
-    ASSERT_TRUE(view->LoadMapImage(path));
+    view->Image().SetTwoStepPixels(1);
+    ASSERT_TRUE(view->Image().LoadMapImage(path));
     ASSERT_TRUE(ui.WaitForPost());
-    ASSERT_TRUE(view->LoadMapImage(second));
-    ASSERT_TRUE(ui.RunUntil([&] { return !view->IsLoadingDetail(); }));
+    ASSERT_TRUE(view->Image().LoadMapImage(second));
+    ASSERT_TRUE(ui.RunUntil([&] { return !view->Image().IsLoadingDetail(); }));
     ui.RunPending();
-    ASSERT_TRUE(view->Raster());
-    EXPECT_TRUE(sameLevels(*secondWhole, *view->Raster()));
+    ASSERT_TRUE(view->Image().Raster());
+    EXPECT_TRUE(sameLevels(*secondWhole, *view->Image().Raster()));
 
     // Closed: ResetView drops the load; what it posted does nothing.
-    ASSERT_TRUE(view->LoadMapImage(path));
+    ASSERT_TRUE(view->Image().LoadMapImage(path));
     ASSERT_TRUE(ui.WaitForPost());
     view->ResetView();
-    EXPECT_FALSE(view->IsLoadingDetail());
+    EXPECT_FALSE(view->Image().IsLoadingDetail());
     ui.RunPending();
-    EXPECT_FALSE(view->HasImage());
-    EXPECT_FALSE(view->Raster());
+    EXPECT_FALSE(view->Viewport().HasImage());
+    EXPECT_FALSE(view->Image().Raster());
 
     // The view destroyed with a load on its way and a step in the queue.
-    ASSERT_TRUE(view->LoadMapImage(path));
+    ASSERT_TRUE(view->Image().LoadMapImage(path));
     ASSERT_TRUE(ui.WaitForPost());
     view.reset();
     ui.RunPending();
@@ -283,14 +283,14 @@ TEST_F(MapRasterLoad, AFileThatFailsToDecodeIsReportedOnce) {
     postingHost host(ui);
     v.SetHost(&host);
     v.OnSize(800, 600);
-    ASSERT_TRUE(v.LoadMapImage(path)) << "a good load first: a failure is shown once per run of failures";
-    v.SetTwoStepPixels(1);
-    ASSERT_TRUE(v.LoadMapImage(cut));
-    EXPECT_TRUE(v.HasImage());
-    ASSERT_TRUE(ui.RunUntil([&] { return !v.IsLoadingDetail(); }));
+    ASSERT_TRUE(v.Image().LoadMapImage(path)) << "a good load first: a failure is shown once per run of failures";
+    v.Image().SetTwoStepPixels(1);
+    ASSERT_TRUE(v.Image().LoadMapImage(cut));
+    EXPECT_TRUE(v.Viewport().HasImage());
+    ASSERT_TRUE(ui.RunUntil([&] { return !v.Image().IsLoadingDetail(); }));
     ui.RunPending();
-    EXPECT_FALSE(v.HasImage());
-    EXPECT_FALSE(v.Raster());
+    EXPECT_FALSE(v.Viewport().HasImage());
+    EXPECT_FALSE(v.Image().Raster());
     ASSERT_EQ(1u, env.prompts.shown.size());
     EXPECT_EQ(u"Can't open image - " + cut + u"!", env.prompts.shown[0]);
 }
@@ -415,14 +415,14 @@ TEST_F(MapRasterLoad, AThreadThatCannotStartFallsBackToTheOneStepDecode) {
     postingHost host(ui);
     v.SetHost(&host);
     v.OnSize(800, 600);
-    v.SetTwoStepPixels(1);
-    EXPECT_TRUE(v.LoadMapImage(path));
+    v.Image().SetTwoStepPixels(1);
+    EXPECT_TRUE(v.Image().LoadMapImage(path));
     mapRasterLoader_C::SetThreadStartFault(false);
-    EXPECT_FALSE(v.IsLoadingDetail());
-    ASSERT_TRUE(v.Raster());
-    EXPECT_EQ(0, v.Raster()->FirstLevel());
+    EXPECT_FALSE(v.Image().IsLoadingDetail());
+    ASSERT_TRUE(v.Image().Raster());
+    EXPECT_EQ(0, v.Image().Raster()->FirstLevel());
     std::u16string error;
-    EXPECT_TRUE(sameLevels(*mapRaster_C::Load(path, error), *v.Raster()));
+    EXPECT_TRUE(sameLevels(*mapRaster_C::Load(path, error), *v.Image().Raster()));
     EXPECT_TRUE(env.prompts.shown.empty());
     EXPECT_TRUE(waitForNoLoaderThreads());
 }
@@ -441,14 +441,47 @@ TEST_F(MapRasterLoad, APictureSizeThatCannotBeStoredIsShownAndTheStoredSizeKept)
         v.OnSize(800, 600);
         {
             kwnScopedStatementFault_C fail([](std::u16string_view sql) { return sql.rfind(u"UPDATE", 0) == 0; });
-            ASSERT_TRUE(v.LoadMapImage(path));
+            ASSERT_TRUE(v.Image().LoadMapImage(path));
         }
-        EXPECT_EQ(2000, v.ImageWidth());
+        EXPECT_EQ(2000, v.Viewport().ImageWidth());
         EXPECT_EQ(0, kwnGetMapSize(map).width);
         ASSERT_EQ(1u, env.prompts.shown.size());
         EXPECT_NE(std::u16string::npos, env.prompts.shown[0].find(u"Cannot write")) << vuUtf16ToUtf8(env.prompts.shown[0]);
-        ASSERT_TRUE(v.LoadMapImage(path));
+        ASSERT_TRUE(v.Image().LoadMapImage(path));
         EXPECT_EQ(2000, kwnGetMapSize(map).width) << "stored once the database takes it";
     }
     kwnClosePrjDB(&prj);
+}
+
+// What the views of one document share stays with that document: a failure already shown by
+// one document's view does not silence another document's, and each has its own global map.
+TEST(MapViewsShared, EachDocumentsViewsHaveTheirOwnGlobalMapAndFailureNotice) {
+    testFolder_C folder{"sharedviews"};
+    const std::u16string missing = folder.File("missing.jpg");
+    promptEnv first, second;
+    {
+        mvtest::pointView a(&first), again(&first), b(&second);
+        EXPECT_FALSE(a.Image().LoadMapImage(missing));
+        EXPECT_FALSE(again.Image().LoadMapImage(missing));
+        EXPECT_EQ(1u, first.prompts.shown.size()) << "one message per run of failures in a document";
+        EXPECT_FALSE(b.Image().LoadMapImage(missing));
+        EXPECT_EQ(1u, second.prompts.shown.size()) << "another document's failure is its own";
+
+        a.BuildGlobalCalibration();
+        EXPECT_EQ(&a, first.Shared().globalMapView);
+        EXPECT_EQ(nullptr, second.Shared().globalMapView);
+        b.BuildGlobalCalibration();
+        EXPECT_EQ(&b, second.Shared().globalMapView);
+        a.ResetView();
+        EXPECT_EQ(nullptr, first.Shared().globalMapView);
+        EXPECT_EQ(&b, second.Shared().globalMapView);
+    }
+    EXPECT_EQ(nullptr, second.Shared().globalMapView) << "a view that ends leaves no pointer behind";
+
+    mvtest::pointView lone, alsoLone;  // no environment given: each has its own
+    EXPECT_FALSE(lone.Image().LoadMapImage(missing));
+    EXPECT_TRUE(lone.Env().Shared().imageErrorShown);
+    EXPECT_FALSE(alsoLone.Env().Shared().imageErrorShown);
+    lone.BuildGlobalCalibration();
+    EXPECT_EQ(nullptr, alsoLone.Env().Shared().globalMapView);
 }

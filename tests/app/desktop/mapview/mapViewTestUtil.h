@@ -41,12 +41,12 @@ public:
     void ShowPOIInfoTip(int) override { tipShown = true; }
     void HidePOIInfoTip() override { tipShown = false; }
     void OnHover(mvPoint_S p) override {
-        if (HasCapture() || IsAreaZoomArmed() || IsClickActionArmed() || IsDragStarted()) return;
-        SetMode(objectAt(p) >= 0 ? mouseObjectUnder : mouseIdle);
+        if (HasCapture() || Mouse().IsAreaZoomArmed() || Mouse().IsClickActionArmed() || Mouse().IsDragStarted()) return;
+        Mouse().SetMode(objectAt(p) >= 0 ? mouseObjectUnder : mouseIdle);
     }
     bool HitTestSelect(mvPoint_S p) override {
         selected = objectAt(p);
-        SetMode(selected >= 0 ? mouseObjectUnder : mouseIdle);
+        Mouse().SetMode(selected >= 0 ? mouseObjectUnder : mouseIdle);
         return selected >= 0;
     }
     void AdjustScroll(mvPoint_S*) override {}

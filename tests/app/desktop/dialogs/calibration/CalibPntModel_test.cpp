@@ -87,7 +87,7 @@ TEST_F(CalibPntModelTest, PropertyValuesMoveThePointRecomputeThePoisAndRefuseBad
     EXPECT_EQ(500, kwnGetCalibPntPixel(se).x);
     EXPECT_TRUE(env.doc.modified);
     EXPECT_GT(poi->fRealLong, 10.8) << "the POI's stored longitude follows the moved point";
-    EXPECT_NEAR(view->ImageToLatLong({500, 500}).lon, poi->fRealLong, 1e-9) << "the table has the new pixel";
+    EXPECT_NEAR(mvImageToLatLong(view->Calibration(), {500, 500}).lon, poi->fRealLong, 1e-9) << "the table has the new pixel";
 
     struct bad { objPropKind_E kind; const char16_t* text; const char* why; };
     const bad cases[] = {
@@ -104,7 +104,7 @@ TEST_F(CalibPntModelTest, PropertyValuesMoveThePointRecomputeThePoisAndRefuseBad
     EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibLongitude, se, u"12\u00B0"));
     EXPECT_DOUBLE_EQ(12.0, se->fLongitude);
     EXPECT_GT(poi->fRealLong, 11.4);
-    EXPECT_NEAR(view->ImageToLatLong({500, 500}).lon, poi->fRealLong, 1e-9);
+    EXPECT_NEAR(mvImageToLatLong(view->Calibration(), {500, 500}).lon, poi->fRealLong, 1e-9);
     EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibName, se, u"South-east"));
     EXPECT_EQ(std::u16string(u"South-east"), se->fName);
     EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibName, nullptr, u"x")) << "no record: nothing";

@@ -123,8 +123,8 @@ protected:
     // A second window on the map, showing what the first one shows, painted by nobody yet.
     CMainAreaMapWnd* secondWindow() {
         CMainAreaMapWnd* w = windowOn(map);
-        w->View().SetRaster(wnd->View().Raster());
-        w->View().SetVisibleRect(wnd->View().GetVisibleRect());
+        w->View().Image().SetRaster(wnd->View().Image().Raster());
+        w->View().Viewport().SetVisibleRect(wnd->View().Viewport().GetVisibleRect());
         return w;
     }
     void click(int x, int y) {
@@ -162,7 +162,7 @@ TEST_F(MapWindow, CalibrateAddDragAndDeleteThroughEvents) {
     // Add New POI, then a click on the map.
     env.addType = type;
     command(cmdAddNewPOI);
-    EXPECT_TRUE(wnd->View().IsClickActionArmed());
+    EXPECT_TRUE(wnd->View().Mouse().IsClickActionArmed());
     click(200, 150);
     ASSERT_EQ(1, liveRows(dbPath, "POI"));
     EXPECT_EQ(1, liveRows(dbPath, "POI", "fLongitude = 200 AND fLatitude = 150 AND fRealLong > 10 AND fRealLong < 10.8"));
@@ -170,7 +170,7 @@ TEST_F(MapWindow, CalibrateAddDragAndDeleteThroughEvents) {
 
     // Drag it 30 pixels right and 20 down.
     mouse(wxEVT_MOTION, 200, 150);
-    EXPECT_EQ(mouseObjectUnder, wnd->View().GetMouseMode());
+    EXPECT_EQ(mouseObjectUnder, wnd->View().Mouse().GetMode());
     mouse(wxEVT_LEFT_DOWN, 200, 150);
     mouse(wxEVT_MOTION, 215, 160);
     mouse(wxEVT_MOTION, 230, 170);
@@ -216,7 +216,7 @@ TEST_F(MapWindow, CalibratedMapWithPOIsAndTheGlobalMap) {
         globalWnd->PaintInto(dc, wxRect(globalWnd->GetClientSize()));
     }
     const wxImage px = shot.ConvertToImage();
-    const mvPoint_S mid = g.ImageToClient({g.ImageWidth() / 2, g.ImageHeight() / 2});
+    const mvPoint_S mid = g.Viewport().ImageToClient({g.Viewport().ImageWidth() / 2, g.Viewport().ImageHeight() / 2});
     EXPECT_GT(px.GetRed(mid.x, mid.y), 200) << "the map's picture (yellow there) lies on the global map";
     EXPECT_LT(px.GetBlue(mid.x, mid.y), 100);
     screenshot(globalWnd, "mapview-global.png");
@@ -234,25 +234,25 @@ TEST_F(MapWindow, TheGlobalMapAfterAPanShowsWhatAFreshWindowThereShows) {
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
             img.SetPixel(x, y, imgRgb_S{uint8_t(x * 255 / 800), uint8_t(y * 255 / 600), uint8_t((x ^ y) * 7)});
-    v.SetRaster(mapRaster_C::FromImage(std::move(img)));
+    v.Image().SetRaster(mapRaster_C::FromImage(std::move(img)));
     env.views = {&v};
     CMainAreaMapWnd* panned = globalWindow();
     mainMapView_C& g = panned->View();
     g.SetZoom(100);  // the map is larger than the window, and a pan moves it whole pixels
     const wxImage before = painted(panned);
 
-    const mvRect_S start = g.GetVisibleRect();
+    const mvRect_S start = g.Viewport().GetVisibleRect();
     mouse(wxEVT_LEFT_DOWN, 100, 150, panned);
     mouse(wxEVT_MOTION, 160, 150, panned);
     mouse(wxEVT_MOTION, 220, 150, panned);
     mouse(wxEVT_LEFT_UP, 220, 150, panned);
-    ASSERT_NE(start, g.GetVisibleRect());
+    ASSERT_NE(start, g.Viewport().GetVisibleRect());
     const wxImage after = painted(panned);
     ASSERT_GT(differingPixels(before, after), 5000) << "the pan shows another part of the map";
 
     CMainAreaMapWnd* fresh = globalWindow();
-    fresh->View().SetZoom(g.GetZoom());
-    fresh->View().SetVisibleRect(g.GetVisibleRect());
+    fresh->View().SetZoom(g.Viewport().GetZoom());
+    fresh->View().Viewport().SetVisibleRect(g.Viewport().GetVisibleRect());
     fresh->Refresh();
     EXPECT_EQ(0, differingPixels(painted(fresh), after));
     panned->Destroy();
@@ -298,25 +298,25 @@ TEST_F(MapWindow, TheGlobalMapShowsALargeMapsPictureAsItArrives) {
     CMainAreaMapWnd* hidden = windowOn(map);  // the map's own view, not shown yet
     hidden->Hide();
     mainMapView_C& other = hidden->View();
-    other.SetTwoStepPixels(1);
+    other.Image().SetTwoStepPixels(1);
     env.views = {&other};
     CMainAreaMapWnd* global = globalWindow();
-    EXPECT_TRUE(other.IsLoadingDetail()) << "the picture is asked for in steps";
-    EXPECT_FALSE(other.Raster()) << "preparing the global map decoded nothing";
+    EXPECT_TRUE(other.Image().IsLoadingDetail()) << "the picture is asked for in steps";
+    EXPECT_FALSE(other.Image().Raster()) << "preparing the global map decoded nothing";
     mainMapView_C& g = global->View();
-    const mvPoint_S mid = g.ImageToClient({g.ImageWidth() / 2, g.ImageHeight() / 2});
+    const mvPoint_S mid = g.Viewport().ImageToClient({g.Viewport().ImageWidth() / 2, g.Viewport().ImageHeight() / 2});
     EXPECT_EQ(0xCC, painted(global).GetRed(mid.x, mid.y)) << "nothing drawn for the piece yet";
 
     bool sawReduced = false;
     ASSERT_TRUE(yieldUntil([&] {
-        if (other.IsLoadingDetail() && other.Raster() && !sawReduced) {
+        if (other.Image().IsLoadingDetail() && other.Image().Raster() && !sawReduced) {
             sawReduced = true;
             EXPECT_LT(painted(global).GetBlue(mid.x, mid.y), 100) << "the reduced picture is drawn (yellow there)";
         }
-        return !other.IsLoadingDetail();
+        return !other.Image().IsLoadingDetail();
     }));
-    ASSERT_TRUE(other.Raster());
-    EXPECT_EQ(0, other.Raster()->FirstLevel()) << "the whole picture";
+    ASSERT_TRUE(other.Image().Raster());
+    EXPECT_EQ(0, other.Image().Raster()->FirstLevel()) << "the whole picture";
     const wxImage shown = painted(global);
     EXPECT_LT(shown.GetBlue(mid.x, mid.y), 100) << "the whole picture is drawn (yellow there) without another refresh";
     CMainAreaMapWnd* fresh = globalWindow();
@@ -350,13 +350,13 @@ TEST_F(MapWindow, AGlobalMapPieceThatFailsOnItsWayIsReportedOnce) {
     other.CalibEdits().AddCalibPnt({0, 0}, u"NW", 10.8, 50.0);
     other.CalibEdits().AddCalibPnt({800, 600}, u"SE", 11.6, 49.4);
     ASSERT_TRUE(other.IsCalibrated());
-    other.SetTwoStepPixels(1);
+    other.Image().SetTwoStepPixels(1);
     env.views = {&wnd->View(), &other};
 
     CMainAreaMapWnd* global = globalWindow();
-    EXPECT_TRUE(other.IsLoadingDetail());
+    EXPECT_TRUE(other.Image().IsLoadingDetail());
     mainMapView_C& g = global->View();
-    ASSERT_TRUE(yieldUntil([&] { return !other.IsLoadingDetail() && !env.prompts.shown.empty(); }));
+    ASSERT_TRUE(yieldUntil([&] { return !other.Image().IsLoadingDetail() && !env.prompts.shown.empty(); }));
     for (int round = 0; round < 3; ++round) {
         global->Refresh();
         global->Update();
@@ -364,8 +364,8 @@ TEST_F(MapWindow, AGlobalMapPieceThatFailsOnItsWayIsReportedOnce) {
     }
     ASSERT_EQ(1u, env.prompts.shown.size()) << "one report, whatever the paints after it";
     EXPECT_EQ(u"Can't open image - " + env.mapPaths[cut] + u"!", env.prompts.shown[0]);
-    EXPECT_FALSE(other.IsLoadingDetail()) << "a failed map is not asked again";
-    const mvPoint_S first = g.ImageToClient(g.LatLongToImage({10.6, 49.7}));
+    EXPECT_FALSE(other.Image().IsLoadingDetail()) << "a failed map is not asked again";
+    const mvPoint_S first = g.Viewport().ImageToClient(mvLatLongToImage(g.Calibration(), {10.6, 49.7}));
     EXPECT_LT(painted(global).GetBlue(first.x, first.y), 100) << "the first map's picture (yellow there) stays";
     global->Destroy();
     hidden->Destroy();
@@ -409,10 +409,10 @@ TEST_F(MapWindow, ALabelReachingInFromALeftPoiShows) {
     CMainAreaMapWnd* w = secondWindow();
     mainMapView_C& v = w->View();
     v.SetZoom(100);
-    const mvRect_S start = v.GetVisibleRect();
+    const mvRect_S start = v.Viewport().GetVisibleRect();
     const int width = start.Width(), height = start.Height();
     // The POI 120 pixels left of the client area: only its label can show.
-    v.SetVisibleRect({140, start.top, 140 + width, start.top + height});
+    v.Viewport().SetVisibleRect({140, start.top, 140 + width, start.top + height});
     w->Refresh();
     const wxImage labelled = painted(w);
     v.SetLabels(false);
@@ -484,7 +484,7 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
     ASSERT_TRUE(img.Create(800, 600));
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) img.SetPixel(x, y, imgRgb_S{uint8_t(x * 3), uint8_t(y * 5), uint8_t((x ^ y) * 7)});
-    wnd->View().SetRaster(mapRaster_C::FromImage(std::move(img)));
+    wnd->View().Image().SetRaster(mapRaster_C::FromImage(std::move(img)));
     // Short names: no label reaches into the view from a POI too far out to be drawn.
     const char16_t* names[] = {u"Quay", u"Inn", u"Ferry", u"Mill", u"W"};
     for (int i = 0; i < 90; ++i)
@@ -513,7 +513,7 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
             }
             CMainAreaMapWnd* fresh = secondWindow();
             fresh->View().SetZoom(c.zoom);
-            fresh->View().SetVisibleRect(w->View().GetVisibleRect());
+            fresh->View().Viewport().SetVisibleRect(w->View().Viewport().GetVisibleRect());
             fresh->Refresh();
             EXPECT_EQ(0, differingPixels(panned, painted(fresh))) << "after the step " << step.x << ", " << step.y;
             fresh->Destroy();
@@ -528,18 +528,18 @@ TEST_F(MapWindow, APannedPictureIsWhatAFreshWindowThereShows) {
 TEST_F(MapWindow, AMapArrivingInStepsShowsEachStepAsAFreshWindowDoes) {
     CMainAreaMapWnd* w = windowOn(map);
     mainMapView_C& v = w->View();
-    v.SetTwoStepPixels(1);
-    ASSERT_TRUE(v.LoadMapImage(env.imagePath));
-    v.SetVisibleRect(wnd->View().GetVisibleRect());
-    ASSERT_TRUE(v.IsLoadingDetail());
-    EXPECT_FALSE(v.Raster()) << "nothing decoded yet";
+    v.Image().SetTwoStepPixels(1);
+    ASSERT_TRUE(v.Image().LoadMapImage(env.imagePath));
+    v.Viewport().SetVisibleRect(wnd->View().Viewport().GetVisibleRect());
+    ASSERT_TRUE(v.Image().IsLoadingDetail());
+    EXPECT_FALSE(v.Image().Raster()) << "nothing decoded yet";
     w->Refresh();
     painted(w);
     auto asFresh = [&](const char* step) {
         SCOPED_TRACE(step);
         CMainAreaMapWnd* fresh = windowOn(map);
-        fresh->View().SetRaster(v.Raster());
-        fresh->View().SetVisibleRect(v.GetVisibleRect());
+        fresh->View().Image().SetRaster(v.Image().Raster());
+        fresh->View().Viewport().SetVisibleRect(v.Viewport().GetVisibleRect());
         fresh->Refresh();
         const wxImage shown = painted(w);
         EXPECT_EQ(0, differingPixels(shown, painted(fresh)));
@@ -548,11 +548,11 @@ TEST_F(MapWindow, AMapArrivingInStepsShowsEachStepAsAFreshWindowDoes) {
     };
     wxImage reduced;
     ASSERT_TRUE(yieldUntil([&] {
-        if (v.IsLoadingDetail() && v.Raster() && !reduced.IsOk()) reduced = asFresh("the reduced picture");
-        return !v.IsLoadingDetail();
+        if (v.Image().IsLoadingDetail() && v.Image().Raster() && !reduced.IsOk()) reduced = asFresh("the reduced picture");
+        return !v.Image().IsLoadingDetail();
     }));
-    ASSERT_TRUE(v.Raster());
-    ASSERT_EQ(0, v.Raster()->FirstLevel()) << "the whole picture";
+    ASSERT_TRUE(v.Image().Raster());
+    ASSERT_EQ(0, v.Image().Raster()->FirstLevel()) << "the whole picture";
     const wxImage whole = asFresh("the whole picture");
     if (reduced.IsOk()) {  // the whole picture may come in the same turn of the event loop
         EXPECT_GT(differingPixels(reduced, whole), 1000) << "the steps differ";
@@ -568,17 +568,17 @@ TEST_F(MapWindow, APictureReplacingAShownOneShowsOnlyItsOwnPixels) {
     w->Refresh();
     const wxImage before = painted(w);
     imgImage_C img;  // differs from the map everywhere, at the map's size
-    const mapRaster_C& was = *wnd->View().Raster();
+    const mapRaster_C& was = *wnd->View().Image().Raster();
     ASSERT_TRUE(img.Create(was.Width(), was.Height()));
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x) img.SetPixel(x, y, imgRgb_S{uint8_t(x * 3), uint8_t(y * 5), uint8_t((x ^ y) * 7)});
-    w->View().SetRaster(mapRaster_C::FromImage(std::move(img)));
-    w->View().SetVisibleRect(wnd->View().GetVisibleRect());
+    w->View().Image().SetRaster(mapRaster_C::FromImage(std::move(img)));
+    w->View().Viewport().SetVisibleRect(wnd->View().Viewport().GetVisibleRect());
     w->Refresh();
     const wxImage after = painted(w);
     CMainAreaMapWnd* fresh = windowOn(map);
-    fresh->View().SetRaster(w->View().Raster());
-    fresh->View().SetVisibleRect(w->View().GetVisibleRect());
+    fresh->View().Image().SetRaster(w->View().Image().Raster());
+    fresh->View().Viewport().SetVisibleRect(w->View().Viewport().GetVisibleRect());
     fresh->Refresh();
     EXPECT_GT(differingPixels(before, after), 400 * 300 / 2) << "the new picture shows";
     EXPECT_EQ(0, differingPixels(after, painted(fresh)));
@@ -605,7 +605,7 @@ TEST_F(MapWindow, AMapBelowTheWindowsSizeSitsInTheMiddleThroughADrag) {
     const wxSize cs = wnd->GetClientSize();
     const mvPoint_S middle{(cs.x - 200) / 2, (cs.y - 150) / 2};
     auto expectInTheMiddle = [&] {
-        const mvPoint_S topLeft = wnd->View().ImageToClient({0, 0});
+        const mvPoint_S topLeft = wnd->View().Viewport().ImageToClient({0, 0});
         EXPECT_NEAR(middle.x, topLeft.x, 1);
         EXPECT_NEAR(middle.y, topLeft.y, 1);
     };
@@ -619,14 +619,14 @@ TEST_F(MapWindow, AMapBelowTheWindowsSizeSitsInTheMiddleThroughADrag) {
 }
 
 TEST_F(MapWindow, LostCaptureEndsAPan) {
-    const mvRect_S before = wnd->View().GetVisibleRect();
+    const mvRect_S before = wnd->View().Viewport().GetVisibleRect();
     mouse(wxEVT_LEFT_DOWN, 100, 100);
     mouse(wxEVT_MOTION, 90, 100);
     wxMouseCaptureLostEvent lost(wnd->GetId());
     wnd->ProcessWindowEvent(lost);
-    EXPECT_EQ(mouseIdle, wnd->View().GetMouseMode());
+    EXPECT_EQ(mouseIdle, wnd->View().Mouse().GetMode());
     mouse(wxEVT_MOTION, 50, 100);
-    EXPECT_EQ(before.Offset(10, 0), wnd->View().GetVisibleRect()) << "moves after the loss do not pan";
+    EXPECT_EQ(before.Offset(10, 0), wnd->View().Viewport().GetVisibleRect()) << "moves after the loss do not pan";
 }
 
 }  // namespace

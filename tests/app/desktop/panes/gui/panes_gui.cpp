@@ -283,7 +283,7 @@ TEST_F(Panes, ListFindsAPoiByPartOfItsNameAndSelectingItShowsItOnTheMap) {
     list->List()->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
     list->List()->ProcessWindowEvent(e);
     EXPECT_EQ(far, v.GetSelObj());
-    EXPECT_TRUE(v.GetVisibleRect().Contains({780, 580}) || v.ShownArea().Contains({780, 580}))
+    EXPECT_TRUE(v.Viewport().GetVisibleRect().Contains({780, 580}) || v.Viewport().ShownArea().Contains({780, 580}))
         << "the view scrolled to it";
     EXPECT_EQ(far, list->List()->GetSelectedObj());
     list->SetViewSource({});
@@ -297,12 +297,12 @@ TEST_F(Panes, OverviewShowsTheMarkerAndRecentresTheView) {
     // A click beside the marker, near the image's bottom-right corner.
     const mvRect_S picture = overview->Model().ImageRectToClient({0, 0, 800, 600});
     click(overview, picture.right - 3, picture.bottom - 3);
-    const mvRect_S shown = v.GetVisibleRect();
+    const mvRect_S shown = v.Viewport().GetVisibleRect();
     EXPECT_GT(shown.CenterX(), 700);
     EXPECT_GT(shown.CenterY(), 500);
     wxIdleEvent idle;
     overview->ProcessWindowEvent(idle);
-    EXPECT_EQ(v.ShownArea(), overview->Model().Marker()) << "the marker follows the view";
+    EXPECT_EQ(v.Viewport().ShownArea(), overview->Model().Marker()) << "the marker follows the view";
     EXPECT_GT(size.x, 0);
 }
 
@@ -330,7 +330,7 @@ TEST_F(Panes, TheOverviewOfTheGlobalMapShowsTheCalibratedMaps) {
     }
     const wxImage px = shot.ConvertToImage();
     // The map covers the middle of the global map; the test picture is yellow there.
-    const mvPoint_S mid = overview->Model().ImageToClient({g.ImageWidth() / 2, g.ImageHeight() / 2});
+    const mvPoint_S mid = overview->Model().ImageToClient({g.Viewport().ImageWidth() / 2, g.Viewport().ImageHeight() / 2});
     ASSERT_TRUE(wxRect(size).Contains(wxPoint(mid.x, mid.y)));
     EXPECT_GT(px.GetRed(mid.x, mid.y), 200);
     EXPECT_GT(px.GetGreen(mid.x, mid.y), 200);
@@ -360,22 +360,22 @@ TEST_F(Panes, EveryArrowKeyPressScrollsAndKeepsTheFocus) {
         SCOPED_TRACE(w == wnd ? "map view" : "overview");
         w->SetFocus();
         ASSERT_TRUE(wxtest::waitFor([&] { return wxWindow::FindFocus() == w; }));
-        const mvRect_S start = v.GetVisibleRect();
+        const mvRect_S start = v.Viewport().GetVisibleRect();
         for (int press = 1; press <= 3; ++press) {
             SCOPED_TRACE(press);
-            const mvRect_S before = v.GetVisibleRect();
+            const mvRect_S before = v.Viewport().GetVisibleRect();
             const int upsBefore = ups.count;
             sim.Char(WXK_RIGHT);
             sim.Char(WXK_DOWN);
             EXPECT_TRUE(wxtest::waitFor([&] { return ups.count >= upsBefore + 2; }));
             if (w == wnd) {
-                EXPECT_GT(v.GetVisibleRect().left, before.left);
-                EXPECT_GT(v.GetVisibleRect().top, before.top);
+                EXPECT_GT(v.Viewport().GetVisibleRect().left, before.left);
+                EXPECT_GT(v.Viewport().GetVisibleRect().top, before.top);
             }
             EXPECT_EQ(w, wxWindow::FindFocus());
         }
         if (w == wnd) {
-            EXPECT_EQ(start.Offset(3 * (wnd->GetSize().x / 10), 3 * (wnd->GetSize().y / 10)), v.GetVisibleRect());
+            EXPECT_EQ(start.Offset(3 * (wnd->GetSize().x / 10), 3 * (wnd->GetSize().y / 10)), v.Viewport().GetVisibleRect());
         }
     }
     wxEvtHandler::RemoveFilter(&ups);

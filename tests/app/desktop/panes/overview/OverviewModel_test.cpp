@@ -47,8 +47,8 @@ TEST_F(OverviewModelTest, DraggingTheMarkerMovesItAndCentresTheViewOnRelease) {
     // Released 3 pixels further than the last move: the marker takes that too, same direction.
     EXPECT_TRUE(ov.LeftUp({113, 100}, true, &view));
     EXPECT_EQ((mvRect_S{930, 350, 1330, 650}), ov.Marker());
-    EXPECT_EQ(1130, view.GetVisibleRect().CenterX()) << "the view is centred on the marker";
-    EXPECT_EQ(500, view.GetVisibleRect().CenterY());
+    EXPECT_EQ(1130, view.Viewport().GetVisibleRect().CenterX()) << "the view is centred on the marker";
+    EXPECT_EQ(500, view.Viewport().GetVisibleRect().CenterY());
     EXPECT_EQ(stateNone, ov.State());
 }
 
@@ -65,7 +65,7 @@ TEST_F(OverviewModelTest, ClickBesideTheMarkerCentresTheViewEvenOutsideTheImage)
         EXPECT_FALSE(ov.MouseMove({c.at.x + 1, c.at.y}, false)) << "no drag beside the marker";
         ov.LeftUp(c.at, false, &view);
         EXPECT_EQ(stateOutside, ov.State());
-        EXPECT_EQ(c.centre, (mvPoint_S{view.GetVisibleRect().CenterX(), view.GetVisibleRect().CenterY()}));
+        EXPECT_EQ(c.centre, (mvPoint_S{view.Viewport().GetVisibleRect().CenterX(), view.Viewport().GetVisibleRect().CenterY()}));
         ov.Follow(&view);  // the marker follows the view again
     }
 }
