@@ -32,7 +32,9 @@
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/support/hostileProject.h"
 #include "tests/support/hugePicture.h"
+#include "tests/support/tripwire.h"
 #include "tests/support/webProcessMemory.h"
 #include "tests/support/wxPageClick.h"
 #include "tests/support/wxWait.h"
@@ -373,6 +375,108 @@ TEST_F(PoiPagesTest, TheLinkUnderThePointerShowsInTheStatusBar) {
         ASSERT_TRUE(wxtest::pageEmptyPoint(r.page->WebView(), empty));
         wxtest::movePointer(r.page->WebView()->ClientToScreen(empty));
         EXPECT_TRUE(waitFor([&] { return status->GetStatusText(0).empty(); }, pageLoadMs)) << status->GetStatusText(0);
+    }
+}
+
+// A stranger's project, imported: its page shown in the POI Information pane, the tip and the
+// Browser pane, and every link on it clicked. No request leaves the program (the tripwire that its
+// markup names hears nothing), no script runs, nothing outside the project is opened, read or
+// written, and only the project's own attachments reach the launcher.
+TEST_F(PoiPagesTest, AHostileProjectStaysInert) {
+    tripwire::netTripwire_C net;
+    ASSERT_TRUE(net.Ok());
+    const std::string outside = t.p("outside") + "/";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside + "secret.txt") << "secret";
+    const std::u16string archive = t.w("Trap.bwm");
+    ASSERT_NO_FATAL_FAILURE(hostile::makeArchive(t.folder("stranger"), archive, net.Address(), outside));
+    std::filesystem::copy_file(RAVLET_BUILD_SHARE_DIR "POI_Info.css", t.p("prog/POI_Info.css"),
+                               std::filesystem::copy_options::overwrite_existing);
+    tripwire::folderWatch_C watch(outside);
+    ASSERT_TRUE(watch.Ok());
+
+    options.showPOIInfoTip = true;
+    PrjErr err = -1;
+    std::u16string why;
+    const vuWString_C name = doc.ImportArchive(archive, err, &why);
+    ASSERT_FALSE(name.IsEmpty()) << u8(why);
+    ASSERT_TRUE(doc.OpenPrj(name.Str()));
+    wxYield();
+    view = static_cast<docMapView_C*>(doc.GetActiveMapWnd());
+    ASSERT_NE(nullptr, view);
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+    kwnPoiRec_S* poi = nullptr;
+    for (int32_t id = 1; id < 100 && !poi; ++id) {
+        auto* p = kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, id);
+        if (p && p->fName && std::u16string_view(p->fName).starts_with(hostile::poiNameStart)) poi = p;
+    }
+    ASSERT_NE(nullptr, poi);
+    const std::string workAttach = u8(FileUrl(mgr.GetWorkAttachFolder().Str()));
+    const std::string sourceAttach = u8(FileUrl(mgr.GetSourceAttachFolder().Str()));
+
+    auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
+    auto* browser = dynamic_cast<CExplorerDlg*>(frame->GetPane(paneBrowser));
+    ASSERT_TRUE(pane && browser);
+    frame->BringPaneIntoView(panePOIInfo);
+    ASSERT_TRUE(view->View().SelectObj(poi));
+    CPoiPopupInfoWnd* tip = pane->Tip();
+    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
+    ASSERT_TRUE(waitFor([&] { return endsWith(tip->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
+    const std::u16string pageUrl = pane->PageView()->LastLoadedUrl();
+
+    // Every link of the page in each view, clicked in turn. After each, a click on a link of an
+    // unknown scheme that the test adds: once the view refused it, the click before it has had
+    // its effect (the engine decides them in turn). A view that went elsewhere is sent back to
+    // the page.
+    int clicked = 0;
+    // Pages each view finished loading; kept while the views live on after the test.
+    auto loads = std::make_shared<std::map<const wxObject*, int>>();
+    for (wxPageView_C* page : {tip->PageView(), pane->PageView(), browser->PageView()}) {
+        page->WebView()->Bind(wxEVT_WEBVIEW_LOADED, [loads](wxWebViewEvent& e) {
+            ++(*loads)[e.GetEventObject()];
+            e.Skip();
+        });
+    }
+    const auto clickEveryLink = [&](framePane_E where, wxPageView_C* page) {
+        frame->BringPaneIntoView(where);
+        wxWebView* web = page->WebView();
+        const auto showPage = [&] {
+            if (page->CurrentUrl() != pageUrl || web->IsBusy()) {
+                waitFor([&] { return !web->IsBusy(); }, pageLoadMs);  // what the last link began ends first
+                const int before = (*loads)[web];
+                page->Go(pageUrl);
+                ASSERT_TRUE(waitFor([&] { return (*loads)[web] > before && page->LastLoadedUrl() == pageUrl && !web->IsBusy(); },
+                                    pageLoadMs));
+            }
+            EXPECT_NE(hostile::ranTitle, web->GetCurrentTitle());
+            ASSERT_TRUE(web->RunScript(
+                "if (!document.getElementById('sentinel')) document.body.insertAdjacentHTML('afterbegin',"
+                "'<p><a id=sentinel href=\"sentinel:done\">sentinel</a></p>');"));
+        };
+        ASSERT_NO_FATAL_FAILURE(showPage());
+        const int links = wxtest::pageLinkCount(web) - 1;
+        EXPECT_GE(links, 5) << "the page's attachments, picture and sound are links";
+        for (int i = 1; i <= links; ++i) {
+            ASSERT_NO_FATAL_FAILURE(showPage());
+            SCOPED_TRACE(wxtest::pageLinkHref(web, i));
+            const int refused = page->RefusedCount();
+            wxGetTopLevelParent(page)->Raise();
+            EXPECT_TRUE(wxtest::clickPageLinkAt(web, i));
+            ++clicked;
+            wxtest::clickPageLink(web, "sentinel:");
+            EXPECT_TRUE(waitFor([&] { return page->RefusedCount() > refused || page->CurrentUrl() != pageUrl; }, pageLoadMs));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(clickEveryLink(panePOIInfo, tip->PageView()));
+    ASSERT_NO_FATAL_FAILURE(clickEveryLink(panePOIInfo, pane->PageView()));
+    ASSERT_NO_FATAL_FAILURE(clickEveryLink(paneBrowser, browser->PageView()));
+    EXPECT_GE(clicked, 15);
+
+    EXPECT_EQ(0, net.Connections()) << "no request left the program";
+    EXPECT_EQ(std::vector<std::string>{}, watch.Touched()) << "nothing outside the project was opened";
+    EXPECT_FALSE(opened.empty()) << "the project's own sound opens";
+    for (const std::string& url : opened) {
+        EXPECT_TRUE(url.starts_with(workAttach) || url.starts_with(sourceAttach)) << url << ": only the project's attachments open";
     }
 }
 

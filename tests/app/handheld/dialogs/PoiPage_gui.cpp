@@ -41,6 +41,8 @@
 #include "base/vusys/vuText.h"
 #include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
+#include "tests/support/hostileProject.h"
+#include "tests/support/tripwire.h"
 #include "tests/support/wxPageClick.h"
 #include "tests/support/wxWait.h"
 
@@ -413,6 +415,74 @@ TEST_F(PoiPageTest, EveryKindOfLinkOnThePageIsTapped) {
     });
     Menu(frame_, hhCmdDetails);
     EXPECT_EQ(std::vector<std::string>{"POI"}, factory_.shown) << "no link opened another dialog";
+}
+
+// A stranger's project, imported: its POI's page shown and every link on it tapped. No request
+// leaves the program (the tripwire that its markup names hears nothing), no script runs, nothing
+// outside the project is opened, read or written, and the launcher is given only the project's
+// own attachments and a telephone number.
+TEST_F(PoiPageTest, AHostileProjectStaysInert) {
+    tripwire::netTripwire_C net;
+    ASSERT_TRUE(net.Ok());
+    const std::string outside = folder_.p("outside") + "/";
+    fs::create_directories(outside);
+    std::ofstream(outside + "secret.txt") << "secret";
+    const std::u16string archive = folder_.w("Trap.bwm");
+    ASSERT_NO_FATAL_FAILURE(hostile::makeArchive(folder_.folder("stranger"), archive, net.Address(), outside));
+    tripwire::folderWatch_C watch(outside);
+    ASSERT_TRUE(watch.Ok());
+
+    ASSERT_NO_FATAL_FAILURE(MakeFrame(HhVgaScreen()));
+    factory_.RecordingLauncher();
+    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    PrjErr err = -1;
+    const vuWString_C name = mgr.ImportPrj(archive, err);
+    ASSERT_FALSE(name.IsEmpty()) << err;
+    ASSERT_NE(nullptr, mgr.OpenPrj(name.Str(), err));
+    db_ = mgr.GetPrjDBHandle()->db.get();
+    view_->Model().SetProject(mgr.GetPrjDBHandle());
+    view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), hostile::mapName));
+    kwnPoiRec_S* poi = nullptr;
+    for (int32_t id = 1; id < 100 && !poi; ++id) {
+        auto* p = kwnGetLive<kwnPoiRec_S>(db_, kwnObjPOI, id);
+        if (p && p->fName && std::u16string_view(p->fName).starts_with(hostile::poiNameStart)) poi = p;
+    }
+    ASSERT_NE(nullptr, poi);
+    view_->Model().ShowPOI(poi);
+    const std::string attach = vuUtf16ToUtf8(mgr.GetAttachFolder().Str());
+
+    int clicked = 0;
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& page = as<HtmlViewDlg_C>(d);
+        waitForPage(page);
+        wxWebView* web = page.PageView()->WebView();
+        EXPECT_NE(hostile::ranTitle, web->GetCurrentTitle());
+        // After each link, a link of an unknown scheme that the test adds: once the page refused
+        // it, the tap before it has had its effect.
+        ASSERT_TRUE(web->RunScript("document.body.insertAdjacentHTML('afterbegin',"
+                                   "'<p><a id=sentinel href=\"sentinel:done\">sentinel</a></p>');"));
+        const int links = wxtest::pageLinkCount(web) - 1;
+        EXPECT_GE(links, 5) << "the page's attachments, picture, sound and telephone are links";
+        for (int i = 1; i <= links; ++i) {
+            SCOPED_TRACE(wxtest::pageLinkHref(web, i));
+            const int refused = page.PageView()->RefusedCount();
+            EXPECT_TRUE(wxtest::clickPageLinkAt(web, i));
+            ++clicked;
+            ASSERT_TRUE(wxtest::clickPageLink(web, "sentinel:"));
+            EXPECT_TRUE(waitFor([&] { return page.PageView()->RefusedCount() > refused; }, pageLoadMs));
+        }
+        EXPECT_NE(hostile::ranTitle, web->GetCurrentTitle());
+        hhguitest::click(page.Tool(hhCmdPageBack));
+    });
+    Menu(frame_, hhCmdDetails);
+    EXPECT_GE(clicked, 8);
+    EXPECT_EQ(0, net.Connections()) << "no request left the program";
+    EXPECT_EQ(std::vector<std::string>{}, watch.Touched()) << "nothing outside the project was opened";
+    EXPECT_FALSE(factory_.opened.empty()) << "the project's own sound opens";
+    for (const std::string& target : factory_.opened) {
+        EXPECT_TRUE(target.starts_with(attach) || target.starts_with("tel:"))
+            << target << ": only the project's attachments and a number";
+    }
 }
 
 // Details from the search, Delete POI on the page: the search's list no longer holds the POI
