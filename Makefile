@@ -4,12 +4,13 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_TSAN ?= build-tsan
+BUILD_ASAN_GUI ?= build-asan-gui
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 # What `make run` builds: the two programs and the libraries and files they need, no test.
 PROGRAMS   := ravlet ravlet-handheld
 
-.PHONY: all deps configure programs build test test-asan test-tsan run bench clean
+.PHONY: all deps configure programs build test test-asan test-asan-gui test-tsan run bench clean
 
 all: build
 
@@ -30,12 +31,9 @@ build: configure
 	@echo "== Building everything: the programs, the test programs and the benchmarks"
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# A test case that fails is run once more on its own, and the run says so: one GUI case in a
-# thousand has failed with no output at all when every core is busy starting X servers. A case
-# that fails twice fails the run.
 test: build
 	@echo "== Running every test (ctest -j $(JOBS))"
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer. The crash-point
 # sweeps (hundreds of killed children each) run in the normal build only: they test what is on
@@ -53,15 +51,42 @@ test-asan: deps
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) -L headless -E '^CrashPointTest\.'
 
+# The GUI tests and the journey with the same sanitizers, in a folder of their own: a use after
+# free in a window passes every headless test. It builds what the tests labelled gui run (their
+# test programs, the journey's two and the two programs), not the headless tests nor the
+# benchmarks. Only the programs' own process is checked (the web engine's processes are not
+# built with the sanitizers), and leaks are not looked for: GTK, fontconfig and the web engine
+# keep memory to the end on purpose. The journey runs its programs through stdbuf, whose
+# preloaded library comes before the sanitizer's runtime (verify_asan_link_order=0).
+ASAN_GUI_TARGETS = ravlet ravlet-handheld journey_desktop journey_handheld \
+    common_wxgui_tests desktop_gui_tests desktop_icons_gui_tests desktop_poipanes_gui_tests \
+    desktop_panes_gui_tests desktop_mapview_gui_tests handheld_tileview_gui_tests \
+    handheld_program_gui_tests handheld_dialogs_gui_tests
+test-asan-gui: deps
+	@echo "== Configuring $(BUILD_ASAN_GUI)/ (AddressSanitizer and UndefinedBehaviorSanitizer, the windows)"
+	@cmake -S . -B $(BUILD_ASAN_GUI) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVLET_SANITIZE=ON \
+	    $(CMAKE_ARGS) >/dev/null
+	@echo "== Building the GUI tests, the journey and the two programs into $(BUILD_ASAN_GUI)/"
+	@cmake --build $(BUILD_ASAN_GUI) -j $(JOBS) --target $(ASAN_GUI_TARGETS)
+	@echo "== Running the GUI tests and the journey under the sanitizers"
+	@cd $(BUILD_ASAN_GUI) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1:verify_asan_link_order=0 \
+	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tests/ubsan-gui.supp \
+	    ctest --output-on-failure -j $(JOBS) -L gui
+
 # The map picture's loader under ThreadSanitizer: its threads, the decoder's cancel and the view
-# that hands its steps on, with the map view's window tests around them. Libraries that are not
-# built with it (GTK, GLib, fontconfig) are left out by tests/tsan.supp.
-TSAN_TESTS = imaging_tests desktop_mapview_tests desktop_mapview_gui_tests
+# that hands its steps on, with the map view's window tests around them. It builds only their
+# three test programs and runs their suites (TSAN_SUITES: every suite of the three). Libraries
+# that are not built with it (GTK, GLib, fontconfig) are left out by tests/tsan.supp.
+TSAN_TESTS  = imaging_tests desktop_mapview_tests desktop_mapview_gui_tests
+TSAN_SUITES = Imaging|JpegBands|AreaMapWnd|GlobalMapSize|MainMapHitTest|MapRaster|MapRasterLoad|MapRectToRect|MapTileCache|ObjHdl|MapWindow
 test-tsan: deps
+	@echo "== Configuring $(BUILD_TSAN)/ (ThreadSanitizer, the map picture's loader)"
 	@cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVLET_TSAN=ON $(CMAKE_ARGS) >/dev/null
+	@echo "== Building $(TSAN_TESTS) into $(BUILD_TSAN)/"
 	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target $(TSAN_TESTS)
+	@echo "== Running their tests under ThreadSanitizer"
 	@cd $(BUILD_TSAN) && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp" \
-	    ctest --output-on-failure -j $(JOBS) -R '^(ImagingCodec\.|MapRaster|desktop_mapview_gui_tests$$)'
+	    ctest --output-on-failure -j $(JOBS) -R '^($(TSAN_SUITES))[A-Za-z]*\.'
 
 # The desktop program; it needs a display (see README).
 run: programs
@@ -72,4 +97,4 @@ bench: build
 	@echo "Benchmarks: $(BUILD)/bin/ravlet-bench (see bench/README.md)"
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_ASAN_GUI) $(BUILD_TSAN)

@@ -13,6 +13,8 @@ plant app/common/logic/PixelGeometry.cpp '#include "app/desktop/logic/LomzoDoc.h
 plant app/handheld/ui/HhCommands.cpp '#include "app/desktop/logic/DocFrame.h"'
 plant app/desktop/logic/DocFrame.h '#include <wx/frame.h>'
 plant app/desktop/mapview/mapGeometry.h '#include "app/desktop/gui/MainFrame.h"'
+plant app/handheld/wxbase/HhLook.cpp '#include "app/handheld/program/CMainFrame.h"'
+plant app/handheld/dialogs/CAboutDlg.cpp '#include "app/handheld/program/CMainFrame.h"'
 plant app/desktop/panes/status/StatusPane.cpp '#include "app/desktop/panes/poilist/ObjListModel.h"'
 plant app/desktop/panes/projecttree/ProjectTreePane.cpp '#include "base/tiles/TileIndex.h"'
 plant app/desktop/panes/overview/OverviewPane.cpp '#include "app/desktop/mapview/CMainAreaMapWnd.h"'
@@ -29,6 +31,8 @@ for expected in \
     "app/handheld/ui/HhCommands.cpp includes app/desktop/logic/DocFrame.h: one program never includes the other" \
     "app/desktop/logic/DocFrame.h includes <wx/frame.h>: the headless library" \
     "app/desktop/mapview/mapGeometry.h includes app/desktop/gui/MainFrame.h: the map view does not reach into the frame's folder" \
+    "app/handheld/wxbase/HhLook.cpp includes app/handheld/program/CMainFrame.h: the window kit sits below the frame" \
+    "app/handheld/dialogs/CAboutDlg.cpp includes app/handheld/program/CMainFrame.h: the dialogs do not reach into the frame's folder" \
     "app/desktop/panes/status/StatusPane.cpp includes app/desktop/panes/poilist/ObjListModel.h: library desktop_status does not link desktop_poilist_model" \
     "app/desktop/panes/projecttree/ProjectTreePane.cpp includes base/tiles/TileIndex.h: library desktop_projecttree does not link tiles" \
     "app/desktop/panes/overview/OverviewPane.cpp includes app/desktop/mapview/CMainAreaMapWnd.h: a pane reaches the map views through the document's interfaces, never their windows" \

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "base/vusys/vuFatal.h"
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuProgress.h"
@@ -35,11 +36,9 @@ constexpr uint32_t modeLink = 0120000;
 
 using sink_F = std::function<bool(const char*, size_t)>;
 
-std::u16string errnoText(int err) { return vuUtf8ToUtf16(std::strerror(err)); }
-
 // Messages of the extractor, kept together so that they stay consistent.
 std::u16string msgOpen(std::u16string_view archive, int err) {
-    return vuFormat(u"Cannot open the archive \"%s\": %s.", archive, errnoText(err));
+    return vuFormat(u"Cannot open the archive \"%s\": %s.", archive, vuErrnoText(err));
 }
 std::u16string msgNotArchive(std::u16string_view archive) {
     return vuFormat(u"\"%s\" is neither a ZIP nor a packed archive.", archive);
@@ -52,7 +51,7 @@ std::u16string msgDamaged(std::u16string_view archive, std::u16string_view what)
     return vuFormat(u"Cannot import the archive \"%s\": %s.", archive, what);
 }
 std::u16string msgWrite(std::u16string_view path, int err) {
-    return vuFormat(u"Cannot write \"%s\": %s.", path, errnoText(err));
+    return vuFormat(u"Cannot write \"%s\": %s.", path, vuErrnoText(err));
 }
 
 struct unzipClose {
@@ -319,13 +318,13 @@ public:
         while (root_.size() > 1 && root_.back() == u'/') root_.pop_back();
         const std::string native = vuNativePath(root_);
         if (vuFileFaultInjected(vuFileOp_E::MakeFolder, root_) || ::mkdir(native.c_str(), 0777) != 0) {
-            errorText = vuFormat(u"Cannot create the folder \"%s\": %s.", root_, errnoText(errno));
+            errorText = vuFormat(u"Cannot create the folder \"%s\": %s.", root_, vuErrnoText(errno));
             return ArchiveErr_E::Write;
         }
         rootCreated_ = true;
         rootFd_ = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (rootFd_ < 0) {
-            errorText = vuFormat(u"Cannot open the folder \"%s\": %s.", root_, errnoText(errno));
+            errorText = vuFormat(u"Cannot open the folder \"%s\": %s.", root_, vuErrnoText(errno));
             return ArchiveErr_E::Write;
         }
         return ArchiveErr_E::None;
@@ -338,12 +337,7 @@ public:
         const std::string last = slash == std::string::npos ? rel : rel.substr(slash + 1);
         int parent = -1;
         if (!EnterFolders(parentRel, source.CreatesParents(), parent, errorText)) return ArchiveErr_E::Write;
-        struct fdClose {
-            int fd;
-            ~fdClose() {
-                if (fd >= 0) ::close(fd);
-            }
-        } parentCloser{parent};
+        const vuFd_C parentCloser(parent);
         const std::u16string full = FullPath(entry.path);
 
         if (entry.isFolder) {
@@ -368,7 +362,7 @@ public:
             errorText = msgWrite(full, errno);
             return ArchiveErr_E::Write;
         }
-        fdClose fileCloser{fd};
+        vuFd_C fileCloser(fd);
         const auto sink = [&](const char* data, size_t size) {
             if (vuFileFaultInjected(vuFileOp_E::Write, full)) {
                 errorText = msgWrite(full, errno);
@@ -392,12 +386,11 @@ public:
         if (entry.dosTime != 0 && UnixTimeFromDos(entry.dosTime, when)) {
             const struct timespec times[2] = {{when, 0}, {when, 0}};
             if (vuFileFaultInjected(vuFileOp_E::SetTime, full) || ::futimens(fd, times) != 0) {
-                errorText = vuFormat(u"Cannot set the time of \"%s\": %s.", full, errnoText(errno));
+                errorText = vuFormat(u"Cannot set the time of \"%s\": %s.", full, vuErrnoText(errno));
                 return ArchiveErr_E::Write;
             }
         }
-        fileCloser.fd = -1;
-        if (::close(fd) != 0) {
+        if (!fileCloser.Close()) {
             errorText = msgWrite(full, errno);
             return ArchiveErr_E::Write;
         }
@@ -441,17 +434,17 @@ private:
         fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) return true;
         if (errno != ENOENT || !create) {
-            errorText = vuFormat(u"Cannot create the folder \"%s\": %s.", full, errnoText(errno));
+            errorText = vuFormat(u"Cannot create the folder \"%s\": %s.", full, vuErrnoText(errno));
             return false;
         }
         if (vuFileFaultInjected(vuFileOp_E::MakeFolder, full) || ::mkdirat(parent, name.c_str(), 0777) != 0) {
-            errorText = vuFormat(u"Cannot create the folder \"%s\": %s.", full, errnoText(errno));
+            errorText = vuFormat(u"Cannot create the folder \"%s\": %s.", full, vuErrnoText(errno));
             return false;
         }
         created_.push_back({rel, true});
         fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) return true;
-        errorText = vuFormat(u"Cannot open the folder \"%s\": %s.", full, errnoText(errno));
+        errorText = vuFormat(u"Cannot open the folder \"%s\": %s.", full, vuErrnoText(errno));
         return false;
     }
 
@@ -459,7 +452,7 @@ private:
     bool EnterFolders(const std::string& parentRel, bool create, int& fd, std::u16string& errorText) {
         fd = ::dup(rootFd_);
         if (fd < 0) {
-            errorText = vuFormat(u"Cannot open the folder \"%s\": %s.", root_, errnoText(errno));
+            errorText = vuFormat(u"Cannot open the folder \"%s\": %s.", root_, vuErrnoText(errno));
             return false;
         }
         size_t start = 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
@@ -40,8 +41,6 @@ bool readAt(int fd, void* buffer, size_t size, int64_t offset) {
     return true;
 }
 
-std::u16string errnoText() { return vuUtf8ToUtf16(std::strerror(errno)); }
-
 }  // namespace
 
 bool HasPackMagic(const unsigned char* head, size_t headBytes) {
@@ -60,7 +59,7 @@ bool PackedArchive_C::Open(std::u16string_view archivePath, std::u16string& erro
     fd_ = ::open(vuNativePath(path_).c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
-        errorText = vuFormat(u"Cannot open the archive \"%s\": %s.", path_, errnoText());
+        errorText = vuFormat(u"Cannot open the archive \"%s\": %s.", path_, vuErrnoText(errno));
         return false;
     }
     fileBytes_ = st.st_size;
@@ -73,7 +72,7 @@ bool PackedArchive_C::Open(std::u16string_view archivePath, std::u16string& erro
         const size_t inChunk = std::min(tableChunkEntries, static_cast<size_t>(count) - first + 1);
         const int64_t offset = static_cast<int64_t>(packHeaderBytes) + static_cast<int64_t>(first - 1) * packEntryBytes;
         if (!readAt(fd_, chunk.data(), inChunk * packEntryBytes, offset)) {
-            errorText = vuFormat(u"Cannot read the archive \"%s\": %s.", path_, errnoText());
+            errorText = vuFormat(u"Cannot read the archive \"%s\": %s.", path_, vuErrnoText(errno));
             return false;
         }
         for (size_t i = 0; i < inChunk; ++i)
@@ -139,7 +138,7 @@ bool PackedArchive_C::ExtractPackEntry(size_t n, const std::function<bool(const 
     while (done < entry.sizeBytes) {
         const size_t part = static_cast<size_t>(std::min<int64_t>(packChunkBytes, entry.sizeBytes - done));
         if (!readAt(fd_, buffer, part, entry.position + done)) {
-            errorText = vuFormat(u"Cannot read the archive \"%s\": %s.", path_, errnoText());
+            errorText = vuFormat(u"Cannot read the archive \"%s\": %s.", path_, vuErrnoText(errno));
             return false;
         }
         if (!sink(buffer, part)) return false;

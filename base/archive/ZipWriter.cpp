@@ -14,6 +14,7 @@
 #include <ctime>
 #include <vector>
 
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -29,8 +30,6 @@ constexpr uLong versionMadeBy = 20;             // 2.0, MS-DOS host
 constexpr uLong utf8NamesFlag = 0x0800;         // general purpose bit 11
 constexpr uLong dosFolderAttribute = 0x10;
 constexpr size_t copyChunk = 64 * 1024;
-
-std::u16string errnoText(int err) { return vuUtf8ToUtf16(std::strerror(err)); }
 
 }  // namespace
 
@@ -161,7 +160,7 @@ bool ZipWriter_C::Fail(std::u16string text) {
 
 bool ZipWriter_C::FailWrite() {
     const int err = stream_ && stream_->firstErrno ? stream_->firstErrno : EIO;
-    return Fail(vuFormat(u"Cannot write the archive \"%s\": %s.", target_, errnoText(err)));
+    return Fail(vuFormat(u"Cannot write the archive \"%s\": %s.", target_, vuErrnoText(err)));
 }
 
 bool ZipWriter_C::Create(std::u16string_view archivePath) {
@@ -174,7 +173,7 @@ bool ZipWriter_C::Create(std::u16string_view archivePath) {
     if (fd < 0) {
         const int err = errno;
         temp_.clear();
-        error_ = vuFormat(u"Cannot create the archive \"%s\": %s.", target_, errnoText(err));
+        error_ = vuFormat(u"Cannot create the archive \"%s\": %s.", target_, vuErrnoText(err));
         return false;
     }
     stream_ = std::make_unique<stream_S>();
@@ -247,12 +246,9 @@ bool ZipWriter_C::AddFile(std::u16string_view name, std::u16string_view sourcePa
         const int err = fd < 0 ? errno : (S_ISREG(st.st_mode) ? errno : EINVAL);
         if (fd >= 0) ::close(fd);
         return Fail(vuFormat(u"Cannot read \"%s\" for the archive \"%s\": %s.", sourcePath, target_,
-                             err == EINVAL ? std::u16string(u"not a regular file") : errnoText(err)));
+                             err == EINVAL ? std::u16string(u"not a regular file") : vuErrnoText(err)));
     }
-    struct fdClose {
-        int fd;
-        ~fdClose() { ::close(fd); }
-    } closer{fd};
+    const vuFd_C closer(fd);
     if (static_cast<uint64_t>(st.st_size) > maxOffset)
         return Fail(vuFormat(u"Cannot write the archive \"%s\": \"%s\" is larger than 4 GiB.", target_, sourcePath));
     if (!OpenEntry(vuUtf16ToUtf8(checked.path), DosTimeFromUnix(st.st_mtime), false)) return false;
@@ -263,7 +259,7 @@ bool ZipWriter_C::AddFile(std::u16string_view name, std::u16string_view sourcePa
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
-            return Fail(vuFormat(u"Cannot read \"%s\" for the archive \"%s\": %s.", sourcePath, target_, errnoText(err)));
+            return Fail(vuFormat(u"Cannot read \"%s\" for the archive \"%s\": %s.", sourcePath, target_, vuErrnoText(err)));
         }
         if (n == 0) break;
         if (zipWriteInFileInZip(zip_, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK || stream_->firstErrno)
@@ -283,7 +279,7 @@ bool ZipWriter_C::Close() {
     if (vuFileFaultInjected(vuFileOp_E::Rename, target_) ||
         ::rename(vuNativePath(temp_).c_str(), vuNativePath(target_).c_str()) != 0) {
         const int err = errno;
-        return Fail(vuFormat(u"Cannot write the archive \"%s\": %s.", target_, errnoText(err)));
+        return Fail(vuFormat(u"Cannot write the archive \"%s\": %s.", target_, vuErrnoText(err)));
     }
     syncFolderOf(target_);
     temp_.clear();

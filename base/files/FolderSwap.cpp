@@ -37,7 +37,7 @@ std::string native(std::u16string_view folder) {
 }
 
 bool setWhy(std::u16string& why, const char* op, const std::string& path) {
-    why = vuFormat(u"Cannot %s \"%s\": %s.", op, path, std::strerror(errno));
+    why = vuCannotText(op, vuUtf8ToUtf16(path), errno);
     return false;
 }
 
@@ -192,7 +192,7 @@ bool FolderSwap_C::Commit(std::u16string_view name, mode_E mode, std::u16string&
         syncPath(p, true);
         if (seam(vuFileOp_E::Rename, target) || ::rename(n.c_str(), target.c_str()) != 0) {
             const std::u16string moveWhy = vuFormat(u"Cannot move the new folder to \"%s\": %s.", target,
-                                                 std::strerror(errno));
+                                                 vuErrnoText(errno));
             // Put the old folder back; should that fail too, recovery does it (R2).
             if (!seam(vuFileOp_E::Rename, target) && ::rename(old.c_str(), target.c_str()) == 0) syncPath(p, true);
             why = moveWhy;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/vusys/vuDurableFile.h"
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -29,8 +30,7 @@ vuWString_C& currentFolder() {
 
 // Sets the failure text from errno and returns false.
 bool failErrno(std::u16string& error, const char* op, const std::string& path) {
-    const int err = errno;
-    error = vuFormat(u"Cannot %s \"%s\": %s.", op, path, std::strerror(err));
+    error = vuCannotText(op, vuUtf8ToUtf16(path), errno);
     return false;
 }
 
@@ -115,13 +115,6 @@ std::string siblingTempName(const std::string& path) {
     return childOf(parentOf(path), ".ravlet-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(vuNextTempNumber()));
 }
 
-struct fdClose {
-    int fd = -1;
-    ~fdClose() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 bool copyBytes(std::u16string& error, int in, int out, const std::string& src, const std::string& tmp) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -159,25 +152,23 @@ bool copyOneItem(std::u16string& error, const std::string& src, const struct sta
             if (errno != EEXIST) return failErrno(error, "create the link", tmp);
         }
     } else if (S_ISREG(st.st_mode)) {
-        fdClose in{::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-        if (in.fd < 0) return failErrno(error, "open", src);
-        fdClose out;
+        vuFd_C in(::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!in.IsOpen()) return failErrno(error, "open", src);
+        vuFd_C out;
         do {
             tmp = siblingTempName(dst);
             if (faultInjected(vuFileOp_E::Open, tmp)) return failErrno(error, "create", tmp);
-            out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        } while (out.fd < 0 && errno == EEXIST);
-        if (out.fd < 0) return failErrno(error, "create", tmp);
-        bool ok = copyBytes(error, in.fd, out.fd, src, tmp);
-        if (ok && ::fchmod(out.fd, st.st_mode & 07777) != 0) ok = failErrno(error, "set the permissions of", tmp);
+            out.Reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        } while (!out.IsOpen() && errno == EEXIST);
+        if (!out.IsOpen()) return failErrno(error, "create", tmp);
+        bool ok = copyBytes(error, in.Get(), out.Get(), src, tmp);
+        if (ok && ::fchmod(out.Get(), st.st_mode & 07777) != 0) ok = failErrno(error, "set the permissions of", tmp);
         if (ok) {
             const struct timespec times[2] = {st.st_atim, st.st_mtim};
-            ::futimens(out.fd, times);  // keeping the times is a courtesy; a failure changes nothing
+            ::futimens(out.Get(), times);  // keeping the times is a courtesy; a failure changes nothing
         }
-        if (ok && (faultInjected(vuFileOp_E::Sync, tmp) || ::fsync(out.fd) != 0)) ok = failErrno(error, "write", tmp);
-        const int fd = out.fd;
-        out.fd = -1;
-        if (::close(fd) != 0 && ok) ok = failErrno(error, "write", tmp);
+        if (ok && (faultInjected(vuFileOp_E::Sync, tmp) || ::fsync(out.Get()) != 0)) ok = failErrno(error, "write", tmp);
+        if (!out.Close() && ok) ok = failErrno(error, "write", tmp);
         if (!ok) {
             ::unlink(tmp.c_str());
             return false;
@@ -324,20 +315,18 @@ bool copyFileStraight(std::u16string& error, const std::string& src, const struc
         return true;
     }
     if (!S_ISREG(st.st_mode)) return failWhy(error, "copy", src, "it is not a file, folder or link");
-    fdClose in{::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (in.fd < 0) return failErrno(error, "open", src);
+    vuFd_C in(::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in.IsOpen()) return failErrno(error, "open", src);
     if (faultInjected(vuFileOp_E::Open, dst)) return failErrno(error, "create", dst);
-    fdClose out{::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777)};
-    if (out.fd < 0) return failErrno(error, "create", dst);
-    bool ok = copyBytes(error, in.fd, out.fd, src, dst);
+    vuFd_C out(::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777));
+    if (!out.IsOpen()) return failErrno(error, "create", dst);
+    bool ok = copyBytes(error, in.Get(), out.Get(), src, dst);
     if (ok) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::futimens(out.fd, times);  // a courtesy, as in copyOneItem
+        ::futimens(out.Get(), times);  // a courtesy, as in copyOneItem
     }
-    if (ok && (faultInjected(vuFileOp_E::Sync, dst) || ::fsync(out.fd) != 0)) ok = failErrno(error, "write", dst);
-    const int fd = out.fd;
-    out.fd = -1;
-    if (::close(fd) != 0 && ok) ok = failErrno(error, "write", dst);
+    if (ok && (faultInjected(vuFileOp_E::Sync, dst) || ::fsync(out.Get()) != 0)) ok = failErrno(error, "write", dst);
+    if (!out.Close() && ok) ok = failErrno(error, "write", dst);
     if (!ok) ::unlink(dst.c_str());  // ours alone: made exclusively above
     return ok;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -99,7 +100,7 @@ ProjectLock_C::result_E ProjectLock_C::Acquire(std::u16string_view parent, std::
     if (r == heldElsewhere) {
         why = vuFormat(projectInUseText, name);
     } else if (r == failed) {
-        why = vuFormat(u"Cannot lock the project \"%s\" (\"%s\"): %s.", name, path, std::strerror(errno));
+        why = vuFormat(u"Cannot lock the project \"%s\" (\"%s\"): %s.", name, path, vuErrnoText(errno));
     } else {
         fd_ = fd;
         parent_ = vuUtf8ToUtf16(folder);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -34,8 +35,7 @@ size_t unfinishedUtf8Tail(const std::string& text) {
 CStdioFileEx::~CStdioFileEx() { Close(); }
 
 bool CStdioFileEx::fail(const char* what) {
-    const int err = errno;
-    error_ = vuFormat(u"Cannot %s \"%s\": %s.", what, path_, std::strerror(err));
+    error_ = vuCannotText(what, path_.Str(), errno);
     return false;
 }
 

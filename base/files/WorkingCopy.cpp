@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -35,14 +36,8 @@ bool injected(vuFileOp_E op, const std::string& path) {
 }
 
 void setWhy(std::u16string& why, const char* op, const std::string& path, int err) {
-    why = vuFormat(u"Cannot %s \"%s\": %s.", op, path, std::strerror(err));
+    why = vuCannotText(op, vuUtf8ToUtf16(path), err);
 }
-
-struct fdHolder {
-    int fd = -1;
-    ~fdHolder() { if (fd >= 0) ::close(fd); }
-    int take() { const int f = fd; fd = -1; return f; }
-};
 
 // True when path still names the file open at fd: a lock taken on a file that a clean-up has
 // already unlinked protects nothing.
@@ -59,7 +54,7 @@ int openLock(const std::string& folder) {
 
 // Makes a locked temporary folder "<root><prefix>XXXXXX/" holding only the lock file (held).
 // Returns false with why set; sets *retry when a clean-up took it away and trying again helps.
-bool makeLockedTemp(const std::string& root, const char* prefix, std::string& folder, fdHolder& lock,
+bool makeLockedTemp(const std::string& root, const char* prefix, std::string& folder, vuFd_C& lock,
                     bool& retry, std::u16string& why) {
     retry = false;
     std::string tmpl = root + prefix + "XXXXXX";
@@ -81,18 +76,18 @@ bool makeLockedTemp(const std::string& root, const char* prefix, std::string& fo
         ::rmdir(folder.c_str());
         return false;
     }
-    lock.fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (lock.fd < 0) {
+    lock.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!lock.IsOpen()) {
         const int err = errno;
         setWhy(why, "create", lockPath, err);
         retry = err == ENOENT;  // a clean-up removed the empty folder first
         ::rmdir(folder.c_str());
         return false;
     }
-    if (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0 || !isSameFile(lock.fd, lockPath)) {
+    if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 || !isSameFile(lock.Get(), lockPath)) {
         // A clean-up holds or has deleted it: it removes the folder itself.
         setWhy(why, "lock", lockPath, EWOULDBLOCK);
-        ::close(lock.take());
+        lock.Reset();
         retry = true;
         return false;
     }
@@ -125,7 +120,7 @@ template <typename Step>
 bool retryWithLockedTemp(const std::string& root8, const char* prefix, std::u16string& why, Step step) {
     for (int attempt = 0; attempt < claimAttempts; ++attempt) {
         std::string tmp;
-        fdHolder lock;
+        vuFd_C lock;
         bool retry = false;
         if (!makeLockedTemp(root8, prefix, tmp, lock, retry, why)) {
             if (retry) continue;
@@ -178,7 +173,7 @@ bool ClaimWorkingFolder(std::u16string_view root, std::u16string_view name, int 
                         WorkingFolder_C& out, std::u16string& why) {
     out.Release();
     const std::string root8 = withSlash(root);
-    return retryWithLockedTemp(root8, ".claim-", why, [&](std::string tmp, fdHolder& lock) {
+    return retryWithLockedTemp(root8, ".claim-", why, [&](std::string tmp, vuFd_C& lock) {
         tmp.pop_back();  // rename takes the folder without its "/"
         std::u16string ignored;  // clean-up of our own temporary folder; the claim's failure counts
         for (int n = 1; n <= lastNumber; ++n) {
@@ -192,7 +187,7 @@ bool ClaimWorkingFolder(std::u16string_view root, std::u16string_view name, int 
             }
             // Our empty folder holds the name; the locked one takes its place (invariant 2).
             if (!injected(vuFileOp_E::Rename, path) && ::rename(tmp.c_str(), path.c_str()) == 0) {
-                out.lockFd_ = lock.take();
+                out.lockFd_ = lock.Release();
                 out.folder_ = vuUtf8ToUtf16(path + "/");
                 out.name_ = candidate;
                 return step_E::done;
@@ -216,8 +211,8 @@ bool ClaimWorkingFolder(std::u16string_view root, std::u16string_view name, int 
 bool MakeStagingFolder(std::u16string_view root, WorkingFolder_C& out, std::u16string& why) {
     out.Release();
     const std::string root8 = withSlash(root);
-    return retryWithLockedTemp(root8, ".staging-", why, [&](const std::string& tmp, fdHolder& lock) {
-        out.lockFd_ = lock.take();
+    return retryWithLockedTemp(root8, ".staging-", why, [&](const std::string& tmp, vuFd_C& lock) {
+        out.lockFd_ = lock.Release();
         out.folder_ = vuUtf8ToUtf16(tmp);
         out.name_ = vuUtf8ToUtf16(tmp.substr(root8.size(), tmp.size() - root8.size() - 1));
         return step_E::done;
@@ -231,9 +226,9 @@ int RemoveStaleWorkingFolders(std::u16string_view root, const std::function<void
     int removed = 0;
     for (int i = 0; i < folders.GetCount(); ++i) {
         const std::string folder = root8 + vuUtf16ToUtf8(folders.GetName(i)) + "/";
-        fdHolder lock;
-        lock.fd = openLock(folder);
-        if (lock.fd < 0) {
+        vuFd_C lock;
+        lock.Reset(openLock(folder));
+        if (!lock.IsOpen()) {
             if (errno != ENOENT) continue;  // cannot tell: leave it
             // No lock file: empty folders go with rmdir only, a name being claimed survives.
             if (::rmdir(folder.c_str()) == 0) {
@@ -241,15 +236,15 @@ int RemoveStaleWorkingFolders(std::u16string_view root, const std::function<void
                 continue;
             }
             if (errno != ENOTEMPTY && errno != EEXIST) continue;
-            lock.fd = openLock(folder);  // a claim may have just moved in
-            if (lock.fd < 0) {
+            lock.Reset(openLock(folder));  // a claim may have just moved in
+            if (!lock.IsOpen()) {
                 std::u16string ignored;  // left for the next clean-up
                 if (errno == ENOENT && DeleteFolder(vuUtf8ToUtf16(folder), ignored)) ++removed;
                 continue;
             }
         }
-        if (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) continue;  // a running program holds it
-        if (!isSameFile(lock.fd, folder + lockName)) continue;
+        if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // a running program holds it
+        if (!isSameFile(lock.Get(), folder + lockName)) continue;
         if (beforeRemove) beforeRemove(vuUtf8ToUtf16(folder));
         std::u16string ignored;
         if (removeOwnedFolder(folder, ignored)) ++removed;
@@ -258,9 +253,9 @@ int RemoveStaleWorkingFolders(std::u16string_view root, const std::function<void
 }
 
 bool IsWorkingFolderHeld(std::u16string_view folder) {
-    fdHolder lock;
-    lock.fd = openLock(withSlash(folder));
-    if (lock.fd < 0) return false;
-    if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) return false;  // closing releases it again
+    vuFd_C lock;
+    lock.Reset(openLock(withSlash(folder)));
+    if (!lock.IsOpen()) return false;
+    if (::flock(lock.Get(), LOCK_EX | LOCK_NB) == 0) return false;  // closing releases it again
     return errno == EWOULDBLOCK;
 }

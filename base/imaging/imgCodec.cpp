@@ -11,6 +11,7 @@
 
 #include "base/imaging/imgCodecs.h"
 #include "base/vusys/vuDurableFile.h"
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -22,13 +23,6 @@ namespace {
 // pixels plus generous headers); refusing early keeps a hostile file from filling memory.
 constexpr int64_t maxFileBytes = imgMaxPixels * 4 + (int64_t(1) << 24);
 
-struct fdClose {
-    int fd = -1;
-    ~fdClose() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // Tiles are written from several threads; the fault seam's handlers are test code that need
 // not be thread-safe, so its questions are asked one at a time.
 bool faultInjected(vuFileOp_E op, std::u16string_view path) {
@@ -36,8 +30,6 @@ bool faultInjected(vuFileOp_E op, std::u16string_view path) {
     std::lock_guard<std::mutex> guard(lock);
     return vuFileFaultInjected(op, path);
 }
-
-std::u16string errnoText() { return vuUtf8ToUtf16(std::strerror(errno)); }
 
 const char16_t* formatName(imgFormat_E f) {
     switch (f) {
@@ -127,10 +119,10 @@ bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string&
 }
 
 imgFormat_E imgSniffFile(std::u16string_view path) {
-    fdClose f{::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC)};
-    if (f.fd < 0) return imgFormat_E::Unknown;
+    vuFd_C f(::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!f.IsOpen()) return imgFormat_E::Unknown;
     uint8_t head[32];
-    const ssize_t n = ::read(f.fd, head, sizeof head);
+    const ssize_t n = ::read(f.Get(), head, sizeof head);
     return n > 0 ? imgSniffFormat(head, size_t(n)) : imgFormat_E::Unknown;
 }
 
@@ -175,10 +167,10 @@ bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat
 
 bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::u16string& error) {
     out.clear();
-    fdClose f{::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC)};
+    vuFd_C f(::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (f.fd < 0 || ::fstat(f.fd, &st) != 0) {
-        error = errnoText();
+    if (!f.IsOpen() || ::fstat(f.Get(), &st) != 0) {
+        error = vuErrnoText(errno);
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -192,10 +184,10 @@ bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::
     out.resize(size_t(st.st_size));
     size_t done = 0;
     while (done < out.size()) {
-        const ssize_t n = ::read(f.fd, out.data() + done, out.size() - done);
+        const ssize_t n = ::read(f.Get(), out.data() + done, out.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error = n < 0 ? errnoText() : u"file shrank while it was read";
+            error = n < 0 ? vuErrnoText(errno) : u"file shrank while it was read";
             out.clear();
             return false;
         }
@@ -206,26 +198,23 @@ bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::
 
 bool imgWriteFileBytes(std::u16string_view path, const uint8_t* data, size_t size, std::u16string& error) {
     const std::string native = vuNativePath(path);
-    fdClose f;
+    vuFd_C f;
     if (!faultInjected(vuFileOp_E::Open, path))
-        f.fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (f.fd < 0) {
-        error = vuFormat(u"Cannot create \"%s\": %s.", path, errnoText());
+        f.Reset(::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!f.IsOpen()) {
+        error = vuCannotText("create", path, errno);
         return false;
     }
     bool ok = !faultInjected(vuFileOp_E::Write, path);
     for (size_t done = 0; ok && done < size;) {
-        const ssize_t n = ::write(f.fd, data + done, size - done);
+        const ssize_t n = ::write(f.Get(), data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) ok = false;
         else done += size_t(n);
     }
-    if (ok) {
-        ok = ::close(f.fd) == 0;
-        f.fd = -1;
-    }
+    if (ok) ok = f.Close();
     if (!ok) {
-        error = vuFormat(u"Cannot write \"%s\": %s.", path, errnoText());
+        error = vuCannotText("write", path, errno);
         ::unlink(native.c_str());
     }
     return ok;
@@ -273,10 +262,10 @@ bool imgFileSize(std::u16string_view path, int& width, int& height) {
     uint8_t head[32] = {};
     size_t got = 0;
     {
-        fdClose f{::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC)};
+        vuFd_C f(::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
         struct stat st {};
-        if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        const ssize_t n = ::read(f.fd, head, sizeof head);
+        if (!f.IsOpen() || ::fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        const ssize_t n = ::read(f.Get(), head, sizeof head);
         if (n <= 0) return false;
         got = size_t(n);
     }

@@ -16,6 +16,7 @@
 #include <turbojpeg.h>
 
 #include "base/imaging/imgCodecs.h"
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 #include "base/vusys/vuWString.h"
@@ -488,7 +489,7 @@ bool streamFile(std::u16string_view path, imgRowSink_I& sink, imgRowSink_I* prev
     std::string detail;
     fileClose_S file;
     struct stat st {};
-    if (!(file.f = std::fopen(vuNativePath(path).c_str(), "rbe"))) detail = std::strerror(errno);
+    if (!(file.f = std::fopen(vuNativePath(path).c_str(), "rbe"))) detail = vuUtf16ToUtf8(vuErrnoText(errno));
     else if (::fstat(::fileno(file.f), &st) != 0 || !S_ISREG(st.st_mode)) detail = "not a regular file";
     else if (imgSniffFile(path) != imgFormat_E::Jpeg) detail = "not a JPEG file";
     else {

@@ -72,7 +72,7 @@ bool PrjDB_C::WriteHeaderFile() {
 }
 
 kwnPrjDB_S* PrjDB_C::Create(const char16_t* folder) {
-    if (state_ == 1) Close();
+    if (IsOpen()) Close();
     databaseError_.clear();
     const bool headerWritten = pool_ && SetFolder(folder) && WriteHeaderFile();
     language_ = prjLanguageEN;
@@ -97,7 +97,7 @@ kwnPrjDB_S* PrjDB_C::Create(const char16_t* folder) {
 }
 
 kwnPrjDB_S* PrjDB_C::Open(const char16_t* folder) {
-    if (state_ == 1) Close();
+    if (IsOpen()) Close();
     databaseError_.clear();
     int code = 0;
     if (!pool_ || !SetFolder(folder)) {

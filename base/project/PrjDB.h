@@ -55,6 +55,7 @@ public:
     bool WriteHeaderFile();
 
     int GetState() const { return state_; }
+    bool IsOpen() const { return state_ == 1; }
     int GetLanguage() const { return language_; }
     int GetErrorCode() const { return errorCode_; }
     kwnPrjDB_S* GetDatabase() const { return database_; }

@@ -48,7 +48,7 @@ bool PrjDBSession_C::Open(std::u16string_view folder) {
     return true;
 }
 
-bool PrjDBSession_C::IsOpen() const { return db_ && db_->GetState() == 1; }
+bool PrjDBSession_C::IsOpen() const { return db_ && db_->IsOpen(); }
 
 bool PrjDBSession_C::FlushCounters() {
     lastError_.clear();

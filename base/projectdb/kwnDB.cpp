@@ -64,7 +64,7 @@ kwnDBRegistry_S* registry = nullptr;
 
 void* arenaAlloc(kwnDB_S* db, size_t bytes) { return vuChunkCarve(db->arena.get(), bytes); }
 
-bool isOpen(const kwnDB_S* db) { return db && db->state == 1 && db->schema; }
+bool isOpen(const kwnDB_S* db) { return kwnIsOpen(db) && db->schema; }
 
 // isOpen for a public operation: a database that is not open says so.
 bool openForOp(kwnDB_S* db) {

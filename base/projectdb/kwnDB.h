@@ -91,6 +91,9 @@ struct kwnDB_S {
     kwnDB_S& operator=(const kwnDB_S&) = delete;
 };
 
+// True while the database is open (state 1): the one test of it.
+inline bool kwnIsOpen(const kwnDB_S* db) { return db && db->state == 1; }
+
 // The process-wide table of open databases: a record names its database by its slot.
 struct kwnDBRegistry_S {
     static constexpr int maxSlot = 253;  // slots 1..253 are handed out; 0, 254, 255 never

@@ -21,10 +21,6 @@ constexpr int flagSet = 2;
 // Deleted records hold cleared fields and are no objects: nothing reads or writes them.
 kwnDB_S* dbOf(const kwnRec_S* rec) { return rec ? kwnLiveRecDB(rec) : nullptr; }
 
-bool isOpen(const kwnPrjDB_S* prjDB) {
-    return prjDB && prjDB->state == 1 && prjDB->db && prjDB->db->state == 1;
-}
-
 kwnMapRec_S* asMap(kwnRec_S* rec) {
     return rec && rec->objType == kwnObjMap && !rec->deleted ? static_cast<kwnMapRec_S*>(rec)
                                                                : nullptr;
@@ -143,6 +139,8 @@ bool deleteMap(kwnMapRec_S* map, bool deleteContents, kwnVisited_C& visited) {
 
 }  // namespace
 
+bool kwnIsOpen(const kwnPrjDB_S* prjDB) { return prjDB && prjDB->state == 1 && kwnIsOpen(prjDB->db.get()); }
+
 // Out of line, where the database handle's type is complete.
 kwnPrjDB_S::kwnPrjDB_S() = default;
 kwnPrjDB_S::~kwnPrjDB_S() { kwnClosePrjDB(this); }
@@ -194,13 +192,13 @@ void kwnClosePrjDB(kwnPrjDB_S* prjDB) {
 }
 
 kwnMapRec_S* kwnFindGlobalMap(kwnPrjDB_S* prjDB) {
-    return isOpen(prjDB) ? firstGlobalMap(prjDB->db.get()) : nullptr;
+    return kwnIsOpen(prjDB) ? firstGlobalMap(prjDB->db.get()) : nullptr;
 }
 
 void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
     if (!prjDB || !prjDB->globalMap) return;
     kwnMapRec_S* global = prjDB->globalMap;
-    if (!isOpen(prjDB)) {
+    if (!kwnIsOpen(prjDB)) {
         kwnClearMapExtent(global);
         return;
     }
@@ -221,7 +219,7 @@ void kwnUpdateGlobalMapExtent(kwnPrjDB_S* prjDB) {
 }
 
 kwnMapRec_S* kwnNewMap(kwnDB_S* db, const char16_t* name, const char16_t* file) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     if (!name || !file) return kwnRefuse(db, u"A map needs a name and a file."), nullptr;
     kwnChange_C change(db);
     if (!change.Begin()) return nullptr;
@@ -236,7 +234,7 @@ kwnMapRec_S* kwnNewMap(kwnDB_S* db, const char16_t* name, const char16_t* file) 
 
 kwnMapRec_S* kwnCreateMapRec(kwnDB_S* db, const char16_t* name, const char16_t* file,
                              bool global) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     return kwnCreateRec<kwnMapRec_S>(db, kwnObjMap, [&](kwnMapRec_S* map) {
         map->fName = name ? kwnDBInternText(db, name) : nullptr;
         map->fFile = file ? kwnDBInternText(db, file) : nullptr;
@@ -271,7 +269,7 @@ bool kwnMoveMap(kwnMapRec_S* map, kwnMapRec_S* after) {
 
 int kwnQueryMaps(kwnDB_S* db, kwnObjList_S* list, int globalFilter, int calibratedFilter,
                  int32_t parentId) {
-    if (!db || !list || db->state != 1) return 0;
+    if (!kwnIsOpen(db) || !list) return 0;
     return kwnDBWhereMap(db->schema, list, globalFilter, calibratedFilter, parentId);
 }
 

@@ -44,6 +44,9 @@ struct kwnPrjDB_S {
     kwnPrjDB_S& operator=(const kwnPrjDB_S&) = delete;
 };
 
+// True while the project's database is open: its open succeeded (state 1) and its handle is open.
+bool kwnIsOpen(const kwnPrjDB_S* prjDB);
+
 // Opens (or creates, with the application's schema) the database file at path and finds or
 // creates the global map. On success state 1 and true; false with state 2 when the file
 // cannot be opened or the global map can be neither found nor created. A prjDB that is

@@ -81,7 +81,7 @@ bool deletePoiWith(kwnPoiRec_S* poi, const std::vector<kwnRec_S*>& values, const
 
 kwnPoiRec_S* kwnNewPoi(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, kwnMapRec_S* map,
                        kwnPixel_S pixel, kwnLonLat_S lonLat) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     return kwnCreateRec<kwnPoiRec_S>(db, kwnObjPOI, [&](kwnPoiRec_S* poi) {
         poi->fName = name ? kwnDBInternText(db, name) : nullptr;
         poi->fTypeID = type ? type->id : 0;
@@ -158,7 +158,7 @@ kwnLonLat_S kwnGetObjLatLong(kwnRec_S* rec) {
 
 kwnCalibPntRec_S* kwnNewCalibPnt(kwnDB_S* db, const char16_t* name, kwnMapRec_S* map,
                                  kwnPixel_S pixel, kwnLonLat_S lonLat) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     if (!map) return kwnRefuse(db, u"A calibration point needs a map."), nullptr;
     return kwnCreateRec<kwnCalibPntRec_S>(db, kwnObjCP, [&](kwnCalibPntRec_S* point) {
         point->fName = name ? kwnDBInternText(db, name) : nullptr;
@@ -168,6 +168,24 @@ kwnCalibPntRec_S* kwnNewCalibPnt(kwnDB_S* db, const char16_t* name, kwnMapRec_S*
         point->fLongitude = finiteOrZero(lonLat.lon);
         point->fLatitude = finiteOrZero(lonLat.lat);
     });
+}
+
+bool kwnSetPoiPos(kwnPoiRec_S* poi, kwnPixel_S pixel, kwnLonLat_S lonLat) {
+    kwnDB_S* db = dbOf(poi);
+    if (!db) return false;
+    const bool keepLonLat = !std::isfinite(lonLat.lon) || !std::isfinite(lonLat.lat);
+    if (keepLonLat) lonLat = {poi->fRealLong, poi->fRealLati};
+    if (poi->fLongitude == pixel.x && poi->fLatitude == pixel.y && poi->fRealLong == lonLat.lon &&
+        poi->fRealLati == lonLat.lat)
+        return true;
+    kwnChange_C change(db);
+    if (!change.Begin()) return false;
+    poi->fLongitude = pixel.x;
+    poi->fLatitude = pixel.y;
+    poi->fRealLong = lonLat.lon;
+    poi->fRealLati = lonLat.lat;
+    kwnSaveObj(poi);
+    return change.Commit();
 }
 
 bool kwnSetCalibPntPos(kwnPixel_S pixel, kwnCalibPntRec_S* point, kwnLonLat_S lonLat) {

@@ -42,6 +42,10 @@ bool kwnDeletePois(const std::vector<kwnPoiRec_S*>& pois);
 
 kwnMapRec_S* kwnGetPoiMap(kwnPoiRec_S* poi);
 kwnPixel_S kwnGetPoiPixel(kwnPoiRec_S* poi);
+// Moves a POI: its pixel on its map and its longitude/latitude, one write when either changed.
+// A longitude or latitude that is not finite leaves the stored pair as it is. False (memory and
+// file as they were) when the write failed.
+[[nodiscard]] bool kwnSetPoiPos(kwnPoiRec_S* poi, kwnPixel_S pixel, kwnLonLat_S lonLat);
 // The NTag links that start at the POI.
 int kwnGetPoiNTags(kwnPoiRec_S* poi, kwnObjList_S* list);
 // Longitude and latitude of a POI or a calibration point; {0, 0} for any other record.
@@ -51,7 +55,8 @@ kwnLonLat_S kwnGetObjLatLong(kwnRec_S* rec);
 kwnCalibPntRec_S* kwnNewCalibPnt(kwnDB_S* db, const char16_t* name, kwnMapRec_S* map,
                                  kwnPixel_S pixel, kwnLonLat_S lonLat);
 // Sets the pixel, then the longitude/latitude, each saved when it changed. A longitude or
-// latitude that is not finite leaves the stored pair as it is.
-bool kwnSetCalibPntPos(kwnPixel_S pixel, kwnCalibPntRec_S* point, kwnLonLat_S lonLat);
+// latitude that is not finite leaves the stored pair as it is. False (memory and file as they
+// were) when a write failed.
+[[nodiscard]] bool kwnSetCalibPntPos(kwnPixel_S pixel, kwnCalibPntRec_S* point, kwnLonLat_S lonLat);
 kwnMapRec_S* kwnGetCalibPntMap(kwnCalibPntRec_S* point);
 kwnPixel_S kwnGetCalibPntPixel(kwnCalibPntRec_S* point);

@@ -112,7 +112,7 @@ bool deleteOneType(kwnDB_S* db, kwnTypeRec_S* type) {
 // --- POI types ---
 
 kwnTypeRec_S* kwnCreateTypeRec(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t* name, const char16_t* icon) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     return kwnCreateRec<kwnTypeRec_S>(db, kwnObjTypeD, [&](kwnTypeRec_S* t) {
         t->fName = kwnDBInternText(db, name);
         t->fIcon = kwnDBInternText(db, icon);
@@ -121,7 +121,7 @@ kwnTypeRec_S* kwnCreateTypeRec(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t
 }
 
 kwnTypeRec_S* kwnNewType(kwnDB_S* db, kwnTypeRec_S* parent, const char16_t* name, const char16_t* icon) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     if (!name || !icon) return kwnRefuse(db, u"A type needs a name and an icon."), nullptr;
     if (parent && kwnLiveRecDB(parent) != db) return kwnRefuse(db, u"The parent type is not a type of this project."), nullptr;
     kwnChange_C change(db);
@@ -213,7 +213,7 @@ kwnTypeRec_S* kwnGetPoiType(kwnPoiRec_S* poi) {
 
 kwnFieldDefRec_S* kwnCreateFieldDefRec(kwnDB_S* db, const char16_t* name, uint8_t fieldType, kwnTypeRec_S* type,
                                        kwnFieldDefRec_S* previous) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     if (kwnLiveRecDB(type) != db) return kwnRefuse(db, u"The field's type is not a type of this project."), nullptr;
     if (previous && kwnLiveRecDB(previous) != db)
         return kwnRefuse(db, u"The field before the new one is not a field of this project."), nullptr;
@@ -249,7 +249,7 @@ kwnFieldDefRec_S* kwnCreateFieldDefRec(kwnDB_S* db, const char16_t* name, uint8_
 }
 
 kwnFieldDefRec_S* kwnAddTypeField(kwnDB_S* db, const char16_t* name, kwnTypeRec_S* type, uint8_t fieldType) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     if (kwnLiveRecDB(type) != db) return kwnRefuse(db, u"The field's type is not a type of this project."), nullptr;
     kwnFieldDefRec_S* last = nullptr;
     kwnVisited_C visited;
@@ -355,7 +355,7 @@ int kwnGetFieldValues(kwnFieldDefRec_S* field, kwnObjList_S* list) {
 // --- Field values ---
 
 kwnValueRec_S* kwnNewValue(kwnDB_S* db, kwnRec_S* start, kwnFieldDefRec_S* field, const char16_t* text) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     return kwnCreateRec<kwnValueRec_S>(db, kwnObjVal, [&](kwnValueRec_S* v) {
         if (start) {
             v->fStartType = start->objType;
@@ -523,7 +523,7 @@ bool kwnChangePoiType(kwnTypeRec_S* newType, kwnPoiRec_S* poi) {
 // --- Annotations ---
 
 kwnPropRec_S* kwnFindAnnotationProp(kwnDB_S* db, kwnRec_S* object) {
-    if (!db || db->state != 1 || !object) return nullptr;
+    if (!kwnIsOpen(db) || !object) return nullptr;
     kwnObjList_S props;
     kwnDBSelectPropIDs(db->schema, &props, kwnObjPropText, object->objType, object->id);
     const char16_t* name = kwnDBInternText(db, kwnAnnotationName);
@@ -535,7 +535,7 @@ kwnPropRec_S* kwnFindAnnotationProp(kwnDB_S* db, kwnRec_S* object) {
 }
 
 kwnPropRec_S* kwnCreateAnnotationProp(kwnDB_S* db, kwnRec_S* object, const char16_t* text) {
-    if (!db || db->state != 1) return kwnRefuse(db, kwnNotOpenText), nullptr;
+    if (!kwnIsOpen(db)) return kwnRefuse(db, kwnNotOpenText), nullptr;
     if (!object) return kwnRefuse(db, u"A note needs the object it belongs to."), nullptr;
     return kwnCreateRec<kwnPropRec_S>(db, kwnObjPropText, [&](kwnPropRec_S* p) {
         p->fName = kwnDBInternText(db, kwnAnnotationName);

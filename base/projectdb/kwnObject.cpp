@@ -50,7 +50,7 @@ kwnDB_S* kwnLiveRecDB(const kwnRec_S* rec) {
 }
 
 int kwnGetChildObjs(kwnDB_S* db, uint8_t childType, kwnObjList_S* list, uint8_t parentType, int32_t parentId) {
-    if (!db || db->state != 1 || !list) return 0;
+    if (!kwnIsOpen(db) || !list) return 0;
     return kwnDBSelectChildIDs(db->schema, list, childType, parentType, parentId);
 }
 
@@ -80,7 +80,7 @@ const char16_t* kwnGetObjName(const kwnRec_S* rec) {
 
 void kwnLinksByStart_C::Load(kwnDB_S* db, uint8_t linkType, uint8_t startType,
                              const std::unordered_set<int32_t>& ids) {
-    if (!db || db->state != 1 || ids.empty()) return;
+    if (!kwnIsOpen(db) || ids.empty()) return;
     kwnObjList_S links;
     kwnDBSelectLinksFrom(db->schema, &links, linkType, startType);
     for (const kwnObjNode_S* n = links.head; n; n = n->next) {

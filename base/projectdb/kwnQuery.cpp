@@ -276,6 +276,6 @@ int kwnDBSelectAllIDs(kwnSchema_S* schema, kwnObjList_S* list, uint8_t objType) 
 }
 
 int kwnListAllObjs(kwnDB_S* db, uint8_t objType, kwnObjList_S* list) {
-    if (!db || db->state != 1 || !db->schema || !kwnGetTable(db->schema, objType)) return 0;
+    if (!kwnIsOpen(db) || !db->schema || !kwnGetTable(db->schema, objType)) return 0;
     return kwnDBSelectAllIDs(db->schema, list, objType);
 }

@@ -74,7 +74,7 @@ bool kwnSQLite_S::Open(const char16_t* filePath, bool* isNew) {
 }
 
 bool kwnSQLite_S::Close() {
-    if (state == 1) {
+    if (IsOpen()) {
         releaseStatement();
         for (auto& entry : cache) sqlite3_finalize(entry.second);
         cache.clear();
@@ -104,7 +104,7 @@ void kwnSQLite_S::releaseStatement() {
 
 bool kwnSQLite_S::Prepare(std::u16string_view sql) {
     if (phase == 2) Finalize();
-    if (phase == 1 || state != 1) return false;
+    if (phase == 1 || !IsOpen()) return false;
     releaseStatement();  // left behind by a failed step
     if (prepareFault() && prepareFault()(sql)) {
         phase = 0;
@@ -138,7 +138,7 @@ bool kwnSQLite_S::Prepare(std::u16string_view sql) {
 bool kwnSQLite_S::Step(bool* hasRow) {
     if (hasRow) *hasRow = false;
     rowReady = false;
-    if (state != 1 || !statement) return false;
+    if (!IsOpen() || !statement) return false;
     phase = 2;
     const int result = faultInjected(statement) ? SQLITE_IOERR : sqlite3_step(statement);
     if (result == SQLITE_ROW) {
@@ -152,7 +152,7 @@ bool kwnSQLite_S::Step(bool* hasRow) {
 }
 
 bool kwnSQLite_S::Finalize() {
-    if (state != 1 || !statement) return false;
+    if (!IsOpen() || !statement) return false;
     releaseStatement();
     phase = 3;
     return true;
@@ -232,8 +232,8 @@ bool kwnSQLite_S::Exec(std::u16string_view sql) {
     return ok;
 }
 
-int kwnSQLite_S::ChangedRows() const { return state == 1 ? sqlite3_changes(connection) : 0; }
+int kwnSQLite_S::ChangedRows() const { return IsOpen() ? sqlite3_changes(connection) : 0; }
 
 bool kwnSQLite_S::InTransaction() const {
-    return state == 1 && sqlite3_get_autocommit(connection) == 0;
+    return IsOpen() && sqlite3_get_autocommit(connection) == 0;
 }

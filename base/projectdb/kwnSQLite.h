@@ -53,6 +53,7 @@ struct kwnSQLite_S {
     // Finalizes the current statement and closes the connection. False (and still open) when
     // SQLite reports the database busy.
     bool Close();
+    bool IsOpen() const { return state == 1; }
 
     // Compiles one statement. Refused while a statement is prepared but not yet stepped.
     bool Prepare(std::u16string_view sql);

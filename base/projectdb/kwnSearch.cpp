@@ -8,11 +8,7 @@
 
 namespace {
 
-bool isOpen(const kwnPrjDB_S* prjDB) {
-    return prjDB && prjDB->state == 1 && prjDB->db && prjDB->db->state == 1;
-}
-
-bool isOpen(const kwnDB_S* db) { return db && db->state == 1 && db->schema; }
+bool isOpen(const kwnDB_S* db) { return kwnIsOpen(db) && db->schema; }
 
 }  // namespace
 
@@ -33,7 +29,7 @@ void kwnObjFilter_S::Set(uint8_t objType, bool on) {
 int kwnSearchMapObjs(kwnMapRec_S* map, kwnPrjDB_S* prjDB, const char16_t* name,
                      const kwnPixelRect_S& rect, const kwnObjFilter_S& filter,
                      kwnObjList_S* list) {
-    if (!isOpen(prjDB) || !list) return 0;
+    if (!kwnIsOpen(prjDB) || !list) return 0;
     const int32_t mapId = map ? map->id : 0;
     const kwnMapExtent_S noBox;
     int found = 0;
@@ -46,7 +42,7 @@ int kwnSearchMapObjs(kwnMapRec_S* map, kwnPrjDB_S* prjDB, const char16_t* name,
 
 int kwnSearchGeoObjs(const kwnMapExtent_S& box, kwnPrjDB_S* prjDB, const char16_t* name,
                      const kwnObjFilter_S& filter, kwnObjList_S* list) {
-    if (!isOpen(prjDB) || !list) return 0;
+    if (!kwnIsOpen(prjDB) || !list) return 0;
     const kwnPixelRect_S noRect;
     int found = 0;
     if (filter.Includes(kwnObjPOI)) found += kwnQueryPois(prjDB->db.get(), name, noRect, box, 0, list);
@@ -68,7 +64,7 @@ int kwnQueryCalibPnts(kwnDB_S* db, const char16_t* name, const kwnPixelRect_S& r
 
 int kwnGetPoisInRect(kwnPrjDB_S* prjDB, kwnObjList_S* list, kwnMapRec_S* map,
                      const kwnPixelRect_S& rect) {
-    if (!isOpen(prjDB) || !list) return 0;
+    if (!kwnIsOpen(prjDB) || !list) return 0;
     kwnObjList_S pois;
     if (map) {
         kwnGetMapPois(map, &pois);

@@ -10,6 +10,7 @@
 
 #include "base/imaging/imgCodec.h"
 #include "base/vusys/vuDurableFile.h"
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuNumber.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -143,7 +144,7 @@ bool prjReadTileIndex(std::u16string_view folder, prjTileIndex_S& out, std::u16s
     const int fd = ::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     struct stat st {};
     if (fd < 0) {
-        why = vuUtf8ToUtf16(std::strerror(errno));
+        why = vuErrnoText(errno);
     } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         why = u"not a regular file";
     } else {
@@ -151,7 +152,7 @@ bool prjReadTileIndex(std::u16string_view folder, prjTileIndex_S& out, std::u16s
         ssize_t n = 0;
         while (done < bytes.size() && (n = ::read(fd, bytes.data() + done, bytes.size() - done)) > 0) done += size_t(n);
         if (n < 0) {
-            why = vuUtf8ToUtf16(std::strerror(errno));
+            why = vuErrnoText(errno);
         } else {
             bytes.resize(done);
         }

@@ -147,6 +147,8 @@ size_t vuWcsLen(const char16_t* text) {
     return text ? std::char_traits<char16_t>::length(text) : 0;
 }
 
+std::u16string vuTextOf(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
+
 char16_t* vuWcsDup(const char16_t* text) {
     if (!text) return nullptr;
     const size_t n = vuWcsLen(text);

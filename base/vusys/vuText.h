@@ -20,6 +20,9 @@ std::string vuWideToAnsi(std::u16string_view text);
 // Each byte becomes the character of the same code (0 to 255).
 std::u16string vuAnsiToWide(std::string_view text);
 
+// The text of a record's field, which the store leaves null for "none": null gives "".
+std::u16string vuTextOf(const char16_t* text);
+
 // Wide-text functions over 0-terminated UTF-16. Null stands for "none" as the callers expect.
 size_t vuWcsLen(const char16_t* text);                       // 0 for null
 char16_t* vuWcsDup(const char16_t* text);                    // new[] copy; null gives null

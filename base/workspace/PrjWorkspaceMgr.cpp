@@ -612,7 +612,7 @@ bool PrjWorkspaceMgr_C::isMapImageNameTaken(std::u16string_view title) const {
         if (images_.GetState(i) != fileRemoved && images_.GetName(i) == title) return true;
     }
     kwnPrjDB_S* prjDB = GetPrjDBHandle();
-    if (!prjDB || prjDB->state != 1) return false;
+    if (!kwnIsOpen(prjDB)) return false;
     // A map whose file went missing still owns its file name: a new map must not take it over.
     const std::u16string file = std::u16string(title) + u".jpg";
     kwnObjList_S maps;
@@ -627,7 +627,7 @@ kwnMapRec_S* PrjWorkspaceMgr_C::AddMapImage(std::u16string_view sourcePath, PrjE
     lastError_.clear();  // each operation starts without an old failure text
     err = prjErrOk;
     kwnPrjDB_S* prjDB = GetPrjDBHandle();
-    if (!IsPrjOpen() || !prjDB || prjDB->state != 1 || !prjDB->db) {
+    if (!IsPrjOpen() || !kwnIsOpen(prjDB)) {
         err = fail(prjErrCreateMap, u"No project database is open.");
         return nullptr;
     }
@@ -707,7 +707,7 @@ vuWString_C PrjWorkspaceMgr_C::GetMapImagePath(std::u16string_view file) const {
 std::vector<vuWString_C> PrjWorkspaceMgr_C::ListMapImagesToRebuild() const {
     std::vector<vuWString_C> files;
     kwnPrjDB_S* prjDB = GetPrjDBHandle();
-    if (!IsPrjOpen() || !prjDB || prjDB->state != 1 || !prjDB->db) return files;
+    if (!IsPrjOpen() || !kwnIsOpen(prjDB)) return files;
     const vuWString_C grid = JoinPath(prjFolder_, prjTileFolderName, true);
     if (!vuPath_C(SetFinalSlash(grid, false)).IsFolder()) return files;
     kwnObjList_S maps;

@@ -7,8 +7,8 @@
 # preview of the shown map, the Properties pane with a POI of every field type, the POI Type pane
 # with a type's page, the five POI dialogs, the frame with every pane filled, the Browser pane on
 # a small and a maximised frame, the Calibration Point and Reference Points dialogs, Options
-# with its folder picker, the global map with the calibrated map in the Overview pane and the
-# frame at 800 x 600. The states are
+# with its folder picker, the global map with the calibrated map in the Overview pane, the
+# frame at 800 x 600 and a calibration point's rows in the Properties pane. The states are
 # driven from inside the desktop GUI test program, which writes the pictures when
 # RAVLET_SCREENSHOT_DIR is set. No window manager runs, so windows have no title bars; only the
 # last picture, the Project Manager over the maximised frame, is taken with one.

@@ -117,7 +117,7 @@ public:
     progressWatch_C() { wxEvtHandler::AddFilter(this); }
     ~progressWatch_C() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
-        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
         auto* dialog = window ? dynamic_cast<wxGenericProgressDialog*>(wxGetTopLevelParent(window)) : nullptr;
         if (!dialog) return Event_Skip;
         wxGauge* gauge = nullptr;

@@ -28,7 +28,7 @@
 
 #include "app/common/wxgui/wxIconPictureList.h"
 #include "app/common/wxgui/wxPageView.h"
-#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/wxbase/CIconButton.h"
 #include "app/handheld/dialogs/CImportDialog.h"
 #include "app/handheld/dialogs/CMapListDialog.h"
 #include "app/handheld/dialogs/CNameListDialog.h"
@@ -37,7 +37,7 @@
 #include "app/handheld/dialogs/PoiEditDlgs.h"
 #include "app/handheld/platform/HhScreen.h"
 #include "app/handheld/program/CMainFrame.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/ui/HhCommandIds.h"
 #include "app/handheld/ui/HhOptions.h"

@@ -5,8 +5,8 @@ set -uo pipefail
 command -v openbox >/dev/null || { echo "with-window-manager: openbox is not installed (scripts/deps/gui.txt)" >&2; exit 1; }
 openbox >/dev/null 2>&1 &
 wm=$!
-# The manager is ready once it has claimed the display's root window.
-for _ in $(seq 50); do
+# The manager is ready once it has claimed the display's root window (a loaded machine may take a while).
+for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done

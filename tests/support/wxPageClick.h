@@ -13,23 +13,28 @@
 
 namespace wxtest {
 
+// Runs a script that answers "x,y" in the page's CSS pixels and gives that point in the view's
+// pixels: the view's zoom (the handheld's VGA page) scales them.
+inline bool viewPointOf(wxWebView* web, const wxString& script, wxPoint& at) {
+    wxString result;
+    if (!web->RunScript(script, &result) || result.empty()) return false;
+    long x = 0, y = 0;
+    if (!result.BeforeFirst(',').ToLong(&x) || !result.AfterFirst(',').ToLong(&y)) return false;
+    const double zoom = web->GetZoomFactor() > 0 ? web->GetZoomFactor() : 1.0;
+    at = wxPoint(int(x * zoom), int(y * zoom));
+    return true;
+}
+
 // The centre of the link that the script expression anchor finds (an element or undefined), in
 // the view's client pixels, scrolled to the top of the view first (a small view, such as the tip,
 // may show only its top on a small screen); false when there is no such link.
 inline bool anchorCentre(wxWebView* web, const wxString& anchor, wxPoint& at) {
-    wxString result;
     const wxString script = wxString::Format(
         "(function() { var a = %s;"
         "if (!a) return ''; a.scrollIntoView({block: 'start'}); var r = a.getClientRects()[0];"
         "return r ? Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2) : ''; })()",
         anchor);
-    if (!web->RunScript(script, &result) || result.empty()) return false;
-    long x = 0, y = 0;
-    if (!result.BeforeFirst(',').ToLong(&x) || !result.AfterFirst(',').ToLong(&y)) return false;
-    // The page's pixels are CSS pixels: the view's zoom (the handheld's VGA page) scales them.
-    const double zoom = web->GetZoomFactor() > 0 ? web->GetZoomFactor() : 1.0;
-    at = wxPoint(int(x * zoom), int(y * zoom));
-    return true;
+    return viewPointOf(web, script, at);
 }
 
 // The centre of the first link whose href (as written) contains part, as above.
@@ -106,19 +111,13 @@ inline bool clickPageLink(wxWebView* web, const std::string& part) {
 // A point of the view, in its client pixels, over neither a link nor a picture (the page's own
 // empty space); false when the view shows none.
 inline bool pageEmptyPoint(wxWebView* web, wxPoint& at) {
-    wxString result;
     const char* script =
         "(function() { for (var y = window.innerHeight - 6; y > 0; y -= 10)"
         " for (var x = window.innerWidth - 6; x > 0; x -= 10) {"
         "  var e = document.elementFromPoint(x, y);"
         "  if (e && !e.closest('a') && e.tagName != 'IMG') return x + ',' + y; }"
         " return ''; })()";
-    if (!web->RunScript(script, &result) || result.empty()) return false;
-    long x = 0, y = 0;
-    if (!result.BeforeFirst(',').ToLong(&x) || !result.AfterFirst(',').ToLong(&y)) return false;
-    const double zoom = web->GetZoomFactor() > 0 ? web->GetZoomFactor() : 1.0;
-    at = wxPoint(int(x * zoom), int(y * zoom));
-    return true;
+    return viewPointOf(web, script, at);
 }
 
 // Moves the pointer to a screen point in steps, as a hand does: the engine takes the thing under

@@ -11,7 +11,7 @@
 wxWindow* wxPrompts_C::DialogParent() const {
     wxWindow* modal = nullptr;  // the last one opened: they nest in the order they were made
     for (wxWindow* top : wxTopLevelWindows) {
-        auto* dlg = wxDynamicCast(top, wxDialog);
+        auto* dlg = dynamic_cast<wxDialog*>(top);
         if (dlg && dlg->IsModal() && dlg->IsShown()) modal = dlg;
     }
     if (modal) return modal;

@@ -2,6 +2,7 @@
 
 #include "app/common/logic/poipage/Rating.h"
 #include "app/common/wxgui/wxRatingPictures.h"
+#include "app/desktop/dialogs/calibration/CalibPntModel.h"
 #include "app/desktop/wxbase/DesktopArt.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/panes/properties/CPropGridDlg.h"
@@ -32,6 +33,8 @@ wxBitmap toolPicture(const char* fileName) { return DesktopPicture(fileName); }
 framePoiEditing_C::framePoiEditing_C(wxWindow* parent, CLomzoDoc& doc, std::function<void()> showProperties)
     : doc_(doc), icons_(ProjectIconMgr::GetInstance()), editing_(parent, doc.Project(), hooksOver(std::move(showProperties))) {
     editing_.SetIcons({&icons_.GetImageList(), [this](const std::u16string& name) { return icons_.GetIndex(name); }});
+    // A selected calibration point's rows.
+    editing_.SetExtraRows(&CreateCalibPntValue);
 }
 
 framePoiEditing_C::~framePoiEditing_C() { Unplace(); }

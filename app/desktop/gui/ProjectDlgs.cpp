@@ -175,7 +175,7 @@ CPrjMgrDlg::CPrjMgrDlg(wxWindow* parent, CLomzoDoc& doc, const vuWString_C& pres
     list_->SetFocus();
 }
 
-wxButton* CPrjMgrDlg::Button(int id) const { return wxDynamicCast(FindWindow(id), wxButton); }
+wxButton* CPrjMgrDlg::Button(int id) const { return dynamic_cast<wxButton*>(FindWindow(id)); }
 
 void CPrjMgrDlg::Refill() {
     list_->Clear();

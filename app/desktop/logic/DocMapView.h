@@ -72,6 +72,9 @@ public:
     virtual void RefreshPOIInfoTip() {}
     // The Properties pane shows the view's selection again.
     virtual void ShowSelObjProperties() {}
+    // The view has become the shown one: a record chosen on another map that this view shows
+    // becomes its selection, so that the Properties pane's rows are this map's.
+    virtual void OnActivated() {}
     // The project's icon pictures changed (a project opened, the Icon Manager): the view looks
     // them up again.
     virtual void OnIconsChanged() {}

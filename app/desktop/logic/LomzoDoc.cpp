@@ -411,6 +411,7 @@ void CLomzoDoc::ActivateMapWnd(DocMapView_V* view) {
         }
     }
     if (factory_) factory_->ShowMapView(view);
+    view->OnActivated();
     panes_.PoiList().OnMapViewActivated(view);
     panes_.Overview().FollowMapView(view);
     zoomChanged();

@@ -1,6 +1,7 @@
 #include "app/desktop/mapview/kwnObjHdl.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/desktop/mapview/mainMapView.h"
 #include "app/desktop/mapview/mapViewEnv.h"
@@ -10,10 +11,13 @@
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnObject.h"
+#include "base/vusys/vuText.h"
 
 namespace {
 
-bool sameLonLat(kwnLonLat_S a, double lon, double lat) { return a.lon == lon && a.lat == lat; }
+// What kwnSetPoiPos takes as "the longitude/latitude stays".
+constexpr kwnLonLat_S keepLonLat{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+
 bool isFinite(kwnLonLat_S v) { return std::isfinite(v.lon) && std::isfinite(v.lat); }
 
 mvPoint_S plus(mvPoint_S a, mvPoint_S d) { return {a.x + d.x, a.y + d.y}; }
@@ -28,8 +32,7 @@ std::unique_ptr<kwnObjHdl_V> kwnCreateObjHdl(kwnRec_S* rec) {
 }
 
 std::u16string kwnObjHdl_V::GetName() const {
-    const char16_t* name = kwnGetObjName(rec_);
-    return name ? std::u16string(name) : std::u16string();
+    return vuTextOf(kwnGetObjName(rec_));
 }
 
 kwnLonLat_S kwnObjHdl_V::GetLatLong() const { return kwnGetObjLatLong(rec_); }
@@ -63,46 +66,27 @@ bool kwnPOIHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
     kwnMapRec_S* own = GetMap();
     if (own && own == view.GetMapRec()) {
         const mvPoint_S p = view.ClientToImage(plus(view.ImageToClient(GetPixelPos()), delta));
-        if (p.x != poi->fLongitude || p.y != poi->fLatitude) {
-            poi->fLongitude = p.x;
-            poi->fLatitude = p.y;
-            kwnSaveObj(poi);
-        }
         // Only a calibration that converts gives a position; otherwise the old one stays.
-        if (view.IsCalibrated() && view.CanConvertGeo()) {
-            const kwnLonLat_S ll = view.ImageToLatLong(p);
-            if (isFinite(ll) && !sameLonLat(ll, poi->fRealLong, poi->fRealLati)) {
-                poi->fRealLong = ll.lon;
-                poi->fRealLati = ll.lat;
-                kwnSaveObj(poi);
-            }
-        }
-        return true;
+        kwnLonLat_S ll = keepLonLat;
+        if (view.IsCalibrated() && view.CanConvertGeo()) ll = view.ImageToLatLong(p);
+        return kwnSetPoiPos(poi, {p.x, p.y}, ll);
     }
     // A POI of another map, drawn here through its longitude/latitude.
     if (!view.CanConvertGeo()) return true;
     const mvPoint_S q = plus(view.ImageToClient(view.LatLongToImage(GetLatLong())), delta);
     const kwnLonLat_S ll = view.ImageToLatLong(view.ClientToImage(q));
     if (!isFinite(ll)) return true;
-    if (!sameLonLat(ll, poi->fRealLong, poi->fRealLati)) {
-        poi->fRealLong = ll.lon;
-        poi->fRealLati = ll.lat;
-        kwnSaveObj(poi);
-    }
     // Its pixel on its own map comes from that map's own calibration, read from its stored
     // points: the move needs no view of that map to be open.
+    kwnPixel_S pixel = kwnGetPoiPixel(poi);
     if (own && own->fMapGlobal != 1) {
         CalibTransform_C ownCalib;
         if (mvLoadMapCalibration(own, ownCalib) >= 2 && ownCalib.Solve()) {
             const CalibPixel_S px = ownCalib.GeoToPixel(ll.lon, ll.lat);
-            if (px.x != poi->fLongitude || px.y != poi->fLatitude) {
-                poi->fLongitude = px.x;
-                poi->fLatitude = px.y;
-                kwnSaveObj(poi);
-            }
+            pixel = {px.x, px.y};
         }
     }
-    return true;
+    return kwnSetPoiPos(poi, pixel, ll);
 }
 
 bool kwnPOIHdl_C::HasFieldValueRow(int code) { return (code >= 1 && code <= 12) || code == 15 || code == 16; }
@@ -167,17 +151,17 @@ bool kwnCalibHdl_C::MoveBy(mainMapView_C& view, mvPoint_S delta) {
     const mvPoint_S old = GetPixelPos();
     const mvPoint_S p = view.ClientToImage(plus(view.ImageToClient(old), delta));
     const kwnLonLat_S ll = GetLatLong();
-    // A failed write leaves the table alone; the view sees the failed change and reports it.
-    if (!kwnSetCalibPntPos({p.x, p.y}, point, ll)) return true;
+    // A failed write leaves the table alone; the view's change fails with it and reports it.
+    if (!kwnSetCalibPntPos({p.x, p.y}, point, ll)) return false;
     view.Calibration().RemovePnt(old.x, old.y);
     view.Calibration().AddPnt(p.x, p.y, ll.lon, ll.lat);
     view.RecalcPOILatLong();
     return true;
 }
 
-void kwnCalibHdl_C::FillPropertyStore(mainMapView_C&, objPropertyStore_V& store) {
+void kwnCalibHdl_C::FillPropertyStore(mainMapView_C& view, objPropertyStore_V& store) {
     store.RemoveAll();
     store.SetName(u"Calibration Point Properties");
     for (objPropKind_E k : {propCalibName, propCalibLatitude, propCalibLongitude, propCalibLocX, propCalibLocY})
-        store.AddValue(0, {k, rec_, 0, false});
+        store.AddValue(0, {k, rec_, 0, false, &view});
 }

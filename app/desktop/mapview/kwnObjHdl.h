@@ -33,10 +33,10 @@ public:
     virtual mvPoint_S GetPixelPos() const = 0;
     kwnLonLat_S GetLatLong() const;
     virtual kwnMapRec_S* GetMap() const = 0;
-    // Moves the object by a drag offset in client pixels of the view. False when nothing moved
-    // because the user said No. The view runs the move as one change of the store and checks
-    // that change: a failed write here leaves the rest of the change refused.
-    virtual bool MoveBy(mainMapView_C& view, mvPoint_S delta) = 0;
+    // Moves the object by a drag offset in client pixels of the view. False when nothing moved:
+    // the user said No, or the write failed (memory and file as they were, the database keeps
+    // why). The view runs the move as one change of the store and reports a failed one.
+    [[nodiscard]] virtual bool MoveBy(mainMapView_C& view, mvPoint_S delta) = 0;
     virtual void FillPropertyStore(mainMapView_C& view, objPropertyStore_V& store) = 0;
     // The icon file name of the POI's type; empty for a calibration point.
     virtual std::u16string GetIconName() const { return {}; }
@@ -56,7 +56,7 @@ public:
     explicit kwnPOIHdl_C(kwnRec_S* rec) : kwnObjHdl_V(rec) {}
     mvPoint_S GetPixelPos() const override;
     kwnMapRec_S* GetMap() const override;
-    bool MoveBy(mainMapView_C& view, mvPoint_S delta) override;
+    [[nodiscard]] bool MoveBy(mainMapView_C& view, mvPoint_S delta) override;
     void FillPropertyStore(mainMapView_C& view, objPropertyStore_V& store) override;
     std::u16string GetIconName() const override;
 
@@ -77,7 +77,7 @@ public:
     explicit kwnCalibHdl_C(kwnRec_S* rec) : kwnObjHdl_V(rec) {}
     mvPoint_S GetPixelPos() const override;
     kwnMapRec_S* GetMap() const override;
-    bool MoveBy(mainMapView_C& view, mvPoint_S delta) override;
+    [[nodiscard]] bool MoveBy(mainMapView_C& view, mvPoint_S delta) override;
     void FillPropertyStore(mainMapView_C& view, objPropertyStore_V& store) override;
     objIcon_E GetIconBitmap() const override { return objIconCalibPnt; }
     mvSize_S GetIconSize() const override { return {iconSide, iconSide}; }

@@ -31,6 +31,8 @@ bool mainMapView_C::HasProject() { return HasProjectDB(); }
 
 void mainMapView_C::ResetView() {
     AreaMapWnd_V::ResetView();
+    // Rows of a calibration point point at their view: none may outlive it.
+    env_->Panes().Properties().Release(this);
     selected_ = hover_ = nullptr;
     labels_ = true;
     hoverHighlight_ = false;
@@ -336,11 +338,22 @@ std::vector<overlayItem_S> mainMapView_C::BuildOverlay(const mvRect_S& imageRect
 
 // ---------------------------------------------------------------- selection, tip, text
 
-bool mainMapView_C::SelectObj(kwnRec_S* rec) {
+bool mainMapView_C::canSelect(kwnRec_S* rec) {
     if (!rec || !IsObjShown(rec) || !kwnLiveRecDB(rec)) return false;
     auto h = kwnCreateObjHdl(rec);
-    if (!h) return false;
-    if (rec->objType == kwnObjPOI && h->GetMap() != GetMapRec() && !IsCalibrated()) return false;
+    return h && !(rec->objType == kwnObjPOI && h->GetMap() != GetMapRec() && !IsCalibrated());
+}
+
+void mainMapView_C::TakeOtherMapsSelection() {
+    const docSelection_S& s = env_->Selection();
+    if (s.IsEmpty() || !GetMapRec() || s.mapId == GetMapRec()->id) return;
+    kwnPrjDB_S* prj = env_->GetPrjDB();
+    kwnRec_S* rec = prj && prj->db ? DocSelectedRec(prj->db.get(), s) : nullptr;
+    if (canSelect(rec)) select(rec);
+}
+
+bool mainMapView_C::SelectObj(kwnRec_S* rec) {
+    if (!canSelect(rec)) return false;
     SetMode(mouseObjectUnder);
     if (!select(rec)) ShowSelObjProperties();
     ScrollSelIntoView();
@@ -457,12 +470,18 @@ bool mainMapView_C::MoveSelObj(mvPoint_S delta) {
         editFailed(db);
         return true;
     }
-    if (auto h = kwnCreateObjHdl(selected_)) h->MoveBy(*this, delta);
+    // A failed write fails the change, and the commit says so; a No leaves it empty.
+    auto h = kwnCreateObjHdl(selected_);
+    const bool moved = h && h->MoveBy(*this, delta);
     if (!change.Commit()) {
         editFailed(db);
         return true;
     }
-    AfterEdit();
+    if (moved) {
+        AfterEdit();
+    } else {
+        Repaint(false);  // the object back where it stayed, without the drag's offset
+    }
     return true;
 }
 

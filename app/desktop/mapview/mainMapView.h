@@ -109,6 +109,9 @@ public:
     bool IsHoverHighlight() const { return hoverHighlight_; }
     // Selects a shown record, brings it into view and shows its tip (the POI List's choice).
     bool SelectObj(kwnRec_S* rec);
+    // The view is shown now: the record the document has chosen on another map becomes this
+    // view's selection when the view shows it (a POI chosen on the Global Map, on its own map).
+    void TakeOtherMapsSelection();
     // The document's notice (docChange_E bits): the selection taken from the document (the
     // Properties pane filled again when it is on this view's map and changed), the tip of a
     // POI that is gone hidden, the view drawn again.
@@ -155,6 +158,8 @@ public:
 private:
     // Asks for rec as the selection; false when it is the selection already.
     bool select(kwnRec_S* rec);
+    // A live record this view shows and may select.
+    bool canSelect(kwnRec_S* rec);
     // The change and the selection rec go to the document, whose notice comes back here (and
     // only here when there is no document).
     void announce(int what, kwnRec_S* selection);

@@ -38,6 +38,7 @@ public:
     void HidePOIInfoTip() override { View().HidePOIInfoTip(); }
     void RefreshPOIInfoTip() override { View().RefreshPOIInfoTip(); }
     void ShowSelObjProperties() override { View().ShowSelObjProperties(); }
+    void OnActivated() override { View().TakeOtherMapsSelection(); }
     bool AddPOI(kwnTypeRec_S* type, std::u16string_view name, pxPoint_S client) override {
         return View().AddPOI(type, name, client) != nullptr;
     }

@@ -3,8 +3,8 @@
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
 
-#include "app/handheld/program/CIconButton.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/CIconButton.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/ui/AboutLayout.h"
 #include "base/settings/vuWxText.h"
 

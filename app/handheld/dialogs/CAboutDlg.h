@@ -8,7 +8,7 @@
 
 #include <wx/font.h>
 
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 
 class CIconButton;
 class wxStaticText;

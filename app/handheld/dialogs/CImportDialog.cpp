@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "app/handheld/program/CIconButton.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/CIconButton.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/settings/vuWxText.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 #include "app/handheld/ui/ImportModel.h"
 
 class CIconButton;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 #include "app/handheld/ui/MapListModel.h"
 
 class CIconButton;

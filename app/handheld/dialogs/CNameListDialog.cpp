@@ -3,7 +3,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
-#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/wxbase/CIconButton.h"
 #include "base/settings/vuWxText.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 #include "app/handheld/ui/NameListModel.h"
 
 class CIconButton;

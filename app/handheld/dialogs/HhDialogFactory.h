@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/handheld/platform/HhLauncher.h"
-#include "app/handheld/program/HhDialogs.h"
+#include "app/handheld/dialogs/HhDialogs.h"
 #include "app/handheld/ui/HhPageModel.h"
 #include "app/handheld/ui/PrjOpening.h"
 #include "base/project/PrjDocument.h"

@@ -8,8 +8,8 @@
 #include "app/common/wxgui/wxPageView.h"
 #include "app/common/wxgui/wxPopupAbove.h"
 #include "app/common/wxgui/wxWebViewKeys.h"
-#include "app/handheld/program/CIconButton.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/CIconButton.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/ui/HhCommandIds.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 

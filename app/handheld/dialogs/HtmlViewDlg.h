@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 #include "app/handheld/ui/HhPageModel.h"
 
 class CIconButton;

@@ -3,9 +3,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/handheld/program/CColorButton.h"
-#include "app/handheld/program/CIconButton.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/CColorButton.h"
+#include "app/handheld/wxbase/CIconButton.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/workspace/IconPictures.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/projectdb/kwnObject.h"

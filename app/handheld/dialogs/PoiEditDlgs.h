@@ -11,7 +11,7 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 #include "app/handheld/ui/HhPoiEditModels.h"
 
 class CColorRadio;

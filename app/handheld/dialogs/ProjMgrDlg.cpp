@@ -3,7 +3,7 @@
 #include <wx/listbox.h>
 #include <wx/utils.h>
 
-#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/wxbase/CIconButton.h"
 #include "app/handheld/workspace/PrjMapLists.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/settings/vuWxText.h"

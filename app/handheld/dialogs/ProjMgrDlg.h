@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 #include "app/handheld/ui/ProjMgrModel.h"
 
 class CIconButton;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuText.h"
 
 namespace {
@@ -123,7 +124,7 @@ bool HhSpawnDetached(const std::vector<std::string>& argv, std::string& error) {
     args.push_back(nullptr);
     int report[2];  // the grandchild writes errno here when exec fails; closed on exec
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        error = std::string("Cannot start ") + argv[0] + ": " + ::strerror(errno);
+        error = std::string("Cannot start ") + argv[0] + ": " + vuUtf16ToUtf8(vuErrnoText(errno));
         return false;
     }
     const pid_t child = ::fork();
@@ -131,7 +132,7 @@ bool HhSpawnDetached(const std::vector<std::string>& argv, std::string& error) {
         const int e = errno;
         ::close(report[0]);
         ::close(report[1]);
-        error = std::string("Cannot start ") + argv[0] + ": " + ::strerror(e);
+        error = std::string("Cannot start ") + argv[0] + ": " + vuUtf16ToUtf8(vuErrnoText(e));
         return false;
     }
     if (child == 0) {
@@ -166,7 +167,7 @@ bool HhSpawnDetached(const std::vector<std::string>& argv, std::string& error) {
         return false;
     }
     if (got == static_cast<ssize_t>(sizeof execErrno)) {
-        error = std::string("Cannot start ") + argv[0] + ": " + ::strerror(execErrno);
+        error = std::string("Cannot start ") + argv[0] + ": " + vuUtf16ToUtf8(vuErrnoText(execErrno));
         return false;
     }
     return true;

@@ -6,9 +6,9 @@
 #include <wx/sizer.h>
 
 #include "app/common/wxgui/wxPopupAbove.h"
-#include "app/handheld/program/CIconButton.h"
-#include "app/handheld/program/HhDialogs.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/CIconButton.h"
+#include "app/handheld/dialogs/HhDialogs.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/ui/HhCommands.h"
 #include "app/handheld/ui/HhOptions.h"
 #include "app/handheld/tileview/CAreaMapWnd.h"

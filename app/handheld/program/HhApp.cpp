@@ -29,7 +29,7 @@
 #include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/program/HhEnding.h"
 #include "app/handheld/program/HhInstance.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/program/HhScreenPrompts.h"
 #include "app/handheld/ui/HhOptions.h"
 #include "app/handheld/workspace/IconPictures.h"

@@ -113,7 +113,7 @@ void AreaMapModel_C::OnPrjClosed() {
     stopTimer(amTimerHold);
     clearMap();
     prj_ = nullptr;
-    if (state_ != 6) state_ = 0;
+    if (state_ != amPenState_E::ZoomRect) state_ = amPenState_E::Idle;
     host_.Redraw();
 }
 
@@ -373,25 +373,25 @@ void AreaMapModel_C::OnPenDown(pxPoint_S at) {
     lastDrag_ = at;
     fullDraw_ = false;
     if (host_.IsOverviewOn() && isMapOpen() && !isGlobal()) overviewVisible_ = true;
-    if (state_ == 6) return;
-    if (host_.OverlayButtonDown(at)) state_ = 5;
-    else if (hitsSelected(at)) state_ = 2;
-    else state_ = 1;
+    if (state_ == amPenState_E::ZoomRect) return;
+    if (host_.OverlayButtonDown(at)) state_ = amPenState_E::ButtonPressed;
+    else if (hitsSelected(at)) state_ = amPenState_E::TapOnSelection;
+    else state_ = amPenState_E::TapPending;
 }
 
 void AreaMapModel_C::OnPenMove(pxPoint_S at) {
     stopTimer(amTimerRedraw);
-    if (state_ == 0) {
-        state_ = 1;
+    if (state_ == amPenState_E::Idle) {
+        state_ = amPenState_E::TapPending;
         tapStart_ = at;
         centreAtTap_ = {cx_, cy_};
     }
     const bool leaving = std::abs(at.x - tapStart_.x) > leaveTapPx || std::abs(at.y - tapStart_.y) > leaveTapPx;
     if (leaving) stopTimer(amTimerHold);
     switch (state_) {
-    case 1:
-    case 3: {
-        if (state_ == 1 && leaving) state_ = 3;
+    case amPenState_E::TapPending:
+    case amPenState_E::Panning: {
+        if (state_ == amPenState_E::TapPending && leaving) state_ = amPenState_E::Panning;
         const int x = centreAtTap_.x + truncInt(2 * (tapStart_.x - at.x) * zoom_);
         const int y = centreAtTap_.y + truncInt(2 * (tapStart_.y - at.y) * zoom_);
         const int nx = std::min(std::max(x, panMinX_), panMaxX_);
@@ -405,12 +405,12 @@ void AreaMapModel_C::OnPenMove(pxPoint_S at) {
         }
         break;
     }
-    case 2:
-    case 4:
-        if (state_ == 2 && leaving) state_ = 4;
-        if (state_ == 4) host_.Redraw();  // the frame follows the pen
+    case amPenState_E::TapOnSelection:
+    case amPenState_E::DraggingPoi:
+        if (state_ == amPenState_E::TapOnSelection && leaving) state_ = amPenState_E::DraggingPoi;
+        if (state_ == amPenState_E::DraggingPoi) host_.Redraw();  // the frame follows the pen
         break;
-    case 6:
+    case amPenState_E::ZoomRect:
         host_.Redraw();  // the rubber band follows the pen
         break;
     default:
@@ -424,14 +424,14 @@ void AreaMapModel_C::OnPenUp(pxPoint_S at) {
     stopTimer(amTimerRedraw);
     stopTimer(amTimerHold);
     fullDraw_ = true;
-    if (state_ == 0) {
-        state_ = 1;
+    if (state_ == amPenState_E::Idle) {
+        state_ = amPenState_E::TapPending;
         tapStart_ = at;
     }
     const bool overviewShown = overviewVisible_;
     overviewVisible_ = false;
     switch (state_) {
-    case 1: {
+    case amPenState_E::TapPending: {
         kwnPoiRec_S* before = selected_;
         if (SelectPOIAt(at)) {
             host_.Redraw();
@@ -443,27 +443,27 @@ void AreaMapModel_C::OnPenUp(pxPoint_S at) {
         }
         break;
     }
-    case 2:
+    case amPenState_E::TapOnSelection:
         if (overviewShown) host_.Redraw();
         ShowPOIDetails();
         break;
-    case 3:
+    case amPenState_E::Panning:
         host_.Redraw();
         break;
-    case 4:
+    case amPenState_E::DraggingPoi:
         dropSelected(at);
         break;
-    case 5:
+    case amPenState_E::ButtonPressed:
         host_.OverlayButtonUp(at);
         break;
-    case 6:
+    case amPenState_E::ZoomRect:
         zoomRectangleDone(at);
         return;
     default:
         if (overviewShown) host_.Redraw();
         break;
     }
-    state_ = 0;
+    state_ = amPenState_E::Idle;
 }
 
 void AreaMapModel_C::dropSelected(pxPoint_S client) {
@@ -526,7 +526,7 @@ void AreaMapModel_C::OnCaptureLost() {
     stopTimer(amTimerHold);
     fullDraw_ = true;
     overviewVisible_ = false;
-    if (state_ != 6) state_ = 0;
+    if (state_ != amPenState_E::ZoomRect) state_ = amPenState_E::Idle;
     host_.Redraw();
 }
 
@@ -540,7 +540,7 @@ void AreaMapModel_C::zoomRectangleDone(pxPoint_S at) {
         const float rx = float(w) / clientWidth_, ry = float(h) / clientHeight_;
         zoom_ *= std::max(rx, ry);
         ClampView(false);
-        state_ = 0;
+        state_ = amPenState_E::Idle;
     }
     // The rubber band is drawn by the paint, so a small rectangle repaints too (it stays in
     // zoom-rectangle mode).
@@ -562,7 +562,7 @@ void AreaMapModel_C::OnContextMenu(pxPoint_S at) {
     stopTimer(amTimerHold);
     tapStart_ = at;
     showHoldMenu(at);
-    if (state_ != 6) state_ = 0;
+    if (state_ != amPenState_E::ZoomRect) state_ = amPenState_E::Idle;
 }
 
 void AreaMapModel_C::OnTimer(int id) {
@@ -576,7 +576,7 @@ void AreaMapModel_C::OnTimer(int id) {
         // may take the release (GTK does), so no pen-up would ever clear it.
         overviewVisible_ = false;
         showHoldMenu(tapStart_);
-        state_ = 7;
+        state_ = amPenState_E::MenuShown;
     }
 }
 
@@ -670,7 +670,7 @@ bool AreaMapModel_C::OnUpdateCommand(int id, cmdState_S& state) {
 }
 
 bool AreaMapModel_C::IsCommandChecked(int id) const {
-    if (id == hhCmdZoomRect) return state_ == 6;
+    if (id == hhCmdZoomRect) return state_ == amPenState_E::ZoomRect;
     if (id == hhCmdLabels) return labels_;
     return false;
 }
@@ -696,7 +696,7 @@ bool AreaMapModel_C::Command(int id) {
         host_.Redraw();
         return true;
     case hhCmdZoomRect:
-        state_ = state_ == 6 ? 0 : 6;
+        state_ = state_ == amPenState_E::ZoomRect ? amPenState_E::Idle : amPenState_E::ZoomRect;
         host_.Redraw();
         return true;
     case hhCmdLabels:
@@ -759,7 +759,7 @@ amPaintPlan_S AreaMapModel_C::PaintPlan() {
     plan.background = false;
     plan.visible = VisibleRect();
     plan.overview = overviewVisible_ && !isGlobal();
-    plan.zoomHint = state_ == 6;
+    plan.zoomHint = state_ == amPenState_E::ZoomRect;
     kwnObjList_S list;
     const int count = QueryPois(plan.visible, &list);
     plan.labels = count < labelLimit && labels_;
@@ -777,12 +777,12 @@ amPaintPlan_S AreaMapModel_C::PaintPlan() {
         plan.buttons = true;
         plan.pois.push_back({selected_, ImageToClient(PoiPlace(selected_)), amLabelText(selected_->fName), true});
     }
-    if (penDown_ && state_ == 4) {
+    if (penDown_ && state_ == amPenState_E::DraggingPoi) {
         plan.dragFrame = true;
         plan.frame = pxRect_S::At(lastDrag_.x - metrics_.halfIcon, lastDrag_.y - metrics_.halfIcon,
                                   metrics_.iconSize, metrics_.iconSize);
         plan.frameWidth = 2;
-    } else if (penDown_ && state_ == 6 && !(lastDrag_ == tapStart_)) {
+    } else if (penDown_ && state_ == amPenState_E::ZoomRect && !(lastDrag_ == tapStart_)) {
         plan.dragFrame = true;
         plan.frame = pxRectOfPoints(tapStart_, lastDrag_);
         plan.frameWidth = 1;

@@ -11,15 +11,15 @@
 //   image -> client   x  = trunc((x' - cx) * (1/z)) + W/2
 //   visible rect      left = cx - trunc(W*z)/2, width trunc(W*z) (y likewise)
 //
-// Pen states (state_), and what moves between them:
-//   0 idle             every release; the end of a drag or of a zoom rectangle
-//   1 tap pending      OnPenDown off the buttons and off the selected POI; moves pan
-//   2 tap on selection OnPenDown within the selected POI's icon
-//   3 panning          OnPenMove more than 2 pixels from the tap in state 1
-//   4 dragging the POI OnPenMove more than 2 pixels from the tap in state 2
-//   5 button pressed   OnPenDown on a visible overlay button
-//   6 zoom rectangle   Command(hhCmdZoomRect) toggles 0 and 6; a small rectangle keeps it
-//   7 menu shown       OnTimer(amTimerHold): the release that follows does nothing
+// Pen states (amPenState_E, state_), and what moves between them:
+//   Idle            every release; the end of a drag or of a zoom rectangle
+//   TapPending      OnPenDown off the buttons and off the selected POI; moves pan
+//   TapOnSelection  OnPenDown within the selected POI's icon
+//   Panning         OnPenMove more than 2 pixels from the tap in TapPending
+//   DraggingPoi     OnPenMove more than 2 pixels from the tap in TapOnSelection
+//   ButtonPressed   OnPenDown on a visible overlay button
+//   ZoomRect        Command(hhCmdZoomRect) toggles Idle and ZoomRect; a small rectangle keeps it
+//   MenuShown       OnTimer(amTimerHold): the release that follows does nothing
 // A lost capture ends any of them as a release that does nothing (6 stays armed).
 //
 // Writes: moving and deleting the selected POI write at once; when a write fails nothing
@@ -64,6 +64,18 @@ inline constexpr int amHoldDelayMs = 500;
 
 // Pages of a POI (the page view's modes).
 enum amPageMode_E : int { amPageView = 0, amPageNotes = 1, amPageEdit = 2 };
+
+// The pen state machine's states (see the table at the top).
+enum class amPenState_E {
+    Idle,
+    TapPending,
+    TapOnSelection,
+    Panning,
+    DraggingPoi,
+    ButtonPressed,
+    ZoomRect,
+    MenuShown,
+};
 
 enum class amKey_E { Return, Left, Up, Right, Down, Other };
 
@@ -139,7 +151,7 @@ struct amPaintPlan_S {
     bool labels = false;        // labels of the unselected POIs
     bool overview = false;
     bool buttons = false;       // the overlay buttons show (the selected POI is in view)
-    bool zoomHint = false;      // state 6: "Please draw a rectangle to zoom in."
+    bool zoomHint = false;      // ZoomRect: "Please draw a rectangle to zoom in."
     bool dragFrame = false;     // a frame follows the pen (POI drag or zoom rectangle)
     pxRect_S frame;             // client pixels
     int frameWidth = 0;         // 2 for a POI drag, 1 for the zoom rectangle
@@ -237,7 +249,7 @@ public:
     pxPoint_S Centre() const { return {cx_, cy_}; }
     void SetCentre(pxPoint_S centre) { cx_ = centre.x; cy_ = centre.y; }
     pxRect_S PanLimits() const { return {panMinX_, panMinY_, panMaxX_, panMaxY_}; }
-    int State() const { return state_; }
+    amPenState_E State() const { return state_; }
     bool FullDraw() const { return fullDraw_; }
     bool OverviewVisible() const { return overviewVisible_; }
     bool LabelsOn() const { return labels_; }
@@ -287,7 +299,7 @@ private:
     bool labels_ = true;
     bool redrawTimerOn_ = false;
     bool holdTimerOn_ = false;
-    int state_ = 0;                    // pen state, see the table above
+    amPenState_E state_ = amPenState_E::Idle;  // see the table above
     pxPoint_S lastDrag_;               // client pixels
     int keyDowns_ = 0;                 // key-downs since the last key-up
     bool penDown_ = false;             // between OnPenDown and OnPenUp

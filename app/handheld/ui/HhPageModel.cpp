@@ -24,7 +24,7 @@ std::u16string HhPageEnv_C::IconPath(std::u16string_view iconName) const {
 
 kwnDB_S* HhPageEnv_C::ProjectDB() const {
     kwnPrjDB_S* prj = mgr_.GetPrjDBHandle();
-    return prj && prj->state == 1 ? prj->db.get() : nullptr;
+    return kwnIsOpen(prj) ? prj->db.get() : nullptr;
 }
 
 POIPageContext_S HhPageEnv_C::LinkContext(kwnPoiRec_S* poi, bool notesSummary) const {

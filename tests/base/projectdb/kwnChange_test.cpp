@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -498,6 +499,12 @@ TEST_F(kwnChangeTest, EverySetterRefusesAFailedWriteWhole) {
         {"caption changed", [&phone](kwnChangeTest& c) { return kwnSetObjAnnotation(phone(c), u"the door"); }},
         {"caption removed", [&phone](kwnChangeTest& c) { return kwnSetObjAnnotation(phone(c), nullptr); }},
         {"note added", [&poi](kwnChangeTest& c) { return kwnSetObjAnnotation(poi(c), u"closed on Mondays"); }},
+        {"POI moved", [&poi](kwnChangeTest& c) { return kwnSetPoiPos(poi(c), {640, 480}, {121.5, 22.5}); }},
+        {"POI moved, degrees kept",
+         [&poi](kwnChangeTest& c) {
+             const double nan = std::numeric_limits<double>::quiet_NaN();
+             return kwnSetPoiPos(poi(c), {641, 481}, {nan, nan});
+         }},
     };
     // Both seams count their calls while failAt is 0 and fail the failAt-th one otherwise.
     struct seam_S {

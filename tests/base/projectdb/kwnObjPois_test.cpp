@@ -64,10 +64,10 @@ TEST_F(kwnObjPois, NewPoiAndCalibrationPointComeBackFromTheFile) {
 TEST_F(kwnObjPois, SetCalibPntPosSavesChangesAndRefusesNonFiniteDegrees) {
     kwnMapRec_S* map = kwnNewMap(db(), u"M", u"M.jpg");
     kwnCalibPntRec_S* cp = kwnNewCalibPnt(db(), u"CP", map, {1, 2}, {3, 4});
-    kwnSetCalibPntPos({7, 8}, cp, {nan, 9});
+    EXPECT_TRUE(kwnSetCalibPntPos({7, 8}, cp, {nan, 9}));
     EXPECT_EQ(7, cp->fPosX);
     EXPECT_EQ(3.0, cp->fLongitude);
-    kwnSetCalibPntPos({7, 8}, cp, {10.5, 11.5});
+    EXPECT_TRUE(kwnSetCalibPntPos({7, 8}, cp, {10.5, 11.5}));
     const int32_t id = cp->id;
     Reopen();
     cp = Live<kwnCalibPntRec_S>(kwnObjCP, id);

@@ -88,6 +88,9 @@ TEST(vuText, WideTextFunctions) {
     EXPECT_EQ(nullptr, vuWcsCopyNext(nullptr, buf, 8));
     EXPECT_EQ(u'\0', buf[0]);
 
+    EXPECT_EQ(std::u16string(), vuTextOf(nullptr)) << "a field the store left null reads as empty";
+    EXPECT_EQ(std::u16string(u"a\u00e9"), vuTextOf(u"a\u00e9"));
+
     char16_t cat[6] = u"ab";
     EXPECT_EQ(3 * sizeof(char16_t), vuWcsCat(u"cd", cat, 6)) << "bytes with the terminator";
     EXPECT_EQ(2 * sizeof(char16_t), vuWcsCat(u"efgh", cat, 6));

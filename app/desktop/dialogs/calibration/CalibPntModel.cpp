@@ -3,6 +3,7 @@
 #include "app/desktop/mapview/kwnObjHdl.h"
 #include "app/desktop/mapview/mainMapView.h"
 #include "app/desktop/mapview/mapViewEnv.h"
+#include "app/desktop/panes/properties/PropValue.h"
 #include "base/geo/LatLongValue.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnDB.h"
@@ -24,14 +25,36 @@ std::u16string failureText(kwnCalibPntRec_S* point) {
     return text;
 }
 
-// The commit after every applied change.
-void commit(mainMapView_C& view) {
-    if (PrjDocument_V* doc = view.Env().GetDocument()) {
-        doc->SetModifiedFlag(true);
-        doc->UpdateAllViews(0);
-    }
-    view.RecalcPOILatLong();
+bool isDegreesKind(objPropKind_E kind) { return kind == propCalibLongitude || kind == propCalibLatitude; }
+bool isPixelKind(objPropKind_E kind) { return kind == propCalibLocX || kind == propCalibLocY; }
+
+int latLongKind(objPropKind_E kind) {
+    return kind == propCalibLongitude ? LatLongValue_C::KindLongitude : LatLongValue_C::KindLatitude;
 }
+
+// One value row; it reads the point at every show and applies through ApplyCalibPntValue.
+class calibValue_C : public propValue_V {
+public:
+    calibValue_C(objPropKind_E kind, kwnCalibPntRec_S* point, mainMapView_C& view)
+        : propValue_V(CalibPntValueDef(kind).name, CalibPntValueDef(kind).description,
+                      isPixelKind(kind) ? cellInteger : cellText),
+          kind_(kind), point_(point), view_(view) {}
+
+    std::u16string Text() const override { return kwnLiveRecDB(point_) ? CalibPntValueText(kind_, point_) : u""; }
+    std::u16string Check(const propInput_S& in) const override { return CheckCalibPntValue(kind_, in.text); }
+    propAfter_E Apply(const propInput_S& in, propEnv_V& env) override {
+        const std::u16string why = ApplyCalibPntValue(view_, kind_, point_, in.text);
+        if (!why.empty()) {
+            if (PrjPrompts_V* prompts = env.GetPrompts()) prompts->ShowError(why);
+        }
+        return afterShow;
+    }
+
+private:
+    objPropKind_E kind_;
+    kwnCalibPntRec_S* point_;
+    mainMapView_C& view_;
+};
 
 }  // namespace
 
@@ -50,7 +73,7 @@ std::u16string CheckCalibInput(std::u16string_view longitudeText, std::u16string
 
 std::vector<calibRefRow_S> CalibRefRows(kwnPrjDB_S* prj) {
     std::vector<calibRefRow_S> rows;
-    if (!prj || prj->state != 1) return rows;
+    if (!kwnIsOpen(prj)) return rows;
     kwnObjFilter_S filter;
     filter.Set(kwnObjPOI, true);
     filter.Set(kwnObjCP, true);
@@ -101,9 +124,28 @@ std::u16string CalibPntValueText(objPropKind_E kind, kwnCalibPntRec_S* point) {
     return {};
 }
 
+std::u16string CheckCalibPntValue(objPropKind_E kind, std::u16string_view text) {
+    if (isPixelKind(kind)) {
+        int32_t v = 0;
+        return vuTextToInt32(text, v) ? std::u16string() : vuFormat(u"'%s' is not a whole number of pixels.", text);
+    }
+    if (isDegreesKind(kind)) {
+        double deg = 0.0;
+        return ParseLatLongDegrees(text, latLongKind(kind), deg) ? std::u16string() : std::u16string(kCalibFormatText);
+    }
+    return {};
+}
+
+std::unique_ptr<propValue_V> CreateCalibPntValue(const objProp_S& prop) {
+    if (!prop.view || !prop.rec || prop.rec->objType != kwnObjCP) return nullptr;
+    if (prop.kind != propCalibName && !isDegreesKind(prop.kind) && !isPixelKind(prop.kind)) return nullptr;
+    return std::make_unique<calibValue_C>(prop.kind, static_cast<kwnCalibPntRec_S*>(prop.rec), *prop.view);
+}
+
 std::u16string ApplyCalibPntValue(mainMapView_C& view, objPropKind_E kind, kwnCalibPntRec_S* point,
                                   std::u16string_view text) {
     if (!point || !kwnLiveRecDB(point)) return {};
+    if (std::u16string why = CheckCalibPntValue(kind, text); !why.empty()) return why;
     const kwnPixel_S px = kwnGetCalibPntPixel(point);
     const kwnLonLat_S ll = kwnGetObjLatLong(point);
     kwnPixel_S newPx = px;
@@ -113,13 +155,13 @@ std::u16string ApplyCalibPntValue(mainMapView_C& view, objPropKind_E kind, kwnCa
             const std::u16string name(text);
             if (point->fName && name == point->fName) return {};
             if (!kwnSetObjName(point, name.c_str())) return failureText(point);
-            commit(view);
+            view.AfterEdit();
             return {};
         }
         case propCalibLocX:
         case propCalibLocY: {
             int32_t v = 0;
-            if (!vuTextToInt32(text, v)) return vuFormat(u"'%s' is not a whole number of pixels.", text);
+            (void)vuTextToInt32(text, v);  // checked above
             (kind == propCalibLocX ? newPx.x : newPx.y) = v;
             if (newPx.x == px.x && newPx.y == px.y) return {};
             break;
@@ -127,18 +169,27 @@ std::u16string ApplyCalibPntValue(mainMapView_C& view, objPropKind_E kind, kwnCa
         case propCalibLongitude:
         case propCalibLatitude: {
             double deg = 0.0;
-            const int llKind = kind == propCalibLongitude ? LatLongValue_C::KindLongitude : LatLongValue_C::KindLatitude;
-            if (!ParseLatLongDegrees(text, llKind, deg)) return kCalibFormatText;
+            (void)ParseLatLongDegrees(text, latLongKind(kind), deg);  // checked above
             (kind == propCalibLongitude ? newLl.lon : newLl.lat) = deg;
             if (newLl.lon == ll.lon && newLl.lat == ll.lat) return {};
             break;
         }
         default: return {};
     }
-    // The record first: when it cannot be written, the table keeps the stored point.
-    if (!kwnSetCalibPntPos(newPx, point, newLl)) return failureText(point);
-    view.Calibration().RemovePnt(px.x, px.y);
-    view.Calibration().AddPnt(newPx.x, newPx.y, newLl.lon, newLl.lat);
-    commit(view);
+    // The point, the POIs it moves and the map's extent are one change of the store; when it
+    // fails the file and the records are as before, and the table follows the stored points.
+    kwnChange_C change(kwnLiveRecDB(point));
+    if (!change.Begin()) return failureText(point);
+    if (kwnSetCalibPntPos(newPx, point, newLl)) {
+        view.Calibration().RemovePnt(px.x, px.y);
+        view.Calibration().AddPnt(newPx.x, newPx.y, newLl.lon, newLl.lat);
+        view.RecalcPOILatLong();
+    }
+    if (!change.Commit()) {
+        const std::u16string why = failureText(point);
+        if (view.GetMapRec() && kwnLiveRecDB(view.GetMapRec())) mvLoadMapCalibration(view.GetMapRec(), view.Calibration());
+        return why;
+    }
+    view.AfterEdit();
     return {};
 }

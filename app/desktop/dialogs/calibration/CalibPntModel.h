@@ -12,10 +12,12 @@
 //   4. A property row applies a changed value: the record is written, the view's calibration
 //      table follows (the point removed at its old pixel and added at the new one), the
 //      document is marked modified and its views updated, and the map's POI positions are
-//      computed again. A text that is not a coordinate (or, for X and Y, not a decimal
-//      integer) is refused with a message and changes nothing.
+//      computed again, as one change of the store. A text that is not a coordinate (or, for X
+//      and Y, not a decimal integer) is refused with a message and changes nothing; so is a
+//      change the store cannot write, with the store's text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "app/desktop/panes/properties/objPropertyStore.h"
 
 class mainMapView_C;
+class propValue_V;
 struct kwnCalibPntRec_S;
 struct kwnPrjDB_S;
 struct kwnRec_S;
@@ -60,6 +63,12 @@ struct calibValueDef_S {
 };
 calibValueDef_S CalibPntValueDef(objPropKind_E kind);
 std::u16string CalibPntValueText(objPropKind_E kind, kwnCalibPntRec_S* point);
+// Empty when the text may be applied to the row of that kind, else the message that refuses it.
+std::u16string CheckCalibPntValue(objPropKind_E kind, std::u16string_view text);
 // Applies the text; empty when applied (or nothing changed), else the message to show.
 std::u16string ApplyCalibPntValue(mainMapView_C& view, objPropKind_E kind, kwnCalibPntRec_S* point,
                                   std::u16string_view text);
+
+// The Properties pane's row of a calibration point's value (kinds propCalibName ...
+// propCalibLocY, made for a view); none for other kinds or without a view.
+std::unique_ptr<propValue_V> CreateCalibPntValue(const objProp_S& prop);

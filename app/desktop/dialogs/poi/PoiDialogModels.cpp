@@ -10,12 +10,7 @@
 #include "base/projectdb/kwnObject.h"
 #include "base/vusys/vuWString.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
-
-namespace {
-
-std::u16string textOf(const char16_t* t) { return t ? std::u16string(t) : std::u16string(); }
-
-}  // namespace
+#include "base/vusys/vuText.h"
 
 int& addPoiModel_C::Counter() {
     static int next = 1;
@@ -39,9 +34,9 @@ std::u16string addPoiModel_C::OnTypeSelected(std::u16string_view box) {
 attachImageFields_S attachImageInit(kwnValueRec_S* value, PrjWorkspaceMgr_C* mgr) {
     attachImageFields_S f;
     if (!value) return f;
-    const std::u16string stored = textOf(value->fValue);
+    const std::u16string stored = vuTextOf(value->fValue);
     if (!stored.empty() && mgr) f.path = std::u16string(mgr->GetAttachFilePath(stored).Str());
-    if (kwnLiveRecDB(value)) f.caption = poiTextToEdited(textOf(kwnGetObjAnnotation(value)));
+    if (kwnLiveRecDB(value)) f.caption = poiTextToEdited(vuTextOf(kwnGetObjAnnotation(value)));
     return f;
 }
 
@@ -50,7 +45,7 @@ bool attachImageApply(kwnValueRec_S* value, PrjWorkspaceMgr_C* mgr, std::u16stri
     if (!value || !kwnLiveRecDB(value)) return false;
     bool ok = true;
     if (path != attachImageInit(value, mgr).path && mgr) {
-        const std::u16string old = textOf(value->fValue);
+        const std::u16string old = vuTextOf(value->fValue);
         if (!old.empty()) mgr->RemoveAttachFile(old);
         std::u16string stored;
         if (!path.empty()) {

@@ -14,6 +14,7 @@
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/settings/vuWxText.h"
+#include "base/vusys/vuText.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ wxSizer* okCancel(wxWindow* parent, bool cancel) {
     return s;
 }
 
-std::u16string textOf(const char16_t* t) { return t ? std::u16string(t) : std::u16string(); }
 
 }  // namespace
 
@@ -93,7 +93,7 @@ CChangePoiTypeDlg::CChangePoiTypeDlg(wxWindow* parent, typeTreeEnv_V& env, kwnTy
     LayOut(content, okCancel(this, true));
     // Choosing here leaves the Properties pane alone.
     model_->SetPropertiesEnabled(false);
-    model_->Init(current ? textOf(current->fName) : std::u16string());
+    model_->Init(current ? vuTextOf(current->fName) : std::u16string());
     tree_->Rebuild();
     tree_->SetFocus();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -158,7 +158,7 @@ CAddNewTypeFieldDlg::CAddNewTypeFieldDlg(wxWindow* parent, propEnv_V& env, kwnTy
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 8)));
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, 1028, "Type Name:"), wxSizerFlags().CenterVertical());
-    grid->Add(new wxStaticText(this, 1029, vuToWxString(type ? textOf(type->fName) : std::u16string())),
+    grid->Add(new wxStaticText(this, 1029, vuToWxString(type ? vuTextOf(type->fName) : std::u16string())),
               wxSizerFlags().CenterVertical());
     grid->Add(new wxStaticText(this, 1030, "Field Name:"), wxSizerFlags().CenterVertical());
     name_ = new wxTextCtrl(this, 1025, vuToWxString(addFieldPlaceholder), wxDefaultPosition, FromDIP(wxSize(200, -1)));

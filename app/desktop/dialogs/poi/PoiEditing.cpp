@@ -2,12 +2,7 @@
 
 #include "app/desktop/logic/DocMapView.h"
 #include "base/projectdb/kwnRecords.h"
-
-namespace {
-
-std::u16string textOf(const char16_t* t) { return t ? std::u16string(t) : std::u16string(); }
-
-}  // namespace
+#include "base/vusys/vuText.h"
 
 poiEditing_C::poiEditing_C(wxWindow* parent, DocProject_V& project, hooks_S hooks)
     : docProjectOf_T<typeTreeEnv_V>(project),
@@ -70,9 +65,9 @@ bool poiEditing_C::RunAddPOIDialog(DocMapView_V* view, pxPoint_S client) {
     kwnTypeRec_S* paneType = typeTree_ ? typeTree_->GetSelectedType() : nullptr;
     bool added = false;
     {
-        CAddPOIDlg dlg(parent_, *this, paneType ? textOf(paneType->fName) : std::u16string(),
+        CAddPOIDlg dlg(parent_, *this, paneType ? vuTextOf(paneType->fName) : std::u16string(),
                        [&](kwnTypeRec_S* type, const std::u16string& name) {
-                           if (typeTree_) typeTree_->FillTree(textOf(type->fName));
+                           if (typeTree_) typeTree_->FillTree(vuTextOf(type->fName));
                            added = view->AddPOI(type, name, client);
                        },
                        icons_);

@@ -43,6 +43,9 @@ public:
         return &filler_;
     }
     void LoadPropertyStore() override;
+    void Release(const void* view) override { pane_.Release(view, nullptr); }
+    // The maker of the rows the POI rows do not cover (a calibration point's).
+    void SetExtraRows(propStoreFiller_C::extra_F extra) { filler_.SetExtra(extra); }
     // Add POI at a client point of the view: on OK the type is selected in the POI Type pane and
     // the view adds the POI. True on OK.
     bool RunAddPOIDialog(DocMapView_V* view, pxPoint_S client);

@@ -59,7 +59,7 @@ void BindHistoryTools(wxToolBar* tools, wxPageView_C* page) {
 
 void ShowLinksInStatusBar(wxPageView_C* page) {
     page->onLinkHover = [page](std::u16string_view url) {
-        auto* frame = wxDynamicCast(wxGetTopLevelParent(page), wxFrame);
+        auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(page));
         if (frame && frame->GetStatusBar()) frame->SetStatusText(vuToWxString(url), 0);
     };
 }

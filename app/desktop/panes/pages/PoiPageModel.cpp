@@ -49,7 +49,7 @@ std::u16string DesktopPageEnv_C::IconPath(std::u16string_view iconName) const {
 
 kwnDB_S* DesktopPageEnv_C::ProjectDB() const {
     kwnPrjDB_S* prj = mgr_.IsPrjOpen() ? mgr_.GetPrjDBHandle() : nullptr;
-    return prj && prj->state == 1 ? prj->db.get() : nullptr;
+    return kwnIsOpen(prj) ? prj->db.get() : nullptr;
 }
 
 POIPageContext_S DesktopPageEnv_C::LinkContext(kwnPoiRec_S* poi) const {

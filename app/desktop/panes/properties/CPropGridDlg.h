@@ -26,6 +26,9 @@ public:
     // PropertiesPane_V: the filler's, and the pane is brought into view.
     objPropertyStore_V* GetPropertyStore() override { return filler_ ? filler_->GetPropertyStore() : nullptr; }
     void LoadPropertyStore() override;
+    void Release(const void* view) override {
+        if (filler_) filler_->Release(view);
+    }
 
 private:
     paneHost_S host_;

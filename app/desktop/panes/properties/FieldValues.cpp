@@ -11,6 +11,7 @@
 #include "base/projectdb/kwnObject.h"
 #include "base/vusys/vuWString.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
+#include "base/vusys/vuText.h"
 
 const char16_t fieldImageFilter[] =
     u"Image File (BMP;JPEG;GIF;TIFF;PNG)|*.BMP;*.DIB;*.RLE;*.JPG;*.JPEG;*.JPE;*.JFIF;*.GIF;*.TIF;*.TIFF;*.PNG;"
@@ -21,7 +22,6 @@ const char16_t fieldImageFilter[] =
 
 namespace {
 
-std::u16string textOf(const char16_t* t) { return t ? std::u16string(t) : std::u16string(); }
 
 std::u16string helpFor(kwnValueRec_S* value, kwnPoiRec_S* poi) {
     kwnFieldDefRec_S* def = value ? kwnGetValueFieldDef(value) : nullptr;
@@ -30,7 +30,7 @@ std::u16string helpFor(kwnValueRec_S* value, kwnPoiRec_S* poi) {
 
 std::u16string nameFor(kwnValueRec_S* value) {
     kwnFieldDefRec_S* def = value ? kwnGetValueFieldDef(value) : nullptr;
-    return def ? textOf(def->fName) : std::u16string();
+    return def ? vuTextOf(def->fName) : std::u16string();
 }
 
 // String, Number, Address, Telephone, Currency, URL: the text as typed.
@@ -176,7 +176,7 @@ class image_C : public POIFieldValueBase_C {
 public:
     image_C(kwnValueRec_S* v, kwnPoiRec_S* p) : POIFieldValueBase_C(v, p, cellImage) {
         keptName_ = Stored();
-        keptCaption_ = value_ && poi_ ? textOf(kwnGetObjAnnotation(value_)) : std::u16string();
+        keptCaption_ = value_ && poi_ ? vuTextOf(kwnGetObjAnnotation(value_)) : std::u16string();
     }
     std::u16string Text() const override { return Stored(); }
     bool HasButton() const override { return true; }
@@ -184,7 +184,7 @@ public:
         if (!value_) return afterNothing;
         env.HidePOIInfoTip();
         if (!env.RunAttachImageDialog(value_)) return afterNothing;
-        const std::u16string name = Stored(), caption = textOf(kwnGetObjAnnotation(value_));
+        const std::u16string name = Stored(), caption = vuTextOf(kwnGetObjAnnotation(value_));
         if (name != keptName_ || caption != keptCaption_) {
             keptName_ = name;
             keptCaption_ = caption;
@@ -204,11 +204,11 @@ POIFieldValueBase_C::POIFieldValueBase_C(kwnValueRec_S* value, kwnPoiRec_S* poi,
     : propValue_V(nameFor(value), helpFor(value, poi), cell), value_(value), poi_(poi) {}
 
 std::u16string POIFieldValueBase_C::Stored() const {
-    return value_ && poi_ ? textOf(value_->fValue) : std::u16string();
+    return value_ && poi_ ? vuTextOf(value_->fValue) : std::u16string();
 }
 
 bool POIFieldValueBase_C::storeText(const std::u16string& text, propEnv_V& env) {
-    if (!value_ || text == textOf(value_->fValue)) return false;
+    if (!value_ || text == vuTextOf(value_->fValue)) return false;
     if (!propStoreText(env, value_, value_->fValue, text)) return false;
     propRefreshAfterFieldEdit(env);
     return true;

@@ -8,10 +8,10 @@
 #include "base/projectdb/kwnObject.h"
 #include "base/vusys/vuNumber.h"
 #include "base/vusys/vuWString.h"
+#include "base/vusys/vuText.h"
 
 namespace {
 
-std::u16string textOf(const char16_t* t) { return t ? std::u16string(t) : std::u16string(); }
 
 class poiValue_C : public propValue_V {
 public:
@@ -25,7 +25,7 @@ protected:
 class name_C : public poiValue_C {
 public:
     explicit name_C(kwnPoiRec_S* poi) : poiValue_C(poi, u"Name", u"Specifies the name of POI.", cellText) {}
-    std::u16string Text() const override { return poi_ ? textOf(poi_->fName) : std::u16string(); }
+    std::u16string Text() const override { return poi_ ? vuTextOf(poi_->fName) : std::u16string(); }
     propAfter_E Apply(const propInput_S& in, propEnv_V& env) override {
         // Any name, the empty one too: names need not be unique.
         if (!poi_ || in.text == Text()) return afterNothing;
@@ -41,11 +41,11 @@ public:
     explicit type_C(kwnPoiRec_S* poi) : poiValue_C(poi, u"Type", u"Specifies the type of POI.", cellPoiType) {}
     std::u16string Text() const override {
         kwnTypeRec_S* t = type();
-        return t ? textOf(t->fName) : std::u16string();
+        return t ? vuTextOf(t->fName) : std::u16string();
     }
     std::u16string Picture() const override {
         kwnTypeRec_S* t = type();
-        return t ? textOf(t->fIcon) : std::u16string();
+        return t ? vuTextOf(t->fIcon) : std::u16string();
     }
     bool HasButton() const override { return true; }
     propAfter_E OnButton(propEnv_V& env) override {
@@ -74,7 +74,7 @@ public:
     explicit map_C(kwnPoiRec_S* poi) : poiValue_C(poi, u"Map", u"Specifies the belong map name of POI.", cellText, true) {}
     std::u16string Text() const override {
         kwnMapRec_S* m = poi_ ? kwnGetPoiMap(poi_) : nullptr;
-        return m ? textOf(m->fName) : std::u16string();
+        return m ? vuTextOf(m->fName) : std::u16string();
     }
 };
 
@@ -172,5 +172,7 @@ int propStoreFiller_C::AddCategory(int parent, std::u16string_view name, std::u1
 void propStoreFiller_C::AddValue(int category, const objProp_S& value) {
     std::unique_ptr<propValue_V> row = CreatePoiValue(value, mgr_);
     if (!row && extra_) row = extra_(value);
-    if (row) store_.AddValue(category, std::move(row));
+    if (!row) return;
+    if (value.view) store_.SetOwner(value.view);
+    store_.AddValue(category, std::move(row));
 }

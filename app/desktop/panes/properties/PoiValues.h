@@ -17,7 +17,8 @@ struct kwnPoiRec_S;
 std::unique_ptr<propValue_V> CreatePoiValue(const objProp_S& prop, PrjWorkspaceMgr_C* mgr);
 
 // Fills a property store from what an object handle says (objPropertyStore_V): every row is
-// made by CreatePoiValue, or by extra for the kinds it does not know (calibration points).
+// made by CreatePoiValue, or by extra for the kinds it does not know (calibration points). A row
+// made for a view (objProp_S::view) makes that view the store's owner.
 class propStoreFiller_C : public objPropertyStore_V {
 public:
     using extra_F = std::unique_ptr<propValue_V> (*)(const objProp_S& prop);
@@ -25,6 +26,8 @@ public:
         : store_(store), mgr_(mgr), extra_(extra) {}
     // The open project's manager for the next rows.
     void SetWorkspace(PrjWorkspaceMgr_C* mgr) { mgr_ = mgr; }
+    // The maker of the rows CreatePoiValue does not know.
+    void SetExtra(extra_F extra) { extra_ = extra; }
     void RemoveAll() override;
     void SetName(std::u16string_view name) override;
     int AddCategory(int parent, std::u16string_view name, std::u16string_view description) override;

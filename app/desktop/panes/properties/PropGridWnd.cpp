@@ -97,7 +97,7 @@ public:
     wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
                                   const wxSize& size) const override {
         wxPGWindowList made = wxPGTextCtrlAndButtonEditor::CreateControls(grid, property, pos, size);
-        auto* box = wxDynamicCast(made.GetPrimary(), wxTextCtrl);
+        auto* box = dynamic_cast<wxTextCtrl*>(made.GetPrimary());
         auto* row = dynamic_cast<buttonProperty_C*>(property);
         if (!box || !row || row->Box() == buttonProperty_C::boxTyped) return made;
         box->SetEditable(false);

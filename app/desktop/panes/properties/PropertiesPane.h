@@ -15,6 +15,9 @@ public:
     virtual objPropertyStore_V* GetPropertyStore() { return nullptr; }
     // The pane shows the store as it is now filled (or emptied) and is brought into view.
     virtual void LoadPropertyStore() {}
+    // A map view goes: the rows it filled (they point at it) are dropped, and the pane shows
+    // none when it showed them.
+    virtual void Release(const void* /*view*/) {}
     // Nothing of a project: the store emptied, and the pane shown.
     void Clear();
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+class mainMapView_C;
 struct kwnRec_S;
 
 enum objPropKind_E : int {
@@ -29,6 +30,10 @@ struct objProp_S {
     kwnRec_S* rec = nullptr;  // the POI, calibration point or field value the row edits
     int code = 0;             // field-type code of a field value (1..16)
     bool readOnly = false;    // the POI's X and Y when it lies on another map than the view's
+    // The view that shows a calibration point: its rows move the point in that view's
+    // calibration table. The rows' store names it as its owner, and the view lets go of them
+    // before it goes (PropertiesPane_V::Release).
+    mainMapView_C* view = nullptr;
 };
 
 class objPropertyStore_V {

@@ -9,15 +9,15 @@
 #include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/projectdb/kwnObject.h"
+#include "base/vusys/vuText.h"
 
 namespace {
 
 // Type chains come from the file: deeper than this is a loop or garbage.
 constexpr int maxDepth = 256;
 
-std::u16string textOf(const char16_t* t) { return t ? std::u16string(t) : std::u16string(); }
 
-kwnDB_S* openDb(kwnPrjDB_S* prj) { return prj && prj->db && prj->db->state == 1 ? prj->db.get() : nullptr; }
+kwnDB_S* openDb(kwnPrjDB_S* prj) { return prj && kwnIsOpen(prj->db.get()) ? prj->db.get() : nullptr; }
 
 // ---- the rows of a type's page
 
@@ -25,7 +25,7 @@ class typeName_C : public propValue_V {
 public:
     typeName_C(typeTreeModel_C& tree, kwnTypeRec_S* type)
         : propValue_V(u"Name", u"Specifies the name of POI type.", cellText), tree_(tree), type_(type) {}
-    std::u16string Text() const override { return textOf(type_->fName); }
+    std::u16string Text() const override { return vuTextOf(type_->fName); }
     propAfter_E Apply(const propInput_S& in, propEnv_V&) override {
         if (in.text != Text()) tree_.RenameType(type_, in.text);
         return afterShow;
@@ -58,7 +58,7 @@ public:
 
 private:
     void fill() {
-        const std::u16string own = textOf(type_->fIcon);
+        const std::u16string own = vuTextOf(type_->fIcon);
         choices_.assign(1, propChoice_S{own, own, 0, true});
         for (const std::u16string& name : tree_.Env().GetProjectIconNames()) {
             if (name != own) choices_.push_back({name, name, 0, true});
@@ -73,7 +73,7 @@ private:
 class typeField_C : public propValue_V {
 public:
     typeField_C(kwnFieldDefRec_S* field, bool readOnly)
-        : propValue_V(textOf(field->fName), u"Specifies the field of POI type.", cellChoice, readOnly), field_(field) {
+        : propValue_V(vuTextOf(field->fName), u"Specifies the field of POI type.", cellChoice, readOnly), field_(field) {
         for (const POIFieldType_S& t : g_GetPOIFieldTypes()) choices_.push_back({std::u16string(POIFieldTypeName(t.code)), u"", t.code});
     }
     kwnFieldDefRec_S* Field() const { return field_; }
@@ -128,8 +128,8 @@ bool typeTreeModel_C::HasProject() const { return openDb(env_.GetPrjDB()) != nul
 int typeTreeModel_C::addNode(kwnTypeRec_S* type, int parent) {
     typeNode_S n;
     n.type = type;
-    n.text = type ? textOf(type->fName) : std::u16string(typeGenericName);
-    n.icon = type ? textOf(type->fIcon) : std::u16string();
+    n.text = type ? vuTextOf(type->fName) : std::u16string(typeGenericName);
+    n.icon = type ? vuTextOf(type->fIcon) : std::u16string();
     n.parent = parent;
     nodes_.push_back(std::move(n));
     const int id = NodeCount() - 1;
@@ -226,7 +226,7 @@ int typeTreeModel_C::AddType() {
     kwnDB_S* db = openDb(env_.GetPrjDB());
     if (!db) return -1;
     kwnTypeRec_S* parent = GetSelectedType();
-    const std::u16string icon = parent ? textOf(parent->fIcon) : std::u16string(typeGenericName);
+    const std::u16string icon = parent ? vuTextOf(parent->fIcon) : std::u16string(typeGenericName);
     kwnTypeRec_S* type = kwnNewType(db, parent, typeNewName, icon.c_str());
     if (!type) {
         propShowStoreError(env_, nullptr, db->lastError);
@@ -371,7 +371,7 @@ bool typeTreeModel_C::ShowProperties() {
     int parent = 0;
     for (kwnTypeRec_S* t : chain) {
         const bool own = t == type;
-        const int category = store.AddCategory(parent, textOf(t->fName), u"Type field definition.");
+        const int category = store.AddCategory(parent, vuTextOf(t->fName), u"Type field definition.");
         fixed_.insert(category);
         kwnObjList_S fields;
         kwnGetTypeFields(t, &fields);

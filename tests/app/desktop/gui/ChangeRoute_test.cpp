@@ -12,7 +12,6 @@
 
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -43,29 +42,14 @@
 #include "tests/app/desktop/gui/frameTestEnv.h"
 #include "tests/base/imaging/imgTestPictures.h"
 #include "tests/support/wxEvents.h"
+#include "tests/support/wxModalScript.h"
 #include "tests/support/wxWait.h"
 
 namespace {
 
 using prjtest::u8;
+using wxtest::modalScript_C;
 using wxtest::waitFor;
-
-// Instead of showing a modal dialog, runs a script on it; the dialog's own code or Cancel.
-class modalScript_C : public wxModalDialogHook {
-public:
-    explicit modalScript_C(std::function<void(wxDialog&)> script) : script_(std::move(script)) { Register(); }
-    ~modalScript_C() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        ++shown;
-        script_(*dialog);
-        return dialog->GetReturnCode() ? dialog->GetReturnCode() : wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-    int shown = 0;
-
-private:
-    std::function<void(wxDialog&)> script_;
-};
 
 void pressButton(wxWindow* dlg, int id) {
     wxCommandEvent event(wxEVT_BUTTON, id);

@@ -546,7 +546,7 @@ TEST_F(MainFrameTest, TheThemeSubmenuListsTheBarsThemesAndSwitches) {
     wxMenuItem* item = bar->FindItem(cmdViewThemeMenu);
     ASSERT_TRUE(item && item->GetSubMenu());
     wxMenu* themes = item->GetSubMenu();
-    auto* choice = wxDynamicCast(frame->FindWindow("ThemeChoice"), wxChoice);
+    auto* choice = dynamic_cast<wxChoice*>(frame->FindWindow("ThemeChoice"));
     ASSERT_TRUE(choice);
     ASSERT_EQ(choice->GetCount(), themes->GetMenuItemCount());
     for (unsigned i = 0; i < choice->GetCount(); ++i)

@@ -11,7 +11,6 @@
 
 #include <wx/listctrl.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/aui/auibook.h>
@@ -38,27 +37,12 @@
 #include "tests/support/dbSnapshot.h"
 #include "tests/support/screenPicture.h"
 #include "tests/support/wxEvents.h"
+#include "tests/support/wxModalScript.h"
 
 namespace {
 
 using prjtest::u8;
-
-// Instead of showing a modal dialog, runs a script on it and ends it with Cancel.
-class modalScript_C : public wxModalDialogHook {
-public:
-    explicit modalScript_C(std::function<void(wxDialog&)> script) : script_(std::move(script)) { Register(); }
-    ~modalScript_C() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        ++shown;
-        script_(*dialog);
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-    int shown = 0;
-
-private:
-    std::function<void(wxDialog&)> script_;
-};
+using wxtest::modalScript_C;
 
 // The events a step queued (refills after a commit, the list's fill) run.
 void settle() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/projectdb/kwnSQLite.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
 
 namespace {
@@ -70,6 +71,55 @@ TEST_F(ObjHdl, MovingACalibrationPointAsksAndKeepsItsLongitudeAndLatitude) {
     EXPECT_EQ(50.0, nw->fLatitude);
     EXPECT_EQ(10, view->Calibration().GetPnt(view->Calibration().GetCount() - 1).x);
     EXPECT_NE(lonBefore, poi->fRealLong) << "the map's POIs are recomputed";
+}
+
+// A move whose write fails says so and leaves the object where it was, whichever way it was
+// dragged (the old handle wrote its fields, went on and said it had moved). The store's own
+// tests show the file as it was.
+TEST_F(ObjHdl, AMoveWhoseWriteFailsMovesNothing) {
+    Calibrate(*view);  // map A
+    kwnNewCalibPnt(db(), u"NW", mapB, {0, 0}, {10.0, 50.0});
+    kwnNewCalibPnt(db(), u"SE", mapB, {1000, 1000}, {11.0, 49.0});
+    editorView onB(&env);
+    Show(onB, mapB);
+    ASSERT_TRUE(kwnSetMapExtent(mapB, onB.ImageRectToGeoQuad({0, 0, 1000, 1000})));
+    kwnObjList_S points;
+    kwnGetMapCalibPnts(mapA, &points);
+    kwnRec_S* nw = points.head->rec;
+    kwnRec_S* poi = Poi(u"P", mapA, 200, 100, view->ImageToLatLong({200, 100}));
+    struct move_S {
+        const char* what;
+        kwnRec_S* rec;
+        editorView* on;
+    };
+    const move_S moves[] = {
+        {"POI on its own map", poi, view.get()},
+        {"POI drawn on another map", poi, &onB},
+        {"calibration point", nw, view.get()},
+    };
+    auto where = [](kwnRec_S* rec) {
+        auto h = kwnCreateObjHdl(rec);
+        const kwnLonLat_S ll = h->GetLatLong();
+        return std::to_string(h->GetPixelPos().x) + "," + std::to_string(h->GetPixelPos().y) + " " +
+               std::to_string(ll.lon) + "," + std::to_string(ll.lat);
+    };
+    for (const move_S& m : moves) {
+        SCOPED_TRACE(m.what);
+        const std::string before = where(m.rec);
+        const int firstX = view->Calibration().GetPnt(0).x;
+        env.prompts.answers = {PrjPrompts_V::answerYes};
+        {
+            kwnScopedStatementFault_C fail([](std::u16string_view sql) { return sql.rfind(u"UPDATE", 0) == 0; });
+            EXPECT_FALSE(kwnCreateObjHdl(m.rec)->MoveBy(*m.on, {20, 10}));
+        }
+        EXPECT_FALSE(db()->lastError.empty());
+        EXPECT_EQ(before, where(m.rec));
+        EXPECT_EQ(firstX, view->Calibration().GetPnt(0).x) << "the view's table keeps the stored points";
+        // Once the write lands, the same move does.
+        env.prompts.answers = {PrjPrompts_V::answerYes};
+        EXPECT_TRUE(kwnCreateObjHdl(m.rec)->MoveBy(*m.on, {20, 10}));
+        EXPECT_NE(before, where(m.rec));
+    }
 }
 
 TEST_F(ObjHdl, PropertyPaneShowsTheTypeChainAndCreatesMissingValues) {

@@ -110,11 +110,13 @@ public:
     std::u16string imagePath;          // every map's picture; none by default
     std::map<const kwnMapRec_S*, std::u16string> mapPaths;  // a map's own picture instead
     int refills = 0, globalOpened = 0;
+    std::vector<const void*> released;  // the views that let go of their rows
 
 private:
     struct propertiesPane : PropertiesPane_V {
         explicit propertiesPane(testEnv& e) : env(e) {}
         objPropertyStore_V* GetPropertyStore() override { return &env.store; }
+        void Release(const void* view) override { env.released.push_back(view); }
         testEnv& env;
     };
     struct statusPane : StatusPane_V {

@@ -350,16 +350,17 @@ TEST_F(MapRasterLoad, AProgressivePictureShowsItsFirstScansFirst) {
 
 namespace {
 
-// A decode held at its header until the test lets it go: stands for a long decode whatever
-// the machine's speed.
+// Both decodes held at their headers until the test lets them go: they stand for long decodes
+// whatever the machine's speed (the reduced one, left to run, may post its step before the load
+// is dropped, as it may).
 std::mutex heldMutex;
 std::condition_variable heldChanged;
-bool heldReached = false;
+int heldReached = 0;
 bool heldReleased = false;
-void holdAtWholeHeader(const char* mark) {
-    if (std::strcmp(mark, "whole:header") != 0) return;
+void holdAtHeaders(const char* mark) {
+    if (std::strcmp(mark, "whole:header") != 0 && std::strcmp(mark, "reduced:header") != 0) return;
     std::unique_lock<std::mutex> lock(heldMutex);
-    heldReached = true;
+    ++heldReached;
     heldChanged.notify_all();
     heldChanged.wait(lock, [] { return heldReleased; });
 }
@@ -379,16 +380,17 @@ bool waitForNoLoaderThreads() {
 // still held, and posts nothing; the decode ends on its own once it runs again. (The loader
 // used to join its threads here, on the user-interface thread.)
 TEST_F(MapRasterLoad, DroppingALoadDoesNotWaitForItsDecode) {
-    heldReached = heldReleased = false;
-    mapRasterLoader_C::SetTrace(holdAtWholeHeader);
+    heldReached = 0;
+    heldReleased = false;
+    mapRasterLoader_C::SetTrace(holdAtHeaders);
     int delivered = 0;
     {
         mapRasterLoader_C loader(path, 2000, 1500, ui.Poster(), [&](const mapRasterLoader_C::step_S&) { ++delivered; });
         ASSERT_TRUE(loader.Started());
         std::unique_lock<std::mutex> lock(heldMutex);
-        ASSERT_TRUE(heldChanged.wait_for(lock, std::chrono::seconds(20), [] { return heldReached; }));
+        ASSERT_TRUE(heldChanged.wait_for(lock, std::chrono::seconds(20), [] { return heldReached == 2; }));
     }
-    // Here only because the loader's end did not wait for the held decode.
+    // Here only because the loader's end did not wait for the held decodes.
     {
         std::lock_guard<std::mutex> lock(heldMutex);
         heldReleased = true;

@@ -15,7 +15,7 @@
 
 #include "app/handheld/dialogs/HhDialogFactory.h"
 #include "app/handheld/program/CMainFrame.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/tileview/CAreaMapWnd.h"
 #include "app/handheld/ui/HhOptions.h"
 #include "app/handheld/workspace/PrjMapLists.h"

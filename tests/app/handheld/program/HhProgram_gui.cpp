@@ -24,14 +24,14 @@
 #include <wx/utils.h>
 #include <wx/panel.h>
 
-#include "app/handheld/program/CColorButton.h"
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CColorButton.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 #include "app/handheld/program/HhEnding.h"
-#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/wxbase/CIconButton.h"
 #include "app/handheld/program/CMainFrame.h"
-#include "app/handheld/program/COptionDialog.h"
-#include "app/handheld/program/HhDialogs.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/dialogs/COptionDialog.h"
+#include "app/handheld/dialogs/HhDialogs.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/program/HhScreenPrompts.h"
 #include "app/common/wxgui/wxPrompts.h"
 #include "app/handheld/ui/HhCommands.h"

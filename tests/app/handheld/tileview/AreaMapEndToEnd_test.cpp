@@ -103,7 +103,7 @@ TEST(AreaMapEndToEnd, ExportedProjectOpensAndAGlobalMapDragIsWritten) {
         poiId = model.Selected()->id;
         model.OnPenDown({120, 134});
         model.OnPenMove({140, 150});
-        ASSERT_EQ(4, model.State());
+        ASSERT_EQ(amPenState_E::DraggingPoi, model.State());
         model.OnPenUp({140, 150});
         model.OnPrjClosed();
     }

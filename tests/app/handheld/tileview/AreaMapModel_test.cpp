@@ -179,20 +179,22 @@ TEST_F(AreaMapModel, TapSelectionRadius) {
 
 // The pen state machine, one script a row: events and the state after each.
 TEST_F(AreaMapModel, PenScripts) {
-    struct step { char event; int x, y; int state; };
+    using enum amPenState_E;
+    struct step { char event; int x, y; amPenState_E state; };
     struct script { std::vector<step> steps; std::vector<std::string> calls; const char* why; };
     const script scripts[] = {
-        {{{'D', 100, 100, 1}, {'U', 100, 100, 0}}, {"start 2 500", "stop 2"}, "tap"},
-        {{{'D', 100, 100, 1}, {'M', 101, 101, 1}, {'M', 110, 100, 3}, {'U', 110, 100, 0}},
+        {{{'D', 100, 100, TapPending}, {'U', 100, 100, Idle}}, {"start 2 500", "stop 2"}, "tap"},
+        {{{'D', 100, 100, TapPending}, {'M', 101, 101, TapPending}, {'M', 110, 100, Panning}, {'U', 110, 100, Idle}},
          {"start 2 500", "start 1 180", "stop 1", "stop 2", "start 1 180", "stop 1"},
          "pan: a small move pans without leaving the tap, a larger one stops the hold timer"},
-        {{{'D', 50, 60, 1}, {'H', 0, 0, 7}, {'U', 50, 60, 0}}, {"start 2 500", "stop 2", "menu 169 50,60"},
+        {{{'D', 50, 60, TapPending}, {'H', 0, 0, MenuShown}, {'U', 50, 60, Idle}},
+         {"start 2 500", "stop 2", "menu 169 50,60"},
          "hold on empty map: the map menu, the release does nothing"},
-        {{{'Z', 0, 0, 6}, {'D', 20, 20, 6}, {'M', 120, 120, 6}, {'U', 120, 120, 0}},
+        {{{'Z', 0, 0, ZoomRect}, {'D', 20, 20, ZoomRect}, {'M', 120, 120, ZoomRect}, {'U', 120, 120, Idle}},
          {"start 2 500", "stop 2"}, "zoom rectangle"},
-        {{{'Z', 0, 0, 6}, {'D', 20, 20, 6}, {'U', 24, 60, 6}, {'Z', 0, 0, 0}},
+        {{{'Z', 0, 0, ZoomRect}, {'D', 20, 20, ZoomRect}, {'U', 24, 60, ZoomRect}, {'Z', 0, 0, Idle}},
          {"start 2 500", "stop 2"}, "a 4 x 40 rectangle keeps the mode"},
-        {{{'D', 100, 100, 1}, {'M', 130, 100, 3}, {'R', 0, 0, 3}, {'U', 130, 100, 0}},
+        {{{'D', 100, 100, TapPending}, {'M', 130, 100, Panning}, {'R', 0, 0, Panning}, {'U', 130, 100, Idle}},
          {"start 2 500", "stop 2", "start 1 180", "stop 1"},
          "the redraw timer fires while panning"},
     };
@@ -272,7 +274,7 @@ TEST_F(AreaMapModel, HoldOnAPoiShowsThePoiMenuAndAddPoiUsesTheHeldPoint) {
     EXPECT_EQ(poi, model_.Selected());
     EXPECT_EQ("menu 177 120,134", host_.calls.back());
     model_.OnPenUp({120, 134});
-    EXPECT_EQ(0, model_.State());
+    EXPECT_EQ(amPenState_E::Idle, model_.State());
     model_.OnContextMenu({20, 30});
     EXPECT_EQ("menu 169 20,30", host_.calls.back()) << "a right click shows the menu at once";
     model_.Command(hhCmdAddPoiOnMap);
@@ -341,9 +343,9 @@ TEST_F(AreaMapModel, DragOnTheOpenCalibratedMapWritesPixelAndPosition) {
     model_.SetCentre({500, 500});
     model_.ShowPOI(poi);
     model_.OnPenDown({120, 134});
-    EXPECT_EQ(2, model_.State());
+    EXPECT_EQ(amPenState_E::TapOnSelection, model_.State());
     model_.OnPenMove({150, 134});
-    EXPECT_EQ(4, model_.State());
+    EXPECT_EQ(amPenState_E::DraggingPoi, model_.State());
     EXPECT_TRUE(model_.PaintPlan().dragFrame);
     model_.OnPenUp({150, 134});
     const int32_t id = poi->id;
@@ -373,7 +375,7 @@ TEST_F(AreaMapModel, DragOnTheGlobalMapGoesBackToTheOwnMap) {
         ASSERT_EQ(r.poi, model_.Selected());
         model_.OnPenDown({120, 134});
         model_.OnPenMove({130, 144});
-        ASSERT_EQ(4, model_.State());
+        ASSERT_EQ(amPenState_E::DraggingPoi, model_.State());
         model_.OnPenUp({130, 144});
         ids.push_back(r.poi->id);
     }
@@ -438,7 +440,7 @@ TEST_F(AreaMapModel, TheSelectedPoiIsHitWhereItIsDrawn) {
     const pxPoint_S drawn = plan.pois.back().client;
     EXPECT_EQ((pxPoint_S{120, 134}), drawn) << "drawn at its pixel";
     model_.OnPenDown(drawn);
-    EXPECT_EQ(2, model_.State()) << "a tap on its icon is a tap on the selection";
+    EXPECT_EQ(amPenState_E::TapOnSelection, model_.State()) << "a tap on its icon is a tap on the selection";
     model_.OnPenUp(drawn);
 }
 

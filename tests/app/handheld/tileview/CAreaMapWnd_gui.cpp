@@ -162,17 +162,17 @@ TEST_F(MapWindow, RightClickAndHoldShowTheMenus) {
     // button at its release), at the held point.
     Mouse(view, wxEVT_LEFT_DOWN, 20, 20);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (view->Model().State() != 7 && std::chrono::steady_clock::now() < until) {
+    while (view->Model().State() != amPenState_E::MenuShown && std::chrono::steady_clock::now() < until) {
         wxYield();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_EQ(7, view->Model().State()) << "the 500 ms hold timer fired";
+    ASSERT_EQ(amPenState_E::MenuShown, view->Model().State()) << "the 500 ms hold timer fired";
     EXPECT_EQ(1u, popups_.size()) << "no menu while the pen is down";
     Mouse(view, wxEVT_MOTION, 60, 60);
     Mouse(view, wxEVT_LEFT_UP, 60, 60);
     ASSERT_EQ(2u, popups_.size());
     EXPECT_EQ("1 items at 20,20", popups_[1]);
-    EXPECT_EQ(0, view->Model().State());
+    EXPECT_EQ(amPenState_E::Idle, view->Model().State());
 
     // A tap after it is a plain tap again: no menu, and the tap on empty map clears the selection.
     Mouse(view, wxEVT_LEFT_DOWN, 20, 20);
@@ -184,20 +184,20 @@ TEST_F(MapWindow, RightClickAndHoldShowTheMenus) {
 TEST_F(MapWindow, ALostCaptureEndsThePenAndTheHoldTimer) {
     CAreaMapWnd* view = Show(wxSize(240, 268));
     Mouse(view, wxEVT_LEFT_DOWN, 20, 20);
-    ASSERT_EQ(1, view->Model().State());
+    ASSERT_EQ(amPenState_E::TapPending, view->Model().State());
     // The toolkit takes the capture away, then tells the window.
     if (view->HasCapture()) view->ReleaseMouse();
     wxMouseCaptureLostEvent lost(view->GetId());
     lost.SetEventObject(view);
     view->ProcessWindowEvent(lost);
-    EXPECT_EQ(0, view->Model().State());
+    EXPECT_EQ(amPenState_E::Idle, view->Model().State());
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
     while (std::chrono::steady_clock::now() < until) {
         wxYield();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(popups_.empty()) << "the hold timer no longer runs";
-    EXPECT_EQ(0, view->Model().State());
+    EXPECT_EQ(amPenState_E::Idle, view->Model().State());
 }
 
 TEST_F(MapWindow, PanRedrawsFromCacheThenInFull) {
@@ -241,7 +241,7 @@ TEST_F(MapWindow, ButtonsShowWithTheSelectionAndRunOnlyWhenReleasedOverThemselve
         EXPECT_EQ(details.left - 34, note.left);
 
         Mouse(view, wxEVT_LEFT_DOWN, details.left + 10, details.top + 10);
-        EXPECT_EQ(5, view->Model().State());
+        EXPECT_EQ(amPenState_E::ButtonPressed, view->Model().State());
         const wxImage pressed = wxtest::grab(view);
         // The corner of the round picture shows the pressed look's colour.
         EXPECT_EQ(wxColour(210, 255, 210), wxColour(pressed.GetRed(details.left, details.top + 14),
@@ -286,11 +286,11 @@ TEST_F(MapWindow, TheHoldMenuOpensUpwardFromThePoint) {
         });
         Mouse(view, wxEVT_LEFT_DOWN, held.x, held.y);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (view->Model().State() != 7 && std::chrono::steady_clock::now() < until) {
+        while (view->Model().State() != amPenState_E::MenuShown && std::chrono::steady_clock::now() < until) {
             wxYield();
             wxMilliSleep(20);
         }
-        ASSERT_EQ(7, view->Model().State()) << "the hold timer ran";
+        ASSERT_EQ(amPenState_E::MenuShown, view->Model().State()) << "the hold timer ran";
         look.Start(300);
         Mouse(view, wxEVT_LEFT_UP, held.x, held.y);  // the menu opens as the pen lifts
         look.Stop();

@@ -62,10 +62,10 @@ TEST_F(MapButtons, PressAndReleaseByPlace) {
         dialogs_.calls.clear();
         view.OnPenDown(r.down);
         const bool onButton = buttons.Bar().GetPressed() != nullptr;
-        EXPECT_EQ(onButton ? 5 : 1, view.State());
+        EXPECT_EQ(onButton ? amPenState_E::ButtonPressed : amPenState_E::TapPending, view.State());
         view.OnPenUp(r.up);
         EXPECT_EQ(r.calls, dialogs_.calls);
-        EXPECT_EQ(0, view.State());
+        EXPECT_EQ(amPenState_E::Idle, view.State());
         EXPECT_FALSE(buttons.Details().IsPressed() || buttons.Note().IsPressed());
         if (onButton) {
             EXPECT_EQ(poi, view.Selected()) << "a button press keeps the selection";
@@ -81,7 +81,7 @@ TEST_F(MapButtons, HiddenWhileTheSelectionIsOutOfView) {
     Paint();
     EXPECT_FALSE(buttons.Details().IsVisible()) << "no selection";
     view.OnPenDown({215, 245});
-    EXPECT_EQ(1, view.State()) << "a tap on the map, not on a button";
+    EXPECT_EQ(amPenState_E::TapPending, view.State()) << "a tap on the map, not on a button";
     view.OnPenUp({215, 245});
 
     kwnPoiRec_S* poi = Poi(b_, 2400, 1200);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
+#include "app/desktop/panes/properties/PoiValues.h"
+#include "app/desktop/panes/properties/PropStore.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnObjPois.h"
 #include "base/projectdb/kwnSQLite.h"
@@ -103,6 +108,52 @@ TEST_F(CalibPntModelTest, PropertyValuesMoveThePointRecomputeThePoisAndRefuseBad
     EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibName, se, u"South-east"));
     EXPECT_EQ(std::u16string(u"South-east"), se->fName);
     EXPECT_EQ(u"", ApplyCalibPntValue(*view, propCalibName, nullptr, u"x")) << "no record: nothing";
+}
+
+// The Properties pane's rows of a selected calibration point, as the handle fills them: the
+// five in their order, a commit that moves the point, a latitude that is none refused with the
+// message, and no row left pointing at a view that goes.
+TEST_F(CalibPntModelTest, ThePanesRowsCommitThroughThePointAndGoWithTheirView) {
+    Calibrate(*view);
+    kwnPoiRec_S* poi = Poi(u"Mid", mapA, 500, 500);
+    kwnObjList_S list;
+    kwnGetMapCalibPnts(mapA, &list);
+    auto* se = kwnListRecs<kwnCalibPntRec_S>(list)[1];
+    propPane_C pane;
+    propStoreFiller_C filler(pane.Store(), nullptr, &CreateCalibPntValue);
+    kwnCalibHdl_C(se).FillPropertyStore(*view, filler);
+    pane.Load();
+    std::vector<std::u16string> names;
+    std::map<std::u16string, int> row;
+    for (int id : pane.Shown().Children(0)) {
+        names.push_back(pane.Shown().Item(id)->value->Name());
+        row[names.back()] = id;
+    }
+    ASSERT_EQ((std::vector<std::u16string>{u"Name", u"Latitude", u"Longitude", u"X", u"Y"}), names);
+    EXPECT_EQ(u"Calibration Point Properties", pane.Shown().Name());
+    EXPECT_EQ(cellInteger, pane.Shown().Item(row[u"X"])->value->Cell());
+    EXPECT_EQ(u"49.000000\u00B0", pane.Shown().Item(row[u"Latitude"])->value->Text());
+
+    propEnv_V env;
+    std::u16string refusal;
+    EXPECT_EQ(afterShow, pane.Commit(row[u"Latitude"], {u"north"}, env, &refusal));
+    EXPECT_EQ(std::u16string(kCalibFormatText), refusal);
+    EXPECT_DOUBLE_EQ(49.0, se->fLatitude);
+
+    const double before = poi->fRealLong;
+    pane.Commit(row[u"X"], {u"500"}, env);
+    EXPECT_EQ(500, kwnGetCalibPntPixel(se).x);
+    EXPECT_NE(before, poi->fRealLong) << "the map's POIs recomputed";
+    EXPECT_EQ(u"500", pane.Shown().Item(row[u"X"])->value->Text());
+
+    // The view goes: the pane is told, and its rows (owned by the view) are dropped.
+    const void* owner = static_cast<mainMapView_C*>(view.get());
+    this->env.released.clear();
+    view->ResetView();
+    ASSERT_EQ(1u, this->env.released.size());
+    EXPECT_EQ(owner, this->env.released[0]);
+    pane.Release(owner, nullptr);
+    EXPECT_EQ(0, pane.Shown().Count());
 }
 
 // A change of the point that cannot be written is refused with the store's text, and nothing

@@ -1,11 +1,11 @@
-#include "app/handheld/program/COptionDialog.h"
+#include "app/handheld/dialogs/COptionDialog.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/handheld/program/CColorButton.h"
-#include "app/handheld/program/CIconButton.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/CColorButton.h"
+#include "app/handheld/wxbase/CIconButton.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "app/handheld/workspace/PrjWorkspaceMgr.h"
 #include "base/files/FolderUtil.h"
 #include "base/settings/vuWxText.h"

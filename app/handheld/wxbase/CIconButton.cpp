@@ -1,10 +1,10 @@
-#include "app/handheld/program/CIconButton.h"
+#include "app/handheld/wxbase/CIconButton.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
 #include "app/handheld/platform/HhLauncher.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/HhLook.h"
 #include "base/settings/vuWxText.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <wx/choice.h>
 
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 #include "app/handheld/ui/HhOptions.h"
 
 class CColorButton;

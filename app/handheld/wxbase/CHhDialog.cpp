@@ -1,10 +1,10 @@
-#include "app/handheld/program/CHhDialog.h"
+#include "app/handheld/wxbase/CHhDialog.h"
 
 #include <wx/dcclient.h>
 
 #include "app/common/wxgui/wxDialogEnd.h"
-#include "app/handheld/program/CIconButton.h"
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/CIconButton.h"
+#include "app/handheld/wxbase/HhLook.h"
 
 CHhDialog::CHhDialog(wxWindow* parent, const wxString& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION) {

@@ -1,4 +1,4 @@
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/HhLook.h"
 
 #include <wx/dcclient.h>
 #include <wx/image.h>

@@ -1,6 +1,6 @@
-#include "app/handheld/program/CColorButton.h"
+#include "app/handheld/wxbase/CColorButton.h"
 
-#include "app/handheld/program/HhLook.h"
+#include "app/handheld/wxbase/HhLook.h"
 
 void HhSetButtonColour(wxWindow* control, long rgb) {
     // The toolkit's check box and radio button have no background of their own: they show their
