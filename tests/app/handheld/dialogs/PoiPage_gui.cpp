@@ -42,8 +42,11 @@
 #include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
 #include "tests/support/hostileProject.h"
+#include "tests/support/hugePicture.h"
 #include "tests/support/tripwire.h"
+#include "tests/support/webProcessMemory.h"
 #include "tests/support/wxPageClick.h"
+#include "tests/support/wxPagePictures.h"
 #include "tests/support/wxWait.h"
 
 namespace {
@@ -458,18 +461,34 @@ TEST_F(PoiPageTest, AHostileProjectStaysInert) {
         wxWebView* web = page.PageView()->WebView();
         EXPECT_NE(hostile::ranTitle, web->GetCurrentTitle());
         // After each link, a link of an unknown scheme that the test adds: once the page refused
-        // it, the tap before it has had its effect.
-        ASSERT_TRUE(web->RunScript("document.body.insertAdjacentHTML('afterbegin',"
-                                   "'<p><a id=sentinel href=\"sentinel:done\">sentinel</a></p>');"));
+        // it, the tap before it has had its effect. A link whose editor the test leaves without
+        // an answer (the POI's own note) shows the page anew: the test waits for the new page's
+        // load and adds its link again.
+        int sentinelOn = -1;  // the page (by ShownCount) that holds the sentinel
+        const auto ready = [&] {
+            if (page.ShownCount() == sentinelOn) return;
+            ASSERT_TRUE(waitFor([&] {
+                wxString state;
+                return !web->IsBusy() && web->RunScript("document.getElementById('sentinel') ? 'old' : document.readyState", &state) &&
+                       state == "complete";
+            }, pageLoadMs));
+            ASSERT_TRUE(web->RunScript("document.body.insertAdjacentHTML('afterbegin',"
+                                       "'<p><a id=sentinel href=\"sentinel:done\">sentinel</a></p>');"));
+            sentinelOn = page.ShownCount();
+        };
+        ASSERT_NO_FATAL_FAILURE(ready());
         const int links = wxtest::pageLinkCount(web) - 1;
         EXPECT_GE(links, 5) << "the page's attachments, picture, sound and telephone are links";
         for (int i = 1; i <= links; ++i) {
+            ASSERT_NO_FATAL_FAILURE(ready());
             SCOPED_TRACE(wxtest::pageLinkHref(web, i));
             const int refused = page.PageView()->RefusedCount();
+            const int shown = page.ShownCount();
             EXPECT_TRUE(wxtest::clickPageLinkAt(web, i));
             ++clicked;
-            ASSERT_TRUE(wxtest::clickPageLink(web, "sentinel:"));
-            EXPECT_TRUE(waitFor([&] { return page.PageView()->RefusedCount() > refused; }, pageLoadMs));
+            wxtest::clickPageLink(web, "sentinel:");
+            EXPECT_TRUE(waitFor([&] { return page.PageView()->RefusedCount() > refused || page.ShownCount() != shown; },
+                                pageLoadMs));
         }
         EXPECT_NE(hostile::ranTitle, web->GetCurrentTitle());
         hhguitest::click(page.Tool(hhCmdPageBack));
@@ -483,6 +502,62 @@ TEST_F(PoiPageTest, AHostileProjectStaysInert) {
         EXPECT_TRUE(target.starts_with(attach) || target.starts_with("tel:"))
             << target << ": only the project's attachments and a number";
     }
+}
+
+// A 20000 x 20000 picture (50 kB on disk, 1.2 GB decoded) as a page picture and as the type's
+// icon, shown in the page of a POI after an ordinary page in the same view (the POI given the
+// type, then the edit page): the page names the picture as a link and shows the default icon, and
+// the web engine's processes stay under 300 MB above what they held with the ordinary page.
+TEST_F(PoiPageTest, AHugePictureAndIconKeepTheWebProcessSmall) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(HhVgaScreen()));
+    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    const std::string attach = vuUtf16ToUtf8(mgr.GetAttachFolder().Str());
+    const std::string icons = vuUtf16ToUtf8(mgr.GetPrjFolder().Str()) + "icon/";
+    fs::create_directories(attach);
+    fs::create_directories(icons);
+    ASSERT_TRUE(hugepic::writeHugePng(attach + "huge.png", 20000, 20000));
+    ASSERT_TRUE(hugepic::writeHugePng(icons + "Huge.png", 20000, 20000));
+    // Opened again, the project lists the icon and the attachment.
+    PrjErr err = -1;
+    mgr.ClosePrj();
+    ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
+    db_ = mgr.GetPrjDBHandle()->db.get();
+    view_->Model().SetProject(mgr.GetPrjDBHandle());
+    view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
+    kwnPoiRec_S* pier = Find(u"Pier");
+    ASSERT_NE(nullptr, pier);
+    view_->Model().ShowPOI(pier);
+
+    bool measured = false;
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& page = as<HtmlViewDlg_C>(d);
+        wxWebView* web = page.PageView()->WebView();
+        const auto shownWhole = [&] {
+            waitForPage(page);
+            EXPECT_TRUE(waitFor([&] { return wxtest::pagePicturesDone(web); }, pageLoadMs));
+        };
+        ASSERT_NO_FATAL_FAILURE(shownWhole());
+        const std::map<int, long> before = webmem::webProcessPeaksKb();
+        ASSERT_FALSE(before.empty()) << "the page's web process is found";
+
+        kwnTypeRec_S* tower = kwnNewType(db_, nullptr, u"Tower", u"Huge");
+        ASSERT_NE(nullptr, tower);
+        ASSERT_TRUE(kwnChangePoiType(tower, pier));
+        ASSERT_NE(nullptr, kwnNewValue(db_, pier, kwnAddTypeField(db_, u"Plan", tower, poiFieldImage), u"huge.png"));
+        const int shown = page.ShownCount();
+        const int loaded = page.PageView()->LoadedCount();
+        hhguitest::click(page.Tool(hhCmdPageEdit));
+        ASSERT_EQ(shown + 1, page.ShownCount()) << "the edit page shows the POI as it is now";
+        ASSERT_TRUE(waitFor([&] { return page.PageView()->LoadedCount() > loaded; }, pageLoadMs));
+        ASSERT_NO_FATAL_FAILURE(shownWhole());
+        EXPECT_EQ(1, wxtest::pageLinksTo(web, "huge.png")) << "the picture is named, not shown";
+        EXPECT_EQ("", wxtest::pagePicturesOver(web, 4096)) << "no picture of the page is larger than a page picture may be";
+        EXPECT_LT(webmem::reportPeakGrowthKb(before, "a huge page picture and icon"), webmem::hugePictureGrowthMaxKb);
+        measured = true;
+        hhguitest::click(page.Tool(hhCmdPageBack));
+    });
+    Menu(frame_, hhCmdDetails);
+    EXPECT_TRUE(measured);
 }
 
 // Details from the search, Delete POI on the page: the search's list no longer holds the POI
