@@ -4,7 +4,6 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_TSAN ?= build-tsan
-BUILD_ASAN_GUI ?= build-asan-gui
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 # What `make run` builds: the two programs and the libraries and files they need, no test.
@@ -35,41 +34,40 @@ test: build
 	@echo "== Running every test (ctest -j $(JOBS))"
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer. The crash-point
-# sweeps (hundreds of killed children each) run in the normal build only: they test what is on
-# disk after a kill, which the sanitizers do not see, and take minutes under them.
+# The tests again with AddressSanitizer and UndefinedBehaviorSanitizer, in one build folder:
+# test-asan builds everything there and runs the headless tests, test-asan-gui runs the GUI tests
+# and the journey from the same build (it builds only what they need when run on its own).
+# The crash-point sweeps (hundreds of killed children each) run in the normal build only: they
+# test what is on disk after a kill, which the sanitizers do not see, and take minutes under them.
 # The store asks for memory it may not get and goes on without it, so an allocation too large
 # returns null under the sanitizer as it does under libc.
+ASAN_CONFIGURE = cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVLET_SANITIZE=ON $(CMAKE_ARGS)
 test-asan: deps
-	@echo "== Configuring $(BUILD_ASAN)/ (AddressSanitizer and UndefinedBehaviorSanitizer, headless only)"
-	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVLET_SANITIZE=ON \
-	    -DRAVLET_HEADLESS_ONLY=ON $(CMAKE_ARGS)
-	@echo "== Building the headless tests into $(BUILD_ASAN)/"
+	@echo "== Configuring $(BUILD_ASAN)/ (AddressSanitizer and UndefinedBehaviorSanitizer)"
+	@$(ASAN_CONFIGURE)
+	@echo "== Building everything into $(BUILD_ASAN)/"
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	@echo "== Running the headless tests under the sanitizers"
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) -L headless -E '^CrashPointTest\.'
 
-# The GUI tests and the journey with the same sanitizers, in a folder of their own: a use after
-# free in a window passes every headless test. It builds what the tests labelled gui run (their
-# test programs, the journey's two and the two programs), not the headless tests nor the
-# benchmarks. Only the programs' own process is checked (the web engine's processes are not
-# built with the sanitizers), and leaks are not looked for: GTK, fontconfig and the web engine
-# keep memory to the end on purpose. The journey runs its programs through stdbuf, whose
+# The GUI tests and the journey with the same sanitizers: a use after free in a window passes
+# every headless test. Only the programs' own process is checked (the web engine's processes
+# are not built with the sanitizers), and leaks are not looked for: GTK, fontconfig and the web
+# engine keep memory to the end on purpose. The journey runs its programs through stdbuf, whose
 # preloaded library comes before the sanitizer's runtime (verify_asan_link_order=0).
 ASAN_GUI_TARGETS = ravlet ravlet-handheld journey_desktop journey_handheld \
     common_wxgui_tests desktop_gui_tests desktop_icons_gui_tests desktop_poipanes_gui_tests \
     desktop_panes_gui_tests desktop_mapview_gui_tests handheld_tileview_gui_tests \
     handheld_program_gui_tests handheld_dialogs_gui_tests
 test-asan-gui: deps
-	@echo "== Configuring $(BUILD_ASAN_GUI)/ (AddressSanitizer and UndefinedBehaviorSanitizer, the windows)"
-	@cmake -S . -B $(BUILD_ASAN_GUI) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVLET_SANITIZE=ON \
-	    $(CMAKE_ARGS) >/dev/null
-	@echo "== Building the GUI tests, the journey and the two programs into $(BUILD_ASAN_GUI)/"
-	@cmake --build $(BUILD_ASAN_GUI) -j $(JOBS) --target $(ASAN_GUI_TARGETS)
+	@echo "== Configuring $(BUILD_ASAN)/ (AddressSanitizer and UndefinedBehaviorSanitizer)"
+	@$(ASAN_CONFIGURE) >/dev/null
+	@echo "== Building the GUI tests, the journey and the two programs into $(BUILD_ASAN)/"
+	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target $(ASAN_GUI_TARGETS)
 	@echo "== Running the GUI tests and the journey under the sanitizers"
-	@cd $(BUILD_ASAN_GUI) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1:verify_asan_link_order=0 \
+	@cd $(BUILD_ASAN) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1:verify_asan_link_order=0 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tests/ubsan-gui.supp \
 	    ctest --output-on-failure -j $(JOBS) -L gui
 
@@ -97,4 +95,4 @@ bench: build
 	@echo "Benchmarks: $(BUILD)/bin/ravlet-bench (see bench/README.md)"
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_ASAN_GUI) $(BUILD_TSAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN)

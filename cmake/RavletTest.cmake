@@ -11,6 +11,18 @@ function(ravlet_test_area var)
   set(${var} ${area} PARENT_SCOPE)
 endfunction()
 
+# ravlet_label_cases(target labels): gives every case that gtest_discover_tests found in the
+# target the labels. The discovery itself keeps only the first element of a list-valued property,
+# so the labels are set by a file ctest reads after the discovered cases.
+function(ravlet_label_cases target labels)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${file}
+    "if(DEFINED ${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # ravlet_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l])
 # Builds one GoogleTest program and registers each of its tests with ctest.
 function(ravlet_add_test)
@@ -27,7 +39,8 @@ function(ravlet_add_test)
   list(APPEND labels ${area})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 LABELS "${labels}")
+    PROPERTIES TIMEOUT 300)
+  ravlet_label_cases(${T_NAME} "${labels}")
 endfunction()
 
 # ravlet_add_folder_tests(name LIBS ...): one test program from every *_test.cpp of the folder.
@@ -59,5 +72,6 @@ function(ravlet_add_gui_test)
   ravlet_test_area(area)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "gui;${area}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  ravlet_label_cases(${T_NAME} "gui;${area}")
 endfunction()

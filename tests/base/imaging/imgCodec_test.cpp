@@ -30,9 +30,13 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 struct roundTrip_S {
     imgFormat_E format;
+    const char* name;
     double minPsnr;  // 99: must come back exactly
     const char* why;
 };
+// The listing names each case by this, and ctest names the case after the listing: the bytes
+// of the struct would give the case another name in every build.
+void PrintTo(const roundTrip_S& r, std::ostream* os) { *os << r.name; }
 
 class ImagingRoundTrip : public ::testing::TestWithParam<roundTrip_S> {};
 
@@ -58,12 +62,12 @@ TEST_P(ImagingRoundTrip, EncodedPictureDecodesToTheSamePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ImagingRoundTrip, ::testing::Values(
-    roundTrip_S{imgFormat_E::Bmp, 99, "BMP is lossless; rows bottom-up and padded"},
-    roundTrip_S{imgFormat_E::Png, 99, "PNG is lossless"},
-    roundTrip_S{imgFormat_E::Tiff, 99, "TIFF LZW with predictor is lossless"},
-    roundTrip_S{imgFormat_E::Jp2, 99, "JPEG 2000 written lossless"},
-    roundTrip_S{imgFormat_E::J2k, 99, "bare code stream, lossless"},
-    roundTrip_S{imgFormat_E::Jpeg, 15, "JPEG 4:2:0 on tiny pictures with hard colour edges; swapped channels give under 10"}));
+    roundTrip_S{imgFormat_E::Bmp, "BMP", 99, "BMP is lossless; rows bottom-up and padded"},
+    roundTrip_S{imgFormat_E::Png, "PNG", 99, "PNG is lossless"},
+    roundTrip_S{imgFormat_E::Tiff, "TIFF", 99, "TIFF LZW with predictor is lossless"},
+    roundTrip_S{imgFormat_E::Jp2, "JP2", 99, "JPEG 2000 written lossless"},
+    roundTrip_S{imgFormat_E::J2k, "J2K", 99, "bare code stream, lossless"},
+    roundTrip_S{imgFormat_E::Jpeg, "JPEG", 15, "JPEG 4:2:0 on tiny pictures with hard colour edges; swapped channels give under 10"}));
 
 TEST(ImagingCodec, JpegKeepsASmoothPictureClose) {
     imgImage_C smooth;

@@ -71,6 +71,9 @@ struct sampling_S {
     int subsampling;
     double coefficientsPerRgbByte;  // a picture's coefficients beside its RGB rows
 };
+// The listing names each case by this, and ctest names the case after the listing: the bytes
+// of the struct would give the case another name in every build.
+void PrintTo(const sampling_S& s, std::ostream* os) { *os << s.name; }
 
 class ProgressiveJpeg : public ::testing::TestWithParam<sampling_S> {};
 
@@ -154,8 +157,7 @@ TEST_P(ProgressiveJpeg, FirstPictureComesFromTheFirstScans) {
 
 INSTANTIATE_TEST_SUITE_P(Samplings, ProgressiveJpeg,
                          ::testing::Values(sampling_S{"420", TJSAMP_420, 1.0}, sampling_S{"444", TJSAMP_444, 2.0},
-                                           sampling_S{"gray", TJSAMP_GRAY, 2.0 / 3.0}),
-                         [](const ::testing::TestParamInfo<sampling_S>& info) { return std::string(info.param.name); });
+                                           sampling_S{"gray", TJSAMP_GRAY, 2.0 / 3.0}));
 
 // A cancel is seen while the coefficients are rewritten and while the rewrite is decoded, not
 // only while the file is read: the decode stops at the next block it writes or reads.
