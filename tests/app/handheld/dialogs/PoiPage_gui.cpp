@@ -142,6 +142,16 @@ protected:
         view_->Redraw();
         settle();
     }
+    // "Tour" closed and opened again with its map: it lists the files put in its folders since.
+    void ReopenTour() {
+        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        PrjErr err = -1;
+        mgr.ClosePrj();
+        ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
+        db_ = mgr.GetPrjDBHandle()->db.get();
+        view_->Model().SetProject(mgr.GetPrjDBHandle());
+        view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
+    }
     void Menu(wxWindow* window, int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(window);
@@ -358,12 +368,7 @@ TEST_F(PoiPageTest, EveryKindOfLinkOnThePageIsTapped) {
     ASSERT_TRUE(picture.Create(400, 300));
     ASSERT_TRUE(imgSaveFile(vuUtf8ToUtf16(attach + "photo.png"), picture.View(), imgFormat_E::Png, error));
     // Opened again, the project lists the files in its attachment folder.
-    PrjErr err = -1;
-    mgr.ClosePrj();
-    ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
-    db_ = mgr.GetPrjDBHandle()->db.get();
-    view_->Model().SetProject(mgr.GetPrjDBHandle());
-    view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
+    ASSERT_NO_FATAL_FAILURE(ReopenTour());
     kwnPoiRec_S* pier = Find(u"Pier");
     kwnPoiRec_S* dock = Find(u"Dock");
     kwnTypeRec_S* place = kwnGetPoiType(pier);
@@ -518,12 +523,7 @@ TEST_F(PoiPageTest, AHugePictureAndIconKeepTheWebProcessSmall) {
     ASSERT_TRUE(hugepic::writeHugePng(attach + "huge.png", 20000, 20000));
     ASSERT_TRUE(hugepic::writeHugePng(icons + "Huge.png", 20000, 20000));
     // Opened again, the project lists the icon and the attachment.
-    PrjErr err = -1;
-    mgr.ClosePrj();
-    ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
-    db_ = mgr.GetPrjDBHandle()->db.get();
-    view_->Model().SetProject(mgr.GetPrjDBHandle());
-    view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
+    ASSERT_NO_FATAL_FAILURE(ReopenTour());
     kwnPoiRec_S* pier = Find(u"Pier");
     ASSERT_NE(nullptr, pier);
     view_->Model().ShowPOI(pier);
