@@ -2,11 +2,11 @@
 
 #include "app/desktop/dialogs/calibration/CCalibrationDlg.h"
 #include "app/desktop/dialogs/options/COptionsDlg.h"
-#include "app/desktop/dialogs/poi/PoiEditing.h"
 #include "app/desktop/gui/ProjectDlgs.h"
 #include "app/desktop/logic/DesktopSettings.h"
 #include "app/desktop/logic/LomzoDoc.h"
 #include "app/desktop/mapview/mapViewEnv.h"
+#include "app/desktop/panes/properties/PoiEditing.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 
 void frameDialogs_C::hideTip() {

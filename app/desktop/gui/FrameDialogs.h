@@ -1,19 +1,19 @@
 // The desktop program's dialog factory with the real windows, over the main frame: the project
-// dialogs (ProjectDlgs.h), Add POI through the frame's POI editing, and the calibration and
-// options dialogs (app/desktop/dialogs). The document's commands and the map views open them
-// through DesktopDialogs_V.
+// dialogs (ProjectDlgs.h), Add POI through the frame's POI editing, the POI dialogs (the shared
+// runner), and the calibration and options dialogs (app/desktop/dialogs). The document's
+// commands, the map views and the POI editing open them through DesktopDialogs_V.
 #pragma once
 
-#include "app/desktop/dialogs/DesktopDialogs.h"
+#include "app/desktop/dialogs/poi/PoiDialogRunner.h"
 
 class CLomzoDoc;
 class poiEditing_C;
 class wxWindow;
 
-class frameDialogs_C : public DesktopDialogs_V {
+class frameDialogs_C : public poiDialogRunner_C {
 public:
     // parent: the window the dialogs are shown over; both outlive the factory.
-    frameDialogs_C(wxWindow* parent, CLomzoDoc& doc) : parent_(parent), doc_(doc) {}
+    frameDialogs_C(wxWindow* parent, CLomzoDoc& doc) : poiDialogRunner_C(parent), doc_(doc) {}
     // Where Add POI runs; none: it does not open.
     void SetPoiEditing(poiEditing_C* editing) { editing_ = editing; }
 
@@ -32,7 +32,6 @@ private:
     // The shown map view's POI tip is hidden before a dialog opens over it.
     void hideTip();
 
-    wxWindow* parent_;
     CLomzoDoc& doc_;
     poiEditing_C* editing_ = nullptr;
 };

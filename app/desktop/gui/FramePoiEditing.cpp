@@ -30,14 +30,17 @@ wxBitmap toolPicture(const char* fileName) { return DesktopPicture(fileName); }
 
 }  // namespace
 
-framePoiEditing_C::framePoiEditing_C(wxWindow* parent, CLomzoDoc& doc, std::function<void()> showProperties)
-    : doc_(doc), icons_(ProjectIconMgr::GetInstance()), editing_(parent, doc.Project(), hooksOver(std::move(showProperties))) {
-    editing_.SetIcons({&icons_.GetImageList(), [this](const std::u16string& name) { return icons_.GetIndex(name); }});
+framePoiEditing_C::framePoiEditing_C(CLomzoDoc& doc, std::function<void()> showProperties)
+    : doc_(doc), icons_(ProjectIconMgr::GetInstance()), editing_(doc.Project(), hooksOver(std::move(showProperties))) {
     // A selected calibration point's rows.
     editing_.SetExtraRows(&CreateCalibPntValue);
 }
 
 framePoiEditing_C::~framePoiEditing_C() { Unplace(); }
+
+poiDialogIcons_S framePoiEditing_C::DialogIcons() {
+    return {&icons_.GetImageList(), [this](const std::u16string& name) { return icons_.GetIndex(name); }};
+}
 
 void framePoiEditing_C::Place(CPropGridDlg& properties, CPOITypeTreeCtrlDlg& types) {
     properties_ = &properties;

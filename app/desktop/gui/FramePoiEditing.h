@@ -3,7 +3,7 @@
 // icons from the open project's icon list and the rating pictures from the program folder's
 // "Res". The frame owns one and gives the two panes their windows over it (Place): the
 // Properties pane the document sees fills and loads through it. The dialog factory opens Add POI
-// through it.
+// through it, and it opens the POI dialogs through the factory (SetDialogs).
 #pragma once
 
 #include <functional>
@@ -13,8 +13,9 @@
 #include <wx/bitmap.h>
 #include <wx/imaglist.h>
 
-#include "app/desktop/dialogs/poi/PoiEditing.h"
+#include "app/desktop/dialogs/poi/PoiDialogs.h"
 #include "app/desktop/icons/IconImageList.h"
+#include "app/desktop/panes/properties/PoiEditing.h"
 
 class CLomzoDoc;
 class CPOITypeTreeCtrlDlg;
@@ -23,8 +24,8 @@ class wxWindow;
 
 class framePoiEditing_C {
 public:
-    // parent: the dialogs' parent; showProperties brings the Properties pane into view.
-    framePoiEditing_C(wxWindow* parent, CLomzoDoc& doc, std::function<void()> showProperties);
+    // showProperties brings the Properties pane into view.
+    framePoiEditing_C(CLomzoDoc& doc, std::function<void()> showProperties);
     ~framePoiEditing_C();
     framePoiEditing_C(const framePoiEditing_C&) = delete;
     framePoiEditing_C& operator=(const framePoiEditing_C&) = delete;
@@ -35,6 +36,8 @@ public:
     void Unplace();
 
     poiEditing_C& Editing() { return editing_; }
+    // The project's icons as the POI dialogs' type trees draw them.
+    poiDialogIcons_S DialogIcons();
     IconImageList_C& ProjectIcons() { return icons_; }
     // The project's icons changed (the Icon Manager): their pictures read again, the type tree's
     // items show them and the selected type's page is shown again with the new icon names.

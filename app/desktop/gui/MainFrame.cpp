@@ -111,7 +111,7 @@ CMainFrame::CMainFrame(CLomzoDoc* doc) : wxFrame(nullptr, wxID_ANY, "Untitled - 
     createBars();
     createPanes();
     if (doc_) {
-        poi_ = std::make_unique<framePoiEditing_C>(this, *doc_, [this] { BringPaneIntoView(paneProperties); });
+        poi_ = std::make_unique<framePoiEditing_C>(*doc_, [this] { BringPaneIntoView(paneProperties); });
         poi_->Place(*static_cast<CPropGridDlg*>(panes_[paneProperties]),
                     *static_cast<CPOITypeTreeCtrlDlg*>(panes_[panePOIType]));
         IconImageList_C& icons = poi_->ProjectIcons();
@@ -688,6 +688,8 @@ void CMainFrame::setUpCommands() {
     if (doc_) {
         auto dialogs = std::make_unique<frameDialogs_C>(this, *doc_);
         dialogs->SetPoiEditing(&poi_->Editing());
+        dialogs->SetIcons(poi_->DialogIcons());
+        poi_->Editing().SetDialogs(dialogs.get());
         dialogs_ = std::move(dialogs);
         docCommands_ = std::make_unique<DocCommandTarget_C>(*doc_);
         router_.SetTarget(CommandRouter_C::slotDocument, docCommands_.get());

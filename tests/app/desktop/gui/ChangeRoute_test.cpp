@@ -389,13 +389,14 @@ TEST_F(ChangeRouteTest, AddPoiAddsOnTheViewThatAsked) {
         if (v != view) other = static_cast<docMapView_C*>(v);
     ASSERT_TRUE(other);
     ASSERT_EQ(view, doc.GetActiveMapWnd());
-    frame->PoiEditing()->Editing().SetModal([](poiDialog_C& dlg) {
-        auto& add = dynamic_cast<CAddPOIDlg&>(dlg);
-        add.NameEdit()->ChangeValue("Lighthouse");
-        add.OnOK();
-        return add.GetReturnCode();
+    modalScript_C script([](wxDialog& d) {
+        auto* add = dynamic_cast<CAddPOIDlg*>(&d);
+        ASSERT_TRUE(add);
+        add->NameEdit()->ChangeValue("Lighthouse");
+        add->OnOK();
     });
     ASSERT_TRUE(doc.Dialogs().RunAddPOIDialog(&other->View(), {120, 90}));
+    EXPECT_EQ(1, script.shown);
     settle();
     auto* added = static_cast<kwnPoiRec_S*>(other->View().GetSelObj());
     ASSERT_TRUE(added);

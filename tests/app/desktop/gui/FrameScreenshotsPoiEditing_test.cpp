@@ -16,6 +16,7 @@
 #include "base/projectdb/kwnObject.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
 #include "tests/support/wxEvents.h"
+#include "tests/support/wxModalScript.h"
 
 namespace {
 
@@ -32,13 +33,14 @@ TEST_F(FrameScreenshots, PropertiesTypeTreeAndPoiDialogs) {
 
     // Each dialog is shown where it opens, pictured and cancelled.
     std::string name;
-    editing.SetModal([&](poiDialog_C& dlg) {
-        dlg.PlaceAsStored();
-        dlg.Show();
+    wxtest::modalScript_C pictures([&](wxDialog& d) {
+        auto* dlg = dynamic_cast<poiDialog_C*>(&d);
+        ASSERT_TRUE(dlg) << name;
+        dlg->PlaceAsStored();
+        dlg->Show();
         settle();
         EXPECT_TRUE(shot(dir, name.c_str())) << name;
-        dlg.Hide();
-        return wxID_CANCEL;
+        dlg->Hide();
     });
     auto pressRow = [&](const char* row, const char* picture) {
         wxPGProperty* p = grid->Grid()->GetPropertyByLabel(row);

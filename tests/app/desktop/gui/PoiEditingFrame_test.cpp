@@ -79,7 +79,13 @@ protected:
     }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(guitest::frameTest<>::SetUp());
-        frame->PoiEditing()->Editing().SetModal([this](poiDialog_C& d) { return script ? script(d) : wxID_CANCEL; });
+        // Each dialog runs the test's script instead of a modal loop (a test's own script, made
+        // later, comes first).
+        dialogScript = std::make_unique<modalScript_C>([this](wxDialog& d) {
+            auto* dlg = dynamic_cast<poiDialog_C*>(&d);
+            ASSERT_TRUE(dlg) << "not a POI dialog";
+            d.SetReturnCode(script ? script(*dlg) : wxID_CANCEL);
+        });
         t.write("src/.keep", "");
         std::u16string error;
         ASSERT_TRUE(imgSaveFile(t.w("src/Harbour.png"), testPicture(1600, 1200).View(), imgFormat_E::Png, error))
@@ -152,6 +158,7 @@ protected:
     ViewOptions_S options;
     CMainAreaMapWnd* mapWindow = nullptr;
     std::function<int(poiDialog_C&)> script;
+    std::unique_ptr<modalScript_C> dialogScript;
     std::string dbFile;
 };
 

@@ -22,10 +22,11 @@
 
 #include "app/common/logic/FieldValueText.h"
 #include "app/common/logic/poipage/POIFieldTypes.h"
-#include "app/desktop/dialogs/poi/PoiEditing.h"
+#include "app/desktop/dialogs/poi/PoiDialogRunner.h"
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "app/desktop/mapview/mapViewFactory.h"
+#include "app/desktop/panes/properties/PoiEditing.h"
 #include "app/desktop/panes/properties/PropGridWnd.h"
 #include "app/desktop/panes/typetree/TypeTreePaneWnd.h"
 #include "base/imaging/imgCodec.h"
@@ -36,6 +37,7 @@
 #include "tests/support/dbSnapshot.h"
 #include "tests/support/wxEvents.h"
 #include "tests/support/wxGrab.h"
+#include "tests/support/wxModalScript.h"
 #include "tests/support/wxWait.h"
 
 namespace {
@@ -49,8 +51,9 @@ void settle() {
     }
 }
 
-// The map view's surroundings: the pane and the dialogs through the program's joint.
-struct viewEnv : mapViewEnv_V, DesktopDialogs_V, PoiListPane_V, PoiPagesPane_V {
+// The map view's surroundings: the pane and the dialogs through the program's joint, the POI
+// dialogs the real ones.
+struct viewEnv : mapViewEnv_V, poiDialogRunner_C, PoiListPane_V, PoiPagesPane_V {
     kwnPrjDB_S* GetPrjDB() override { return editing ? editing->GetPrjDB() : nullptr; }
     PrjDocument_V* GetDocument() override { return editing ? editing->GetDocument() : nullptr; }
     PrjPrompts_V* GetPrompts() override { return editing ? editing->GetPrompts() : nullptr; }
@@ -58,6 +61,7 @@ struct viewEnv : mapViewEnv_V, DesktopDialogs_V, PoiListPane_V, PoiPagesPane_V {
     DocPanes_C& Panes() override { return panes; }
     void Connect(poiEditing_C* e) {
         editing = e;
+        e->SetDialogs(this);
         panes.SetProperties(e);
         panes.SetDialogs(this);
         panes.SetPoiList(this);
@@ -92,9 +96,15 @@ protected:
         poiEditing_C::hooks_S hooks;
         hooks.iconNames = [] { return std::vector<std::u16string>{u"place.png", u"cafe.png"}; };
         env.mgr = &mgr;
-        editing = std::make_unique<poiEditing_C>(frame, env, hooks);
+        editing = std::make_unique<poiEditing_C>(env, hooks);
+        views.SetParent(frame);
         views.Connect(editing.get());
-        editing->SetModal([this](poiDialog_C& dlg) { return script ? script(dlg) : wxID_CANCEL; });
+        // Each POI dialog runs the test's script instead of a modal loop.
+        dialogScript = std::make_unique<wxtest::modalScript_C>([this](wxDialog& d) {
+            auto* dlg = dynamic_cast<poiDialog_C*>(&d);
+            ASSERT_TRUE(dlg) << "not a POI dialog";
+            d.SetReturnCode(script ? script(*dlg) : wxID_CANCEL);
+        });
 
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         types = new typeTreePaneWnd_C(frame, *editing);
@@ -121,6 +131,7 @@ protected:
     void TearDown() override {
         frame->Destroy();
         settle();
+        dialogScript.reset();
         editing.reset();
         propProject::TearDown();
     }
@@ -175,6 +186,7 @@ protected:
     std::unique_ptr<docMapView_C> shownView;
     propGridWnd_C* grid = nullptr;
     std::function<int(poiDialog_C&)> script;
+    std::unique_ptr<wxtest::modalScript_C> dialogScript;
     std::string dbFile;
 };
 
@@ -513,7 +525,7 @@ TEST_F(PoiPanes, TheTypeTreeKeepsItsOpenBranchesThroughAddMoveAndRemove) {
     types->Model().FillTree(u"Shop");
     settle();
     wxTreeCtrl* tree = types->Tree();
-    auto itemOf = [&](const kwnTypeRec_S* t) { return types->Tree()->ItemOf(types->Model().FindNode(t)); };
+    auto itemOf = [&](const kwnTypeRec_S* type) { return types->Tree()->ItemOf(types->Model().FindNode(type)); };
     tree->Expand(itemOf(food));
     tree->Expand(itemOf(shop));
     tree->Collapse(itemOf(sea));

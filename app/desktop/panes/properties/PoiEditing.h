@@ -1,18 +1,21 @@
 // Where the map views, the Properties pane, the POI Type pane and the POI dialogs meet: the
 // program's side of the rows' and the type tree's surroundings (typeTreeEnv_V), the Properties
-// pane's store as the object handles fill it, and the Add POI dialog that a click on the map
-// in Add POI mode opens. The frame owns one and hands its parts to the panes and the views.
+// pane's store as the object handles fill it, and Add POI for a click on the map in Add POI
+// mode. The dialogs open through the program's dialogs (DesktopDialogs_V); this decides what they
+// are given and what their answers change. The frame owns one and hands its parts to the panes
+// and the views.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/common/logic/PixelGeometry.h"
-#include "app/desktop/dialogs/poi/PoiDialogs.h"
+#include "app/desktop/dialogs/DesktopDialogs.h"
+#include "app/desktop/logic/DocProject.h"
 #include "app/desktop/panes/properties/PoiValues.h"
 #include "app/desktop/panes/properties/PropertiesPane.h"
+#include "app/desktop/panes/typetree/TypeTreeModel.h"
 
 class DocMapView_V;
 class objPropertyStore_V;
@@ -23,19 +26,17 @@ public:
         std::function<std::vector<std::u16string>()> iconNames;
         std::function<void()> showPropertyPane;
     };
-    // Shows a dialog modally and returns its code; tests script it.
-    using modal_F = std::function<int(poiDialog_C& dialog)>;
 
     // project: the open project (the document's); it outlives this.
-    poiEditing_C(wxWindow* parent, DocProject_V& project, hooks_S hooks);
+    poiEditing_C(DocProject_V& project, hooks_S hooks);
     ~poiEditing_C() override;
 
     propPane_C& Pane() { return pane_; }
     // The POI Type pane's tree (Add POI refills it with the chosen type).
     void SetTypeTree(typeTreeModel_C* tree) { typeTree_ = tree; }
-    void SetIcons(poiDialogIcons_S icons) { icons_ = std::move(icons); }
-    void SetModal(modal_F modal) { modal_ = std::move(modal); }
-    void SetParent(wxWindow* parent) { parent_ = parent; }
+    // Where the POI dialogs open; none: none opens (each is taken as cancelled). It outlives
+    // this, or is taken back first.
+    void SetDialogs(DesktopDialogs_V* dialogs) { dialogs_ = dialogs ? dialogs : &noDialogs_; }
 
     // ---- for the map views (PropertiesPane_V)
     objPropertyStore_V* GetPropertyStore() override {
@@ -56,21 +57,20 @@ public:
     std::vector<std::u16string> GetProjectIconNames() override;
     void HidePOIInfoTip() override;
     void ShowSelObjProperties() override;
-    bool RunChangePoiTypeDialog(kwnTypeRec_S*& type) override;
-    bool RunAttachImageDialog(kwnValueRec_S* value) override;
-    bool RunSimpleTextEditor(std::u16string& text) override;
+    bool RunChangePoiTypeDialog(kwnTypeRec_S*& type) override { return dialogs_->RunChangePoiTypeDialog(*this, type); }
+    bool RunAttachImageDialog(kwnValueRec_S* value) override { return dialogs_->RunAttachImageDialog(*this, value); }
+    bool RunSimpleTextEditor(std::u16string& text) override { return dialogs_->RunSimpleTextEditor(*this, text); }
     propPane_C* GetPropertyPane() override { return &pane_; }
     void ShowPropertyPane() override;
-    bool RunAddTypeFieldDialog(kwnTypeRec_S* type, std::u16string& name, int& code) override;
+    bool RunAddTypeFieldDialog(kwnTypeRec_S* type, std::u16string& name, int& code) override {
+        return dialogs_->RunAddTypeFieldDialog(*this, type, name, code);
+    }
 
 private:
-    int showModal(poiDialog_C& dialog);
-
-    wxWindow* parent_;
     hooks_S hooks_;
     propPane_C pane_;
     propStoreFiller_C filler_;
     typeTreeModel_C* typeTree_ = nullptr;
-    poiDialogIcons_S icons_;
-    modal_F modal_;
+    DesktopDialogs_V noDialogs_;
+    DesktopDialogs_V* dialogs_ = &noDialogs_;
 };
