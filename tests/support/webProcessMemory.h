@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,16 @@ inline long peakGrowthKb(const std::map<int, long>& before, const std::map<int, 
         growth += peak - (was == before.end() ? 0 : was->second);
     }
     return growth;
+}
+
+// What a huge picture may add to the web processes' peaks: 300 MB.
+inline constexpr long hugePictureGrowthMaxKb = 300L * 1024;
+
+// peakGrowthKb from before to now, printed for the test's log under the name of what was shown.
+inline long reportPeakGrowthKb(const std::map<int, long>& before, const char* what) {
+    const long growthKb = peakGrowthKb(before, webProcessPeaksKb());
+    std::printf("web processes' peak grew by %ld kB with %s\n", growthKb, what);
+    return growthKb;
 }
 
 }  // namespace webmem

@@ -27,27 +27,33 @@ inline bool viewPointOf(wxWebView* web, const wxString& script, wxPoint& at) {
 
 // The centre of the link that the script expression anchor finds (an element or undefined), in
 // the view's client pixels, scrolled to the top of the view first (a small view, such as the tip,
-// may show only its top on a small screen); false when there is no such link.
+// may show only its top on a small screen); of its visible part where the link is wider than the
+// view (a long file name in a narrow pane). False when there is no such link.
 inline bool anchorCentre(wxWebView* web, const wxString& anchor, wxPoint& at) {
     const wxString script = wxString::Format(
         "(function() { var a = %s;"
-        "if (!a) return ''; a.scrollIntoView({block: 'start'}); var r = a.getClientRects()[0];"
-        "return r ? Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2) : ''; })()",
+        "if (!a) return ''; a.scrollIntoView({block: 'start', inline: 'start'}); var r = a.getClientRects()[0];"
+        "if (!r) return ''; var left = Math.max(r.left, 0), right = Math.min(r.right, window.innerWidth);"
+        "return Math.round((left + right) / 2) + ',' + Math.round(r.top + r.height / 2); })()",
         anchor);
     return viewPointOf(web, script, at);
 }
 
-// The centre of the first link whose href (as written) contains part, as above.
-inline bool pageLinkCentre(wxWebView* web, const std::string& part, wxPoint& at) {
+// part as a script's string literal.
+inline wxString scriptQuoted(const std::string& part) {
     wxString quoted = "'";
     for (char c : part) {
         if (c == '\'' || c == '\\') quoted += '\\';
         quoted += c;
     }
-    quoted += "'";
+    return quoted + "'";
+}
+
+// The centre of the first link whose href (as written) contains part, as above.
+inline bool pageLinkCentre(wxWebView* web, const std::string& part, wxPoint& at) {
     return anchorCentre(web,
                         "Array.from(document.querySelectorAll('a')).find(function(e) {"
-                        " return (e.getAttribute('href') || '').indexOf(" + quoted + ") >= 0; })",
+                        " return (e.getAttribute('href') || '').indexOf(" + scriptQuoted(part) + ") >= 0; })",
                         at);
 }
 
@@ -57,6 +63,16 @@ inline int pageLinkCount(wxWebView* web) {
     long count = 0;
     if (!web->RunScript("document.querySelectorAll('a').length", &result) || !result.ToLong(&count)) return -1;
     return int(count);
+}
+
+// How many links of the page have an href (as written) that contains part.
+inline int pageLinksTo(wxWebView* web, const std::string& part) {
+    wxString result;
+    long count = -1;
+    web->RunScript("Array.from(document.querySelectorAll('a')).filter(function(e) {"
+                   " return (e.getAttribute('href') || '').indexOf(" + scriptQuoted(part) + ") >= 0; }).length",
+                   &result);
+    return result.ToLong(&count) ? int(count) : -1;
 }
 
 // The href of the page's link number index (from 0), as written.

@@ -55,6 +55,7 @@ wxPageView_C::wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID
         web_->Bind(wxEVT_WEBVIEW_NAVIGATED, &wxPageView_C::onNavigated, this);
         web_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
             lastLoaded_ = vuFromWxString(event.GetURL());
+            ++loaded_;
             onNavigated(event);
         });
         web_->Bind(wxEVT_WEBVIEW_ERROR, &wxPageView_C::onNavigated, this);

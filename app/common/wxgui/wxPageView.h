@@ -59,6 +59,8 @@ public:
 
     // The URL of the last page the engine finished loading.
     const std::u16string& LastLoadedUrl() const { return lastLoaded_; }
+    // How many pages the engine finished loading (a page shown again counts again).
+    int LoadedCount() const { return loaded_; }
     // Navigations the router refused (for tests and status texts).
     int RefusedCount() const { return refused_; }
 
@@ -77,6 +79,7 @@ private:
     std::unordered_set<std::u16string> shown_;  // URLs this view went to: history moves pass
     int refused_ = 0;
     std::u16string lastLoaded_;
+    int loaded_ = 0;
     std::u16string hovered_;
     unsigned long hoverHandler_ = 0;  // the engine's signal handler; 0 when none
 };

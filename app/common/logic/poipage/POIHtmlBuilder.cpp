@@ -1,5 +1,6 @@
 #include "app/common/logic/poipage/POIHtmlBuilder.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/common/logic/poipage/POIFieldTypes.h"
@@ -35,6 +36,19 @@ bool endsWith(std::u16string_view text, std::u16string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+
+// True when text begins with a scheme other than a web one: "scheme:" not followed by a port
+// (digits up to "/", "?", "#" or the end).
+bool hasOwnScheme(std::u16string_view text, const std::u16string& scheme) {
+    if (scheme.empty() || scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"file") return false;
+    const std::u16string_view rest = text.substr(scheme.size() + 1);
+    const size_t end = std::min(rest.find_first_of(u"/?#"), rest.size());
+    if (end == 0) return true;
+    for (char16_t c : rest.substr(0, end)) {
+        if (c < u'0' || c > u'9') return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -307,7 +321,10 @@ void POIHtmlBuilder_C::writeUrlValue(std::u16string& row, std::u16string_view va
     const bool hasScheme = (scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"file") &&
                            t.substr(scheme.size(), 3) == u"://";
     row += u"<a href=\"";
-    if (!hasScheme) row += u"http://";
+    // A value with a scheme of its own ("mailto:", "javascript:") keeps it, and the link router
+    // judges it as any link of that scheme: "http://" in front would make its scheme a host name
+    // that the engine looks up. What reads as a host and port ("localhost:8080/") is a web address.
+    if (!hasScheme && !hasOwnScheme(t, scheme)) row += u"http://";
     // A file URL goes through the program's own file scheme, as attachments do.
     if (scheme == u"file") row += u"poi";
     AppendHtmlEscaped(row, t);

@@ -49,8 +49,14 @@ CExplorerDlg::CExplorerDlg(wxWindow* parent, const paneHost_S& host)
     tools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->Stop(); }, cmdBrowserStop);
     goTools_->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { GoTo(address_->GetValue()); }, cmdBrowserGo);
     address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { GoTo(address_->GetValue()); });
-    // The address shows where the engine went, which may differ from what was typed.
+    // Only the user's keys raise it: the program changes the text with ChangeValue.
+    address_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { typing_ = true; });
+    // The address shows where the engine went, which may differ from what was typed. An address
+    // the user is typing stays while the field has the focus: a page that ends loading meanwhile
+    // (the first one takes seconds) would otherwise replace it under the user's hands.
     view_->onStateChanged = [this] {
+        if (typing_ && address_->HasFocus()) return;
+        typing_ = false;
         const wxString url = vuToWxString(view_->CurrentUrl());
         if (!url.empty() && url != address_->GetValue()) address_->ChangeValue(url);
     };
@@ -61,6 +67,7 @@ void CExplorerDlg::GoTo(const wxString& address) {
     wxString url = address;
     url.Trim(true).Trim(false);
     if (url.empty()) return;
+    typing_ = false;
     if (!url.Contains(":")) url = "http://" + url;
     view_->Go(vuFromWxString(url));
 }

@@ -35,4 +35,5 @@ private:
     wxTextCtrl* address_ = nullptr;
     wxToolBar* goTools_ = nullptr;
     wxPageView_C* view_ = nullptr;
+    bool typing_ = false;  // the user changed the address since it was last sent or shown
 };

@@ -32,9 +32,12 @@
 #include "base/projectdb/kwnObjTypes.h"
 #include "base/settings/vuWxText.h"
 #include "tests/app/desktop/gui/frameTestEnv.h"
+#include "tests/support/hostileProject.h"
 #include "tests/support/hugePicture.h"
+#include "tests/support/tripwire.h"
 #include "tests/support/webProcessMemory.h"
 #include "tests/support/wxPageClick.h"
+#include "tests/support/wxPagePictures.h"
 #include "tests/support/wxWait.h"
 #include "tests/base/imaging/imgTestPictures.h"
 
@@ -376,6 +379,101 @@ TEST_F(PoiPagesTest, TheLinkUnderThePointerShowsInTheStatusBar) {
     }
 }
 
+// A stranger's project, imported: its page shown in the POI Information pane, the tip and the
+// Browser pane, and every link on it clicked. No request leaves the program (the tripwire that its
+// markup names hears nothing), no script runs, nothing outside the project is opened, read or
+// written, and only the project's own attachments reach the launcher.
+TEST_F(PoiPagesTest, AHostileProjectStaysInert) {
+    tripwire::netTripwire_C net;
+    ASSERT_TRUE(net.Ok());
+    const std::string outside = t.p("outside") + "/";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside + "secret.txt") << "secret";
+    const std::u16string archive = t.w("Trap.bwm");
+    ASSERT_NO_FATAL_FAILURE(hostile::makeArchive(t.folder("stranger"), archive, net.Address(), outside));
+    std::filesystem::copy_file(RAVLET_BUILD_SHARE_DIR "POI_Info.css", t.p("prog/POI_Info.css"),
+                               std::filesystem::copy_options::overwrite_existing);
+    tripwire::folderWatch_C watch(outside);
+    ASSERT_TRUE(watch.Ok());
+
+    options.showPOIInfoTip = true;
+    PrjErr err = -1;
+    std::u16string why;
+    const vuWString_C name = doc.ImportArchive(archive, err, &why);
+    ASSERT_FALSE(name.IsEmpty()) << u8(why);
+    ASSERT_TRUE(doc.OpenPrj(name.Str()));
+    wxYield();
+    view = static_cast<docMapView_C*>(doc.GetActiveMapWnd());
+    ASSERT_NE(nullptr, view);
+    kwnDB_S* db = mgr.GetPrjDBHandle()->db.get();
+    kwnPoiRec_S* poi = nullptr;
+    for (int32_t id = 1; id < 100 && !poi; ++id) {
+        auto* p = kwnGetLive<kwnPoiRec_S>(db, kwnObjPOI, id);
+        if (p && p->fName && std::u16string_view(p->fName).starts_with(hostile::poiNameStart)) poi = p;
+    }
+    ASSERT_NE(nullptr, poi);
+    const std::string workAttach = u8(FileUrl(mgr.GetWorkAttachFolder().Str()));
+    const std::string sourceAttach = u8(FileUrl(mgr.GetSourceAttachFolder().Str()));
+
+    auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
+    auto* browser = dynamic_cast<CExplorerDlg*>(frame->GetPane(paneBrowser));
+    ASSERT_TRUE(pane && browser);
+    frame->BringPaneIntoView(panePOIInfo);
+    ASSERT_TRUE(view->View().SelectObj(poi));
+    CPoiPopupInfoWnd* tip = pane->Tip();
+    ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
+    ASSERT_TRUE(waitFor([&] { return endsWith(tip->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
+    const std::u16string pageUrl = pane->PageView()->LastLoadedUrl();
+
+    // Every link of the page in each view, clicked in turn. After each, a click on a link of an
+    // unknown scheme that the test adds: once the view refused it, the click before it has had
+    // its effect (the engine decides them in turn). A view that went elsewhere is sent back to
+    // the page.
+    int clicked = 0;
+    const auto clickEveryLink = [&](framePane_E where, wxPageView_C* page, const char* name) {
+        SCOPED_TRACE(name);
+        frame->BringPaneIntoView(where);
+        wxWebView* web = page->WebView();
+        const auto showPage = [&] {
+            if (page->CurrentUrl() != pageUrl || web->IsBusy()) {
+                waitFor([&] { return !web->IsBusy(); }, pageLoadMs);  // what the last link began ends first
+                const int before = page->LoadedCount();
+                page->Go(pageUrl);
+                ASSERT_TRUE(waitFor([&] { return page->LoadedCount() > before && page->LastLoadedUrl() == pageUrl; },
+                                    pageLoadMs));
+            }
+            EXPECT_NE(hostile::ranTitle, web->GetCurrentTitle());
+            ASSERT_TRUE(web->RunScript(
+                "if (!document.getElementById('sentinel')) document.body.insertAdjacentHTML('afterbegin',"
+                "'<p><a id=sentinel href=\"sentinel:done\">sentinel</a></p>');"));
+        };
+        ASSERT_NO_FATAL_FAILURE(showPage());
+        const int links = wxtest::pageLinkCount(web) - 1;
+        EXPECT_GE(links, 5) << "the page's attachments, picture and sound are links";
+        for (int i = 1; i <= links; ++i) {
+            ASSERT_NO_FATAL_FAILURE(showPage());
+            SCOPED_TRACE(wxtest::pageLinkHref(web, i));
+            const int refused = page->RefusedCount();
+            wxGetTopLevelParent(page)->Raise();
+            EXPECT_TRUE(wxtest::clickPageLinkAt(web, i));
+            ++clicked;
+            wxtest::clickPageLink(web, "sentinel:");
+            EXPECT_TRUE(waitFor([&] { return page->RefusedCount() > refused || page->CurrentUrl() != pageUrl; }, pageLoadMs));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(clickEveryLink(panePOIInfo, tip->PageView(), "tip"));
+    ASSERT_NO_FATAL_FAILURE(clickEveryLink(panePOIInfo, pane->PageView(), "POI Information"));
+    ASSERT_NO_FATAL_FAILURE(clickEveryLink(paneBrowser, browser->PageView(), "Browser"));
+    EXPECT_GE(clicked, 15);
+
+    EXPECT_EQ(0, net.Connections()) << "no request left the program";
+    EXPECT_EQ(std::vector<std::string>{}, watch.Touched()) << "nothing outside the project was opened";
+    EXPECT_FALSE(opened.empty()) << "the project's own sound opens";
+    for (const std::string& url : opened) {
+        EXPECT_TRUE(url.starts_with(workAttach) || url.starts_with(sourceAttach)) << url << ": only the project's attachments open";
+    }
+}
+
 // A 20000 x 20000 picture (50 kB on disk, 1.2 GB decoded) as a page picture and as the type's
 // icon: the page names the picture as a link and shows the default icon, and the web engine's
 // processes stay under 300 MB above what they held with an ordinary page shown.
@@ -417,9 +515,7 @@ TEST_F(PoiPagesTest, AHugePictureAndIconKeepTheWebProcessSmall) {
         for (wxPageView_C* page : {pane->PageView(), tip->PageView()}) {
             ASSERT_TRUE(waitFor([&] { return pane->ShownPoiId() == which->id && endsWith(page->LastLoadedUrl(), u".htm") &&
                                              !page->WebView()->IsBusy(); }, pageLoadMs));
-            EXPECT_TRUE(waitFor([&] {
-                return script(page, "Array.from(document.images).every(function(i) { return i.complete; }) ? 'yes' : 'no'") == "yes";
-            }, pageLoadMs));
+            EXPECT_TRUE(waitFor([&] { return wxtest::pagePicturesDone(page->WebView()); }, pageLoadMs));
         }
         guitest::settle();
     };
@@ -429,14 +525,11 @@ TEST_F(PoiPagesTest, AHugePictureAndIconKeepTheWebProcessSmall) {
 
     ASSERT_NO_FATAL_FAILURE(showAndWait(light));
     for (wxPageView_C* page : {pane->PageView(), tip->PageView()}) {
-        EXPECT_EQ("1", script(page, "String(document.querySelectorAll('a[href*=\"huge.png\"]').length)"))
-            << "the picture is named, not shown";
-        EXPECT_EQ("", script(page, "Array.from(document.images).map(function(i) { return i.naturalWidth > 4096 ? i.src : ''; }).join('')"))
-            << "no image of the page is larger than a page picture may be";
+        EXPECT_EQ(1, wxtest::pageLinksTo(page->WebView(), "huge.png")) << "the picture is named, not shown";
+        EXPECT_EQ("", wxtest::pagePicturesOver(page->WebView(), 4096))
+            << "no picture of the page is larger than a page picture may be";
     }
-    const long growthKb = webmem::peakGrowthKb(before, webmem::webProcessPeaksKb());
-    std::printf("web processes' peak grew by %ld kB\n", growthKb);
-    EXPECT_LT(growthKb, 300L * 1024);
+    EXPECT_LT(webmem::reportPeakGrowthKb(before, "a huge page picture and icon"), webmem::hugePictureGrowthMaxKb);
 }
 
 TEST_F(PoiPagesTest, WithTipsOffOnlyThePaneShowsThePoi) {
@@ -497,7 +590,8 @@ TEST_F(PoiPagesTest, TheTipWaitsItsDelayAndGoesWhenTheProgramIsLeft) {
 }
 
 // The address field fills the width the tools leave, Go at its right end, whatever the size of
-// the frame; an address given there and Enter navigate, and Back goes back.
+// the frame; an address typed there with the keys and Enter navigate, also when a page ends
+// loading while the user types, and Back goes back.
 TEST_F(PoiPagesTest, TheBrowserPaneNavigatesToATypedAddressAtAnySize) {
     auto* browser = dynamic_cast<CExplorerDlg*>(frame->GetPane(paneBrowser));
     ASSERT_NE(nullptr, browser);
@@ -521,15 +615,47 @@ TEST_F(PoiPagesTest, TheBrowserPaneNavigatesToATypedAddressAtAnySize) {
     t.write("web/b.htm", "<html><head><title>B</title></head><body>b</body></html>");
     wxPageView_C* page = browser->PageView();
     wxTextCtrl* field = browser->Address();
-    for (const char* name : {"web/a.htm", "web/b.htm"}) {
-        const std::u16string url = FileUrl(t.w(name));
-        field->SetValue(vuToWxString(url));
-        wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
-        enter.SetEventObject(field);
-        field->ProcessWindowEvent(enter);
-        ASSERT_TRUE(waitFor([&] { return page->LastLoadedUrl() == url; }, pageLoadMs)) << name;
-        EXPECT_EQ(u8(url), u8(vuFromWxString(field->GetValue())));
-    }
+    wxUIActionSimulator sim;
+    // A click into the field and all it holds selected, as the user starts a new address.
+    const auto clickIntoField = [&] {
+        const wxRect box = field->GetScreenRect();
+        wxtest::movePointer(wxPoint(box.x + box.width / 2, box.y + box.height / 2));
+        sim.MouseClick();
+        ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == field; })) << "the click put the focus in the field";
+        sim.Char('a', wxMOD_CONTROL);
+        ASSERT_TRUE(waitFor([&] {
+            long from = 0, to = 0;
+            field->GetSelection(&from, &to);
+            return from == 0 && to == field->GetLastPosition();
+        })) << "Ctrl+A selected the field's text";
+    };
+    // Keys typed until the field shows what the user has typed so far.
+    const auto typeKeys = [&](const std::string& keys, const std::string& typedSoFar) {
+        sim.Text(keys.c_str());
+        ASSERT_TRUE(waitFor([&] { return field->GetValue().utf8_string() == typedSoFar; }))
+            << "the field holds " << field->GetValue().utf8_string();
+    };
+
+    // An address typed and Enter, while the pane's first page (its home) may still be loading.
+    const std::u16string a = FileUrl(t.w("web/a.htm"));
+    ASSERT_NO_FATAL_FAILURE(clickIntoField());
+    ASSERT_NO_FATAL_FAILURE(typeKeys(u8(a), u8(a)));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return page->LastLoadedUrl() == a; }, pageLoadMs));
+    EXPECT_EQ(u8(a), u8(vuFromWxString(field->GetValue())));
+
+    // A page that ends loading while the user types leaves the typed text alone.
+    const std::string b = u8(FileUrl(t.w("web/b.htm")));
+    ASSERT_NO_FATAL_FAILURE(clickIntoField());
+    const size_t half = b.size() / 2;
+    ASSERT_NO_FATAL_FAILURE(typeKeys(b.substr(0, half), b.substr(0, half)));
+    const int loaded = page->LoadedCount();
+    page->Reload();
+    ASSERT_TRUE(waitFor([&] { return page->LoadedCount() > loaded; }, pageLoadMs));
+    ASSERT_NO_FATAL_FAILURE(typeKeys(b.substr(half), b));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return u8(page->LastLoadedUrl()) == b; }, pageLoadMs));
+    EXPECT_EQ(b, u8(vuFromWxString(field->GetValue())));
     ASSERT_TRUE(waitFor([&] { return page->CanGoBack(); }, pageLoadMs));
     page->GoBack();
     EXPECT_TRUE(waitFor([&] { return page->WebView()->GetCurrentTitle() == "A"; }, pageLoadMs));

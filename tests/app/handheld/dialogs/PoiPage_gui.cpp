@@ -41,7 +41,12 @@
 #include "base/vusys/vuText.h"
 #include "tests/app/handheld/dialogs/hhDialogTestEnv.h"
 #include "tests/app/handheld/hhGuiTestUtil.h"
+#include "tests/support/hostileProject.h"
+#include "tests/support/hugePicture.h"
+#include "tests/support/tripwire.h"
+#include "tests/support/webProcessMemory.h"
 #include "tests/support/wxPageClick.h"
+#include "tests/support/wxPagePictures.h"
 #include "tests/support/wxWait.h"
 
 namespace {
@@ -137,6 +142,16 @@ protected:
         view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
         view_->Redraw();
         settle();
+    }
+    // "Tour" closed and opened again with its map: it lists the files put in its folders since.
+    void ReopenTour() {
+        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        PrjErr err = -1;
+        mgr.ClosePrj();
+        ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
+        db_ = mgr.GetPrjDBHandle()->db.get();
+        view_->Model().SetProject(mgr.GetPrjDBHandle());
+        view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
     }
     void Menu(wxWindow* window, int id) {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -354,12 +369,7 @@ TEST_F(PoiPageTest, EveryKindOfLinkOnThePageIsTapped) {
     ASSERT_TRUE(picture.Create(400, 300));
     ASSERT_TRUE(imgSaveFile(vuUtf8ToUtf16(attach + "photo.png"), picture.View(), imgFormat_E::Png, error));
     // Opened again, the project lists the files in its attachment folder.
-    PrjErr err = -1;
-    mgr.ClosePrj();
-    ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
-    db_ = mgr.GetPrjDBHandle()->db.get();
-    view_->Model().SetProject(mgr.GetPrjDBHandle());
-    view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), u"Harbour"));
+    ASSERT_NO_FATAL_FAILURE(ReopenTour());
     kwnPoiRec_S* pier = Find(u"Pier");
     kwnPoiRec_S* dock = Find(u"Dock");
     kwnTypeRec_S* place = kwnGetPoiType(pier);
@@ -414,6 +424,141 @@ TEST_F(PoiPageTest, EveryKindOfLinkOnThePageIsTapped) {
     });
     Menu(frame_, hhCmdDetails);
     EXPECT_EQ(std::vector<std::string>{"POI"}, factory_.shown) << "no link opened another dialog";
+}
+
+// A stranger's project, imported: its POI's page shown and every link on it tapped. No request
+// leaves the program (the tripwire that its markup names hears nothing), no script runs, nothing
+// outside the project is opened, read or written, and the launcher is given only the project's
+// own attachments and a telephone number.
+TEST_F(PoiPageTest, AHostileProjectStaysInert) {
+    tripwire::netTripwire_C net;
+    ASSERT_TRUE(net.Ok());
+    const std::string outside = folder_.p("outside") + "/";
+    fs::create_directories(outside);
+    std::ofstream(outside + "secret.txt") << "secret";
+    const std::u16string archive = folder_.w("Trap.bwm");
+    ASSERT_NO_FATAL_FAILURE(hostile::makeArchive(folder_.folder("stranger"), archive, net.Address(), outside));
+    tripwire::folderWatch_C watch(outside);
+    ASSERT_TRUE(watch.Ok());
+
+    ASSERT_NO_FATAL_FAILURE(MakeFrame(HhVgaScreen()));
+    factory_.RecordingLauncher();
+    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    PrjErr err = -1;
+    const vuWString_C name = mgr.ImportPrj(archive, err);
+    ASSERT_FALSE(name.IsEmpty()) << err;
+    ASSERT_NE(nullptr, mgr.OpenPrj(name.Str(), err));
+    db_ = mgr.GetPrjDBHandle()->db.get();
+    view_->Model().SetProject(mgr.GetPrjDBHandle());
+    view_->Model().OpenMap(HhFindPrjMap(mgr.GetPrjDBHandle(), hostile::mapName));
+    kwnPoiRec_S* poi = nullptr;
+    for (int32_t id = 1; id < 100 && !poi; ++id) {
+        auto* p = kwnGetLive<kwnPoiRec_S>(db_, kwnObjPOI, id);
+        if (p && p->fName && std::u16string_view(p->fName).starts_with(hostile::poiNameStart)) poi = p;
+    }
+    ASSERT_NE(nullptr, poi);
+    view_->Model().ShowPOI(poi);
+    const std::string attach = vuUtf16ToUtf8(mgr.GetAttachFolder().Str());
+
+    int clicked = 0;
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& page = as<HtmlViewDlg_C>(d);
+        waitForPage(page);
+        wxWebView* web = page.PageView()->WebView();
+        EXPECT_NE(hostile::ranTitle, web->GetCurrentTitle());
+        // After each link, a link of an unknown scheme that the test adds: once the page refused
+        // it, the tap before it has had its effect. A link whose editor the test leaves without
+        // an answer (the POI's own note) shows the page anew: the test waits for the new page's
+        // load and adds its link again.
+        int sentinelOn = -1;  // the page (by ShownCount) that holds the sentinel
+        const auto ready = [&] {
+            if (page.ShownCount() == sentinelOn) return;
+            ASSERT_TRUE(waitFor([&] {
+                wxString state;
+                return !web->IsBusy() && web->RunScript("document.getElementById('sentinel') ? 'old' : document.readyState", &state) &&
+                       state == "complete";
+            }, pageLoadMs));
+            ASSERT_TRUE(web->RunScript("document.body.insertAdjacentHTML('afterbegin',"
+                                       "'<p><a id=sentinel href=\"sentinel:done\">sentinel</a></p>');"));
+            sentinelOn = page.ShownCount();
+        };
+        ASSERT_NO_FATAL_FAILURE(ready());
+        const int links = wxtest::pageLinkCount(web) - 1;
+        EXPECT_GE(links, 5) << "the page's attachments, picture, sound and telephone are links";
+        for (int i = 1; i <= links; ++i) {
+            ASSERT_NO_FATAL_FAILURE(ready());
+            SCOPED_TRACE(wxtest::pageLinkHref(web, i));
+            const int refused = page.PageView()->RefusedCount();
+            const int shown = page.ShownCount();
+            EXPECT_TRUE(wxtest::clickPageLinkAt(web, i));
+            ++clicked;
+            wxtest::clickPageLink(web, "sentinel:");
+            EXPECT_TRUE(waitFor([&] { return page.PageView()->RefusedCount() > refused || page.ShownCount() != shown; },
+                                pageLoadMs));
+        }
+        EXPECT_NE(hostile::ranTitle, web->GetCurrentTitle());
+        hhguitest::click(page.Tool(hhCmdPageBack));
+    });
+    Menu(frame_, hhCmdDetails);
+    EXPECT_GE(clicked, 8);
+    EXPECT_EQ(0, net.Connections()) << "no request left the program";
+    EXPECT_EQ(std::vector<std::string>{}, watch.Touched()) << "nothing outside the project was opened";
+    EXPECT_FALSE(factory_.opened.empty()) << "the project's own sound opens";
+    for (const std::string& target : factory_.opened) {
+        EXPECT_TRUE(target.starts_with(attach) || target.starts_with("tel:"))
+            << target << ": only the project's attachments and a number";
+    }
+}
+
+// A 20000 x 20000 picture (50 kB on disk, 1.2 GB decoded) as a page picture and as the type's
+// icon, shown in the page of a POI after an ordinary page in the same view (the POI given the
+// type, then the edit page): the page names the picture as a link and shows the default icon, and
+// the web engine's processes stay under 300 MB above what they held with the ordinary page.
+TEST_F(PoiPageTest, AHugePictureAndIconKeepTheWebProcessSmall) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(HhVgaScreen()));
+    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    const std::string attach = vuUtf16ToUtf8(mgr.GetAttachFolder().Str());
+    const std::string icons = vuUtf16ToUtf8(mgr.GetPrjFolder().Str()) + "icon/";
+    fs::create_directories(attach);
+    fs::create_directories(icons);
+    ASSERT_TRUE(hugepic::writeHugePng(attach + "huge.png", 20000, 20000));
+    ASSERT_TRUE(hugepic::writeHugePng(icons + "Huge.png", 20000, 20000));
+    // Opened again, the project lists the icon and the attachment.
+    ASSERT_NO_FATAL_FAILURE(ReopenTour());
+    kwnPoiRec_S* pier = Find(u"Pier");
+    ASSERT_NE(nullptr, pier);
+    view_->Model().ShowPOI(pier);
+
+    bool measured = false;
+    factory_.scripts.push_back([&](wxDialog& d) {
+        auto& page = as<HtmlViewDlg_C>(d);
+        wxWebView* web = page.PageView()->WebView();
+        const auto shownWhole = [&] {
+            waitForPage(page);
+            EXPECT_TRUE(waitFor([&] { return wxtest::pagePicturesDone(web); }, pageLoadMs));
+        };
+        ASSERT_NO_FATAL_FAILURE(shownWhole());
+        const std::map<int, long> before = webmem::webProcessPeaksKb();
+        ASSERT_FALSE(before.empty()) << "the page's web process is found";
+
+        kwnTypeRec_S* tower = kwnNewType(db_, nullptr, u"Tower", u"Huge");
+        ASSERT_NE(nullptr, tower);
+        ASSERT_TRUE(kwnChangePoiType(tower, pier));
+        ASSERT_NE(nullptr, kwnNewValue(db_, pier, kwnAddTypeField(db_, u"Plan", tower, poiFieldImage), u"huge.png"));
+        const int shown = page.ShownCount();
+        const int loaded = page.PageView()->LoadedCount();
+        hhguitest::click(page.Tool(hhCmdPageEdit));
+        ASSERT_EQ(shown + 1, page.ShownCount()) << "the edit page shows the POI as it is now";
+        ASSERT_TRUE(waitFor([&] { return page.PageView()->LoadedCount() > loaded; }, pageLoadMs));
+        ASSERT_NO_FATAL_FAILURE(shownWhole());
+        EXPECT_EQ(1, wxtest::pageLinksTo(web, "huge.png")) << "the picture is named, not shown";
+        EXPECT_EQ("", wxtest::pagePicturesOver(web, 4096)) << "no picture of the page is larger than a page picture may be";
+        EXPECT_LT(webmem::reportPeakGrowthKb(before, "a huge page picture and icon"), webmem::hugePictureGrowthMaxKb);
+        measured = true;
+        hhguitest::click(page.Tool(hhCmdPageBack));
+    });
+    Menu(frame_, hhCmdDetails);
+    EXPECT_TRUE(measured);
 }
 
 // Details from the search, Delete POI on the page: the search's list no longer holds the POI

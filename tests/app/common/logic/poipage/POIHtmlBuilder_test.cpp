@@ -299,6 +299,27 @@ TEST_F(poiPageTest, LargePicturesAndDisguisedNamesShowAsWhatTheyAre) {
     EXPECT_EQ(std::u16string::npos, page.find(u"\u202E")) << "no raw override";
 }
 
+// A URL value with a scheme of its own keeps it, so that the link router judges it by that scheme
+// (refusing "javascript:" and "data:"); with "http://" in front the engine would look its scheme
+// up as a host. A host with a port is still a web address.
+TEST_F(poiPageTest, AUrlValueWithASchemeOfItsOwnKeepsIt) {
+    kwnTypeRec_S* shop = kwnNewType(db(), nullptr, u"Shop", u"pin");
+    kwnPoiRec_S* poi = Poi(u"Kiosk", shop, sketch);
+    const struct { const char16_t* value; const char16_t* target; } rows[] = {
+        {u"javascript:alert(1)", u"javascript:alert(1)"},
+        {u" data:text/html,x", u"data:text/html,x"},
+        {u"mailto:ann@example.org", u"mailto:ann@example.org"},
+        {u"localhost:8080/menu", u"http://localhost:8080/menu"},
+        {u"example.org:81", u"http://example.org:81"},
+        {u"javascript://%0Aalert(1)", u"javascript://%0Aalert(1)"},
+    };
+    for (const auto& r : rows) Value(poi, Field(shop, r.value, poiFieldURL), r.value);
+    const std::u16string page = build(env, poi);
+    for (const auto& r : rows) {
+        EXPECT_NE(std::u16string::npos, page.find(u"<a href=\"" + std::u16string(r.target) + u"\">")) << u8(r.value);
+    }
+}
+
 // "<b>&\"'" in every place a text lands comes out as text: no tag, no broken attribute.
 TEST_F(poiPageTest, EveryInsertedTextIsEscaped) {
     const char16_t* evil = u"<b>&\"'";
