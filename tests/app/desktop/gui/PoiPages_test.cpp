@@ -430,8 +430,8 @@ TEST_F(PoiPagesTest, AHostileProjectStaysInert) {
     // its effect (the engine decides them in turn). A view that went elsewhere is sent back to
     // the page.
     int clicked = 0;
-    const auto clickEveryLink = [&](framePane_E where, wxPageView_C* page, const char* name) {
-        SCOPED_TRACE(name);
+    const auto clickEveryLink = [&](framePane_E where, wxPageView_C* page, const char* viewName) {
+        SCOPED_TRACE(viewName);
         frame->BringPaneIntoView(where);
         wxWebView* web = page->WebView();
         const auto showPage = [&] {

@@ -145,7 +145,7 @@ protected:
     }
     // "Tour" closed and opened again with its map: it lists the files put in its folders since.
     void ReopenTour() {
-        auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+        auto& mgr = mgr_;
         PrjErr err = -1;
         mgr.ClosePrj();
         ASSERT_NE(nullptr, mgr.OpenPrj(u"Tour", err));
@@ -443,7 +443,7 @@ TEST_F(PoiPageTest, AHostileProjectStaysInert) {
 
     ASSERT_NO_FATAL_FAILURE(MakeFrame(HhVgaScreen()));
     factory_.RecordingLauncher();
-    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    auto& mgr = mgr_;
     PrjErr err = -1;
     const vuWString_C name = mgr.ImportPrj(archive, err);
     ASSERT_FALSE(name.IsEmpty()) << err;
@@ -516,7 +516,7 @@ TEST_F(PoiPageTest, AHostileProjectStaysInert) {
 // the web engine's processes stay under 300 MB above what they held with the ordinary page.
 TEST_F(PoiPageTest, AHugePictureAndIconKeepTheWebProcessSmall) {
     ASSERT_NO_FATAL_FAILURE(OpenFrame(HhVgaScreen()));
-    auto& mgr = handheld::g_GetPrjWorkspaceMgr();
+    auto& mgr = mgr_;
     const std::string attach = vuUtf16ToUtf8(mgr.GetAttachFolder().Str());
     const std::string icons = vuUtf16ToUtf8(mgr.GetPrjFolder().Str()) + "icon/";
     fs::create_directories(attach);
