@@ -135,8 +135,8 @@ protected:
         wxYield();
         kwnClosePrjDB(&prj);
     }
-    void mouse(wxWindow* w, wxEventType type, int x, int y) {
-        wxtest::mouse(w, type, {x, y}, type == wxEVT_MOTION);
+    void mouse(wxWindow* w, wxEventType kind, int x, int y) {
+        wxtest::mouse(w, kind, {x, y}, kind == wxEVT_MOTION);
     }
     void click(wxWindow* w, int x, int y) {
         mouse(w, wxEVT_MOTION, x, y);

@@ -26,7 +26,7 @@ protected:
         if (type) kwnGetChildTypes(type, &list);
         else kwnGetChildObjs(db(), kwnObjTypeD, &list, kwnObjTypeD, 0);
         std::string out;
-        for (kwnTypeRec_S* t : kwnListRecs<kwnTypeRec_S>(list)) out += (out.empty() ? "" : ",") + u8(t->fName);
+        for (kwnTypeRec_S* child : kwnListRecs<kwnTypeRec_S>(list)) out += (out.empty() ? "" : ",") + u8(child->fName);
         return out;
     }
     int NodeNamed(const char16_t* name) {
