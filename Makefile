@@ -5,9 +5,6 @@ BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_TSAN ?= build-tsan
 JOBS       ?= $(shell nproc)
-# The window tests mostly wait for their windows and their virtual displays (a case uses about
-# a seventh of a core), so half as many again run side by side as there are cores.
-GUI_JOBS   ?= $(shell echo $$(( 3 * $$(nproc) / 2 )))
 CMAKE_ARGS ?=
 # What `make run` builds: the two programs and the libraries and files they need, no test.
 PROGRAMS   := ravlet ravlet-handheld
@@ -72,7 +69,7 @@ test-asan-gui: deps
 	@echo "== Running the GUI tests and the journey under the sanitizers"
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1:verify_asan_link_order=0 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tests/ubsan-gui.supp \
-	    ctest --output-on-failure -j $(GUI_JOBS) -L gui
+	    ctest --output-on-failure -j $(JOBS) -L gui
 
 # The map picture's loader under ThreadSanitizer: its threads, the decoder's cancel and the view
 # that hands its steps on, with the map view's window tests around them. It builds only their

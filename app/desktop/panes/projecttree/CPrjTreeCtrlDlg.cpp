@@ -44,7 +44,7 @@ wxImageList* buildImages() {
 // ---------------------------------------------------------------- the tree
 
 CProjectTreeCtrl::CProjectTreeCtrl(wxWindow* parent, prjTreeModel_C& model)
-    : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    : wxLabelTree_C(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_SINGLE | wxBORDER_NONE),
       model_(model) {
     AssignImageList(buildImages());

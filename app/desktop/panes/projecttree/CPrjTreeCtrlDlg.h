@@ -14,12 +14,13 @@
 
 #include "app/desktop/logic/DocPanes.h"
 #include "app/desktop/logic/DocProject.h"
+#include "app/common/wxgui/wxLabelTree.h"
 #include "app/desktop/panes/projecttree/PrjTreeModel.h"
 #include "app/desktop/panes/projecttree/ProjectTreePane.h"
 
 class wxToolBar;
 
-class CProjectTreeCtrl : public wxTreeCtrl {
+class CProjectTreeCtrl : public wxLabelTree_C {
 public:
     CProjectTreeCtrl(wxWindow* parent, prjTreeModel_C& model);
 

@@ -15,7 +15,7 @@ struct nodeData_C : wxTreeItemData {
 
 CPOITypeTreeCtrl::CPOITypeTreeCtrl(wxWindow* parent, typeTreeModel_C& model, bool labelEditing, wxImageList* images,
                                    iconIndex_F icons)
-    : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    : wxLabelTree_C(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE |
                      (labelEditing ? wxTR_EDIT_LABELS : 0)),
       model_(model), icons_(std::move(icons)) {

@@ -11,11 +11,12 @@
 
 #include <wx/treectrl.h>
 
+#include "app/common/wxgui/wxLabelTree.h"
 #include "app/desktop/panes/typetree/TypeTreeModel.h"
 
 class wxImageList;
 
-class CPOITypeTreeCtrl : public wxTreeCtrl {
+class CPOITypeTreeCtrl : public wxLabelTree_C {
 public:
     // icons: a type's picture index by its icon name; none: text only.
     using iconIndex_F = std::function<int(const std::u16string& iconName)>;
