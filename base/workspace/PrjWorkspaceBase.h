@@ -9,8 +9,7 @@
 //   2. The open project stays in the folder it was opened from: a new workspace serves the
 //      next project operation, and its projects of the same name are other projects.
 //   3. One program per project: a project is opened, replaced, renamed or deleted only under its
-//      claim (ProjectLock.h); a project another program holds gives 22 (prjErrPrjInUse) and its
-//      text.
+//      claim (ProjectLock.h); a project another program holds gives prjErrPrjInUse and its text.
 //   4. A project is opened only when its header and database both exist: a missing database is
 //      never replaced by a new empty one.
 //   5. Failures have one shape: the code (or null, or an empty name) outside, the text of the
@@ -35,8 +34,8 @@ public:
     PrjWorkspaceBase_C& operator=(const PrjWorkspaceBase_C&) = delete;
 
     // --- set-up ------------------------------------------------------------------------------
-    // 11 when the path names something that is not a folder, 2 when it is relative or cannot be
-    // made (PrjWorkspaceFolder.h); the old workspace stays then. Interrupted folder swaps in it
+    // prjErrNotFolder when the path names something that is not a folder, prjErrCreateFolder when
+    // it is relative or cannot be made (PrjWorkspaceFolder.h); the old workspace stays then. Interrupted folder swaps in it
     // are finished or undone and lock files nobody holds are removed.
     PrjErr SetWorkspace(std::u16string_view folder);
     // Told first whenever the open project closes (its records are about to go).
@@ -59,8 +58,8 @@ public:
     // Closes the open project; what else goes with it is the manager's own.
     virtual PrjErr ClosePrj() = 0;
     // Closes the project first when it is the open one (rule 2), then deletes its folder under
-    // its claim: 16 when there is no such project, 22 when another program has it open, 7 when
-    // the folder cannot be deleted.
+    // its claim: prjErrNoSuchPrj when there is no such project, prjErrPrjInUse when another
+    // program has it open, prjErrDeletePrj when the folder cannot be deleted.
     PrjErr DeletePrj(std::u16string_view name);
 
     // --- the open project ----------------------------------------------------------------------
@@ -81,11 +80,12 @@ protected:
     PrjErr fail(PrjErr code, std::u16string_view why) const;
     // The text of a project name that names no project of the workspace.
     vuWString_C noSuchPrjText(std::u16string_view name) const;
-    // Takes the claim of name in parent: 0, 22 when held elsewhere, else otherCode (rule 3).
+    // Takes the claim of name in parent: prjErrOk, prjErrPrjInUse when held elsewhere, else
+    // otherCode (rule 3).
     PrjErr lockFolder(ProjectLock_C& lock, std::u16string_view parent, std::u16string_view name, PrjErr otherCode) const;
     // Claims the workspace's project realName for opening (unless lock already holds it),
     // removes the store's temporary names a crash left inside it and checks that its header
-    // and database are there (rule 4): 0, 22, or 14 with the text.
+    // and database are there (rule 4): prjErrOk, prjErrPrjInUse, or prjErrOpenPrj with the text.
     PrjErr claimForOpen(const vuWString_C& realName, ProjectLock_C& lock) const;
     // A new project database object; null when no factory is set.
     std::unique_ptr<PrjDBSession_V> makeSession() const;

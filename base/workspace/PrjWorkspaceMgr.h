@@ -11,7 +11,7 @@
 //
 // Invariants (tests name the point they check):
 //   1. Every name that becomes a folder passes prjIsSafeName (create, save as, template,
-//      rename); a refused name gives 15 before anything is made, moved or deleted.
+//      rename); a refused name gives prjErrPrjName before anything is made, moved or deleted.
 //   2. Project names compare without case (A to Z); the folder used is the one on disk, and the
 //      open project's name is that folder's name.
 //   3. Save builds the saved project whole beside the old one and swaps it in (FolderSwap.h):
@@ -31,7 +31,7 @@
 //   8. One program per project: the open project's ProjectLock_C is held from before its
 //      working copy is made until it is closed; open, rename, delete, save as onto a name,
 //      template replacement and export of another project take the lock for their time. A
-//      project held by another program gives 22 (prjErrPrjInUse) and its text.
+//      project held by another program gives prjErrPrjInUse and its text.
 //   9. Start-up recovery: Init finishes or undoes interrupted swaps in the template folder,
 //      SetWorkspace in the workspace (RecoverFolderSwaps), and both remove lock files nobody
 //      holds; opening a project removes the store's temporary names left inside it.
@@ -71,37 +71,44 @@ public:
     vuWString_C GetWorkFolder() const { return working_.GetFolder(); }
 
     // --- projects and templates --------------------------------------------------------------
-    // FindPrjFolderName, PrjExists and DeletePrj (16, 22, 7): PrjWorkspaceBase.h.
+    // FindPrjFolderName, PrjExists and DeletePrj: PrjWorkspaceBase.h.
     // Exact comparison.
     bool TemplateExists(std::u16string_view name) const;
 
     // The Prj functions returning PrjDB_C* give the open project object (null from a session
-    // that has none, such as a test's); err tells success (0) from failure.
-    // New empty project, then opened: 15, 2, 14. Closes the open project after the name checks.
+    // that has none, such as a test's); err tells success (prjErrOk) from failure.
+    // New empty project, then opened: prjErrPrjName, prjErrCreateFolder, prjErrOpenPrj. Closes the
+    // open project after the name checks.
     PrjDB_C* CreatePrj(std::u16string_view name, PrjErr& err);
-    // Copy of a template, then opened: 15, 20, 2, 14.
+    // Copy of a template, then opened: prjErrPrjName, prjErrNoSuchTemplate, prjErrCreateFolder,
+    // prjErrOpenPrj.
     PrjDB_C* CreatePrjFromTemplate(std::u16string_view templateName, std::u16string_view name, PrjErr& err,
                                    vuProgress_C* progress = nullptr);
-    // Closes the open project, makes a working copy of the named one and opens it: 14, or 22
-    // when another program has it open.
+    // Closes the open project, makes a working copy of the named one and opens it: prjErrOpenPrj,
+    // or prjErrPrjInUse when another program has it open.
     PrjDB_C* OpenPrj(std::u16string_view name, PrjErr& err);
-    // 0 for equal names; 15 for a refused or existing new name, 16 when old is no project,
-    // 17 when the folder cannot be moved.
+    // prjErrOk for equal names; prjErrPrjName for a refused or existing new name, prjErrNoSuchPrj
+    // when old is no project, prjErrRenamePrj when the folder cannot be moved.
     PrjErr RenamePrj(std::u16string_view oldName, std::u16string_view newName);
-    // Writes the open database's summary counters: 0 (also with no project open) or 19.
+    // Writes the open database's summary counters: prjErrOk (also with no project open) or
+    // prjErrFlushDB.
     PrjErr FlushPrjDB();
-    // Saves the open project when the document is modified (invariant 3): 19, 1, 5.
+    // Saves the open project when the document is modified (invariant 3): prjErrFlushDB,
+    // prjErrCopyFile, prjErrDeleteFile.
     PrjErr SavePrj();
     // Copies the open project with its unsaved changes to a new project and opens that one:
-    // 13, 15, 19, 1, 2, 14. On failure the open project stays open and unchanged. A cancel
-    // through progress fails with 1 and progress->IsCancelled() set.
+    // prjErrNoProject, prjErrPrjName, prjErrFlushDB, prjErrCopyFile, prjErrCreateFolder,
+    // prjErrOpenPrj. On failure the open project stays open and unchanged. A cancel through
+    // progress fails with prjErrCopyFile and progress->IsCancelled() set.
     PrjDB_C* SaveAsPrj(std::u16string_view name, PrjErr& err, vuProgress_C* progress = nullptr);
-    // 0, or 5 when the working copy could not be deleted (it goes at the next start).
+    // prjErrOk, or prjErrDeleteFile when the working copy could not be deleted (it goes at the next
+    // start).
     PrjErr ClosePrj() override;
-    // Copies the open project to a template, replacing one of that name: 13, 15, 19, 1, 2, 8.
+    // Copies the open project to a template, replacing one of that name: prjErrNoProject,
+    // prjErrPrjName, prjErrFlushDB, prjErrCopyFile, prjErrCreateFolder, prjErrDeleteTemplate.
     // The open project stays open and modified.
     PrjErr SavePrjAsTemplate(std::u16string_view name, vuProgress_C* progress = nullptr);
-    // 7 when no template has that name (exact) or it cannot be deleted.
+    // prjErrDeletePrj when no template has that name (exact) or it cannot be deleted.
     PrjErr DeleteTemplate(std::u16string_view name);
 
     // --- attached files ----------------------------------------------------------------------
@@ -120,14 +127,15 @@ public:
     // Inserts the picture at sourcePath as a new map of the open project: a JPEG copy under a
     // free title (prjMapTitleFromPath, then "%s%d" with 1 to 3000; a title is taken by a live
     // list entry, or by an ordinary map of that name or file), the entry {title} ".jpg" in state
-    // 1, and the map record named {title} with the file {title}.jpg. Null with err 4 and nothing
-    // made when no project database is open, no title is free, the picture cannot be decoded or
-    // written (its text also goes to the prompts' error box) or the record cannot be created.
+    // 1, and the map record named {title} with the file {title}.jpg. Null with prjErrCreateMap
+    // and nothing made when no project database is open, no title is free, the picture cannot be
+    // decoded or written (its text also goes to the prompts' error box) or the record cannot be
+    // created.
     kwnMapRec_S* AddMapImage(std::u16string_view sourcePath, PrjErr& err);
     // Marks the map's image file removed (deleted at the next save) and deletes the map
     // (kwnDeleteMap: its calibration points and sub-maps go, its POIs move to the global map when
-    // it is calibrated and go otherwise). 0; 6 when the database refuses the deletion, and then
-    // the map and its picture stay as they were.
+    // it is calibrated and go otherwise). prjErrOk; prjErrDeleteMap when the database refuses the
+    // deletion, and then the map and its picture stay as they were.
     PrjErr RemoveMapImage(kwnMapRec_S* map);
     // The file to show for a map's file name: in the working copy when added, else in the
     // project; empty when no live entry has that exact name or the file is missing.
@@ -139,7 +147,7 @@ public:
     std::vector<vuWString_C> ListMapImagesToRebuild() const;
     // Rebuilds each named picture from its level-0 tiles into the project's image folder, as the
     // import does (prjRebuildImageFromTiles: a picture is written whole or not at all), and lists
-    // it as a file of the project. rebuilt gets the names written. 0; 4 (prjErrCreateMap) with
+    // it as a file of the project. rebuilt gets the names written. prjErrOk; prjErrCreateMap with
     // the text at the first picture that could not be written: those before it stay.
     PrjErr RebuildMapImages(const std::vector<vuWString_C>& files, vuProgress_C* progress,
                             std::vector<vuWString_C>& rebuilt);
@@ -167,8 +175,9 @@ public:
     void MarkModified();
     // Copies the open project with its pending changes into a new project folder dest (made
     // here; it may exist empty): header, database, images, icons and attachments that are not
-    // removed. 0, 2 when dest cannot be made, 1 at the first file that cannot be copied (also
-    // for a cancel through progress), 13 when no project is open.
+    // removed. prjErrOk, prjErrCreateFolder when dest cannot be made, prjErrCopyFile at the first
+    // file that cannot be copied (also for a cancel through progress), prjErrNoProject when no
+    // project is open.
     PrjErr CopyPrjTo(std::u16string_view dest, vuProgress_C* progress = nullptr);
 
     // Failures: the code outside, the text in GetLastErrorText() (PrjWorkspaceBase.h, rule 5).
@@ -177,7 +186,7 @@ private:
     struct opened_S;
     // Claims a working copy of the workspace project realName and opens it into out. lock,
     // when given and held, is the project's claim already taken by the caller; else it is
-    // taken here (22 when another program holds it).
+    // taken here (prjErrPrjInUse when another program holds it).
     PrjErr openWorkingCopy(const vuWString_C& realName, opened_S& out, ProjectLock_C* lock = nullptr);
     // Makes out the open project (folders, icon pool, lists).
     void adopt(opened_S&& out);

@@ -38,8 +38,6 @@ struct pxRect_S {
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
     bool Contains(pxPoint_S p) const { return Contains(p.x, p.y); }
     pxRect_S Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    // Grown by d on every side (shrunk for a negative d).
-    pxRect_S Inflated(int d) const { return {left - d, top - d, right + d, bottom + d}; }
     // Left <= right and top <= bottom.
     pxRect_S Normalized() const;
     // The smallest rectangle holding both; an empty one is ignored.

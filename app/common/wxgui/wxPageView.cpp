@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "app/common/logic/poipage/POIPageLink.h"
 #include "app/common/logic/poipage/POIPageText.h"
@@ -13,14 +14,48 @@ namespace {
 
 // wx 3.2 has no switch for scripts: the engine's own setting, through the symbols that the
 // webview library already loaded. enable_javascript_markup stops page scripts without making
-// the program's own script calls fail.
-void switchScriptsOff(wxWebView* web) {
+// the program's own script calls fail; the setting is read back to be sure.
+struct scriptSwitch_S {
     using getSettings_t = void* (*)(void*);
     using setFlag_t = void (*)(void*, int);
-    auto getSettings = reinterpret_cast<getSettings_t>(dlsym(RTLD_DEFAULT, "webkit_web_view_get_settings"));
-    auto setMarkup = reinterpret_cast<setFlag_t>(dlsym(RTLD_DEFAULT, "webkit_settings_set_enable_javascript_markup"));
-    if (getSettings && setMarkup && web->GetNativeBackend()) setMarkup(getSettings(web->GetNativeBackend()), 0);
+    using getFlag_t = int (*)(void*);
+    getSettings_t getSettings = nullptr;
+    setFlag_t setMarkup = nullptr;
+    getFlag_t getMarkup = nullptr;
+};
+
+std::u16string scriptsOnText(std::u16string_view reason) {
+    return u"Pages are not shown: the web engine's scripts cannot be switched off (" + std::u16string(reason) + u").";
 }
+
+// The engine's calls; false, with why, when one is missing (looked up before any view is made).
+bool findScriptSwitch(wxPageView_C::engineLookup_F lookup, scriptSwitch_S& out, std::u16string& why) {
+    constexpr const char* names[] = {"webkit_web_view_get_settings", "webkit_settings_set_enable_javascript_markup",
+                                     "webkit_settings_get_enable_javascript_markup"};
+    void* found[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        found[i] = lookup(names[i]);
+        if (!found[i]) {
+            why = scriptsOnText(vuUtf8ToUtf16(names[i]) + u" is missing");
+            return false;
+        }
+    }
+    out.getSettings = reinterpret_cast<scriptSwitch_S::getSettings_t>(found[0]);
+    out.setMarkup = reinterpret_cast<scriptSwitch_S::setFlag_t>(found[1]);
+    out.getMarkup = reinterpret_cast<scriptSwitch_S::getFlag_t>(found[2]);
+    return true;
+}
+
+// Empty when the view's page scripts are off; else why they could not be switched off.
+std::u16string switchScriptsOff(wxWebView* web, const scriptSwitch_S& calls) {
+    void* settings = web->GetNativeBackend() ? calls.getSettings(web->GetNativeBackend()) : nullptr;
+    if (!settings) return scriptsOnText(u"the web view has no settings");
+    calls.setMarkup(settings, 0);
+    if (calls.getMarkup(settings) != 0) return scriptsOnText(u"the setting stays on");
+    return {};
+}
+
+void* defaultLookup(const char* symbol) { return dlsym(RTLD_DEFAULT, symbol); }
 
 // The GObject and engine calls of the link under the pointer, looked up as above.
 struct hoverCalls_S {
@@ -42,12 +77,24 @@ const hoverCalls_S& hoverCalls() {
 
 }  // namespace
 
-wxPageView_C::wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID id)
+wxPageView_C::wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID id, engineLookup_F lookup)
     : wxPanel(parent, id), router_(router) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    web_ = wxWebView::New();
-    if (web_ && web_->Create(this, wxID_ANY, wxWebViewDefaultURLStr)) {
-        switchScriptsOff(web_);
+    scriptSwitch_S scripts;
+    if (findScriptSwitch(lookup ? lookup : &defaultLookup, scripts, failure_)) {
+        web_ = wxWebView::New();
+        if (!web_ || !web_->Create(this, wxID_ANY, wxWebViewDefaultURLStr)) {
+            delete web_;
+            web_ = nullptr;
+        } else if (failure_ = switchScriptsOff(web_, scripts); !failure_.empty()) {
+            web_->Destroy();
+            web_ = nullptr;
+        }
+    }
+    if (!failure_.empty()) {
+        // A page with scripts on is never shown (rule 1): no view, and the panel says why.
+        sizer->Add(new wxStaticText(this, wxID_ANY, vuToWxString(failure_)), wxSizerFlags(1).Expand().Border());
+    } else if (web_) {
         connectLinkHover();
         sizer->Add(web_, wxSizerFlags(1).Expand());
         web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &wxPageView_C::onNavigating, this);
@@ -59,9 +106,6 @@ wxPageView_C::wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID
             onNavigated(event);
         });
         web_->Bind(wxEVT_WEBVIEW_ERROR, &wxPageView_C::onNavigated, this);
-    } else {
-        delete web_;
-        web_ = nullptr;
     }
     SetSizer(sizer);
 }

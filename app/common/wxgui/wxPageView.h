@@ -3,7 +3,9 @@
 //
 // Rules:
 //   1. The web view is made once, with the panel, in two steps (wxWebView::New, then Create),
-//      and scripts are switched off in the engine's settings before the first page.
+//      and scripts are switched off in the engine's settings before the first page. When they
+//      cannot be (a symbol of the engine missing, the setting refused), the view is dropped
+//      and the panel shows why instead: no page is ever shown with scripts on.
 //   2. The program's own loads (Go, ShowHtml) pass unchecked; the view knows them by their URL.
 //      Back, Forward and Reload pass too: they go only to URLs this view has already shown.
 //   3. Every other navigation (a click, a new-window request) goes to the link router first and
@@ -26,11 +28,18 @@ class POILinkRouter_C;
 
 class wxPageView_C : public wxPanel {
 public:
-    wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID id = wxID_ANY);
+    // Finds a symbol of the web engine; null when it has none of that name.
+    using engineLookup_F = void* (*)(const char* symbol);
+    // lookup: where the engine's symbols are found (none: the program's loaded libraries).
+    wxPageView_C(wxWindow* parent, POILinkRouter_C& router, wxWindowID id = wxID_ANY, engineLookup_F lookup = nullptr);
     ~wxPageView_C() override;
 
-    // False when the web view could not be made (the panel stays empty).
+    // False when the web view could not be made (the panel stays empty) or its scripts could
+    // not be switched off (rule 1).
     bool HasWebView() const { return web_ != nullptr; }
+    // Why no page is shown: the text the panel shows when scripts could not be switched off;
+    // empty otherwise.
+    const std::u16string& Failure() const { return failure_; }
     wxWebView* WebView() const { return web_; }
 
     // Goes to a URL the program chose (a page file, "about:blank", an address typed by the user).
@@ -54,8 +63,6 @@ public:
     // Called when the pointer comes onto a link (its address as the engine resolved it) and
     // with an empty text when it leaves the link.
     std::function<void(std::u16string_view url)> onLinkHover;
-    // The link under the pointer as last reported; empty when none.
-    const std::u16string& HoveredLink() const { return hovered_; }
 
     // The URL of the last page the engine finished loading.
     const std::u16string& LastLoadedUrl() const { return lastLoaded_; }
@@ -75,6 +82,7 @@ private:
 
     POILinkRouter_C& router_;
     wxWebView* web_ = nullptr;
+    std::u16string failure_;  // rule 1: why the view was dropped
     std::unordered_set<std::u16string> ownPending_;  // the program's loads not yet begun
     std::unordered_set<std::u16string> shown_;  // URLs this view went to: history moves pass
     int refused_ = 0;

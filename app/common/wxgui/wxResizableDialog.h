@@ -30,8 +30,6 @@ public:
     // The two halves of ShowModal, for a dialog shown without a loop of its own.
     void PlaceAsStored();
     void SavePlacement();
-    // "{className}-Saved-Position"
-    const std::u16string& PlacementEntry() const { return entry_; }
 
 protected:
     // Lays the content out above a line and the buttons (right-aligned), fits the dialog and makes

@@ -78,8 +78,7 @@ bool CLomzoApp::OnInit() {
     frame_->ActivateFrame();
     mgr.SetDocument(doc_.get());
     mgr.SetPrompts(prompts_);
-    prjCmdObj_C::SetDocument(doc_.get());
-    SetTestProcedureExit([] { wxGetApp().DoAppExit(); });
+    doc_->SetRecording(true);
 
     // The icon pools' pictures: the system pool's now; the project's are the frame's (the type
     // tree reads them again for each project).
@@ -103,7 +102,7 @@ void CLomzoApp::runStartupAction(const StartupAction_S& action) {
     switch (action.kind) {
     case StartupAction_S::RunTest:
         // An unknown name runs nothing, and the Project Manager stays closed.
-        RunTestProcedure(action.value.Str());
+        RunTestProcedure(action.value.Str(), *doc_, [this] { DoAppExit(); });
         break;
     case StartupAction_S::ImportArchive:
         RunCommandLineImport(frame_, *doc_, action.value);
@@ -122,9 +121,7 @@ void CLomzoApp::showIconManager(bool importFirst) {
 int CLomzoApp::OnExit() {
     SaveViewOptions(viewOptions_);
     // The command log gets its closing lines before the project goes.
-    prjCmdObj_C::CloseLog();
-    prjCmdObj_C::SetDocument(nullptr);
-    SetTestProcedureExit(nullptr);
+    if (doc_) doc_->SetRecording(false);
     if (mgr_) {
         mgr_->ClosePrj();
         mgr_->SetDocument(nullptr);

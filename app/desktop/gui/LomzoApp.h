@@ -38,10 +38,6 @@ public:
     CMainFrame* GetMainFrame() const { return frame_; }
     CLomzoDoc* GetDocument() const { return doc_.get(); }
     PrjPrompts_V& GetPrompts() const { return *prompts_; }
-    ViewOptions_S& GetViewOptions() { return viewOptions_; }
-    // The pictures of the system icon pool and of the open project's icons (rebuilt by whoever
-    // needs fresh ones). The document is plain logic, so the program keeps the project's list.
-    IconImageList_C& GetSystemIconList() const { return *systemIcons_; }
 
     // The map window library's factory maker, set by the program before wx starts; the views
     // draw the project's icons with the pictures icons gives.

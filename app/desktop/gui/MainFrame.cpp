@@ -27,7 +27,6 @@
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/logic/DesktopCommands.h"
 #include "app/desktop/logic/DocCommandTarget.h"
-#include "app/desktop/logic/PrjCmdObj.h"
 #include "base/settings/Registry.h"
 #include "base/settings/vuWxText.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
@@ -329,10 +328,6 @@ void CMainFrame::onUpdateToggle(wxUpdateUIEvent& event) {
 void CMainFrame::SetZoomLabel(int zoom) { GetZoomStatusBar()->SetZoomLabel(vuToWxString(ZoomLabelText(zoom))); }
 
 void CMainFrame::SetZoomSliderPos(int zoom) { GetZoomStatusBar()->SetSliderPos(SliderPosOfZoom(zoom)); }
-
-void CMainFrame::LoadPropertyStore(objPropertyStore_V* /*store*/) {
-    if (auto* pane = dynamic_cast<PropertiesPane_V*>(panes_[paneProperties])) pane->LoadPropertyStore();
-}
 
 void CMainFrame::ShowIconManager(IconImageList_C& systemIcons, bool importFirst) {
     if (!doc_ || !poi_) return;

@@ -34,7 +34,6 @@ class CMyStatusBar;
 class CProgressWnd;
 class DesktopDialogs_V;
 class framePoiEditing_C;
-class objPropertyStore_V;
 class prjCmdObj_C;
 class wxAuiNotebook;
 class wxAuiToolBar;
@@ -80,19 +79,16 @@ public:
     // The chain that every menu, tool and key command runs through: the active map view, the
     // document, the frame, the application. A command that no target serves is disabled.
     CommandRouter_C& Router() { return router_; }
-    // The frame's own commands (bars, panes, themes) and the application's: register each
-    // command with its handler and its update rule. The application's place also asks the
-    // handlers that the application object binds itself.
+    // The frame's own commands (bars, panes, themes): register each command with its handler
+    // and its update rule.
     cmdHandlerTable_C& FrameCommands() { return frameCommands_; }
-    cmdHandlerTable_C& AppCommands() { return appCommands_; }
 
     // --- what other windows ask of the frame (each passed on to its pane) -----------------------
     // The zoom button's text: "125%".
     void SetZoomLabel(int zoom);
     // The slider at the zoom's position; zooms outside 10..460 % show at the nearest end.
     void SetZoomSliderPos(int zoom);
-    // The Properties pane shows its store as filled and is brought into view.
-    void LoadPropertyStore(objPropertyStore_V* store);
+    // The Properties pane is shown and brought into view.
     void ShowPropertyPane();
     // The Properties and POI Type panes' joint with the POI dialogs, and the project's icons;
     // none in a frame without a document.

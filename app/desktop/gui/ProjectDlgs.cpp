@@ -76,7 +76,7 @@ CNameDlg::CNameDlg(wxWindow* parent, kind_E kind, CLomzoDoc& doc)
 void CNameDlg::OnOK() {
     const std::u16string name = vuFromWxString(name_->GetValue());
     if (!CheckDialogName(name, doc_.Prompts())) return;
-    prjCmdObj_C* cmd = g_GetPrjCmdObj();
+    prjCmdObj_C* cmd = doc_.Recorder();
     if (!cmd) return;
     bool ok = false;
     switch (kind_) {
@@ -120,7 +120,6 @@ void CRenameDlg::OnOK() {
         name_->SetFocus();
         return;
     }
-    newName_ = vuWString_C(name);
     Finish(wxID_OK);
 }
 
@@ -215,7 +214,7 @@ int RunImportProjectManager(wxWindow* parent, CLomzoDoc& doc) {
         const std::vector<vuWString_C> paths = ChooseArchivesToImport(doc.Prompts());
         wxBusyCursor busy;
         for (const vuWString_C& path : paths) {
-            prjCmdObj_C* cmd = g_GetPrjCmdObj();
+            prjCmdObj_C* cmd = doc.Recorder();
             if (!path.IsEmpty() && cmd) last = cmd->ImportPrj(path.Str());
         }
     }

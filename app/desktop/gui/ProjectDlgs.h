@@ -1,6 +1,7 @@
 // The project dialogs: New Project, Project Manager, Rename, Save As, Save As Template, and the
-// About box. Their commands go to the recorded project commands (g_GetPrjCmdObj). Each is resizable and keeps its size and place under its entry of the dialog
-// positions. Their rules live in ProjectDialogs.h; the commands go to prjCmdObj_C.
+// About box. Their commands go to the document's recorded project commands (CLomzoDoc::Recorder).
+// Each is resizable and keeps its size and place under its entry of the dialog positions. Their
+// rules live in ProjectDialogs.h.
 #pragma once
 
 #include <functional>
@@ -46,14 +47,12 @@ public:
     using rename_F = std::function<bool(const vuWString_C& newName)>;
     CRenameDlg(wxWindow* parent, const vuWString_C& oldName, PrjPrompts_V& prompts, rename_F rename = {});
     wxTextCtrl* NameEdit() const { return name_; }
-    const vuWString_C& GetNewName() const { return newName_; }
     void OnOK();
 
 private:
     PrjPrompts_V& prompts_;
     rename_F rename_;
     wxTextCtrl* name_ = nullptr;
-    vuWString_C newName_;
 };
 
 class CPrjMgrDlg : public wxResizableDialog_C {

@@ -151,7 +151,7 @@ void DocCommandTarget_C::ExportProject() {
     docBusy_C busy(doc_.Frame());
     for (const vuWString_C& path : paths) {
         if (path.IsEmpty()) continue;
-        if (prjCmdObj_C* cmd = g_GetPrjCmdObj()) cmd->ExportPrj(path.Str());
+        if (prjCmdObj_C* cmd = doc_.Recorder()) cmd->ExportPrj(path.Str());
         else doc_.ExportPrj(path.Str());
     }
 }

@@ -64,8 +64,6 @@ public:
     virtual bool SelectObj(kwnRec_S* /*rec*/) { return false; }
     // Hides the view's POI tip window when it shows one.
     virtual void HidePOIInfoTip() {}
-    // Builds the shown POI tip again (its POI was edited).
-    virtual void RefreshPOIInfoTip() {}
     // The Properties pane shows the view's selection again.
     virtual void ShowSelObjProperties() {}
     // The view has become the shown one: a record chosen on another map that this view shows

@@ -5,6 +5,7 @@
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/logic/DesktopStartup.h"
 #include "app/desktop/logic/PrjCmdObj.h"
+#include "base/files/FolderUtil.h"
 #include "base/projectdb/kwnObjList.h"
 #include "base/projectdb/kwnObjMaps.h"
 #include "base/projectdb/kwnRecords.h"
@@ -14,7 +15,23 @@
 
 CLomzoDoc::CLomzoDoc(PrjWorkspaceMgr_C& mgr, PrjPrompts_V& prompts) : mgr_(mgr), prompts_(prompts) {}
 
-CLomzoDoc::~CLomzoDoc() { CloseAllMapWnds(); }
+CLomzoDoc::~CLomzoDoc() {
+    SetRecording(false);
+    CloseAllMapWnds();
+}
+
+prjCmdObj_C* CLomzoDoc::Recorder() {
+    if (!recorder_ && recording_) {
+        const vuWString_C folder = SetFinalSlash(mgr_.GetProgramFolder(), true);
+        recorder_ = std::make_unique<prjCmdObj_C>(*this, JoinPath(folder, u"cmd.log", false).Str());
+    }
+    return recorder_.get();
+}
+
+void CLomzoDoc::SetRecording(bool on) {
+    recording_ = on;
+    if (!on) recorder_.reset();
+}
 
 bool CLomzoDoc::HasProject() const { return mgr_.IsPrjOpen() && !pathName_.IsEmpty(); }
 
@@ -43,9 +60,12 @@ void CLomzoDoc::Announce(int what) {
         what |= docChangeSelection;
     }
     if (what == 0) return;
-    // A view may close while it is told (never today); the list is copied.
+    // A view's handler may close views (a map removed while the notice runs): each view is
+    // looked up in the table again before it is told, so a closed one is never called; a view
+    // opened meanwhile hears the next notice.
     const std::vector<DocMapView_V*> views = views_;
-    for (DocMapView_V* view : views) view->OnUpdate(what);
+    for (DocMapView_V* view : views)
+        if (std::find(views_.begin(), views_.end(), view) != views_.end()) view->OnUpdate(what);
     panes_.OnUpdate(what);
 }
 
@@ -67,7 +87,7 @@ bool CLomzoDoc::SaveModified() {
     switch (prompts_.AskYesNoCancel(text.Str(), PrjPrompts_V::answerYes)) {
     case PrjPrompts_V::answerYes:
         {
-            prjCmdObj_C* cmd = g_GetPrjCmdObj();
+            prjCmdObj_C* cmd = Recorder();
             if (!(cmd ? cmd->SavePrj() : SavePrj())) return false;
         }
         break;
@@ -487,6 +507,6 @@ bool docProject_C::RemoveMap(const kwnMapRec_S* map) {
 }
 
 bool docProject_C::RenameProject(std::u16string_view oldName, std::u16string_view newName) {
-    prjCmdObj_C* recorder = g_GetPrjCmdObj();
+    prjCmdObj_C* recorder = doc_.Recorder();
     return recorder ? recorder->RenamePrj(oldName, newName) : doc_.RenamePrj(oldName, newName);
 }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,7 @@
 
 class CLomzoDoc;
 class PrjWorkspaceMgr_C;
+class prjCmdObj_C;
 struct kwnMapRec_S;
 
 // The open project as the panes and the map views reach it: the document's answers.
@@ -127,7 +129,7 @@ public:
 
     // --- closing -------------------------------------------------------------------------------
     // The save question for a modified project ("Save changes to %s?", Yes/No/Cancel). Yes
-    // saves through the recorded commands (g_GetPrjCmdObj; directly when there is none). False
+    // saves through the recorded commands (Recorder(); directly when there is none). False
     // when cancelled or when the save failed; the modified mark is cleared otherwise.
     bool SaveModified();
     // The main window may close: the save question; true clears the modified mark.
@@ -158,6 +160,16 @@ public:
     void CloseAllMapWnds();
     void OpenPrjMapWnds();
 
+    // --- the recorded project commands ---------------------------------------------------------
+    // The project commands of the dialogs, the Project Manager and the project tree go through
+    // the recorder, which writes a line of test code to the command log ("cmd.log" in the
+    // program folder) before it runs each. Made on first use while recording is on; none while
+    // it is off (the commands then run straight).
+    prjCmdObj_C* Recorder();
+    // On: the next command starts the log. Off: the log gets its closing lines and is closed; a
+    // run that recorded nothing leaves no log.
+    void SetRecording(bool on);
+
     // --- zoom (the active view's) ----------------------------------------------------------------
     bool CanZoom() const { return active_ && active_->HasImage(); }
     // The status bar shows the active view's zoom (100 without one).
@@ -186,4 +198,6 @@ private:
     // Places of the views closed by Save As or Rename, by map id: each view made anew takes
     // its place back when its picture loads.
     std::map<int32_t, DocViewPlace_S> placesToRestore_;
+    bool recording_ = false;
+    std::unique_ptr<prjCmdObj_C> recorder_;  // made by the first recorded command
 };

@@ -58,14 +58,6 @@ void CmdLog_C::Close() {
 
 // --- the facade --------------------------------------------------------------------------------
 
-namespace {
-
-CLomzoDoc* g_doc = nullptr;
-std::unique_ptr<prjCmdObj_C> g_cmdObj;
-void (*g_appExit)() = nullptr;
-
-}  // namespace
-
 prjCmdObj_C::prjCmdObj_C(CLomzoDoc& doc, std::u16string_view logPath) : doc_(doc), log_(logPath) {}
 
 prjCmdObj_C::~prjCmdObj_C() = default;
@@ -119,20 +111,6 @@ bool prjCmdObj_C::ExportPrj(std::u16string_view archivePath) {
     return doc_.ExportPrj(archivePath);
 }
 
-prjCmdObj_C* prjCmdObj_C::g_GetPrjCmdObj() {
-    if (!g_cmdObj && g_doc) {
-        const vuWString_C folder = SetFinalSlash(g_doc->Manager().GetProgramFolder(), true);
-        g_cmdObj = std::make_unique<prjCmdObj_C>(*g_doc, JoinPath(folder, u"cmd.log", false).Str());
-    }
-    return g_cmdObj.get();
-}
-
-void prjCmdObj_C::SetDocument(CLomzoDoc* doc) { g_doc = doc; }
-
-CLomzoDoc* prjCmdObj_C::GetDocument() { return g_doc; }
-
-void prjCmdObj_C::CloseLog() { g_cmdObj.reset(); }
-
 // --- test procedures ---------------------------------------------------------------------------
 
 const TestProcedure_S TestProcedureTable[] = {
@@ -140,22 +118,19 @@ const TestProcedure_S TestProcedureTable[] = {
     {u"", nullptr},
 };
 
-bool RunTestProcedure(std::u16string_view name) {
+bool RunTestProcedure(std::u16string_view name, CLomzoDoc& doc, const testExit_F& appExit) {
     for (const TestProcedure_S* p = TestProcedureTable; p->procedure; ++p) {
         if (name == p->name) {
-            p->procedure();
+            p->procedure(doc, appExit);
             return true;
         }
     }
     return false;
 }
 
-void SetTestProcedureExit(void (*appExit)()) { g_appExit = appExit; }
-
-void testProjectFunction() {
-    prjCmdObj_C* cmd = g_GetPrjCmdObj();
-    if (cmd) {
-        const vuWString_C folder = SetFinalSlash(g_doc->Manager().GetProgramFolder(), true);
+void testProjectFunction(CLomzoDoc& doc, const testExit_F& appExit) {
+    if (prjCmdObj_C* cmd = doc.Recorder()) {
+        const vuWString_C folder = SetFinalSlash(doc.Manager().GetProgramFolder(), true);
         cmd->NewPrj(u"test", u"");
         cmd->SavePrjAsTemplate(u"newPrjTemp");
         cmd->SaveAsPrj(u"test1234");
@@ -164,5 +139,5 @@ void testProjectFunction() {
         cmd->OpenPrj(u"test");
         cmd->ExportPrj(JoinPath(folder, u"test1.bwm", false).Str());
     }
-    if (g_appExit) g_appExit();
+    if (appExit) appExit();
 }

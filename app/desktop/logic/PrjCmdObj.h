@@ -1,7 +1,8 @@
 // The recorded project commands. Every project-level command (new, open, the save at the close
 // question, save as, save as template, rename, delete, import, export) goes through
 // prjCmdObj_C, which first appends one line of test code to the command log "cmd.log" in the
-// program folder and then calls the document. At exit the log gets its closing lines, so it
+// program folder and then calls the document. The document owns its recorder
+// (CLomzoDoc::Recorder) and closes the log when recording ends. At exit the log gets its closing lines, so it
 // holds one function that replays the run:
 //
 //   void testFunc() {
@@ -17,7 +18,7 @@
 // Failures to write the log never reach the user: the commands run as usual.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -67,34 +68,23 @@ public:
     vuWString_C ImportPrj(std::u16string_view archivePath);
     bool ExportPrj(std::u16string_view archivePath);
 
-    // The program's facade, made on first use with the document set by SetDocument and the log
-    // "cmd.log" in the workspace manager's program folder. Null when no document was set.
-    static prjCmdObj_C* g_GetPrjCmdObj();
-    static void SetDocument(CLomzoDoc* doc);
-    static CLomzoDoc* GetDocument();
-    // Ends the facade (the log gets its closing lines); the next use makes a new one. Nothing
-    // happens when none was made: a run that recorded nothing leaves no log.
-    static void CloseLog();
-
 private:
     void line(const char16_t* format, std::u16string_view a = {}, std::u16string_view b = {});
     CLomzoDoc& doc_;
     CmdLog_C log_;
 };
 
-inline prjCmdObj_C* g_GetPrjCmdObj() { return prjCmdObj_C::g_GetPrjCmdObj(); }
-
-// The built-in test procedures, run by name from the command line ("-test:NAME").
+// The built-in test procedures, run by name from the command line ("-test:NAME"), on the
+// document's recorded commands; appExit is what they call last (the application's DoAppExit).
+using testExit_F = std::function<void()>;
 struct TestProcedure_S {
     const char16_t* name;
-    void (*procedure)();
+    void (*procedure)(CLomzoDoc& doc, const testExit_F& appExit);
 };
 // Ends with an entry without name and procedure.
 extern const TestProcedure_S TestProcedureTable[];
 // Runs the procedure of that exact name; false when there is none.
-bool RunTestProcedure(std::u16string_view name);
-// New, save as template, save as, open, import, open, export through the facade, then the
-// program's exit. The archives are "test.bwm" and "test1.bwm" in the program folder.
-void testProjectFunction();
-// What the procedures call last: the application's DoAppExit (set at start-up).
-void SetTestProcedureExit(void (*appExit)());
+bool RunTestProcedure(std::u16string_view name, CLomzoDoc& doc, const testExit_F& appExit);
+// New, save as template, save as, open, import, open, export through the document's recorder,
+// then appExit. The archives are "test.bwm" and "test1.bwm" in the program folder.
+void testProjectFunction(CLomzoDoc& doc, const testExit_F& appExit);

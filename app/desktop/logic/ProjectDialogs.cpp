@@ -54,14 +54,14 @@ void PrjMgrModel_C::FillProjects(std::u16string_view name) {
 
 bool PrjMgrModel_C::Open() {
     if (selection_ < 0) return false;
-    prjCmdObj_C* cmd = g_GetPrjCmdObj();
+    prjCmdObj_C* cmd = doc_.Recorder();
     return cmd && cmd->OpenPrj(SelectedName().Str());
 }
 
 bool PrjMgrModel_C::Rename(std::u16string_view newName) {
     if (selection_ < 0) return false;
     const vuWString_C oldName = SelectedName();
-    prjCmdObj_C* cmd = g_GetPrjCmdObj();
+    prjCmdObj_C* cmd = doc_.Recorder();
     const bool ok = cmd && cmd->RenamePrj(oldName.Str(), newName);
     FillProjects(ok ? newName : oldName.Str());
     return ok;
@@ -74,7 +74,7 @@ bool PrjMgrModel_C::Delete() {
     if (doc_.Prompts().AskYesNo(text.Str(), PrjPrompts_V::answerYes, PrjPrompts_V::iconNone) !=
         PrjPrompts_V::answerYes)
         return false;
-    prjCmdObj_C* cmd = g_GetPrjCmdObj();
+    prjCmdObj_C* cmd = doc_.Recorder();
     const bool ok = cmd && cmd->DeletePrj(name.Str());
     FillProjects(u"");
     return ok;
@@ -92,7 +92,7 @@ std::vector<vuWString_C> ChooseArchivesToImport(PrjPrompts_V& prompts) {
 vuWString_C PrjMgrModel_C::Import() {
     vuWString_C last;
     for (const vuWString_C& path : ChooseArchivesToImport(doc_.Prompts())) {
-        prjCmdObj_C* cmd = g_GetPrjCmdObj();
+        prjCmdObj_C* cmd = doc_.Recorder();
         if (path.IsEmpty() || !cmd) continue;
         last = cmd->ImportPrj(path.Str());
     }

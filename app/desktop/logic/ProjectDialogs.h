@@ -25,8 +25,8 @@ std::vector<vuWString_C> ListProjectFolders(std::u16string_view folder);
 // The Project Manager: the project list, its selection and its commands.
 class PrjMgrModel_C {
 public:
-    // The commands go to g_GetPrjCmdObj(), made when the first one runs (a run that records
-    // nothing leaves no log).
+    // The commands go to the document's recorder (CLomzoDoc::Recorder), made when the first one
+    // runs (a run that records nothing leaves no log).
     explicit PrjMgrModel_C(CLomzoDoc& doc) : doc_(doc) {}
 
     // The workspace's projects; the selection is the first whose whole text equals name

@@ -27,7 +27,6 @@ public:
     kwnObjHdl_V(const kwnObjHdl_V&) = delete;
     kwnObjHdl_V& operator=(const kwnObjHdl_V&) = delete;
 
-    kwnRec_S* GetRec() const { return rec_; }
 
     std::u16string GetName() const;
     virtual mvPoint_S GetPixelPos() const = 0;

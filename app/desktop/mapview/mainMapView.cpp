@@ -306,16 +306,6 @@ void mainMapView_C::HidePOIInfoTip() {
     tipShown_ = false;
 }
 
-void mainMapView_C::RefreshPOIInfoTip() {
-    dropDeadRecords();
-    if (!selected_ || selected_->objType != kwnObjPOI) return;
-    if (!tipShown_) {
-        env_->Panes().Pages().UpdatePOIInfoPane(selected_);
-        return;
-    }
-    ShowPOIInfoTip(0);
-}
-
 // ---------------------------------------------------------------- click action and moves
 
 bool mainMapView_C::OnClickAction(mvPoint_S p) {

@@ -85,8 +85,6 @@ public:
     std::vector<overlayItem_S> BuildOverlay(const mvRect_S& imageRect);
 
     kwnRec_S* GetSelObj() const { return selected_; }
-    kwnRec_S* GetHoverObj() const { return hover_; }
-    bool IsHoverHighlight() const { return hoverHighlight_; }
     // Selects a shown record, brings it into view and shows its tip (the POI List's choice).
     bool SelectObj(kwnRec_S* rec);
     // The view is shown now: the record the document has chosen on another map becomes this
@@ -98,7 +96,6 @@ public:
     void OnDocChange(int what);
     void ScrollSelIntoView();
     bool ShowSelObjProperties();
-    void RefreshPOIInfoTip();
     // The status bar's location field.
     mapLocationText_C& Location() { return location_; }
 
@@ -122,10 +119,8 @@ public:
     bool DoCommand(int id);
     mapCmdState_S GetCommandState(int id);
 
-    bool AreLabelsOn() const { return labels_; }
     void SetLabels(bool on) { labels_ = on; }
     bool HasProject();
-    kwnRec_S* GetTipPOI() const { return tipPoi_; }
 
 private:
     friend class mapCalibEdits_C;

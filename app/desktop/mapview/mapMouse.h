@@ -63,7 +63,6 @@ public:
     bool IsDragStarted() const { return dragStarted_; }
     // A pan drag has moved the map since the button went down.
     bool IsPanned() const { return panned_; }
-    mvPoint_S GetPressPoint() const { return press_; }
 
 private:
     bool hasCapture() const;

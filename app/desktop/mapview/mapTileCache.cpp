@@ -88,7 +88,6 @@ mapTileBitmap_V* mapTileCache_C::Get(const mapRaster_C& raster, const mapTileDra
         lru_.splice(lru_.begin(), lru_, found->second);
         return found->second->bitmap.get();
     }
-    ++misses_;
     if (!mapRenderTile(raster, tile, scratch_)) return nullptr;
     std::unique_ptr<mapTileBitmap_V> bitmap = factory.Make(scratch_);
     if (!bitmap) return nullptr;

@@ -86,8 +86,6 @@ public:
 
     size_t BytesHeld() const { return bytes_; }
     size_t Count() const { return lru_.size(); }
-    size_t Budget() const { return budget_; }
-    uint64_t Misses() const { return misses_; }
 
     // The cache the map views of the program share.
     static mapTileCache_C& Shared();
@@ -102,7 +100,6 @@ private:
 
     size_t budget_;
     size_t bytes_ = 0;
-    uint64_t misses_ = 0;
     std::list<entry_S> lru_;  // most recently used first
     std::unordered_map<mapTileKey_S, std::list<entry_S>::iterator, mapTileKeyHash_S> index_;
     imgImage_C scratch_;      // reused for rendering

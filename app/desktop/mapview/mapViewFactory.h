@@ -35,7 +35,6 @@ public:
     void SetPlace(const DocViewPlace_S& place) override;
     bool SelectObj(kwnRec_S* rec) override { return View().SelectObj(rec); }
     void HidePOIInfoTip() override { View().HidePOIInfoTip(); }
-    void RefreshPOIInfoTip() override { View().RefreshPOIInfoTip(); }
     void ShowSelObjProperties() override { View().ShowSelObjProperties(); }
     void OnActivated() override { View().TakeOtherMapsSelection(); }
     bool AddPOI(kwnTypeRec_S* type, std::u16string_view name, pxPoint_S client) override {

@@ -29,7 +29,6 @@ public:
 
     HhPageModel_C& Model() { return model_; }
     wxPageView_C* PageView() const { return view_; }
-    wxPanel* CommandBar() const { return bar_; }
     // A tool of the command bar (hhCmdPageBack, ...); none when this page has no such tool.
     CIconButton* Tool(int id) const;
     // The menu "Menu" opens.

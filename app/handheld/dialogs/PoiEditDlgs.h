@@ -33,7 +33,6 @@ public:
     ~CAddPOIDlg() override;
 
     HhAddPoiModel_C& Model() { return *model_; }
-    const HhTypeTreeModel_C& TypeModel() const { return tree_; }
     wxTextCtrl* NameEdit() const { return name_; }
     wxTreeCtrl* TypeTree() const { return treeCtrl_; }
     bool IsFilling() const { return tree_.IsFilling(); }
@@ -69,7 +68,6 @@ public:
     bool IsChanged() const { return model_.IsChanged(); }
     HhFieldEditModel_C& Model() { return model_; }
     wxTextCtrl* SingleLine() const { return single_; }
-    wxTextCtrl* MultiLine() const { return multi_; }
     // The choice of a level 1 to 5.
     CColorRadio* RatingButton(int level) const { return radios_.at(static_cast<size_t>(5 - level)); }
     wxStaticText* Title() const { return title_; }

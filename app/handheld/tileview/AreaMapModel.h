@@ -227,7 +227,6 @@ public:
     bool FullDraw() const { return fullDraw_; }
     bool OverviewVisible() const { return overviewVisible_; }
     bool LabelsOn() const { return labels_; }
-    pxPoint_S HeldPoint() const { return held_; }
     const amMetrics_S& Metrics() const { return metrics_; }
 
 private:

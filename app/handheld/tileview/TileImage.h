@@ -136,12 +136,10 @@ public:
     const vuWString_C& Folder() const { return folder_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    int TileSize() const { return tileSize_; }
     int Levels() const { return levels_; }
     const tileViewLevel_S& Level(int level) const { return levelTable_[static_cast<size_t>(level)]; }
     int EntryCount() const { return entryCount_; }
     const TileBitmap_V* Thumbnail() const { return thumbnail_.get(); }
-    int TileLimit() const { return limit_; }
     int LoadedCount() const { return loaded_; }
     // Cached tile indexes from the most to the least recently used.
     std::vector<int> CacheOrder() const;

@@ -78,8 +78,6 @@ public:
     // A new name and type for poi.
     explicit HhAddPoiModel_C(kwnPoiRec_S* poi);
 
-    bool IsEdit() const { return edit_ != nullptr; }
-    kwnDB_S* DB() const { return db_; }
     const std::u16string& InitialName() const { return name_; }
     // The type the tree preselects: the POI's own for an edit (rule 1), none for a new POI.
     kwnTypeRec_S* Preselect() const;

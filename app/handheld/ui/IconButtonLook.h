@@ -26,7 +26,6 @@ public:
 
     // 0, or errBadColorIndex (nothing changes) for an index outside 0 to 5.
     int SetColor(int index, unsigned rgb);
-    unsigned GetColor(int index) const { return index >= 0 && index < 6 ? colors_[index] : 0; }
     // 0, or errBadAlign (nothing changes) for a value outside 0 to 2.
     int SetAlign(int align);
     int GetAlign() const { return align_; }

@@ -12,8 +12,8 @@
 //   1. With no valid workspace every project operation is refused; nothing resolves against
 //      the current folder.
 //   2. A project is opened, replaced or deleted only under its claim (ProjectLock.h), which the
-//      desktop program takes too: a project another program has open is refused (22), with
-//      the reason in GetLastErrorText.
+//      desktop program takes too: a project another program has open is refused
+//      (prjErrPrjInUse), with the reason in GetLastErrorText.
 //   3. A project is opened only when its header and database both exist: a missing database is
 //      never replaced by a new empty one.
 //   4. Import unpacks with the store's one extractor beside the workspace's projects (same file
@@ -51,29 +51,26 @@ public:
     // Stores the program folder, template folder = {program}Template/, and hands the program
     // folder to the system icon pool. No working copies, no clean-up.
     void Init(std::u16string_view programFolder);
-    // SetWorkspace (11, 2; the old workspace stays then), the prompts, the database factory and
-    // the document: PrjWorkspaceBase.h. The document is told first whenever the open project
+    // SetWorkspace (prjErrNotFolder, prjErrCreateFolder; the old workspace stays then), the
+    // prompts, the database factory and the document: PrjWorkspaceBase.h. The document is told first whenever the open project
     // closes: on ClosePrj, and so before OpenPrj, DeletePrj of the open project and an import
     // that replaces it.
     const vuWString_C& GetPrjFolder() const { return prjFolder_; }
-    const vuWString_C& GetTileFolder() const { return tileFolder_; }
     const vuWString_C& GetAttachFolder() const { return attachFolder_; }
 
     // --- projects ------------------------------------------------------------------------------
     // One entry per project folder, ascending code-unit order; 0 without a workspace.
     int ListPrjs(FileNameList& list) const;
     // PrjExists and FindPrjFolderName compare without case (A to Z): PrjWorkspaceBase.h.
-    // Closes the open project, then opens name in place: 14 when there is no such project, no
-    // workspace, its header or database is missing (invariant 3) or the database layer refuses
-    // it; 22 when another program has it open (invariant 2). The open object, or null (also
+    // Closes the open project, then opens name in place: prjErrOpenPrj when there is no such
+    // project, no workspace, its header or database is missing (invariant 3) or the database
+    // layer refuses it; prjErrPrjInUse when another program has it open (invariant 2). The open object, or null (also
     // from a test session).
     PrjDB_C* OpenPrj(std::u16string_view name, PrjErr& err);
     // Tells the document (SetDocument), then closes the database and forgets the project;
-    // deletes no file. Always 0.
+    // deletes no file. Always prjErrOk.
     PrjErr ClosePrj() override;
-    // DeletePrj closes the project first when it is the open one: 16 when there is no such
-    // project, 22 when another program has it open, 7 when the folder cannot be deleted
-    // (PrjWorkspaceBase.h).
+    // DeletePrj closes the project first when it is the open one: PrjWorkspaceBase.h.
 
     // --- maps and files of projects --------------------------------------------------------------
     // The ordinary maps of the project name (no global map), in map order: name = map name,
@@ -92,13 +89,14 @@ public:
     // name when the user agreed to replace it. The project is not opened; its tile pyramids
     // stay. progress (may be null): the unpacking's entries (percent and entry name), then
     // deleteOldProjectText while a replaced project goes. On failure the name is empty,
-    // nothing is left in the workspace and err is: 15 when the title cannot be a project name;
-    // 14 when the archive cannot be read, is neither format, is damaged, holds a refused entry
-    // or no project (also for a cancel); 3 when the unpacked project cannot be written; 2 when
-    // there is no workspace, no folder to build in can be made, every name up to "%s1001" is
-    // taken or the project cannot be put in place. GetLastErrorText says why. A project another
-    // program has open is not replaced: "Can not delete project %s. Files locked by other
-    // applications", and the import goes on under a free name.
+    // nothing is left in the workspace and err is: prjErrPrjName when the title cannot be a
+    // project name; prjErrOpenPrj when the archive cannot be read, is neither format, is damaged,
+    // holds a refused entry or no project (also for a cancel); prjErrCreateFile when the unpacked
+    // project cannot be written; prjErrCreateFolder when there is no workspace, no folder to
+    // build in can be made, every name up to "%s1001" is taken or the project cannot be put in
+    // place. GetLastErrorText says why. A project another program has open is not replaced:
+    // "Can not delete project %s. Files locked by other applications", and the import goes on
+    // under a free name.
     vuWString_C ImportPrj(std::u16string_view archivePath, PrjErr& err, vuProgress_C* progress = nullptr);
 
     // --- the open project ----------------------------------------------------------------------

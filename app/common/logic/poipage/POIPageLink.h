@@ -72,7 +72,6 @@ class POILinkRouter_C {
 public:
     explicit POILinkRouter_C(POILinkHandler_V& handler) : handler_(handler) {}
     void SetContext(POIPageContext_S context) { context_ = std::move(context); }
-    const POIPageContext_S& GetContext() const { return context_; }
 
     // Checks the link and tells the handler. True only when the view may follow the link
     // itself; false means the view must stop it (handled here, or refused). When it may, and

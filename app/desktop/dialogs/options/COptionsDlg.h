@@ -25,9 +25,7 @@ public:
     // After OK: the folder accepted.
     const std::u16string& GetChosenFolder() const { return chosen_; }
 
-    folderHistory_C& History() { return history_; }
     wxComboBox* FolderBox() const { return combo_; }
-    wxGenericDirCtrl* Folders() const { return dirs_; }
     // A history entry chosen in the box: the picker changes into that folder.
     void OnHistoryChosen(int index);
     // OK: the box's text must name a folder; the history is written.

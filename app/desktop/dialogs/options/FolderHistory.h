@@ -67,7 +67,6 @@ public:
         : store_(store), exists_(std::move(exists)) {}
 
     void SetMaxItems(int count);
-    int MaxItems() const { return maxItems_; }
     // Rule 1: returns the last-entry value.
     std::u16string Read();
     // Rule 2: the index of the item, or -1.

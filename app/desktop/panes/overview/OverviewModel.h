@@ -52,7 +52,6 @@ public:
     int Zoom() const { return zoom_; }
     float Scale() const { return scale_; }
     const mvRect_S& VisibleRect() const { return visible_; }
-    const mvRect_S& ClientRect() const { return client_; }
     // The cached picture must be drawn again (after a reset, a follow and a resize); the
     // window clears it once drawn.
     bool NeedsRefresh() const { return refresh_; }

@@ -67,7 +67,7 @@ void CPOIInfoWebDlg::OnUpdate(int what) {
         return;
     }
     // The tip of that POI shows the new page where it is.
-    const bool tip = tip_->IsShown() && tipPoiId_ == poi->id;
+    const bool tip = tip_->HasPage() && tipPoiId_ == poi->id;
     showPoi(poi, tip ? &tipAnchor_ : nullptr);
 }
 
@@ -83,7 +83,7 @@ void CPOIInfoWebDlg::ShowPOITip(kwnRec_S* poi, const pxRect_S& screenAnchor) {
         return;
     }
     const poiTipRect_S at{screenAnchor.left, screenAnchor.top, screenAnchor.right, screenAnchor.bottom};
-    if (tip_->IsShown() && tipPoiId_ == poi->id && shownPoiId_ == poi->id && !pageUrl_.empty()) {
+    if (tip_->HasPage() && tipPoiId_ == poi->id && shownPoiId_ == poi->id && !pageUrl_.empty()) {
         tipAnchor_ = at;
         tip_->ShowPage(pageUrl_, pageSize_, at, pageContext_);
         return;

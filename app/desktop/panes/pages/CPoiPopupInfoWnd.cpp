@@ -34,7 +34,7 @@ CPoiPopupInfoWnd::CPoiPopupInfoWnd(wxWindow* owner, DesktopPageLinks_C::actions_
     showTimer_.SetOwner(this);
     // The delayed show; a show that was taken back (the tip hidden meanwhile) stays hidden.
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (shown_) showNow();
+        if (hasPage_) showNow();
         else Hide();
     }, showTimer_.GetId());
     if (wxTheApp) wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CPoiPopupInfoWnd::onAppActivate, this);
@@ -60,14 +60,14 @@ void CPoiPopupInfoWnd::ShowPage(const std::u16string& url, poiTipSize_S content,
         PlacePoiTip(content, anchor, {work.GetLeft(), work.GetTop(), work.GetRight() + 1, work.GetBottom() + 1});
     router_.SetContext(context);
     const bool onScreen = wxPopupWindow::IsShown();  // the window itself, not a waiting show
-    if (shown_ && url == url_ && layout.window == layout_.window) return;
+    if (hasPage_ && url == url_ && layout.window == layout_.window) return;
     layout_ = layout;
     url_ = url;
     SetSize(layout.window.left, layout.window.top, layout.window.Width(), layout.window.Height());
     view_->SetSize(layout.content.left, layout.content.top, layout.content.Width(), layout.content.Height());
     SetShape(balloonRegion(layout));
     view_->Go(url);
-    shown_ = true;
+    hasPage_ = true;
     const int delay = PoiTipShowDelayMs(immediate, onScreen);
     if (delay == 0) showNow();
     else showTimer_.StartOnce(delay);
@@ -81,8 +81,8 @@ void CPoiPopupInfoWnd::showNow() {
 
 void CPoiPopupInfoWnd::HideTip() {
     showTimer_.Stop();
-    if (!shown_) return;
-    shown_ = false;
+    if (!hasPage_) return;
+    hasPage_ = false;
     url_.clear();
     Hide();
 }

@@ -28,8 +28,9 @@ public:
                   const POIPageContext_S& context, bool immediate = true);
     // Hidden, also a show still waiting for its delay. Leaving the program hides it too.
     void HideTip();
-    // Whether the tip shows, or waits to show, a page.
-    bool IsShown() const { return shown_; }
+    // Whether the tip shows, or waits to show, a page (the window itself may be hidden while
+    // it waits: wxPopupWindow::IsShown).
+    bool HasPage() const { return hasPage_; }
     bool IsWaiting() const { return showTimer_.IsRunning(); }
     const poiTipLayout_S& Layout() const { return layout_; }
     wxPageView_C* PageView() const { return view_; }
@@ -45,5 +46,5 @@ private:
     poiTipLayout_S layout_;
     std::u16string url_;
     wxTimer showTimer_;
-    bool shown_ = false;
+    bool hasPage_ = false;
 };

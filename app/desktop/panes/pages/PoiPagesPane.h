@@ -2,9 +2,9 @@
 // map view, and the browser pane.
 //
 // Called by the map views (selection and hover) and the document (reset when no project is
-// open, refreshed after an edit elsewhere). Implemented by the pages' windows (CPOIInfoWebDlg
-// for now); the document keeps pages that do nothing until the frame gives it the window
-// (DocPanes_C).
+// open, refreshed after an edit elsewhere). Implemented by the POI Information pane's window
+// (CPOIInfoWebDlg, which owns the tip); the document keeps pages that do nothing until the
+// frame gives it the window (DocPanes_C).
 #pragma once
 
 struct kwnRec_S;

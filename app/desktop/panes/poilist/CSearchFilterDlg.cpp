@@ -82,8 +82,7 @@ void CSearchFilterDlg::onRowSelected(wxListEvent& event) {
     if (filling_ || event.GetIndex() < 0) return;
     kwnRec_S* rec = model_.RowRec(static_cast<size_t>(event.GetIndex()));
     if (!rec) return;
-    if (onSelect_) onSelect_(rec);
-    else if (DocMapView_V* view = shownView()) view->SelectObj(rec);
+    if (DocMapView_V* view = shownView()) view->SelectObj(rec);
 }
 
 void CSearchFilterDlg::OnMapViewActivated(DocMapView_V*) { Refill(); }

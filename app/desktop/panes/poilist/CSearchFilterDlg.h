@@ -36,8 +36,6 @@ public:
     wxTextCtrl* SearchEdit() const { return search_; }
     // How often the list was filled (tests).
     size_t FillCount() const { return fills_; }
-    // Where a chosen row goes; the shown view's SelectObj when none is set.
-    void SetSelectHandler(std::function<void(kwnRec_S*)> handler) { onSelect_ = std::move(handler); }
     // The view the list shows, asked for at each fill and choice; the document's shown view
     // when none is set (a pane without a document: tests).
     using viewSource_F = std::function<DocMapView_V*()>;
@@ -54,7 +52,6 @@ private:
     objListModel_C model_;
     wxTextCtrl* search_ = nullptr;
     CObjListWnd* list_ = nullptr;
-    std::function<void(kwnRec_S*)> onSelect_;
     viewSource_F viewSource_;
     bool filling_ = false;
     size_t fills_ = 0;

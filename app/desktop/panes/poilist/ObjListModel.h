@@ -69,7 +69,6 @@ public:
     void Fill(mainMapView_C* view, std::u16string_view text);
     // Rule 2's empty state.
     void Empty();
-    const std::u16string& SearchText() const { return text_; }
 
     size_t RowCount() const { return rows_.size(); }
     // The row's record; none outside the rows.

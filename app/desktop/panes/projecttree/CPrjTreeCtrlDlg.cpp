@@ -131,7 +131,6 @@ void CPrjTreeCtrlDlg::ResetTree(std::u16string_view rootText) {
     syncing_ = false;
 }
 
-void CPrjTreeCtrlDlg::ClearTree() { ResetTree(u""); }
 
 void CPrjTreeCtrlDlg::SetRootText(std::u16string_view rootText) { tree_->SetRootText(rootText); }
 

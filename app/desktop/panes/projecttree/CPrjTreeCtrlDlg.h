@@ -59,7 +59,6 @@ public:
 
     // What the document tells the tree.
     void ResetTree(std::u16string_view rootText);
-    void ClearTree();
     void SetRootText(std::u16string_view rootText);
     void AddItem(kwnMapRec_S* map, std::u16string_view text, bool calibrated, bool global);
     void RemoveItem(const kwnMapRec_S* map);

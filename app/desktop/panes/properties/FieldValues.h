@@ -15,7 +15,6 @@ class POIFieldValueBase_C : public propValue_V {
 public:
     // name: the field's name; help: "Specifies the {field} in {POI}."
     POIFieldValueBase_C(kwnValueRec_S* value, kwnPoiRec_S* poi, propCell_E cell);
-    kwnValueRec_S* GetValueRec() const { return value_; }
     // The stored text; empty without a value or a POI.
     std::u16string Stored() const;
 

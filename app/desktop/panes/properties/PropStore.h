@@ -108,7 +108,6 @@ public:
         target_ = target;
     }
     propFieldCommands_V* GetCmdTarget() const { return target_; }
-    bool IsCmdEnabled() const { return enabled_; }
     // For the ids of propToolCommands only: false for every other id.
     static bool IsFieldCommand(int id);
     bool IsCommandEnabled(int id, int focusedItem) const;

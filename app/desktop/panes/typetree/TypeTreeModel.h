@@ -80,7 +80,6 @@ public:
 
     // ---- the page
     void SetPropertiesEnabled(bool on) { propertiesEnabled_ = on; }
-    bool IsPropertiesEnabled() const { return propertiesEnabled_; }
     // Fills and shows the selected type's page; false when nothing was shown.
     bool ShowProperties();
     // Whether an item of the page last shown is fixed (categories, Name, Icon, inherited fields).
@@ -88,7 +87,6 @@ public:
 
     // ---- pane commands
     bool HasProject() const;
-    bool CanAddType() const { return HasProject(); }
     bool CanRemoveType() const;
     bool CanMoveUp() const;
     bool CanMoveDown() const;

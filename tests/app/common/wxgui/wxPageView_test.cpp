@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include "app/common/logic/poipage/POIPageLink.h"
@@ -169,6 +173,39 @@ TEST_F(pageViewTest, OwnLoadsPassAndHistoryMovesBetweenThem) {
     view->GoBack();
     EXPECT_TRUE(waitFor([&] { return view->WebView()->GetCurrentTitle() == "one.htm"; }, pageLoadMs));
     EXPECT_EQ("", handler.last) << "history moves are not links";
+}
+
+// A view whose engine cannot switch page scripts off shows no page at all: the panel says why,
+// and the program's loads go nowhere. One row a call the switch needs.
+const char* missingSymbol = nullptr;
+void* lookupWithoutOne(const char* symbol) {
+    return std::strcmp(symbol, missingSymbol) == 0 ? nullptr : dlsym(RTLD_DEFAULT, symbol);
+}
+
+TEST(pageViewScriptsTest, AViewWhoseScriptsCannotBeSwitchedOffShowsNoPageAndSaysWhy) {
+    testFolder_C folder{"pageview-scripts"};
+    recordingHandler_C handler;
+    POILinkRouter_C router{handler};
+    for (const char* symbol : {"webkit_web_view_get_settings", "webkit_settings_set_enable_javascript_markup",
+                               "webkit_settings_get_enable_javascript_markup"}) {
+        SCOPED_TRACE(symbol);
+        missingSymbol = symbol;
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "page", wxDefaultPosition, wxSize(500, 400));
+        auto* view = new wxPageView_C(frame, router, wxID_ANY, &lookupWithoutOne);
+        frame->Show();
+        EXPECT_FALSE(view->HasWebView());
+        EXPECT_NE(std::string::npos, vuUtf16ToUtf8(view->Failure()).find(symbol));
+        const wxWindowList& children = view->GetChildren();
+        ASSERT_EQ(1u, children.size());
+        auto* text = dynamic_cast<wxStaticText*>(children.front());
+        ASSERT_TRUE(text) << "the panel says why";
+        EXPECT_EQ(vuToWxString(view->Failure()), text->GetLabel());
+        view->ShowHtml(u"<html><body>page</body></html>", folder.Path());
+        view->Go(u"about:blank");
+        EXPECT_EQ(0, view->LoadedCount());
+        frame->Destroy();
+    }
+    missingSymbol = nullptr;
 }
 
 }  // namespace

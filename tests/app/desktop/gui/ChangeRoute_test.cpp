@@ -221,7 +221,7 @@ TEST_F(ChangeRouteTest, AListClickShowsTheTipAndAnEditKeepsItWithTheNewValue) {
     ASSERT_GE(row, 0);
     ASSERT_NO_FATAL_FAILURE(clickListRow(row));
     EXPECT_EQ(static_cast<kwnRec_S*>(blueCup), view->View().GetSelObj());
-    ASSERT_TRUE(waitFor([&] { return tip()->IsShown(); })) << "the clicked POI's tip";
+    ASSERT_TRUE(waitFor([&] { return tip()->HasPage(); })) << "the clicked POI's tip";
     EXPECT_EQ(u"POI Properties", shownPage());
 
     // Owner typed into the grid, Enter.
@@ -238,7 +238,7 @@ TEST_F(ChangeRouteTest, AListClickShowsTheTipAndAnEditKeepsItWithTheNewValue) {
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(waitFor([&] { return shownRow("Owner") == "Bea"; })) << shownRow("Owner");
     settle();
-    EXPECT_TRUE(tip()->IsShown()) << "the tip stays after the edit";
+    EXPECT_TRUE(tip()->HasPage()) << "the tip stays after the edit";
     EXPECT_TRUE(waitFor([&] { return tipText().find("Bea") != std::string::npos; }, wxtest::pageLoadMs)) << tipText();
 }
 

@@ -145,7 +145,7 @@ TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(view->View().SelectObj(poi));
     CPoiPopupInfoWnd* tip = pane->Tip();
-    EXPECT_TRUE(tip->IsShown());
+    EXPECT_TRUE(tip->HasPage());
     ASSERT_TRUE(waitFor([&] { return endsWith(tip->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
     const auto shownMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
@@ -175,7 +175,7 @@ TEST_F(PoiPagesTest, SelectingAPoiFillsThePaneAndShowsTheTipOverTheMap) {
     }
 
     view->View().HidePOIInfoTip();
-    EXPECT_FALSE(tip->IsShown());
+    EXPECT_FALSE(tip->HasPage());
     EXPECT_FALSE(tip->IsShownOnScreen());
 
     // Shown again, the engine warm: the time a user waits after resting on a POI.
@@ -538,7 +538,7 @@ TEST_F(PoiPagesTest, WithTipsOffOnlyThePaneShowsThePoi) {
     ASSERT_NE(nullptr, poi);
     auto* pane = dynamic_cast<CPOIInfoWebDlg*>(frame->GetPane(panePOIInfo));
     ASSERT_TRUE(view->View().SelectObj(poi));
-    EXPECT_FALSE(pane->Tip()->IsShown());
+    EXPECT_FALSE(pane->Tip()->HasPage());
     EXPECT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
     EXPECT_EQ(poi->id, pane->ShownPoiId());
 }
@@ -552,7 +552,7 @@ TEST_F(PoiPagesTest, TheTipWaitsItsDelayAndGoesWhenTheProgramIsLeft) {
     CPoiPopupInfoWnd* tip = pane->Tip();
     kwnPoiRec_S* poi = MakeProject();
     ASSERT_NE(nullptr, poi);
-    EXPECT_FALSE(tip->IsShown());
+    EXPECT_FALSE(tip->HasPage());
 
     ASSERT_TRUE(view->View().SelectObj(poi));  // tips off: the pane writes the page
     ASSERT_TRUE(waitFor([&] { return endsWith(pane->PageView()->LastLoadedUrl(), u".htm"); }, pageLoadMs));
@@ -564,7 +564,7 @@ TEST_F(PoiPagesTest, TheTipWaitsItsDelayAndGoesWhenTheProgramIsLeft) {
     // A delayed show: half a second before the window appears.
     const auto start = clock::now();
     tip->ShowPage(url, {200, 100}, anchor, {}, false);
-    EXPECT_TRUE(tip->IsShown());
+    EXPECT_TRUE(tip->HasPage());
     EXPECT_TRUE(tip->IsWaiting());
     EXPECT_FALSE(tip->wxPopupWindow::IsShown());
     ASSERT_TRUE(waitFor([&] { return tip->wxPopupWindow::IsShown(); }, 3000));
@@ -585,7 +585,7 @@ TEST_F(PoiPagesTest, TheTipWaitsItsDelayAndGoesWhenTheProgramIsLeft) {
     EXPECT_TRUE(tip->wxPopupWindow::IsShown());
     wxActivateEvent leave(wxEVT_ACTIVATE_APP, false);
     wxTheApp->ProcessEvent(leave);
-    EXPECT_FALSE(tip->IsShown());
+    EXPECT_FALSE(tip->HasPage());
     EXPECT_FALSE(tip->wxPopupWindow::IsShown());
 }
 

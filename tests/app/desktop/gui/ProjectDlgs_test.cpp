@@ -39,7 +39,7 @@ std::vector<std::string> listed(wxListBox* list) {
 
 class GuiTest : public guitest::frameTest<> {
 protected:
-    prjCmdObj_C& cmd() { return *g_GetPrjCmdObj(); }
+    prjCmdObj_C& cmd() { return *doc.Recorder(); }
 };
 
 TEST_F(GuiTest, FrameShowsTheMenusAndTheDocumentsTitle) {

@@ -49,14 +49,13 @@ public:
     void open(std::u16string_view programFolder, std::u16string_view workspace, const mapViewMaker& makeViews = {}) {
         ASSERT_NO_FATAL_FAILURE(openWorkspace(mgr, programFolder, workspace, prompts_));
         mgr.SetDocument(&doc);
-        prjCmdObj_C::SetDocument(&doc);
+        doc.SetRecording(true);
         frame = new Frame(&doc);
         if (makeViews) views = makeViews(frame->GetMainArea());
         if (views) doc.SetMapViewFactory(views.get());
     }
     void close() {
-        prjCmdObj_C::CloseLog();
-        prjCmdObj_C::SetDocument(nullptr);
+        doc.SetRecording(false);
         if (views) doc.CloseAllMapWnds();
         mgr.ClosePrj();
         if (views) {

@@ -404,6 +404,29 @@ TEST_F(docTest, EachChangeIsAnnouncedOnceAndTheSelectionOutlivesNoRecord) {
     EXPECT_EQ(nullptr, doc.Project().SelectedRec());
 }
 
+// A view's handler may remove a map while the notice runs: the closed view is told nothing
+// more, and the views that stay hear both notices, the removal's (inside) and the first.
+TEST_F(docTest, AViewClosedDuringANoticeIsToldNothingMore) {
+    ASSERT_TRUE(doc.NewPrj(u"Trip", u""));
+    doc.InsertMapFiles({picture("a.png"), picture("b.png"), picture("c.png")});
+    ASSERT_EQ(3u, views.views.size());
+    dtest::plainView* a = views.views[0].get();
+    dtest::plainView* b = views.views[1].get();
+    dtest::plainView* c = views.views[2].get();
+    for (const auto& v : views.views) v->notices.clear();
+    bool removed = false;
+    a->onUpdate = [&](int) {
+        if (std::exchange(removed, true)) return;
+        EXPECT_TRUE(doc.RemoveMap(b));
+    };
+    doc.UpdateAllViews(0);
+    ASSERT_EQ(1u, views.closed.size());
+    EXPECT_EQ(b, views.closed[0].get());
+    EXPECT_EQ(std::vector<int>{}, b->notices);
+    EXPECT_EQ((std::vector<int>{docChangeObjects, docChangeObjects}), a->notices);
+    EXPECT_EQ((std::vector<int>{docChangeObjects, docChangeObjects}), c->notices);
+}
+
 TEST_F(docTest, ZoomCommandsGoToTheActiveView) {
     ASSERT_TRUE(doc.NewPrj(u"Tour", u""));
     EXPECT_FALSE(doc.CanZoom());

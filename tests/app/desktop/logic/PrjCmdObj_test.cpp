@@ -83,16 +83,34 @@ TEST_F(docTest, ALogThatCannotBeWrittenLosesItsLinesButNotTheCommands) {
     EXPECT_TRUE(prompts.log.empty());
 }
 
-TEST(TestProcedureTest, NamesCompareExactly) {
-    static int runs = 0;
-    SetTestProcedureExit([] { ++runs; });
-    prjCmdObj_C::SetDocument(nullptr);
-    EXPECT_FALSE(RunTestProcedure(u"TestProjectFunction"));
-    EXPECT_FALSE(RunTestProcedure(u""));
+// The document's recorder: none while recording is off, the log in the program folder from the
+// first command on, its closing lines when recording ends; a run that recorded nothing leaves
+// no log.
+TEST_F(docTest, TheDocumentRecordsOnlyWhileRecordingIsOn) {
+    EXPECT_EQ(nullptr, doc.Recorder());
+    doc.SetRecording(true);
+    doc.SetRecording(false);
+    EXPECT_FALSE(t.exists("prog/cmd.log")) << "nothing recorded, no log";
+    doc.SetRecording(true);
+    prjCmdObj_C* cmd = doc.Recorder();
+    ASSERT_NE(nullptr, cmd);
+    EXPECT_EQ(cmd, doc.Recorder()) << "one recorder for the run";
+    EXPECT_TRUE(cmd->NewPrj(u"Tour", u""));
+    doc.SetRecording(false);
+    EXPECT_EQ(nullptr, doc.Recorder());
+    EXPECT_EQ("\xFF\xFE" + le(u"void testFunc() {\n\tbool bRet0 = prjCmdObj_C::g_GetPrjCmdObj()->NewPrj(L\"Tour\", \"\");\n"
+                              u"\n\ttheApp.DoAppExit();\n}\n"),
+              t.read("prog/cmd.log"));
+}
+
+TEST_F(docTest, TestProcedureNamesCompareExactly) {
+    int runs = 0;
+    const testExit_F exit = [&runs] { ++runs; };
+    EXPECT_FALSE(RunTestProcedure(u"TestProjectFunction", doc, exit));
+    EXPECT_FALSE(RunTestProcedure(u"", doc, exit));
     EXPECT_EQ(0, runs);
-    EXPECT_TRUE(RunTestProcedure(u"testProjectFunction"));
+    EXPECT_TRUE(RunTestProcedure(u"testProjectFunction", doc, exit));
     EXPECT_EQ(1, runs) << "the procedure ends the program";
-    SetTestProcedureExit(nullptr);
     EXPECT_EQ(std::u16string(u"testProjectFunction"), TestProcedureTable[0].name);
     EXPECT_EQ(nullptr, TestProcedureTable[1].procedure);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,12 +64,16 @@ public:
         centre_ = {place.centreX, place.centreY};
     }
     void OnUpdate(int what) override {
+        EXPECT_FALSE(closed) << "a closed view was told";
         ++updates;
         notices.push_back(what);
+        if (onUpdate) onUpdate(what);
     }
     void HidePOIInfoTip() override { ++tipHides; }
     const std::u16string& Title() const { return title_; }
 
+    bool closed = false;  // the factory destroyed it (it stays in memory to catch late calls)
+    std::function<void(int what)> onUpdate;  // what the view does with a notice, after recording it
     int calibPoints = 0;
     int updates = 0;
     int tipHides = 0;
@@ -98,6 +103,8 @@ public:
         for (auto it = views.begin(); it != views.end(); ++it) {
             if (it->get() == view) {
                 log.add("destroy", (*it)->Title());
+                (*it)->closed = true;
+                closed.push_back(std::move(*it));
                 views.erase(it);
                 return;
             }
@@ -111,6 +118,7 @@ public:
     }
     viewLog_S log;
     std::vector<std::unique_ptr<plainView>> views;
+    std::vector<std::unique_ptr<plainView>> closed;  // destroyed, kept to catch a late call
     DocMapView_V* shown = nullptr;
 };
 
