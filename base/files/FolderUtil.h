@@ -34,6 +34,11 @@ class FileNameList;
 
 // Copies one file (or link) from -> to. Fails when from names a folder or nothing.
 bool CopyFiles(std::u16string_view from, std::u16string_view to, std::u16string& error);
+// Copies a file the user picked from outside the store's folders, from -> to, as CopyFiles
+// does but through symbolic links (rule 2 is for what the store itself walks): a link to a file
+// gives a copy of that file, never a link that would dangle or point out of the project. Fails
+// for anything but a regular file (a folder, a pipe, a device; without waiting on a pipe).
+bool CopyPickedFile(std::u16string_view from, std::u16string_view to, std::u16string& error);
 // Deletes one file (or link). Fails when path names a folder or nothing. Nothing is ever
 // shown, so silent makes no difference; the handheld passes it.
 bool DeleteFiles(std::u16string_view path, std::u16string& error, bool silent = true);

@@ -568,9 +568,8 @@ bool streamFile(std::u16string_view path, imgRowSink_I& sink, imgRowSink_I* prev
                 int scale, int64_t maxPixels) {
     std::string detail;
     fileClose_S file;
-    struct stat st {};
-    if (!(file.f = std::fopen(vuNativePath(path).c_str(), "rbe"))) detail = vuUtf16ToUtf8(vuErrnoText(errno));
-    else if (::fstat(::fileno(file.f), &st) != 0 || !S_ISREG(st.st_mode)) detail = "not a regular file";
+    std::u16string why;
+    if (!(file.f = vuOpenRegularFileStream(path, why))) detail = vuUtf16ToUtf8(why);
     else if (imgSniffFile(path) != imgFormat_E::Jpeg) detail = "not a JPEG file";
     else {
         const std::unique_ptr<JOCTET[]> buffer(new (std::nothrow) JOCTET[jpegReadBlock]);
@@ -618,7 +617,8 @@ bool headerWithJump(jpegDecoder_S& d, FILE* file, int& width, int& height, bool&
 // The headers of a JPEG file up to its first scan; false when it is none or cannot be read.
 bool readHeader(std::u16string_view path, int& width, int& height, bool& progressive) {
     if (imgSniffFile(path) != imgFormat_E::Jpeg) return false;
-    fileClose_S file{std::fopen(vuNativePath(path).c_str(), "rbe")};
+    std::u16string ignored;  // unreadable: no header
+    fileClose_S file{vuOpenRegularFileStream(path, ignored)};
     if (!file.f) return false;
     jpegDecoder_S d;
     d.cinfo.err = jpeg_std_error(&d.err.mgr);

@@ -126,11 +126,11 @@ std::map<std::string, vuWString_C, std::less<>>& chosenFolders() {
 
 vuWString_C FileChoiceFolder(std::string_view key, userFolder_E first) {
     const auto& kept = chosenFolders();
-    if (const auto it = kept.find(key); it != kept.end() && vuFolderExists(SetFinalSlash(it->second, false)))
+    if (const auto it = kept.find(key); it != kept.end() && vuFolderExistsFollowingLinks(SetFinalSlash(it->second, false)))
         return it->second;
     vuWString_C folder = first == userFolder_E::pictures ? XdgPicturesFolder() : vuWString_C();
-    if (folder.IsEmpty() || !vuFolderExists(SetFinalSlash(folder, false))) folder = XdgDocumentsFolder();
-    if (folder.IsEmpty() || !vuFolderExists(SetFinalSlash(folder, false))) folder = HomeFolder();
+    if (folder.IsEmpty() || !vuFolderExistsFollowingLinks(SetFinalSlash(folder, false))) folder = XdgDocumentsFolder();
+    if (folder.IsEmpty() || !vuFolderExistsFollowingLinks(SetFinalSlash(folder, false))) folder = HomeFolder();
     return folder;
 }
 
@@ -185,7 +185,7 @@ std::vector<vuWString_C> HandheldStorageCards() {
         std::vector<vuWString_C> parts;
         list.Tokenize(u":", parts);
         for (const vuWString_C& p : parts) {
-            if (vuFolderExists(SetFinalSlash(p, false))) cards.push_back(withSlash(p));
+            if (vuFolderExistsFollowingLinks(SetFinalSlash(p, false))) cards.push_back(withSlash(p));
         }
         return cards;
     }

@@ -547,7 +547,8 @@ vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
         return vuWString_C();
     }
     const vuWString_C path = SetFinalSlash(sourcePath, false);
-    if (path.IsEmpty() || GetFolderContent(path) != folderContentOther) {
+    // A file picked through a link is attached as the file it names (CopyPickedFile).
+    if (path.IsEmpty() || !vuRegularFileExistsFollowingLinks(path)) {
         fail(prjErrCopyFile, vuFormat(u"Cannot attach \"%s\": it is not a file.", sourcePath));
         return vuWString_C();
     }
@@ -567,7 +568,7 @@ vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
     }
     std::u16string why;
     CreateFolderIfMissing(SetFinalSlash(workAttachFolder_, false), why);  // the copy says what failed
-    if (!CopyFiles(path, JoinPath(workAttachFolder_, name, false), why)) {
+    if (!CopyPickedFile(path, JoinPath(workAttachFolder_, name, false), why)) {
         fail(prjErrCopyFile, why);
         return vuWString_C();
     }

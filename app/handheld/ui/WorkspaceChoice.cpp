@@ -49,7 +49,7 @@ HhWorkspaceSlots_T HhFindWorkspaceCandidates(const HhWorkspaceEnv_S& env) {
 
 vuWString_C HhChooseWorkspace(HhWorkspaceSlots_T& slots, std::u16string_view stored) {
     const vuWString_C bare = SetFinalSlash(stored, false);
-    if (!bare.IsEmpty() && bare.Str()[0] == u'/' && vuFolderExists(bare)) {
+    if (!bare.IsEmpty() && bare.Str()[0] == u'/' && vuFolderExistsFollowingLinks(bare)) {
         const vuWString_C workspace = SetFinalSlash(bare, true);
         for (vuWString_C& slot : slots) {
             if (slot.IsEmpty()) {
