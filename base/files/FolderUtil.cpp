@@ -509,6 +509,12 @@ bool CreateFolderIfMissing(std::u16string_view path, std::u16string& error) {
     return true;
 }
 
+bool CreateFolderPath(std::u16string_view path, std::u16string& error) {
+    std::string native;
+    if (!nativeItemPath(error, "create the folder", path, native)) return false;
+    return makeFolders(error, native);
+}
+
 vuWString_C ReplaceFileTitle(std::u16string_view path, std::u16string_view title) {
     const FilePathParts_S parts = SplitFilePath(path);
     std::u16string out(parts.dir);

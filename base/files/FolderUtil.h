@@ -101,6 +101,9 @@ const char16_t* JoinPathStatic(std::u16string_view folder, std::u16string_view n
 // Creates the folder (one level) when it is not an existing folder. True when it exists
 // afterwards; callers may ignore the result (and error with it).
 bool CreateFolderIfMissing(std::u16string_view path, std::u16string& error);
+// Creates the folder with every missing folder on its way (a link to a folder counts as one).
+// True when it exists afterwards; false with error naming the folder that could not be made.
+bool CreateFolderPath(std::u16string_view path, std::u16string& error);
 // The path with its file title replaced: "/i/old.png", "new" gives "/i/new.png".
 vuWString_C ReplaceFileTitle(std::u16string_view path, std::u16string_view title);
 // A copy with one final "/" added (keep) or removed (not keep).

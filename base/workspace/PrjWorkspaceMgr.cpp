@@ -135,18 +135,21 @@ PrjWorkspaceMgr_C::~PrjWorkspaceMgr_C() { ClosePrj(); }
 
 // --- set-up ----------------------------------------------------------------------------------
 
-void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
+PrjErr PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
+    lastError_.clear();
     setProgramFolder(programFolder);
     workingRoot_ = JoinPath(programFolder_, u"ActiveProject", true);
-    std::u16string ignored;  // a folder that cannot be made fails the first operation that needs it
-    CreateFolderIfMissing(SetFinalSlash(programFolder_, false), ignored);  // a fresh RAVLET_PROGRAM_DIR
-    CreateFolderIfMissing(SetFinalSlash(workingRoot_, false), ignored);
+    std::u16string why;
+    bool made = true;
+    for (const vuWString_C& folder : {workingRoot_, templateFolder_, JoinPath(programFolder_, prjIconFolderName, true)})
+        made = CreateFolderPath(SetFinalSlash(folder, false), why) && made;
     RemoveStaleWorkingFolders(workingRoot_, prjRemoveStaleExportFiles);
     // Invariant 9.
     if (vuFolderExists(SetFinalSlash(templateFolder_, false))) {
         RecoverFolderSwaps(templateFolder_);
         ProjectLock_C::RemoveStaleLocks(templateFolder_);
     }
+    return made ? prjErrOk : fail(prjErrCreateFolder, why);
 }
 
 // --- lookups ---------------------------------------------------------------------------------

@@ -64,10 +64,13 @@ public:
     PrjWorkspaceMgr_C& operator=(const PrjWorkspaceMgr_C&) = delete;
 
     // --- set-up ------------------------------------------------------------------------------
-    // Stores the program folder, sets the system icon pool, makes {program}/ActiveProject/ and
-    // removes the working copies no running program holds. SetWorkspace, the document, prompts
-    // and database factory: PrjWorkspaceBase.h.
-    void Init(std::u16string_view programFolder);
+    // Stores the program folder, sets the system icon pool, makes the program folder (with
+    // every folder on its way) and its "ActiveProject", "Template" and "icon" folders where
+    // they are missing, and removes the working copies no running program holds. 2 with the
+    // last error's text when a folder could not be made (the start goes on: what needs the
+    // folder fails and says so). SetWorkspace, the document, prompts and database factory:
+    // PrjWorkspaceBase.h.
+    PrjErr Init(std::u16string_view programFolder);
     vuWString_C GetWorkFolder() const { return working_.GetFolder(); }
 
     // --- projects and templates --------------------------------------------------------------

@@ -646,6 +646,19 @@ TEST_F(WorkspaceMgrTest, AWorkspaceThatIsALinkToAFolderIsAFolder) {
     EXPECT_TRUE(std::filesystem::is_symlink(t.p("linked"))) << "the link itself stays";
 }
 
+// The program folder of a first start on an account without ~/.local: made with every folder
+// on its way, with the folders the store keeps in it. A folder that cannot be made is said.
+TEST(WorkspaceMgrInit, MakesTheProgramFolderWithItsParentsAndSaysWhatItCannot) {
+    tempTree t;
+    PrjWorkspaceMgr_C mgr;
+    EXPECT_EQ(prjErrOk, mgr.Init(t.folder("home/.local/share/ravlet"))) << u8(mgr.GetLastErrorText());
+    EXPECT_EQ((strings{"ActiveProject/", "Template/", "icon/"}), t.list("home/.local/share/ravlet"));
+    t.write("blocked", "a file where a folder should be");
+    PrjWorkspaceMgr_C other;
+    EXPECT_EQ(prjErrCreateFolder, other.Init(t.folder("blocked/ravlet")));
+    EXPECT_NE(std::string::npos, u8(other.GetLastErrorText()).find(t.p("blocked"))) << u8(other.GetLastErrorText());
+}
+
 }  // namespace
 
 // --- with the project database itself --------------------------------------------------------
