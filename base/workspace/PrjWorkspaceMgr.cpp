@@ -740,6 +740,7 @@ PrjErr PrjWorkspaceMgr_C::RebuildMapImages(const std::vector<vuWString_C>& files
         progress->SetTotal(int64_t(files.size()) * 1000);
     }
     const vuWString_C grid = JoinPath(prjFolder_, prjTileFolderName, true);
+    std::u16string notRebuilt;  // one line a picture that its tiles cannot give
     for (const vuWString_C& file : files) {
         vuProgressShare_C item(progress, 1000);
         if (!prjIsSafeName(file.Str())) continue;
@@ -747,16 +748,24 @@ PrjErr PrjWorkspaceMgr_C::RebuildMapImages(const std::vector<vuWString_C>& files
         const imgFormat_E format = imgFormatOfFileName(file.Str());
         prjTileOptions_S options;
         options.progress = item.Get();
+        options.needEveryTile = true;  // a picture with made-up parts would be saved as the map
         int width = 0, height = 0;
+        why.clear();
         const prjTileResult_E r = prjRebuildImageFromTiles(JoinPath(grid, file, false),
                                                            JoinPath(sourceImageFolder_, file, false), format,
                                                            options, width, height, why);
-        if (r == prjTileResult_E::Skipped) continue;  // its tiles cannot be used: the map says it has no picture
+        if (r == prjTileResult_E::Skipped) {
+            // The map stays without a picture and says so when it is shown.
+            notRebuilt += vuFormat(u"\n%s: %s", file, why);
+            continue;
+        }
         if (r != prjTileResult_E::Done) return fail(prjErrCreateMap, why);
         const int at = images_.Add(vuWString_C(parts.title), vuWString_C(parts.ext));
         images_.SetState(at, fileInSource);
         rebuilt.push_back(file);
     }
+    if (!notRebuilt.empty())
+        return fail(prjErrCreateMap, u"These map pictures could not be rebuilt from the project's map tiles:" + notRebuilt);
     if (progress) progress->Finish();
     return prjErrOk;
 }

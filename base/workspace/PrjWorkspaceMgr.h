@@ -142,8 +142,11 @@ public:
     std::vector<vuWString_C> ListMapImagesToRebuild() const;
     // Rebuilds each named picture from its level-0 tiles into the project's image folder, as the
     // import does (prjRebuildImageFromTiles: a picture is written whole or not at all), and lists
-    // it as a file of the project. rebuilt gets the names written. 0; 4 (prjErrCreateMap) with
-    // the text at the first picture that could not be written: those before it stay.
+    // it as a file of the project. rebuilt gets the names written. A picture needs every one of
+    // its tiles (needEveryTile): one whose tiles are missing or unreadable is not written, and
+    // the others are still rebuilt. 0; 4 (prjErrCreateMap) with a text that names each picture
+    // that could not be rebuilt and why; a write that fails stops at that picture, and those
+    // before it stay.
     PrjErr RebuildMapImages(const std::vector<vuWString_C>& files, vuProgress_C* progress,
                             std::vector<vuWString_C>& rebuilt);
 
