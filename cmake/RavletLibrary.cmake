@@ -1,10 +1,14 @@
-# ravlet_add_library(name [SOURCES a.cpp ...] [EXCLUDE a.cpp ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# ravlet_add_library(name [SOURCES a.cpp ...] [EXCLUDE a.cpp ...] [HEADERS a.h ...]
+#                    [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library from every .cpp of the calling folder (or from SOURCES), less EXCLUDE.
 # Every library named is linked as it stands: a misspelt target fails at generation time.
+# HEADERS names the headers without a source of their own that belong to this library, in a
+# folder that builds several: each header has one library, whose links its includes must keep
+# (scripts/check-layers).
 function(ravlet_add_library name)
-  cmake_parse_arguments(L "" "" "SOURCES;EXCLUDE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "SOURCES;EXCLUDE;HEADERS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   # A file named here that is missing stops the configure step: nothing is left out silently.
-  foreach(named IN LISTS L_SOURCES L_EXCLUDE)
+  foreach(named IN LISTS L_SOURCES L_EXCLUDE L_HEADERS)
     if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${named})
       message(FATAL_ERROR "library ${name}: ${CMAKE_CURRENT_SOURCE_DIR}/${named} is missing")
     endif()

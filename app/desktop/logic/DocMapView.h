@@ -11,7 +11,6 @@
 
 class AreaMapWnd_V;
 class mainMapView_C;
-class objListModel_C;
 struct kwnMapRec_S;
 struct kwnRec_S;
 struct kwnTypeRec_S;
@@ -63,9 +62,6 @@ public:
     // Selects a record the view shows, brings it into view and shows its tip (a row chosen in
     // the POI List); false when the view does not show it.
     virtual bool SelectObj(kwnRec_S* /*rec*/) { return false; }
-    // Fills the POI List's rows with the objects the view shows whose names hold text; the list
-    // keeps nothing of the view.
-    virtual void FillObjectList(objListModel_C& /*list*/, std::u16string_view /*text*/) {}
     // Hides the view's POI tip window when it shows one.
     virtual void HidePOIInfoTip() {}
     // Builds the shown POI tip again (its POI was edited).
@@ -82,9 +78,9 @@ public:
     // (the reason was shown).
     virtual bool AddPOI(kwnTypeRec_S* /*type*/, std::u16string_view /*name*/, pxPoint_S /*client*/) { return false; }
 
-    // The view's map model (geometry, picture, the global map's pieces), which the Overview
-    // draws from; the Overview asks for it at each use and keeps it no longer. None for a view
-    // without one.
+    // The view's map model (geometry, picture, the global map's pieces, the objects it shows),
+    // which the Overview draws from and the POI List fills its rows from; each asks for it at
+    // each use and keeps it no longer. None for a view without one.
     virtual mainMapView_C* MapModel() { return nullptr; }
 
     // The document's notice (docChange_E bits): the view takes the selection when it changed

@@ -9,7 +9,6 @@
 
 #include "app/desktop/logic/DesktopCommandIds.h"
 #include "app/desktop/mapview/mapViewEnv.h"
-#include "app/desktop/panes/poilist/ObjListModel.h"
 #include "base/settings/vuWxText.h"
 
 void docMapView_C::ResetView() {
@@ -42,7 +41,6 @@ void docMapView_C::CreateGlobalImage() {
 
 void docMapView_C::OnUpdate(int what) { View().OnDocChange(what); }
 
-void docMapView_C::FillObjectList(objListModel_C& list, std::u16string_view text) { list.Fill(&View(), text); }
 
 // The window runs the command (it also sets its cursor for the mode the command arms); only
 // the window itself is asked, so the command does not come back up to the frame.

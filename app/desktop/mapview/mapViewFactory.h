@@ -34,7 +34,6 @@ public:
     DocViewPlace_S GetPlace() const override;
     void SetPlace(const DocViewPlace_S& place) override;
     bool SelectObj(kwnRec_S* rec) override { return View().SelectObj(rec); }
-    void FillObjectList(objListModel_C& list, std::u16string_view text) override;
     void HidePOIInfoTip() override { View().HidePOIInfoTip(); }
     void RefreshPOIInfoTip() override { View().RefreshPOIInfoTip(); }
     void ShowSelObjProperties() override { View().ShowSelObjProperties(); }

@@ -44,8 +44,8 @@ void CSearchFilterDlg::Refill() {
     list_->SaveColumnState();
     const std::u16string text = GetSearchFilterText();
     // The view is asked for at each fill: the one shown now, or none.
-    if (DocMapView_V* view = shownView()) view->FillObjectList(model_, text);
-    else model_.Fill(nullptr, text);
+    DocMapView_V* view = shownView();
+    model_.Fill(view ? view->MapModel() : nullptr, text);
     list_->ShowModel();
     showSelection();
     filling_ = false;
