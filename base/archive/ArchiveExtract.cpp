@@ -260,18 +260,18 @@ ArchiveErr_E openSource(std::u16string_view archivePath, std::unique_ptr<source_
                         std::u16string& errorText) {
     kind = ArchiveKind_E::None;
     const std::u16string path(archivePath);
-    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
-    const int fd = ::open(vuNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    // A named pipe or device is no archive, and is refused without waiting for a writer.
+    std::u16string why;
+    vuFd_C file = vuOpenRegularFile(path, why);
+    if (!file.IsOpen()) {
+        if (errno == EINVAL) {
+            errorText = msgNotArchive(path);
+            return ArchiveErr_E::NotArchive;
+        }
         errorText = msgOpen(path, errno);
         return ArchiveErr_E::Open;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errorText = msgNotArchive(path);
-        return ArchiveErr_E::NotArchive;
-    }
+    const int fd = file.Get();
     unsigned char head[packHeaderBytes];
     size_t got = 0;
     int readErr = 0;
@@ -282,7 +282,7 @@ ArchiveErr_E openSource(std::u16string_view archivePath, std::unique_ptr<source_
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
+    file.Reset();
     if (readErr) {
         errorText = msgOpen(path, readErr);
         return ArchiveErr_E::Open;

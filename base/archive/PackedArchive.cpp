@@ -56,10 +56,12 @@ bool PackedArchive_C::Open(std::u16string_view archivePath, std::u16string& erro
     fd_ = -1;
     entries_.clear();
     path_ = archivePath;
-    fd_ = ::open(vuNativePath(path_).c_str(), O_RDONLY | O_CLOEXEC);
+    std::u16string why;
+    fd_ = vuOpenRegularFile(path_, why).Release();
     struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
-        errorText = vuFormat(u"Cannot open the archive \"%s\": %s.", path_, vuErrnoText(errno));
+    if (fd_ >= 0 && ::fstat(fd_, &st) != 0) why = vuErrnoText(errno);
+    if (fd_ < 0 || !why.empty()) {
+        errorText = vuFormat(u"Cannot open the archive \"%s\": %s.", path_, why);
         return false;
     }
     fileBytes_ = st.st_size;

@@ -240,15 +240,13 @@ bool ZipWriter_C::AddFile(std::u16string_view name, std::u16string_view sourcePa
         if (checked.isFolder) why = u"a file name cannot end with \"/\"";
         return Fail(vuFormat(u"Cannot add \"%s\" to the archive \"%s\": %s.", PrintableEntryName(name), target_, why));
     }
-    const int fd = ::open(vuNativePath(sourcePath).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = fd < 0 ? errno : (S_ISREG(st.st_mode) ? errno : EINVAL);
-        if (fd >= 0) ::close(fd);
-        return Fail(vuFormat(u"Cannot read \"%s\" for the archive \"%s\": %s.", sourcePath, target_,
-                             err == EINVAL ? std::u16string(u"not a regular file") : vuErrnoText(err)));
+    const vuFd_C closer = vuOpenRegularFile(sourcePath, why, false);
+    struct stat st {};
+    if (!closer.IsOpen() || ::fstat(closer.Get(), &st) != 0) {
+        if (closer.IsOpen()) why = vuErrnoText(errno);
+        return Fail(vuFormat(u"Cannot read \"%s\" for the archive \"%s\": %s.", sourcePath, target_, why));
     }
-    const vuFd_C closer(fd);
+    const int fd = closer.Get();
     if (static_cast<uint64_t>(st.st_size) > maxOffset)
         return Fail(vuFormat(u"Cannot write the archive \"%s\": \"%s\" is larger than 4 GiB.", target_, sourcePath));
     if (!OpenEntry(vuUtf16ToUtf8(checked.path), DosTimeFromUnix(st.st_mtime), false)) return false;
@@ -330,14 +328,13 @@ int RemoveStaleArchiveTemps(std::u16string_view archivePath) {
     int removed = 0;
     for (const std::string& name : stale) {
         const std::string full = folder + "/" + name;
-        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
+        std::u16string ignored;  // not a plain file: not ours
+        const vuFd_C fd = vuOpenRegularFile(vuUtf8ToUtf16(full), ignored, false);
+        if (!fd.IsOpen()) continue;
         // Only a plain file nobody writes (its writer holds the flock while it lives).
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            !vuFileFaultInjected(vuFileOp_E::Remove, vuUtf8ToUtf16(full)) && ::unlink(full.c_str()) == 0)
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && !vuFileFaultInjected(vuFileOp_E::Remove, vuUtf8ToUtf16(full)) &&
+            ::unlink(full.c_str()) == 0)
             ++removed;
-        ::close(fd);
     }
     return removed;
 }

@@ -53,7 +53,8 @@ bool syncPath(const std::string& path, bool folder) {
         std::u16string ignored;
         return vuSyncFolder(vuUtf8ToUtf16(path), ignored);
     }
-    vuFd_C h{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    std::u16string ignored;  // a file that cannot be opened is not flushed: a failure
+    const vuFd_C h = vuOpenRegularFile(vuUtf8ToUtf16(path), ignored, false);
     if (!h.IsOpen()) return false;
     if (seam(vuFileOp_E::Sync, path)) return false;
     return ::fsync(h.Get()) == 0;
@@ -112,7 +113,8 @@ bool writeTargetRecord(const std::string& container, const std::string& name, st
 }
 
 bool readTargetRecord(const std::string& container, std::string& name) {
-    vuFd_C f{::open((container + "/" + targetRecord).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    std::u16string ignored;  // no record: no swap to finish
+    const vuFd_C f = vuOpenRegularFile(vuUtf8ToUtf16(container + "/" + targetRecord), ignored, false);
     if (!f.IsOpen()) return false;
     char buf[512];
     const ssize_t n = ::read(f.Get(), buf, sizeof buf);

@@ -136,8 +136,21 @@ bool copyBytes(std::u16string& error, int in, int out, const std::string& src, c
     }
 }
 
+// Opens the regular file src for reading (vuOpenRegularFile: a pipe put there since it was
+// looked at is refused, not waited on); false with the failure text.
+bool openSource(std::u16string& error, const std::string& src, bool followLinks, vuFd_C& in) {
+    std::u16string why;
+    in = vuOpenRegularFile(vuUtf8ToUtf16(src), why, followLinks);
+    if (in.IsOpen()) return true;
+    error = vuFormat(u"Cannot open \"%s\": %s.", src, why);
+    return false;
+}
+
 // Copies one file or link src (described by st) to dst, replacing what is there (rule 5).
-bool copyOneItem(std::u16string& error, const std::string& src, const struct stat& st, const std::string& dst) {
+// followLinks: src is a file the user picked, copied as the file a link names; st then
+// describes that file.
+bool copyOneItem(std::u16string& error, const std::string& src, const struct stat& st, const std::string& dst,
+                 bool followLinks = false) {
     if (faultInjected(vuFileOp_E::Copy, dst)) return failErrno(error, "copy to", dst);
     std::string tmp;
     if (S_ISLNK(st.st_mode)) {
@@ -152,8 +165,8 @@ bool copyOneItem(std::u16string& error, const std::string& src, const struct sta
             if (errno != EEXIST) return failErrno(error, "create the link", tmp);
         }
     } else if (S_ISREG(st.st_mode)) {
-        vuFd_C in(::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (!in.IsOpen()) return failErrno(error, "open", src);
+        vuFd_C in;
+        if (!openSource(error, src, followLinks, in)) return false;
         vuFd_C out;
         do {
             tmp = siblingTempName(dst);
@@ -315,8 +328,8 @@ bool copyFileStraight(std::u16string& error, const std::string& src, const struc
         return true;
     }
     if (!S_ISREG(st.st_mode)) return failWhy(error, "copy", src, "it is not a file, folder or link");
-    vuFd_C in(::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!in.IsOpen()) return failErrno(error, "open", src);
+    vuFd_C in;
+    if (!openSource(error, src, false, in)) return false;
     if (faultInjected(vuFileOp_E::Open, dst)) return failErrno(error, "create", dst);
     vuFd_C out(::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777));
     if (!out.IsOpen()) return failErrno(error, "create", dst);
@@ -366,6 +379,17 @@ bool CopyFiles(std::u16string_view from, std::u16string_view to, std::u16string&
     if (!resolveDestination(error, "copy", src, to, dst)) return false;
     if (!makeFolders(error, parentOf(dst))) return false;
     return copyOneItem(error, src, st, dst);
+}
+
+bool CopyPickedFile(std::u16string_view from, std::u16string_view to, std::u16string& error) {
+    std::string src, dst;
+    if (!nativeItemPath(error, "copy", from, src)) return false;
+    struct stat st;
+    if (::stat(src.c_str(), &st) != 0) return failErrno(error, "copy", src);
+    if (!S_ISREG(st.st_mode)) return failWhy(error, "copy", src, "it is not a file");
+    if (!resolveDestination(error, "copy", src, to, dst)) return false;
+    if (!makeFolders(error, parentOf(dst))) return false;
+    return copyOneItem(error, src, st, dst, true);
 }
 
 bool DeleteFiles(std::u16string_view path, std::u16string& error, bool /*silent*/) {
@@ -483,6 +507,12 @@ bool CreateFolderIfMissing(std::u16string_view path, std::u16string& error) {
     if (faultInjected(vuFileOp_E::MakeFolder, native)) return failErrno(error, "create the folder", native);
     if (::mkdir(native.c_str(), 0777) != 0 && !isFolderTarget(native)) return failErrno(error, "create the folder", native);
     return true;
+}
+
+bool CreateFolderPath(std::u16string_view path, std::u16string& error) {
+    std::string native;
+    if (!nativeItemPath(error, "create the folder", path, native)) return false;
+    return makeFolders(error, native);
 }
 
 vuWString_C ReplaceFileTitle(std::u16string_view path, std::u16string_view title) {

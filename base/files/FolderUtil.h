@@ -34,6 +34,11 @@ class FileNameList;
 
 // Copies one file (or link) from -> to. Fails when from names a folder or nothing.
 bool CopyFiles(std::u16string_view from, std::u16string_view to, std::u16string& error);
+// Copies a file the user picked from outside the store's folders, from -> to, as CopyFiles
+// does but through symbolic links (rule 2 is for what the store itself walks): a link to a file
+// gives a copy of that file, never a link that would dangle or point out of the project. Fails
+// for anything but a regular file (a folder, a pipe, a device; without waiting on a pipe).
+bool CopyPickedFile(std::u16string_view from, std::u16string_view to, std::u16string& error);
 // Deletes one file (or link). Fails when path names a folder or nothing. Nothing is ever
 // shown, so silent makes no difference; the handheld passes it.
 bool DeleteFiles(std::u16string_view path, std::u16string& error, bool silent = true);
@@ -96,6 +101,9 @@ const char16_t* JoinPathStatic(std::u16string_view folder, std::u16string_view n
 // Creates the folder (one level) when it is not an existing folder. True when it exists
 // afterwards; callers may ignore the result (and error with it).
 bool CreateFolderIfMissing(std::u16string_view path, std::u16string& error);
+// Creates the folder with every missing folder on its way (a link to a folder counts as one).
+// True when it exists afterwards; false with error naming the folder that could not be made.
+bool CreateFolderPath(std::u16string_view path, std::u16string& error);
 // The path with its file title replaced: "/i/old.png", "new" gives "/i/new.png".
 vuWString_C ReplaceFileTitle(std::u16string_view path, std::u16string_view title);
 // A copy with one final "/" added (keep) or removed (not keep).

@@ -129,11 +129,10 @@ void ProjectLock_C::Release() {
 
 bool ProjectLock_C::IsHeld(std::u16string_view parent, std::u16string_view name) {
     const std::string path = nativeFolder(parent) + vuUtf16ToUtf8(LockFileName(name).Str());
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    std::u16string ignored;  // no lock file (or something else by its name): nobody holds it
+    const vuFd_C fd = vuOpenRegularFile(vuUtf8ToUtf16(path), ignored, false);
+    if (!fd.IsOpen()) return false;
+    return ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 int ProjectLock_C::RemoveStaleLocks(std::u16string_view parent) {

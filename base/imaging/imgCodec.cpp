@@ -119,7 +119,8 @@ bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string&
 }
 
 imgFormat_E imgSniffFile(std::u16string_view path) {
-    vuFd_C f(::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    std::u16string ignored;  // unreadable: no format
+    vuFd_C f = vuOpenRegularFile(path, ignored);
     if (!f.IsOpen()) return imgFormat_E::Unknown;
     uint8_t head[32];
     const ssize_t n = ::read(f.Get(), head, sizeof head);
@@ -167,14 +168,11 @@ bool imgSaveFile(std::u16string_view path, const imgImageView_S& view, imgFormat
 
 bool imgReadFileBytes(std::u16string_view path, std::vector<uint8_t>& out, std::u16string& error) {
     out.clear();
-    vuFd_C f(::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    vuFd_C f = vuOpenRegularFile(path, error);
     struct stat st {};
-    if (!f.IsOpen() || ::fstat(f.Get(), &st) != 0) {
+    if (!f.IsOpen()) return false;
+    if (::fstat(f.Get(), &st) != 0) {
         error = vuErrnoText(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = u"not a regular file";
         return false;
     }
     if (st.st_size > maxFileBytes) {
@@ -262,9 +260,9 @@ bool imgFileSize(std::u16string_view path, int& width, int& height) {
     uint8_t head[32] = {};
     size_t got = 0;
     {
-        vuFd_C f(::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
-        struct stat st {};
-        if (!f.IsOpen() || ::fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        std::u16string ignored;  // unreadable: no size
+        const vuFd_C f = vuOpenRegularFile(path, ignored);
+        if (!f.IsOpen()) return false;
         const ssize_t n = ::read(f.Get(), head, sizeof head);
         if (n <= 0) return false;
         got = size_t(n);

@@ -56,14 +56,20 @@ bool imgStreamFile(std::u16string_view path, imgRowSink_I& sink, std::u16string&
 // all its coefficients are held first (the picture's RGB size for 4:2:0 chroma, twice it for
 // 4:4:4, two thirds of it for grey); decoded whole, they are rewritten losslessly as a
 // sequential stream in memory (about the file's size) and freed before the first row is
-// asked for, so that they are never held beside the picture. The error text names the file.
+// asked for, so that they are never held beside the picture. A file whose rewrite would not
+// give the same pixels (coefficients its scans leave unknown or unrefined, which libjpeg
+// smooths; a table defined again after a component's first scan; coefficients beyond the
+// 8-bit range) is read again and decoded with every coefficient held, so the rows are always
+// those of libjpeg's own one-step decode. The error text names the file.
 bool imgStreamJpegFile(std::u16string_view path, imgRowSink_I& sink, std::u16string& error, int scale = 1,
                        int64_t maxPixels = imgMaxPixels);
 // As imgStreamJpegFile whole, and for a progressive file first its picture reduced to 1/8 of
 // each side into preview, on the way: the preview is made as soon as the scans that complete
-// every component's DC are read (all a 1/8 picture is made of; finer bits may still be
-// missing, a few levels at most), and the file is read once for both. A preview that stops or
-// fails ends only the preview. A sequential file gives no preview.
+// every component's DC are read (all a 1/8 picture is made of), and the file is read once
+// for both (twice when it cannot be rewritten, see above). The preview stands in until the
+// whole picture replaces it and may differ from a 1/8 decode of the whole file: the DC's finer
+// bits may still be missing and no smoothing is done, up to 49 levels with 4:2:0 chroma. A
+// preview that stops or fails ends only the preview. A sequential file gives no preview.
 bool imgStreamJpegFileWithPreview(std::u16string_view path, imgRowSink_I& preview, imgRowSink_I& sink,
                                   std::u16string& error, int64_t maxPixels = imgMaxPixels);
 // True when a JPEG file's frame is progressive (its headers read only); false when it is not,

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -377,18 +378,80 @@ void previewFirstScans(jpegDecoder_S& d, imgRowSink_I& preview, bool inverted, s
     jpeg_finish_output(&d.cinfo);  // also when the rows stopped early
 }
 
+// What became of a progressive picture's rewrite, and of a decode.
+enum class jpegOutcome_E {
+    Done,     // rewritten (or decoded)
+    Failed,   // detail says why
+    OneStep,  // cannot be rewritten exactly: decode it again the one-step way
+};
+
+// True when every coefficient of components [0, count) in coefficients lies in [lo, hi] and
+// every DC in [dcLo, dcHi] (the DC is the block's first coefficient).
+bool coefficientsWithin(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* coefficients, int lo, int hi, int dcLo,
+                        int dcHi) {
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        for (JDIMENSION row = 0; row < comp.height_in_blocks; ++row) {
+            JBLOCKARRAY rows = (*cinfo.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                                 coefficients[c], row, 1, FALSE);
+            const JCOEF* v = rows[0][0];
+            const size_t count = size_t(comp.width_in_blocks) * DCTSIZE2;
+            // One pass that the compiler turns into vector code; the DC is looked at only when
+            // something lies outside the AC range (a DC of -1024 is legal, an AC is not).
+            int least = 0, most = 0;
+            for (size_t i = 0; i < count; ++i) {
+                least = std::min(least, int(v[i]));
+                most = std::max(most, int(v[i]));
+            }
+            if (least >= lo && most <= hi) continue;
+            for (size_t i = 0; i < count; ++i) {
+                const bool dc = i % DCTSIZE2 == 0;
+                if (v[i] < (dc ? dcLo : lo) || v[i] > (dc ? dcHi : hi)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// True when a sequential stream of the coefficients read decodes to exactly the picture that
+// decoding the progressive file the one-step way gives (libjpeg's own path, which djpeg takes):
+//  1. Every coefficient of every component has come in whole (coef_bits all 0). With any
+//     missing or unrefined (DC-only scans, a component without AC scans, a point transform
+//     never refined), the one-step decode smooths the blocks; the sequential decode cannot.
+//  2. Each component's table is the one its slot holds at the end: the one-step decode keeps
+//     the table in use at a component's first scan, the rewrite writes the slot's (a table
+//     defined again after the first scan, or never defined, is refused by libjpeg's copy).
+//  3. Every coefficient fits the 8-bit sequential coding: AC within +-1023, DC within -1024 to
+//     1023 (its differences then fit 11 bits). A malformed file can hold more; the rewrite
+//     would fail on it or write other values.
+bool rewriteIsExact(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* coefficients) {
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (!cinfo.coef_bits || cinfo.coef_bits[c][k] != 0) return false;  // 1
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const JQUANT_TBL* slot = comp.quant_tbl_no >= 0 && comp.quant_tbl_no < NUM_QUANT_TBLS
+                                     ? cinfo.quant_tbl_ptrs[comp.quant_tbl_no]
+                                     : nullptr;
+        if (!slot || !comp.quant_table) return false;  // 2
+        if (std::memcmp(slot->quantval, comp.quant_table->quantval, sizeof slot->quantval) != 0) return false;
+    }
+    return coefficientsWithin(cinfo, coefficients, -1023, 1023, -1024, 1023);  // 3
+}
+
 // Reads every coefficient of the progressive picture d has begun, writes them unchanged as one
 // sequential stream into rewrite's blocks, frees them, and leaves d reading that stream with
-// its header read. False (detail set) when the picture loses data. May longjmp (see below).
-bool rewriteSequential(jpegDecoder_S& d, jpegRewrite_S& rewrite, imgRowSink_I& sink, std::string& detail) {
+// its header read. Failed (detail set) when the picture loses data; OneStep when the stream
+// would not give the same picture (rewriteIsExact), d then stopped. May longjmp (see below).
+jpegOutcome_E rewriteSequential(jpegDecoder_S& d, jpegRewrite_S& rewrite, imgRowSink_I& sink, std::string& detail) {
     // After a preview the decoder is in buffered-image mode, which hands out the coefficients
     // as they stand: the rest of the file is read first.
     if (d.cinfo.buffered_image) consumeUntil(d, [](int) { return false; });
     jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&d.cinfo);
     if (d.err.dataLost) {
         detail = d.err.message;
-        return false;
+        return jpegOutcome_E::Failed;
     }
+    if (!rewriteIsExact(d.cinfo, coefficients)) return jpegOutcome_E::OneStep;
     jpeg_compress_struct& out = rewrite.encoder.cinfo;
     out.err = d.cinfo.err;
     jpeg_create_compress(&out);
@@ -412,16 +475,17 @@ bool rewriteSequential(jpegDecoder_S& d, jpegRewrite_S& rewrite, imgRowSink_I& s
     rewrite.source.sink = &sink;
     useBlockSource(&d.cinfo, rewrite.source);
     jpeg_read_header(&d.cinfo, TRUE);
-    return true;
+    return jpegOutcome_E::Done;
 }
 
-bool decodeWithJump(jpegDecoder_S& d, jpegRewrite_S& rewrite, const jpegSource_S& source, imgRowSink_I& sink,
-                    imgRowSink_I* preview, std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale,
-                    jpegProgressive_E progressive, std::string& detail) {
+jpegOutcome_E decodeWithJump(jpegDecoder_S& d, jpegRewrite_S& rewrite, const jpegSource_S& source, imgRowSink_I& sink,
+                             imgRowSink_I* preview, std::vector<uint8_t>& cmykRow, int64_t maxPixels, int scale,
+                             jpegProgressive_E progressive, std::string& detail) {
+    constexpr jpegOutcome_E failed = jpegOutcome_E::Failed;
     if (setjmp(d.err.jump)) {
         const bool cancelled = (source.file && source.file->cancelled) || rewrite.dest.cancelled || rewrite.source.cancelled;
         detail = cancelled ? "cancelled" : d.err.message;
-        return false;
+        return failed;
     }
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
@@ -430,13 +494,14 @@ bool decodeWithJump(jpegDecoder_S& d, jpegRewrite_S& rewrite, const jpegSource_S
     jpeg_read_header(&d.cinfo, TRUE);
     if (!imgSizeAllowed(d.cinfo.image_width, d.cinfo.image_height, maxPixels)) {
         detail = "picture size out of range";
-        return false;
+        return failed;
     }
     // The rewrite marks CMYK with an Adobe marker of its own: the file's tells how ink is stored.
     const bool inverted = d.cinfo.saw_Adobe_marker;
     if (d.cinfo.progressive_mode && progressive == jpegProgressive_E::Sequential) {
         if (preview) previewFirstScans(d, *preview, inverted, cmykRow, detail);
-        if (!rewriteSequential(d, rewrite, sink, detail)) return false;
+        const jpegOutcome_E rewritten = rewriteSequential(d, rewrite, sink, detail);
+        if (rewritten != jpegOutcome_E::Done) return rewritten;
     }
     const bool isCmyk = isCmykFrame(d.cinfo);
     d.cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_RGB;
@@ -445,15 +510,15 @@ bool decodeWithJump(jpegDecoder_S& d, jpegRewrite_S& rewrite, const jpegSource_S
     jpeg_start_decompress(&d.cinfo);  // reads every scan of a progressive picture
     if (d.err.dataLost) {
         detail = d.err.message;
-        return false;
+        return failed;
     }
-    if (!readRows(d, sink, isCmyk, inverted, cmykRow, detail)) return false;
+    if (!readRows(d, sink, isCmyk, inverted, cmykRow, detail)) return failed;
     jpeg_finish_decompress(&d.cinfo);  // reads on to the end marker
     if (d.err.dataLost) {
         detail = d.err.message;
-        return false;
+        return failed;
     }
-    return true;
+    return jpegOutcome_E::Done;
 }
 
 }  // namespace
@@ -466,13 +531,28 @@ bool decodeRows(const jpegSource_S& source, imgRowSink_I& sink, std::string& det
         detail = "no such reduction";
         return false;
     }
-    jpegRewrite_S rewrite;  // outlives the decoder, which may read from its blocks
-    jpegDecoder_S d;
-    d.cinfo.err = jpeg_std_error(&d.err.mgr);
-    d.err.mgr.error_exit = jpegErrorExit;
-    d.err.mgr.emit_message = jpegWarning;
     std::vector<uint8_t> cmykRow;
-    return decodeWithJump(d, rewrite, source, sink, preview, cmykRow, maxPixels, scale, progressive, detail);
+    const auto decode = [&](jpegProgressive_E how, imgRowSink_I* first) {
+        jpegRewrite_S rewrite;  // outlives the decoder, which may read from its blocks
+        jpegDecoder_S d;
+        d.cinfo.err = jpeg_std_error(&d.err.mgr);
+        d.err.mgr.error_exit = jpegErrorExit;
+        d.err.mgr.emit_message = jpegWarning;
+        return decodeWithJump(d, rewrite, source, sink, first, cmykRow, maxPixels, scale, how, detail);
+    };
+    jpegOutcome_E outcome = decode(progressive, preview);
+    if (outcome == jpegOutcome_E::OneStep) {
+        // Read again from the start (only a file is rewritten), holding every coefficient
+        // until the rows are made; no rows went to the sink yet.
+        jpegFileSource_S* file = source.file;
+        if (!file || ::lseek(file->fd, 0, SEEK_SET) != 0) {
+            detail = "cannot read the file again";
+            return false;
+        }
+        file->started = false;
+        outcome = decode(jpegProgressive_E::AllScans, nullptr);
+    }
+    return outcome == jpegOutcome_E::Done;
 }
 
 }  // namespace
@@ -488,9 +568,8 @@ bool streamFile(std::u16string_view path, imgRowSink_I& sink, imgRowSink_I* prev
                 int scale, int64_t maxPixels) {
     std::string detail;
     fileClose_S file;
-    struct stat st {};
-    if (!(file.f = std::fopen(vuNativePath(path).c_str(), "rbe"))) detail = vuUtf16ToUtf8(vuErrnoText(errno));
-    else if (::fstat(::fileno(file.f), &st) != 0 || !S_ISREG(st.st_mode)) detail = "not a regular file";
+    std::u16string why;
+    if (!(file.f = vuOpenRegularFileStream(path, why))) detail = vuUtf16ToUtf8(why);
     else if (imgSniffFile(path) != imgFormat_E::Jpeg) detail = "not a JPEG file";
     else {
         const std::unique_ptr<JOCTET[]> buffer(new (std::nothrow) JOCTET[jpegReadBlock]);
@@ -538,7 +617,8 @@ bool headerWithJump(jpegDecoder_S& d, FILE* file, int& width, int& height, bool&
 // The headers of a JPEG file up to its first scan; false when it is none or cannot be read.
 bool readHeader(std::u16string_view path, int& width, int& height, bool& progressive) {
     if (imgSniffFile(path) != imgFormat_E::Jpeg) return false;
-    fileClose_S file{std::fopen(vuNativePath(path).c_str(), "rbe")};
+    std::u16string ignored;  // unreadable: no header
+    fileClose_S file{vuOpenRegularFileStream(path, ignored)};
     if (!file.f) return false;
     jpegDecoder_S d;
     d.cinfo.err = jpeg_std_error(&d.err.mgr);

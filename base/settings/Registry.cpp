@@ -51,22 +51,29 @@ public:
         if (srcLen == wxNO_LEN) srcLen = std::strlen(src) + 1;
         const auto* in = reinterpret_cast<const unsigned char*>(src);
         size_t count = 0;
-        for (size_t i = 0; i < srcLen;) {
-            const size_t length = sequenceLength(in + i, srcLen - i);
-            uint32_t c = in[i];
-            if (length == 0) {
-                c = vuWxByteStandIn + in[i];
-                ++i;
-            } else {
-                if (length > 1) c &= 0x3F >> (length - 1);
-                for (size_t k = 1; k < length; ++k) c = (c << 6) | (in[i + k] & 0x3F);
-                i += length;
-            }
+        const auto put = [&](uint32_t c) {
             if (dst) {
-                if (count >= dstLen) return wxCONV_FAILED;
+                if (count >= dstLen) return false;
                 dst[count] = static_cast<wchar_t>(c);
             }
             ++count;
+            return true;
+        };
+        for (size_t i = 0; i < srcLen;) {
+            const size_t length = sequenceLength(in + i, srcLen - i);
+            uint32_t c = in[i];
+            if (length > 1) c &= 0x3F >> (length - 1);
+            for (size_t k = 1; k < length; ++k) c = (c << 6) | (in[i + k] & 0x3F);
+            // A character that is itself a stand-in's code point would be written back as one
+            // byte: it is read as the stand-ins of its own four bytes, which go back as they are.
+            if (length == 0 || isStandIn(c)) {
+                for (size_t k = 0; k < std::max<size_t>(length, 1); ++k)
+                    if (!put(vuWxByteStandIn + in[i + k])) return wxCONV_FAILED;
+                i += std::max<size_t>(length, 1);
+            } else {
+                if (!put(c)) return wxCONV_FAILED;
+                i += length;
+            }
         }
         return count;
     }
@@ -85,7 +92,7 @@ public:
         for (size_t i = 0; i < srcLen; ++i) {
             const uint32_t c = static_cast<uint32_t>(src[i]);
             bool ok = true;
-            if (c >= vuWxByteStandIn + 0x80 && c <= vuWxByteStandIn + 0xFF) {
+            if (isStandIn(c)) {
                 ok = put(c - vuWxByteStandIn);
             } else if (c < 0x80) {
                 ok = put(c);
@@ -108,6 +115,8 @@ public:
     wxMBConv* Clone() const override { return new settingsUtf8_C; }
 
 private:
+    // The code points that stand for a byte 80..FF that is not text.
+    static bool isStandIn(uint32_t c) { return c >= vuWxByteStandIn + 0x80 && c <= vuWxByteStandIn + 0xFF; }
     // The length of the well-formed UTF-8 sequence at in (RFC 3629: no overlong forms, no
     // surrogates, nothing beyond U+10FFFF); 0 when there is none.
     static size_t sequenceLength(const unsigned char* in, size_t available) {

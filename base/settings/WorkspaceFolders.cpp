@@ -13,7 +13,6 @@
 #include "base/vusys/vuText.h"
 #include "base/files/FileNameList.h"
 #include "base/files/FolderUtil.h"
-#include "base/files/WorkingCopy.h"
 
 namespace {
 
@@ -27,31 +26,26 @@ vuWString_C withSlash(std::u16string_view folder) {
     return SetFinalSlash(folder, true);
 }
 
-// Copies the share folder's content into a fresh folder beside target, then moves it into place.
-bool seedFromShare(std::u16string_view shareFolder, const vuWString_C& target) {
-    const vuWString_C bare = SetFinalSlash(target, false);
-    const vuWString_C parent(SplitFilePath(bare).dir);
-    WorkingFolder_C staging;
-    std::u16string why;
-    if (!MakeStagingFolder(parent, staging, why)) return false;
-    const vuWString_C build = JoinPath(staging.GetFolder(), u"seed", false);
-    bool ok = CreateFolderIfMissing(build, why);
-    if (ok && !shareFolder.empty() && vuFolderExists(shareFolder)) {
-        FileNameList items;
-        ListSubFolders(shareFolder, items, true);
-        FileNameList files;
-        ListFiles(shareFolder, files, true);
-        for (FileNameList* list : {&items, &files}) {
-            for (int i = 0; ok && i < list->GetCount(); ++i) {
-                ok = CopyFolder(JoinPath(shareFolder, list->GetName(i), false),
-                                JoinPath(build, list->GetName(i), false), why);
-            }
-        }
+// Copies into target every file of the share folder that target lacks, folders and all, and
+// keeps what target has (a page the user edited stays). Each file appears whole or not at all
+// (CopyFiles), so a start cut short seeds the rest next time. False with why at the first item
+// that could not be made; the items before it stay.
+bool seedMissing(std::u16string_view share, std::u16string_view target, std::u16string& why) {
+    FileNameList folders, files;
+    ListSubFolders(share, folders, true);
+    ListFiles(share, files, true);
+    for (int i = 0; i < files.GetCount(); ++i) {
+        const vuWString_C to = JoinPath(target, files.GetName(i), false);
+        if (GetFolderContent(to) != folderContentNone) continue;
+        if (!CopyFiles(JoinPath(share, files.GetName(i), false), to, why)) return false;
     }
-    ok = ok && MoveFolder(build, SetFinalSlash(target, false), why);
-    std::u16string ignored;  // a leftover staging folder goes at the next start
-    staging.Remove(ignored);
-    return ok;
+    for (int i = 0; i < folders.GetCount(); ++i) {
+        const vuWString_C to = JoinPath(target, folders.GetName(i), true);
+        if (!CreateFolderIfMissing(SetFinalSlash(to, false), why) ||
+            !seedMissing(JoinPath(share, folders.GetName(i), true), to, why))
+            return false;
+    }
+    return true;
 }
 
 // One line "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"" of user-dirs.dirs, for the key given
@@ -126,11 +120,11 @@ std::map<std::string, vuWString_C, std::less<>>& chosenFolders() {
 
 vuWString_C FileChoiceFolder(std::string_view key, userFolder_E first) {
     const auto& kept = chosenFolders();
-    if (const auto it = kept.find(key); it != kept.end() && vuFolderExists(SetFinalSlash(it->second, false)))
+    if (const auto it = kept.find(key); it != kept.end() && vuFolderExistsFollowingLinks(SetFinalSlash(it->second, false)))
         return it->second;
     vuWString_C folder = first == userFolder_E::pictures ? XdgPicturesFolder() : vuWString_C();
-    if (folder.IsEmpty() || !vuFolderExists(SetFinalSlash(folder, false))) folder = XdgDocumentsFolder();
-    if (folder.IsEmpty() || !vuFolderExists(SetFinalSlash(folder, false))) folder = HomeFolder();
+    if (folder.IsEmpty() || !vuFolderExistsFollowingLinks(SetFinalSlash(folder, false))) folder = XdgDocumentsFolder();
+    if (folder.IsEmpty() || !vuFolderExistsFollowingLinks(SetFinalSlash(folder, false))) folder = HomeFolder();
     return folder;
 }
 
@@ -155,18 +149,28 @@ vuWString_C ShareFolderOf(std::u16string_view exeFolder) {
     return JoinPath(JoinPath(parent, u"share", true), u"ravlet", true);
 }
 
-vuWString_C ResolveProgramFolder(std::u16string_view shareFolder) {
+vuWString_C ResolveProgramFolder(std::u16string_view shareFolder, std::u16string& why) {
+    why.clear();
     const std::u16string forced = envText("RAVLET_PROGRAM_DIR");
-    if (!forced.empty()) return withSlash(forced);
-    const vuWString_C data = XdgDataHome();
-    if (data.IsEmpty()) return vuWString_C();
-    const vuWString_C folder = JoinPath(data, u"ravlet", true);
-    if (!vuFolderExists(SetFinalSlash(folder, false))) {
-        std::u16string ignored;  // a folder that cannot be made shows when it is used
-        CreateFolderIfMissing(SetFinalSlash(data, false), ignored);
-        seedFromShare(shareFolder, folder);
-        CreateFolderIfMissing(SetFinalSlash(folder, false), ignored);  // unseeded beats none at all
+    vuWString_C folder;
+    if (!forced.empty()) {
+        folder = withSlash(forced);
+    } else {
+        const vuWString_C data = XdgDataHome();
+        if (data.IsEmpty()) {
+            why = u"There is no home folder to keep the program's files in (HOME is not set).";
+            return vuWString_C();
+        }
+        folder = JoinPath(data, u"ravlet", true);
     }
+    std::u16string reason;
+    // With every folder on its way: an account made from /etc/skel has no ~/.local.
+    bool ok = CreateFolderPath(SetFinalSlash(folder, false), reason);
+    // Seeded at every start, not only when the folder is new: the web engine may have made
+    // it first for its own storage, and a piece may have gone since.
+    if (ok && forced.empty() && !shareFolder.empty() && vuFolderExistsFollowingLinks(SetFinalSlash(shareFolder, false)))
+        ok = seedMissing(shareFolder, folder, reason);
+    if (!ok) why = vuFormat(u"The program folder \"%s\" could not be made whole: %s", folder, reason);
     return folder;
 }
 
@@ -185,7 +189,7 @@ std::vector<vuWString_C> HandheldStorageCards() {
         std::vector<vuWString_C> parts;
         list.Tokenize(u":", parts);
         for (const vuWString_C& p : parts) {
-            if (vuFolderExists(SetFinalSlash(p, false))) cards.push_back(withSlash(p));
+            if (vuFolderExistsFollowingLinks(SetFinalSlash(p, false))) cards.push_back(withSlash(p));
         }
         return cards;
     }

@@ -3,9 +3,10 @@
 // Program folder (the system icon pool "icon", "Template", "ActiveProject", "cmd.log" and the
 // page resources), first that applies:
 //   1. $RAVLET_PROGRAM_DIR when set and not empty (tests use it);
-//   2. $XDG_DATA_HOME/ravlet/ (XDG_DATA_HOME defaults to ~/.local/share), made on first start
-//      and seeded with a copy of the share folder; the copy is built beside it and moved into
-//      place whole, so a start that is cut short seeds again next time.
+//   2. $XDG_DATA_HOME/ravlet/ (XDG_DATA_HOME defaults to ~/.local/share), made with every
+//      folder on its way, and at every start given each file of the share folder it lacks (a
+//      file the user changed is kept; one that went comes back). Each file is copied whole,
+//      so a start that is cut short seeds the rest next time.
 // Never the executable's folder, even when it is writable: a build tree is cleaned or rebuilt,
 // and the user's templates and icons would go with it. A build tree is laid out as an install
 // (bin/ beside share/ravlet/), so both find their share folder the same way.
@@ -24,8 +25,10 @@
 #include "base/vusys/vuWString.h"
 
 // The program folder as above. shareFolder: the read-only data that seeds it (may be empty or
-// missing: nothing is seeded then).
-vuWString_C ResolveProgramFolder(std::u16string_view shareFolder);
+// missing: nothing is seeded then; a folder forced by RAVLET_PROGRAM_DIR is made, not seeded).
+// why: empty, or what could not be made or copied, for the user to read; the folder is
+// returned all the same (empty only when there is no home folder).
+vuWString_C ResolveProgramFolder(std::u16string_view shareFolder, std::u16string& why);
 // The share folder of the install (or build tree) the executable belongs to: "/usr/bin/" gives
 // "/usr/share/ravlet/".
 vuWString_C ShareFolderOf(std::u16string_view exeFolder);

@@ -141,23 +141,17 @@ bool prjReadTileIndex(std::u16string_view folder, prjTileIndex_S& out, std::u16s
     // One byte more than the parser takes, so that an oversized file is seen without reading it all.
     std::string bytes(maxIndexBytes + 1, '\0');
     std::u16string why;
-    const int fd = ::open(vuNativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat st {};
-    if (fd < 0) {
-        why = vuErrnoText(errno);
-    } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = u"not a regular file";
-    } else {
+    const vuFd_C fd = vuOpenRegularFile(path, why, false);
+    if (fd.IsOpen()) {
         size_t done = 0;
         ssize_t n = 0;
-        while (done < bytes.size() && (n = ::read(fd, bytes.data() + done, bytes.size() - done)) > 0) done += size_t(n);
+        while (done < bytes.size() && (n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done)) > 0) done += size_t(n);
         if (n < 0) {
             why = vuErrnoText(errno);
         } else {
             bytes.resize(done);
         }
     }
-    if (fd >= 0) ::close(fd);
     if (why.empty() && prjParseTileIndex(bytes, out, why)) return true;
     error = vuFormat(u"Cannot read tile index \"%s\": %s.", path, why);
     return false;

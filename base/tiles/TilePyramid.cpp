@@ -431,19 +431,31 @@ prjTileResult_E rebuildOne(std::u16string_view tileFolder, std::u16string_view o
     }
     width = index.width;
     height = index.height;
-    vuWorkPool_C pool(options.threads);
-    prjTileRebuild_C rebuild(index, pool);
-    if (!rebuild.Begin(outFile, error)) return prjTileResult_E::Failed;
     const prjTileLevel_S level0 = prjTileLevel(index.width, index.height, index.tileSize, 0, 1);
     // Only tiles that exist are opened: a hostile index with tile size 1 would otherwise ask
     // for millions of missing files.
-    const std::vector<int> tiles = presentTiles(tileFolder, int64_t(level0.columns) * level0.rows);
+    const int64_t cells = int64_t(level0.columns) * level0.rows;
+    const std::vector<int> tiles = presentTiles(tileFolder, cells);
+    if (options.needEveryTile && int64_t(tiles.size()) != cells) {
+        int missing = 1;  // the first number not present
+        for (size_t i = 0; i < tiles.size() && tiles[i] == missing; ++i) ++missing;
+        error = vuFormat(u"Cannot rebuild \"%s\" from its map tiles: %lld of its %lld tiles are missing (the first is "
+                         u"\"image_%d.jpg\" in \"%s\").",
+                         outFile, (long long)(cells - int64_t(tiles.size())), (long long)cells, missing, tileFolder);
+        return prjTileResult_E::Skipped;
+    }
+    vuWorkPool_C pool(options.threads);
+    prjTileRebuild_C rebuild(index, pool, options.needEveryTile);
+    if (!rebuild.Begin(outFile, error)) return prjTileResult_E::Failed;
     const vuWString_C folder = SetFinalSlash(tileFolder, true);
     {
         vuProgressShare_C share(progress, 500);
         if (share.Get()) share.Get()->SetTotal(int64_t(tiles.size()) + 1);
         for (const int number : tiles) {
-            if (progress && progress->IsCancelled()) break;
+            if (progress && progress->IsCancelled()) {
+                rebuild.Cancel();  // the tiles handed in are dropped too
+                break;
+            }
             rebuild.AddTileFile(number, vuFormat(u"%simage_%d.jpg", folder, number));
             if (share.Get()) share.Get()->Advance();
         }
@@ -456,8 +468,9 @@ prjTileResult_E rebuildOne(std::u16string_view tileFolder, std::u16string_view o
 
 // --- one image rebuilt from its level-0 tiles -----------------------------------------------
 
-prjTileRebuild_C::prjTileRebuild_C(const prjTileIndex_S& index, vuWorkPool_C& pool)
-    : index_(index), level0_(prjTileLevel(index.width, index.height, index.tileSize, 0, 1)), pool_(pool) {}
+prjTileRebuild_C::prjTileRebuild_C(const prjTileIndex_S& index, vuWorkPool_C& pool, bool needEveryTile)
+    : index_(index), level0_(prjTileLevel(index.width, index.height, index.tileSize, 0, 1)), pool_(pool),
+      needEveryTile_(needEveryTile) {}
 
 prjTileRebuild_C::~prjTileRebuild_C() { pool_.Wait(); }
 
@@ -475,7 +488,7 @@ void prjTileRebuild_C::AddTile(int number, std::vector<uint8_t> bytes) { Add(num
 void prjTileRebuild_C::AddTileFile(int number, std::u16string path) { Add(number, {}, std::move(path)); }
 
 void prjTileRebuild_C::Add(int number, std::vector<uint8_t> bytes, std::u16string path) {
-    if (image_.IsEmpty() || number < 1 || size_t(number) > covered_.size()) return;
+    if (image_.IsEmpty() || cancelled_ || number < 1 || size_t(number) > covered_.size()) return;
     covered_[size_t(number - 1)] = 1;
     const size_t weight = bytes.size() + 1;
     {
@@ -485,7 +498,8 @@ void prjTileRebuild_C::Add(int number, std::vector<uint8_t> bytes, std::u16strin
         waitingBytes_ += weight;
     }
     pool_.Submit([this, number, weight, bytes = std::move(bytes), path = std::move(path)](int) mutable {
-        PasteTile(number, bytes, path);
+        if (!cancelled_) PasteTile(number, bytes, path);
+        std::vector<uint8_t>().swap(bytes);
         {
             std::lock_guard<std::mutex> g(lock_);
             waitingBytes_ -= weight;
@@ -508,6 +522,11 @@ void prjTileRebuild_C::PasteTile(int number, std::vector<uint8_t>& bytes, const 
     if (!path.empty()) decoded = imgLoadFile(path, piece, ignored, {}, int64_t(tile) * tile);
     else decoded = imgDecodeMemory(bytes.data(), bytes.size(), piece, ignored, {}, int64_t(tile) * tile);
     std::vector<uint8_t>().swap(bytes);
+    ++decoded_;
+    if (!decoded) {
+        int none = 0;
+        unreadable_.compare_exchange_strong(none, number);
+    }
     if (!decoded || piece.Width() < cellWidth || piece.Height() < rows)
         for (int y = y0; y < y0 + rows; ++y) std::memset(image_.Row(y) + size_t(x0) * 3, 255, size_t(cellWidth) * 3);
     if (decoded) imgPaste(piece.View(0, 0, cellWidth, rows), image_, x0, y0);
@@ -534,19 +553,29 @@ void prjTileRebuild_C::FillMissing(int y0, int y1) {
 
 prjTileResult_E prjTileRebuild_C::Finish(std::u16string_view outFile, imgFormat_E format, vuProgress_C* progress,
                                          std::u16string& error) {
+    // First of all: the tiles still waiting for a worker are dropped, not decoded.
+    if (progress && progress->IsCancelled()) Cancel();
     vuProgressEnd_C end(progress);
     if (progress) progress->SetTotal(1000);
     const auto cancelled = [&] {
-        if (!progress || !progress->IsCancelled()) return false;
+        if (!cancelled_ && !(progress && progress->IsCancelled())) return false;
         error = u"Rebuilding images from tiles was cancelled.";
         return true;
     };
-    pool_.Wait();
+    pool_.Wait([&] {
+        if (progress && progress->IsCancelled()) Cancel();
+    });
     if (image_.IsEmpty()) {
         error = vuFormat(u"Cannot rebuild \"%s\": no image was begun.", outFile);
         return prjTileResult_E::Failed;
     }
     if (cancelled()) return prjTileResult_E::Cancelled;
+    if (needEveryTile_ && unreadable_ != 0) {
+        image_.Clear();
+        error = vuFormat(u"Cannot rebuild \"%s\" from its map tiles: tile %d cannot be read as a picture.", outFile,
+                         int(unreadable_));
+        return prjTileResult_E::Skipped;
+    }
     std::u16string why;
     if (format != imgFormat_E::Jpeg) {
         FillMissing(0, image_.Height());

@@ -8,6 +8,7 @@
 // Failures: a code or bool outside, the reason in the error-text out-parameter (vuError.h).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -29,6 +30,11 @@ struct prjTileOptions_S {
     // Progress of the whole call (total set by the call); its cancel flag is checked between
     // tiles. Null: no reporting. Only the calling thread touches it.
     vuProgress_C* progress = nullptr;
+    // A rebuild draws only from its tiles: with a level-0 tile missing, unreadable or not a
+    // picture, it is Skipped with an error naming the map and the tile, and writes nothing (a
+    // project's missing map picture is never made up). Off: such a tile's area stays white (an
+    // archive's import, which rebuilds what the handheld made).
+    bool needEveryTile = false;
 };
 
 enum class prjTileResult_E {
@@ -53,8 +59,8 @@ prjTileResult_E prjCutTilePyramid(std::u16string_view imagePath, std::u16string_
 
 // Rebuilds one full image from the level-0 tiles of tileFolder and writes it to outFile in
 // format (replacing a file of that name only once the new one is whole). Tiles that are
-// missing or cannot be decoded leave their area white. Skipped when the index is refused or
-// format has no encoder.
+// missing or cannot be decoded leave their area white, or with options.needEveryTile skip the
+// image. Skipped when the index is refused or format has no encoder.
 prjTileResult_E prjRebuildImageFromTiles(std::u16string_view tileFolder, std::u16string_view outFile,
                                          imgFormat_E format, const prjTileOptions_S& options, int& width,
                                          int& height, std::u16string& error);
@@ -69,8 +75,9 @@ prjTileResult_E prjRebuildImageFromTiles(std::u16string_view tileFolder, std::u1
 // Memory: the image, plus at most maxWaitingBytes of tile bytes waiting for a worker.
 class prjTileRebuild_C {
 public:
-    // index: as the parser accepted it. The pool outlives this object.
-    prjTileRebuild_C(const prjTileIndex_S& index, vuWorkPool_C& pool);
+    // index: as the parser accepted it. The pool outlives this object. needEveryTile: Finish
+    // writes nothing when a tile handed in cannot be read or decoded (Skipped, naming it).
+    prjTileRebuild_C(const prjTileIndex_S& index, vuWorkPool_C& pool, bool needEveryTile = false);
     ~prjTileRebuild_C();  // waits for its tiles' jobs
     prjTileRebuild_C(const prjTileRebuild_C&) = delete;
     prjTileRebuild_C& operator=(const prjTileRebuild_C&) = delete;
@@ -83,9 +90,16 @@ public:
     void AddTileFile(int number, std::u16string path);
     // Waits for the tiles, then encodes the image in format and writes it to outFile (a file
     // of that name is replaced only once the new one is whole); the image is freed.
-    // progress (may be null) gets its own total; its cancel flag is checked between bands.
+    // progress (may be null) gets its own total; its cancel flag is checked first (tiles not
+    // yet decoded are then dropped by the workers), while waiting for the tiles and between
+    // bands.
     prjTileResult_E Finish(std::u16string_view outFile, imgFormat_E format, vuProgress_C* progress,
                            std::u16string& error);
+    // Stops the work: tiles handed in and not yet decoded, and any handed in later, are
+    // dropped; Finish then gives Cancelled. Any thread.
+    void Cancel() { cancelled_ = true; }
+    // Tiles decoded and pasted so far (the work a cancel saves is what it leaves out).
+    int TilesDecoded() const { return decoded_; }
 
     static constexpr size_t maxWaitingBytes = size_t(64) << 20;
 
@@ -99,6 +113,10 @@ private:
     vuWorkPool_C& pool_;
     imgImage_C image_;               // empty until Begin, and after Finish
     std::vector<uint8_t> covered_;   // per cell of level 0: 1 when a tile was handed in
+    bool needEveryTile_;
+    std::atomic<bool> cancelled_{false};
+    std::atomic<int> decoded_{0};
+    std::atomic<int> unreadable_{0}; // a tile number that could not be read or decoded; 0: none
     std::mutex lock_;
     std::condition_variable drained_;
     size_t waitingBytes_ = 0;        // bytes (+ 1 a tile) handed in and not yet decoded; under lock_

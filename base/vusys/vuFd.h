@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,16 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Opens path for reading when it names a regular file (through symbolic links unless
+// followLinks is false), and never waits doing so: a named pipe, a device or a socket is refused
+// at once with "not a regular file", where a plain open of a pipe waits for a writer for good.
+// Every read of a file that comes from a project, an archive or the user's choice opens it
+// here. The descriptor is a blocking one; on failure it is empty, why holds the reason and
+// errno its number (EINVAL for a file of another kind).
+vuFd_C vuOpenRegularFile(std::u16string_view path, std::u16string& why, bool followLinks = true);
+// The same as a stdio stream ("rb"); null on failure, why set.
+std::FILE* vuOpenRegularFileStream(std::u16string_view path, std::u16string& why, bool followLinks = true);
 
 // The system's text for the error number err.
 std::u16string vuErrnoText(int err);

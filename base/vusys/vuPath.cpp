@@ -36,6 +36,24 @@ int vuPath_C::FolderPartLength() const {
 bool vuFileExists(std::u16string_view path) { return vuPath_C(path).IsFile(); }
 bool vuFolderExists(std::u16string_view path) { return vuPath_C(path).IsFolder(); }
 
+namespace {
+
+bool statFollowing(std::u16string_view path, struct stat& st) {
+    return !path.empty() && ::stat(vuNativePath(path).c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool vuFolderExistsFollowingLinks(std::u16string_view path) {
+    struct stat st;
+    return statFollowing(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool vuRegularFileExistsFollowingLinks(std::u16string_view path) {
+    struct stat st;
+    return statFollowing(path, st) && S_ISREG(st.st_mode);
+}
+
 const char16_t* vuPathAppendDir(std::u16string_view component, vuWString_C& path) {
     path.Append(component);
     path.AppendChar(vuPath_C::separator);

@@ -23,6 +23,11 @@ private:
 
 bool vuFileExists(std::u16string_view path);
 bool vuFolderExists(std::u16string_view path);
+// The same through symbolic links, for what a person names (a workspace, a storage card, a
+// file picked to attach): true when the path, or what its links lead to, is a folder or a
+// regular file. The store's own walks keep the two above, which never follow a link.
+bool vuFolderExistsFollowingLinks(std::u16string_view path);
+bool vuRegularFileExistsFollowingLinks(std::u16string_view path);
 // Appends component and "/" to path; returns its text.
 const char16_t* vuPathAppendDir(std::u16string_view component, vuWString_C& path);
 // remove = 1: drops one trailing "/"; remove = 0: adds one when missing. Empty stays empty.

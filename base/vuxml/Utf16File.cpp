@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
@@ -21,7 +22,8 @@ bool Utf16File_C::Open(int mode, const char16_t* path) {
     if (open_ || !path || !*path) return false;
     const std::u16string_view pathView(path);
     if (mode == modeRead) {
-        std::FILE* f = std::fopen(vuNativePath(pathView).c_str(), "rb");
+        std::u16string ignored;  // the caller reports the file as unreadable
+        std::FILE* f = vuOpenRegularFileStream(pathView, ignored);
         if (!f) return false;
         unsigned char bom[2];
         if (std::fread(bom, 1, 2, f) != 2 || bom[0] != 0xFF || bom[1] != 0xFE) {

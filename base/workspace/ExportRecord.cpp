@@ -4,6 +4,7 @@
 
 #include "base/archive/ZipWriter.h"
 #include "base/files/FolderUtil.h"
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuPath.h"
 #include "base/vusys/vuText.h"
 
@@ -19,8 +20,8 @@ bool prjWriteExportRecord(std::u16string_view stagingFolder, std::u16string_view
 }
 
 void prjRemoveStaleExportFiles(const vuWString_C& stagingFolder) {
-    const std::string path = vuNativePath(JoinPath(stagingFolder, exportRecordName, false));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::u16string ignored;  // no record: nothing to clean up
+    std::FILE* f = vuOpenRegularFileStream(JoinPath(stagingFolder, exportRecordName, false), ignored);
     if (!f) return;
     std::string bytes(maxRecordBytes, '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));

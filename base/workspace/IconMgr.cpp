@@ -43,10 +43,14 @@ vuWString_C IconMgr::ImportIconFile(IconMgr& pool, std::u16string_view filePath)
     }
     std::u16string why;
     CreateFolderIfMissing(SetFinalSlash(pool.GetFolder(), false), why);  // the copy says what failed
-    if (!ReplaceFileDurably(filePath, target, why)) {
+    // The file the user picked, through any link to it: a link copied as a link would dangle
+    // or point out of the pool.
+    if (!CopyPickedFile(filePath, target, why)) {
         pool.fail(prjErrCopyFile, why);
         return vuWString_C();
     }
+    std::u16string ignored;  // the copy is whole; a failed folder flush only delays its name
+    SyncFolder(SetFinalSlash(pool.GetFolder(), false), ignored);
     return vuWString_C(parts.title);
 }
 
@@ -194,7 +198,8 @@ vuWString_C ProjectIconMgr::AddIconFromPool(std::u16string_view systemName) {
     const std::u16string ext(SplitFilePath(source).ext);
     std::u16string why;
     CreateFolderIfMissing(SetFinalSlash(folder_, false), why);  // the copy says what failed
-    if (!CopyFiles(source, JoinPath(folder_, name + ext, false), why)) {
+    // The pool lies outside the project: a link there is copied as the picture it names.
+    if (!CopyPickedFile(source, JoinPath(folder_, name + ext, false), why)) {
         fail(prjErrCopyFile, why);
         return vuWString_C();
     }

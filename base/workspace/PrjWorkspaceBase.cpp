@@ -9,7 +9,9 @@
 
 namespace {
 
-bool isPlainFile(std::u16string_view path) { return GetFolderContent(path) == folderContentOther; }
+// A regular file, or a link to one: a pipe or device by the name is no project file (reading
+// it would wait for good).
+bool isPlainFile(std::u16string_view path) { return vuRegularFileExistsFollowingLinks(path); }
 
 }  // namespace
 

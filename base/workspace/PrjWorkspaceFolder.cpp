@@ -13,12 +13,14 @@ PrjErr prjPrepareWorkspaceFolder(std::u16string_view folder, vuWString_C& worksp
         why = vuFormat(u"The workspace \"%s\" is not an absolute folder path.", folder);
         return prjErrCreateFolder;
     }
-    if (vuFileExists(bare) && !vuFolderExists(bare)) {
+    // A link to a folder is a folder here: the user may keep the workspace elsewhere.
+    const bool isFolder = vuFolderExistsFollowingLinks(bare);
+    if (vuFileExists(bare) && !isFolder) {
         why = vuFormat(u"The workspace \"%s\" is not a folder.", bare);
         return prjErrNotFolder;
     }
-    if (!vuFolderExists(bare) && !CreateFolderIfMissing(bare, why)) return prjErrCreateFolder;
-    if (!vuFolderExists(bare)) {
+    if (!isFolder && !CreateFolderIfMissing(bare, why)) return prjErrCreateFolder;
+    if (!vuFolderExistsFollowingLinks(bare)) {
         why = vuFormat(u"The workspace \"%s\" cannot be made.", bare);
         return prjErrCreateFolder;
     }

@@ -135,18 +135,21 @@ PrjWorkspaceMgr_C::~PrjWorkspaceMgr_C() { ClosePrj(); }
 
 // --- set-up ----------------------------------------------------------------------------------
 
-void PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
+PrjErr PrjWorkspaceMgr_C::Init(std::u16string_view programFolder) {
+    lastError_.clear();
     setProgramFolder(programFolder);
     workingRoot_ = JoinPath(programFolder_, u"ActiveProject", true);
-    std::u16string ignored;  // a folder that cannot be made fails the first operation that needs it
-    CreateFolderIfMissing(SetFinalSlash(programFolder_, false), ignored);  // a fresh RAVLET_PROGRAM_DIR
-    CreateFolderIfMissing(SetFinalSlash(workingRoot_, false), ignored);
+    std::u16string why;
+    bool made = true;
+    for (const vuWString_C& folder : {workingRoot_, templateFolder_, JoinPath(programFolder_, prjIconFolderName, true)})
+        made = CreateFolderPath(SetFinalSlash(folder, false), why) && made;
     RemoveStaleWorkingFolders(workingRoot_, prjRemoveStaleExportFiles);
     // Invariant 9.
     if (vuFolderExists(SetFinalSlash(templateFolder_, false))) {
         RecoverFolderSwaps(templateFolder_);
         ProjectLock_C::RemoveStaleLocks(templateFolder_);
     }
+    return made ? prjErrOk : fail(prjErrCreateFolder, why);
 }
 
 // --- lookups ---------------------------------------------------------------------------------
@@ -547,7 +550,8 @@ vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
         return vuWString_C();
     }
     const vuWString_C path = SetFinalSlash(sourcePath, false);
-    if (path.IsEmpty() || GetFolderContent(path) != folderContentOther) {
+    // A file picked through a link is attached as the file it names (CopyPickedFile).
+    if (path.IsEmpty() || !vuRegularFileExistsFollowingLinks(path)) {
         fail(prjErrCopyFile, vuFormat(u"Cannot attach \"%s\": it is not a file.", sourcePath));
         return vuWString_C();
     }
@@ -567,7 +571,7 @@ vuWString_C PrjWorkspaceMgr_C::AddAttachFile(std::u16string_view sourcePath) {
     }
     std::u16string why;
     CreateFolderIfMissing(SetFinalSlash(workAttachFolder_, false), why);  // the copy says what failed
-    if (!CopyFiles(path, JoinPath(workAttachFolder_, name, false), why)) {
+    if (!CopyPickedFile(path, JoinPath(workAttachFolder_, name, false), why)) {
         fail(prjErrCopyFile, why);
         return vuWString_C();
     }
@@ -736,6 +740,7 @@ PrjErr PrjWorkspaceMgr_C::RebuildMapImages(const std::vector<vuWString_C>& files
         progress->SetTotal(int64_t(files.size()) * 1000);
     }
     const vuWString_C grid = JoinPath(prjFolder_, prjTileFolderName, true);
+    std::u16string notRebuilt;  // one line a picture that its tiles cannot give
     for (const vuWString_C& file : files) {
         vuProgressShare_C item(progress, 1000);
         if (!prjIsSafeName(file.Str())) continue;
@@ -743,16 +748,24 @@ PrjErr PrjWorkspaceMgr_C::RebuildMapImages(const std::vector<vuWString_C>& files
         const imgFormat_E format = imgFormatOfFileName(file.Str());
         prjTileOptions_S options;
         options.progress = item.Get();
+        options.needEveryTile = true;  // a picture with made-up parts would be saved as the map
         int width = 0, height = 0;
+        why.clear();
         const prjTileResult_E r = prjRebuildImageFromTiles(JoinPath(grid, file, false),
                                                            JoinPath(sourceImageFolder_, file, false), format,
                                                            options, width, height, why);
-        if (r == prjTileResult_E::Skipped) continue;  // its tiles cannot be used: the map says it has no picture
+        if (r == prjTileResult_E::Skipped) {
+            // The map stays without a picture and says so when it is shown.
+            notRebuilt += vuFormat(u"\n%s: %s", file, why);
+            continue;
+        }
         if (r != prjTileResult_E::Done) return fail(prjErrCreateMap, why);
         const int at = images_.Add(vuWString_C(parts.title), vuWString_C(parts.ext));
         images_.SetState(at, fileInSource);
         rebuilt.push_back(file);
     }
+    if (!notRebuilt.empty())
+        return fail(prjErrCreateMap, u"These map pictures could not be rebuilt from the project's map tiles:" + notRebuilt);
     if (progress) progress->Finish();
     return prjErrOk;
 }

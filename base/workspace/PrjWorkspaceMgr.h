@@ -64,10 +64,13 @@ public:
     PrjWorkspaceMgr_C& operator=(const PrjWorkspaceMgr_C&) = delete;
 
     // --- set-up ------------------------------------------------------------------------------
-    // Stores the program folder, sets the system icon pool, makes {program}/ActiveProject/ and
-    // removes the working copies no running program holds. SetWorkspace, the document, prompts
-    // and database factory: PrjWorkspaceBase.h.
-    void Init(std::u16string_view programFolder);
+    // Stores the program folder, sets the system icon pool, makes the program folder (with
+    // every folder on its way) and its "ActiveProject", "Template" and "icon" folders where
+    // they are missing, and removes the working copies no running program holds.
+    // prjErrCreateFolder with the last error's text when a folder could not be made (the start
+    // goes on: what needs the folder fails and says so). SetWorkspace, the document, prompts and database factory:
+    // PrjWorkspaceBase.h.
+    PrjErr Init(std::u16string_view programFolder);
     vuWString_C GetWorkFolder() const { return working_.GetFolder(); }
 
     // --- projects and templates --------------------------------------------------------------
@@ -147,8 +150,11 @@ public:
     std::vector<vuWString_C> ListMapImagesToRebuild() const;
     // Rebuilds each named picture from its level-0 tiles into the project's image folder, as the
     // import does (prjRebuildImageFromTiles: a picture is written whole or not at all), and lists
-    // it as a file of the project. rebuilt gets the names written. prjErrOk; prjErrCreateMap with
-    // the text at the first picture that could not be written: those before it stay.
+    // it as a file of the project. rebuilt gets the names written. A picture needs every one of
+    // its tiles (needEveryTile): one whose tiles are missing or unreadable is not written, and
+    // the others are still rebuilt. prjErrOk; prjErrCreateMap with a text that names each
+    // picture that could not be rebuilt and why; a write that fails stops at that picture, and
+    // those before it stay.
     PrjErr RebuildMapImages(const std::vector<vuWString_C>& files, vuProgress_C* progress,
                             std::vector<vuWString_C>& rebuilt);
 

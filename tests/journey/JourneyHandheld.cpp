@@ -117,8 +117,10 @@ protected:
         // program folder seeded from it on the first start.
         const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
         const vuWString_C resourceBase = ShareFolderOf(vuFromWxString(exe.GetPath(wxPATH_GET_SEPARATOR)));
-        const vuWString_C programFolder = ResolveProgramFolder(resourceBase);
+        std::u16string trouble;
+        const vuWString_C programFolder = ResolveProgramFolder(resourceBase, trouble);
         ASSERT_FALSE(programFolder.IsEmpty());
+        ASSERT_TRUE(trouble.empty()) << vuUtf16ToUtf8(trouble);
         HhSetPictureFolder(JoinPath(resourceBase, u"Res", true));
         icons_ = std::make_unique<wxIconPictureList_C>(screen.IconEdgePx(), *wxBLACK);
         handheld::ProjectIconPictures().SetImageList(icons_.get());

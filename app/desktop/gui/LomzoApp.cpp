@@ -56,7 +56,9 @@ bool CLomzoApp::OnInit() {
     // Program and workspace folders, then the view options.
     sysInfo_ = std::make_unique<vuSysInfo_C>();
     const vuWString_C exeFolder(sysInfo_->GetProgramFolder());
-    const vuWString_C programFolder = ResolveProgramFolder(ShareFolderOf(exeFolder.Str()).Str());
+    std::u16string programFolderTrouble;
+    const vuWString_C programFolder = ResolveProgramFolder(ShareFolderOf(exeFolder.Str()).Str(), programFolderTrouble);
+    if (!programFolderTrouble.empty()) prompts_->ShowError(programFolderTrouble);
     mgr_ = std::make_unique<PrjWorkspaceMgr_C>();
     PrjWorkspaceMgr_C& mgr = *mgr_;
     const WorkspaceChoice_S workspace =

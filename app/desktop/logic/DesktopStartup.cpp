@@ -13,7 +13,8 @@ WorkspaceChoice_S InitWorkspaceFolder(PrjWorkspaceMgr_C& mgr, std::u16string_vie
         folder = SetFinalSlash(defaultFolder, false);
         if (!folder.IsEmpty()) SetWorkspaceLocation(folder.Str());
     }
-    mgr.Init(programFolder);
+    if (mgr.Init(programFolder) != prjErrOk)
+        ShowPrjErrorMsg(prompts, prjErrCreateFolder, programFolder, mgr.GetLastErrorText());
     PrjErr err = folder.IsEmpty() ? prjErrCreateFolder : mgr.SetWorkspace(folder.Str());
     if (err != prjErrOk) {
         ShowPrjErrorMsg(prompts, err, folder.Str());

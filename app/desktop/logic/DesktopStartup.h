@@ -18,7 +18,8 @@ struct WorkspaceChoice_S {
 //   1. "Workspace_Location" from the settings; when absent or empty, defaultFolder (the
 //      documents folder + "Ravlet_Workspace"), written back without its final "/".
 //   2. The manager gets the program folder (Init) and the workspace (SetWorkspace, which
-//      makes a missing folder).
+//      makes a missing folder). A program folder that could not be made whole is said in an
+//      error box (code 2 with the folder and the reason), and the start goes on.
 //   3. A stored folder that is a file or cannot be made: the error box with that folder, then
 //      the default folder (the setting is left for the user to change) and openOptions. The
 //      manager never keeps an empty workspace that later commands would resolve against the

@@ -69,6 +69,7 @@ private:
     HhDialogFactory_C dialogs_{mgr_};
     HhDialogsEnder_C ender_;
     vuWString_C programFolder_;
+    std::u16string programFolderTrouble_;  // why the program folder is not whole; shown at the start
     vuWString_C resourceBase_;  // the folder holding "Res/"
     CMainFrame* frame_ = nullptr;
 };
@@ -129,7 +130,7 @@ bool HhApp_C::OnInit() {
     const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
     const vuWString_C exeFolder = vuFromWxString(exe.GetPath(wxPATH_GET_SEPARATOR));
     resourceBase_ = ShareFolderOf(exeFolder);  // a build tree is laid out as an install
-    programFolder_ = ResolveProgramFolder(resourceBase_);
+    programFolder_ = ResolveProgramFolder(resourceBase_, programFolderTrouble_);
     HhSetPictureFolder(JoinPath(resourceBase_, u"Res", true));
     HhSetScreen(screen_);
 
@@ -180,6 +181,10 @@ void HhApp_C::startUp() {
         printf("ravlet-handheld: ready %dx%d, workspace %s, %d projects, pictures %s\n", client.x, client.y,
                vuUtf16ToUtf8(mgr.GetWorkspace()).c_str(), mgr.ListPrjs(projects), pictures.c_str());
     });
+    if (!programFolderTrouble_.empty()) {
+        fprintf(stderr, "ravlet-handheld: %s\n", vuUtf16ToUtf8(programFolderTrouble_).c_str());
+        screenPrompts_->ShowError(programFolderTrouble_);
+    }
     HhRunStartup(programFolder_, options, mgr, dialogs);
 }
 

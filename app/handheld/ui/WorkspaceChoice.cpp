@@ -22,9 +22,7 @@ bool HhMakeFolderPath(std::u16string_view folder) {
     const vuWString_C bare = SetFinalSlash(folder, false);
     if (bare.IsEmpty() || bare.Str()[0] != u'/') return false;
     std::u16string why;  // the caller offers another folder; the reason is not shown
-    for (size_t at = bare.Str().find(u'/', 1); at != std::u16string::npos; at = bare.Str().find(u'/', at + 1))
-        CreateFolderIfMissing(std::u16string_view(bare.Str()).substr(0, at), why);
-    return CreateFolderIfMissing(bare, why);
+    return CreateFolderPath(bare, why);
 }
 
 HhWorkspaceEnv_S HhCurrentWorkspaceEnv() {
@@ -49,7 +47,7 @@ HhWorkspaceSlots_T HhFindWorkspaceCandidates(const HhWorkspaceEnv_S& env) {
 
 vuWString_C HhChooseWorkspace(HhWorkspaceSlots_T& slots, std::u16string_view stored) {
     const vuWString_C bare = SetFinalSlash(stored, false);
-    if (!bare.IsEmpty() && bare.Str()[0] == u'/' && vuFolderExists(bare)) {
+    if (!bare.IsEmpty() && bare.Str()[0] == u'/' && vuFolderExistsFollowingLinks(bare)) {
         const vuWString_C workspace = SetFinalSlash(bare, true);
         for (vuWString_C& slot : slots) {
             if (slot.IsEmpty()) {

@@ -5,8 +5,9 @@
 #include <png.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
@@ -255,6 +256,45 @@ TEST(ImagingCodec, FailuresNameTheFileAndLeaveNothing) {
     EXPECT_FALSE(imgEncodeMemory(testPicture(2, 2).View(), imgFormat_E::Tga, bytes, error));
 }
 
+// A named pipe where a picture should be (a tile, an icon, a map picture of a hostile project):
+// every reader says "no picture" at once. They used to open it first, and the open of a pipe
+// waits for a writer for good. A link to a picture is read as the picture.
+TEST(ImagingCodec, EveryFileReaderRefusesANamedPipeAtOnceAndFollowsALink) {
+    testFolder_C folder("pipe");
+    std::u16string error;
+    ASSERT_TRUE(imgSaveFile(folder.File("map.jpg"), testPicture(20, 10).View(), imgFormat_E::Jpeg, error));
+    ASSERT_EQ(0, ::symlink("map.jpg", folder.Native("link.jpg").c_str()));
+    ASSERT_EQ(0, ::mkfifo(folder.Native("pipe.jpg").c_str(), 0600));
+    class rows_C : public imgRowSink_I {
+    public:
+        bool Begin(int width, int height) override { return picture.Create(width, height); }
+        uint8_t* Row(int y) override { return picture.Row(y); }
+        bool Done(int) override { return true; }
+        imgImage_C picture;
+    };
+    for (const char* name : {"pipe.jpg", "link.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::u16string path = folder.File(name);
+        const bool isPicture = std::string(name) == "link.jpg";
+        int w = 0, h = 0;
+        EXPECT_EQ(isPicture, imgFileSize(path, w, h));
+        EXPECT_EQ(isPicture, imgJpegFileSize(path, w, h));
+        EXPECT_EQ(isPicture ? imgFormat_E::Jpeg : imgFormat_E::Unknown, imgSniffFile(path));
+        EXPECT_FALSE(imgJpegFileIsProgressive(path));
+        imgImage_C whole;
+        EXPECT_EQ(isPicture, imgLoadFile(path, whole, error));
+        if (!isPicture) {
+            EXPECT_NE(std::u16string::npos, error.find(u"not a regular file")) << vuUtf16ToUtf8(error);
+        }
+        rows_C streamed, jpegRows, preview;
+        EXPECT_EQ(isPicture, imgStreamFile(path, streamed, error));
+        EXPECT_EQ(isPicture, imgStreamJpegFile(path, jpegRows, error));
+        EXPECT_EQ(isPicture, imgStreamJpegFileWithPreview(path, preview, jpegRows, error));
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(isPicture, imgReadFileBytes(path, bytes, error));
+    }
+}
+
 TEST(ImagingCodec, FailedSaveKeepsTheOldFileAndLeavesNoPart) {
     testFolder_C folder;
     std::u16string error;
@@ -290,14 +330,21 @@ std::vector<uint8_t> bmpHeader(int32_t width, int32_t height, uint16_t bits, uin
     return b;
 }
 
-TEST(ImagingCodec, HostileHeadersAreRefusedQuickly) {
-    std::vector<std::pair<std::vector<uint8_t>, const char*>> cases = {
-        {bmpHeader(0, 10, 24, 0), "BMP width 0"},
-        {bmpHeader(100000, 100000, 24, 0), "BMP beyond the side limit"},
-        {bmpHeader(60000, 60000, 24, 0), "BMP pixel count over the limit"},
-        {bmpHeader(40000, 2, 24, 0), "BMP pixel data cut short"},
-        {bmpHeader(4, 4, 8, 1), "BMP RLE compression"},
-        {bmpHeader(4, 4, 7, 0), "BMP odd bit depth"},
+TEST(ImagingCodec, HostileHeadersAreRefusedBeforeAnyRowIsDecoded) {
+    // Each is refused by the check of its header (the text says which), so nothing is reserved
+    // for it and not one row is decoded.
+    struct hostile_S {
+        std::vector<uint8_t> bytes;
+        const char* why;
+        const char* detail;
+    };
+    std::vector<hostile_S> cases = {
+        {bmpHeader(0, 10, 24, 0), "BMP width 0", "picture size out of range"},
+        {bmpHeader(100000, 100000, 24, 0), "BMP beyond the side limit", "picture size out of range"},
+        {bmpHeader(60000, 60000, 24, 0), "BMP pixel count over the limit", "picture size out of range"},
+        {bmpHeader(40000, 2, 24, 0), "BMP pixel data cut short", "pixel data cut short"},
+        {bmpHeader(4, 4, 8, 1), "BMP RLE compression", "unsupported pixel format"},
+        {bmpHeader(4, 4, 7, 0), "BMP odd bit depth", "unsupported pixel format"},
     };
     // A JPEG header claiming 65500 x 65500 with no data behind it.
     {
@@ -312,31 +359,35 @@ TEST(ImagingCodec, HostileHeadersAreRefusedQuickly) {
                 break;
             }
         }
-        cases.push_back({jpeg, "JPEG header of 65500 x 65500 (over the pixel limit)"});
+        cases.push_back({jpeg, "JPEG header of 65500 x 65500 (over the pixel limit)", "picture size out of range"});
         std::vector<uint8_t> png;
         ASSERT_TRUE(imgEncodeMemory(small.View(), imgFormat_E::Png, png, error));
         png.resize(png.size() / 2);
-        cases.push_back({png, "PNG cut in half"});
+        cases.push_back({png, "PNG cut in half", "read beyond end of data"});
         std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0xFF, 0xFF};
-        cases.push_back({tiff, "TIFF with a directory of 65535 entries and no bytes"});
+        cases.push_back({tiff, "TIFF with a directory of 65535 entries and no bytes", "directory count"});
         std::vector<uint8_t> j2k = {0xFF, 0x4F, 0xFF, 0x51, 0, 0x29, 0, 0};
-        cases.push_back({j2k, "JPEG 2000 code stream cut after its first marker"});
+        cases.push_back({j2k, "JPEG 2000 code stream cut after its first marker", "without its size marker"});
     }
-    for (const auto& [bytes, why] : cases) {
-        SCOPED_TRACE(why);
-        const auto start = std::chrono::steady_clock::now();
+    for (const hostile_S& c : cases) {
+        SCOPED_TRACE(c.why);
         imgImage_C out;
         std::u16string error;
-        EXPECT_FALSE(imgDecodeMemory(bytes.data(), bytes.size(), out, error));
+        int rows = 0;
+        EXPECT_FALSE(imgDecodeMemory(c.bytes.data(), c.bytes.size(), out, error, [&rows](int done) {
+            rows = done;
+            return true;
+        }));
         EXPECT_TRUE(out.IsEmpty());
-        EXPECT_FALSE(error.empty());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(0, rows);
+        EXPECT_NE(std::string::npos, vuUtf16ToUtf8(error).find(c.detail)) << vuUtf16ToUtf8(error);
     }
 }
 
 // JPEG 2000 headers that declare tiles, components or sizes far beyond any map picture are
 // refused from their own bytes, before the decoder library reserves memory for each tile and
-// component. Each takes well under a second; the pictures they were made from still decode.
+// component: each by the check its text names, before a row is decoded. The pictures they were
+// made from still decode.
 TEST(ImagingCodec, Jpeg2000HeadersBeyondSaneBoundsAreRefusedBeforeDecoding) {
     struct hostile_S {
         std::vector<uint8_t> bytes;
@@ -382,11 +433,14 @@ TEST(ImagingCodec, Jpeg2000HeadersBeyondSaneBoundsAreRefusedBeforeDecoding) {
     }
     for (const hostile_S& c : cases) {
         SCOPED_TRACE(c.why);
-        const auto start = std::chrono::steady_clock::now();
         imgImage_C out;
         std::u16string error;
-        EXPECT_FALSE(imgDecodeMemory(c.bytes.data(), c.bytes.size(), out, error));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        int rows = 0;
+        EXPECT_FALSE(imgDecodeMemory(c.bytes.data(), c.bytes.size(), out, error, [&rows](int done) {
+            rows = done;
+            return true;
+        }));
+        EXPECT_EQ(0, rows);
         EXPECT_TRUE(out.IsEmpty());
         const std::string text(error.begin(), error.end());
         EXPECT_NE(std::string::npos, text.find(c.detail)) << text;
@@ -396,7 +450,7 @@ TEST(ImagingCodec, Jpeg2000HeadersBeyondSaneBoundsAreRefusedBeforeDecoding) {
 // A JP2 file with a small sane code stream box inside its header box and a hostile one at the
 // top level, which the decoder library decodes (1.9 s and 500 MB). Map pictures, imported tiles
 // and the handheld's tiles all decode through the one check: from a file or from memory, with
-// or without a tile's pixel bound, it is refused at once.
+// or without a tile's pixel bound, it is refused by that check, before a row is decoded.
 TEST(ImagingCodec, Jpeg2000CodeStreamInsideTheHeaderBoxIsRefused) {
     const std::string path = std::string(RAVLET_TEST_DATA_DIR) + "/imaging/jp2-decoy-codestream-in-jp2h.jp2";
     std::ifstream in(path, std::ios::binary);
@@ -416,13 +470,17 @@ TEST(ImagingCodec, Jpeg2000CodeStreamInsideTheHeaderBoxIsRefused) {
     };
     for (const auto& r : routes) {
         SCOPED_TRACE(r.route);
-        const auto start = std::chrono::steady_clock::now();
         imgImage_C out;
         std::u16string error;
-        const bool decoded = r.fromFile ? imgLoadFile(vuUtf8ToUtf16(path), out, error, {}, r.maxPixels)
-                                        : imgDecodeMemory(bytes.data(), bytes.size(), out, error, {}, r.maxPixels);
+        int rows = 0;
+        const imgRowsReady_F count = [&rows](int done) {
+            rows = done;
+            return true;
+        };
+        const bool decoded = r.fromFile ? imgLoadFile(vuUtf8ToUtf16(path), out, error, count, r.maxPixels)
+                                        : imgDecodeMemory(bytes.data(), bytes.size(), out, error, count, r.maxPixels);
         EXPECT_FALSE(decoded);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(0, rows);
         const std::string text(error.begin(), error.end());
         EXPECT_NE(std::string::npos, text.find(r.detail)) << text;
     }

@@ -7,8 +7,13 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <jpeglib.h>
 
 #include "base/vusys/vuText.h"
 #include "tests/base/imaging/imgTestPictures.h"
@@ -190,5 +195,219 @@ TEST(ProgressiveJpegCancel, StopsInEveryStageOfTheWholeDecode) {
         EXPECT_EQ(stopAt, sink.asked) << "nothing more asked after the cancel";
     }
 }
+
+// --- files whose sequential rewrite would not give the one-step decode's pixels ---------------
+
+[[noreturn]] void fixtureFailed(j_common_ptr cinfo) {
+    char text[JMSG_LENGTH_MAX];
+    cinfo->err->format_message(cinfo, text);
+    std::fprintf(stderr, "the test's JPEG writer: %s\n", text);
+    std::abort();  // the fixture is the test's own: it must always be writable
+}
+
+// One scan of a progressive script: the components (0 Y, 1 Cb, 2 Cr), the coefficients
+// Ss..Se, and the successive approximation bits Ah, Al.
+struct scan_S {
+    std::vector<int> components;
+    int ss, se, ah, al;
+};
+
+void setScript(jpeg_compress_struct& c, const std::vector<scan_S>& scans, std::vector<jpeg_scan_info>& info) {
+    for (const scan_S& s : scans) {
+        jpeg_scan_info i{};
+        i.comps_in_scan = int(s.components.size());
+        for (size_t k = 0; k < s.components.size(); ++k) i.component_index[k] = s.components[k];
+        i.Ss = s.ss;
+        i.Se = s.se;
+        i.Ah = s.ah;
+        i.Al = s.al;
+        info.push_back(i);
+    }
+    c.scan_info = info.data();
+    c.num_scans = int(info.size());
+}
+
+std::string takeBytes(unsigned char* out, unsigned long size) {
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return bytes;
+}
+
+// picture as YCbCr 4:2:0 at quality 90, progressive with the scans given.
+std::string progressiveWithScans(const imgImage_C& picture, const std::vector<scan_S>& scans) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    err.error_exit = fixtureFailed;
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(picture.Width());
+    c.image_height = JDIMENSION(picture.Height());
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    std::vector<jpeg_scan_info> info;
+    setScript(c, scans, info);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(picture.Row(int(c.next_scanline)));
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return takeBytes(out, size);
+}
+
+// The coefficients of a sequential file, changed by change, written progressive with scans.
+std::string progressiveFromCoefficients(const std::string& sequential, const std::vector<scan_S>& scans,
+                                        const std::function<void(j_decompress_ptr, jvirt_barray_ptr*)>& change) {
+    jpeg_decompress_struct d{};
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    d.err = c.err = jpeg_std_error(&err);
+    err.error_exit = fixtureFailed;
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(sequential.data()), static_cast<unsigned long>(sequential.size()));
+    jpeg_read_header(&d, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&d);
+    change(&d, coefficients);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    jpeg_copy_critical_parameters(&d, &c);
+    std::vector<jpeg_scan_info> info;
+    setScript(c, scans, info);
+    jpeg_write_coefficients(&c, coefficients);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return takeBytes(out, size);
+}
+
+// The marker segments of a JPEG file, each with the entropy-coded data that follows it.
+std::vector<std::string> segmentsOf(const std::string& bytes) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at + 1 < bytes.size()) {
+        const uint8_t marker = uint8_t(bytes[at + 1]);
+        size_t end = at + 2;
+        if (marker != 0xD8 && marker != 0xD9) end += (uint8_t(bytes[at + 2]) << 8 | uint8_t(bytes[at + 3]));
+        if (marker == 0xDA) {  // the scan's data runs to the next marker that is no stuffing or restart
+            while (end + 1 < bytes.size() &&
+                   !(uint8_t(bytes[end]) == 0xFF && bytes[end + 1] != 0 && (uint8_t(bytes[end + 1]) & 0xF8) != 0xD0))
+                ++end;
+        }
+        out.push_back(bytes.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+bool isMarker(const std::string& segment, uint8_t marker) { return uint8_t(segment[1]) == marker; }
+
+std::string joined(const std::vector<std::string>& segments) {
+    std::string bytes;
+    for (const std::string& s : segments) bytes += s;
+    return bytes;
+}
+
+const std::vector<scan_S> dcThenAc = {{{0, 1, 2}, 0, 0, 0, 0}, {{0}, 1, 63, 0, 0}, {{1}, 1, 63, 0, 0}, {{2}, 1, 63, 0, 0}};
+
+struct oneStepCase_S {
+    const char* name;
+    std::function<std::string()> bytes;
+    const char* why;  // what the rewrite did with it
+};
+void PrintTo(const oneStepCase_S& c, std::ostream* os) { *os << c.name; }
+
+class ProgressiveJpegOneStep : public ::testing::TestWithParam<oneStepCase_S> {};
+
+// Whatever cannot be rewritten as a sequential stream exactly is decoded the one-step way: the
+// picture shown is libjpeg's own one-step decode, pixel for pixel, with and without the 1/8
+// first picture on the way.
+TEST_P(ProgressiveJpegOneStep, ThePictureIsTheOneStepDecodesPixelForPixel) {
+    const std::string bytes = GetParam().bytes();
+    imgImage_C oneStep;
+    std::u16string error;
+    ASSERT_TRUE(imgDecodeMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), oneStep, error))
+        << vuUtf16ToUtf8(error);
+    testFolder_C folder{"progressive"};
+    const std::u16string path = folder.WriteBytes("p.jpg", bytes);
+    ASSERT_TRUE(imgJpegFileIsProgressive(path));
+    heapSink_C whole(0), preview(0), withPreview(0);
+    EXPECT_TRUE(imgStreamJpegFile(path, whole, error)) << vuUtf16ToUtf8(error) << "; " << GetParam().why;
+    EXPECT_TRUE(samePixels(oneStep, whole.picture)) << GetParam().why << "; psnr " << psnr(oneStep, whole.picture);
+    EXPECT_TRUE(imgStreamJpegFileWithPreview(path, preview, withPreview, error)) << vuUtf16ToUtf8(error);
+    EXPECT_TRUE(samePixels(oneStep, withPreview.picture)) << GetParam().why;
+}
+
+const imgImage_C& smallPicture() {
+    static const imgImage_C picture = grainyPicture(40, 24, 64);
+    return picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProgressiveJpegOneStep,
+    ::testing::Values(
+        oneStepCase_S{"TableDefinedAgain",
+                      [] {
+                          // Table 0 given again, all ones, before the second scan: the Y
+                          // component keeps the table of its first scan.
+                          std::vector<std::string> s = segmentsOf(progressiveWithScans(smallPicture(), dcThenAc));
+                          const auto second = std::find_if(std::find_if(s.begin(), s.end(), [](const std::string& x) {
+                                                               return isMarker(x, 0xDA);
+                                                           }) + 1,
+                                                           s.end(), [](const std::string& x) { return isMarker(x, 0xDA); });
+                          s.insert(second, std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01'));
+                          return joined(s);
+                      },
+                      "refused: multiple use of quantization table 0"},
+        oneStepCase_S{"ChromaNeverScannedAndItsTableNeverDefined",
+                      [] {
+                          // Each component's DC and AC in scans of their own; Cb's and Cr's scans
+                          // and their table (1) taken out.
+                          std::vector<std::string> s = segmentsOf(progressiveWithScans(
+                              smallPicture(), {{{0}, 0, 0, 0, 0}, {{1}, 0, 0, 0, 0}, {{2}, 0, 0, 0, 0},
+                                               {{0}, 1, 63, 0, 0}, {{1}, 1, 63, 0, 0}, {{2}, 1, 63, 0, 0}}));
+                          std::erase_if(s, [](const std::string& x) {
+                              return (isMarker(x, 0xDA) && x[5] != 1) || (isMarker(x, 0xDB) && x[4] == 1);
+                          });
+                          return joined(s);
+                      },
+                      "refused: quantization table 1 was not defined"},
+        oneStepCase_S{"DcOnly", [] { return progressiveWithScans(smallPicture(), {{{0, 1, 2}, 0, 0, 0, 0}}); },
+                      "no smoothing of the missing AC"},
+        oneStepCase_S{"ChromaWithoutAcScans",
+                      [] { return progressiveWithScans(smallPicture(), {{{0, 1, 2}, 0, 0, 0, 0}, {{0}, 1, 63, 0, 0}}); },
+                      "no smoothing of the chroma's missing AC"},
+        oneStepCase_S{"PointTransformNeverRefined",
+                      [] {
+                          return progressiveWithScans(smallPicture(), {{{0, 1, 2}, 0, 0, 0, 0},
+                                                                       {{0}, 1, 63, 0, 1},
+                                                                       {{1}, 1, 63, 0, 1},
+                                                                       {{2}, 1, 63, 0, 1}});
+                      },
+                      "no smoothing of the AC's missing low bit"},
+        oneStepCase_S{"CoefficientsBeyondTheEightBitRange",
+                      [] {
+                          // A DC of 3000 and an AC of 2000 in the first block: only with a point
+                          // transform does a progressive file hold them.
+                          return progressiveFromCoefficients(
+                              encode(smallPicture(), TJSAMP_420, false),
+                              {{{0, 1, 2}, 0, 0, 0, 2}, {{0, 1, 2}, 0, 0, 2, 1}, {{0, 1, 2}, 0, 0, 1, 0},
+                               {{0}, 1, 63, 0, 1}, {{0}, 1, 63, 1, 0}, {{1}, 1, 63, 0, 0}, {{2}, 1, 63, 0, 0}},
+                              [](j_decompress_ptr d, jvirt_barray_ptr* coefficients) {
+                                  JBLOCKARRAY rows = (*d->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(d),
+                                                                                    coefficients[0], 0, 1, TRUE);
+                                  rows[0][0][0] = 3000;
+                                  rows[0][1][1] = 2000;
+                              });
+                      },
+                      "refused or other pixels: the sequential coding takes 8-bit coefficients only"}));
 
 }  // namespace

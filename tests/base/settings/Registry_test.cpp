@@ -283,6 +283,41 @@ TEST_F(RegistryTest, BytesBeyondUnicodeReadWithoutAssertingAndSurviveASave) {
     EXPECT_EQ("p=\xF5\xA4\xBE\xA2\n[A]\nq=a\xF5\xA4\xBE\xA2" "b\nNew=n\n", saved.str());
 }
 
+// A well-formed character whose code point is one of the stand-ins for bytes (U+100080 to
+// U+1000FF) was read as that stand-in and written back as one byte: a save without an edit
+// changed the value. Every byte goes back as it was, whether the value is left alone or
+// written again as read; the characters beside that range read as themselves.
+TEST_F(RegistryTest, CharactersAtTheStandInsCodePointsSurviveASave) {
+    struct charCase {
+        std::string utf8;
+        bool readAsItself;
+        const char* why;
+    };
+    const charCase cases[] = {
+        {"\xF4\x80\x82\x80", false, "U+100080, the first stand-in"},
+        {"\xF4\x80\x83\xBF", false, "U+1000FF, the last stand-in"},
+        {"\xF4\x80\x81\xBF", true, "U+10007F, just before them"},
+        {"\xF4\x80\x84\x80", true, "U+100100, just after them"},
+    };
+    for (const charCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string bytes = "[A]\nk=a" + c.utf8 + "b\nother=1\n";
+        fs::create_directories(root_ + "/config/ravlet");
+        std::ofstream(confPath(), std::ios::binary | std::ios::trunc) << bytes;
+        reloadSettings();
+        CRegistry reg(0);
+        ASSERT_TRUE(reg.Open(u"A"));
+        const std::u16string value = reg[u"k"].GetString().Str();
+        if (c.readAsItself) {
+            EXPECT_EQ(u"a" + vuUtf8ToUtf16(c.utf8) + u"b", value);
+        }
+        ASSERT_TRUE(reg[u"other"].SetString(u"2"));
+        EXPECT_EQ("[A]\nk=a" + c.utf8 + "b\nother=2\n", savedBytes()) << "a save of another value";
+        ASSERT_TRUE(reg[u"k"].SetString(value));
+        EXPECT_EQ("[A]\nk=a" + c.utf8 + "b\nother=2\n", savedBytes()) << "the value written again as read";
+    }
+}
+
 // An entry marked unchangeable in the file ("!Language=EN") takes a write all the same: the line
 // becomes an ordinary entry with the new value, which a new reader gets back.
 TEST_F(RegistryTest, AWriteOverAnUnchangeableEntrySticks) {

@@ -19,9 +19,11 @@ TEST(ProgramFolder, OverrideElseTheSeededDataFolderNeverTheExecutableFolder) {
     tempTree t;
     ::mkdir(t.p("bin").c_str(), 0755);
     scopedEnv data("XDG_DATA_HOME", t.p("data").c_str());
+    std::u16string why;
     {
         scopedEnv forced("RAVLET_PROGRAM_DIR", t.p("forced").c_str());
-        EXPECT_EQ(t.p("forced") + "/", u8(ResolveProgramFolder(t.folder("share/ravlet"))));
+        EXPECT_EQ(t.p("forced") + "/", u8(ResolveProgramFolder(t.folder("share/ravlet"), why)));
+        EXPECT_TRUE(why.empty()) << u8(why);
     }
     scopedEnv noForce("RAVLET_PROGRAM_DIR", nullptr);
     // A writable build tree is no place for user data: the data folder is seeded from the share
@@ -29,18 +31,53 @@ TEST(ProgramFolder, OverrideElseTheSeededDataFolderNeverTheExecutableFolder) {
     const vuWString_C share = ShareFolderOf(t.folder("bin"));
     EXPECT_EQ(t.p("share/ravlet") + "/", u8(share));
     t.write("share/ravlet/Res/ok.png", "ok");
-    EXPECT_EQ(t.p("data/ravlet") + "/", u8(ResolveProgramFolder(share)));
-    EXPECT_EQ((std::set<std::string>{"Res/", "Res/ok.png"}), t.list("data/ravlet"));
-    EXPECT_EQ((std::set<std::string>{"ravlet/"}), t.children("data"));  // no staging folder left
+    t.write("share/ravlet/POI_Info.css", "css");
+    EXPECT_EQ(t.p("data/ravlet") + "/", u8(ResolveProgramFolder(share, why)));
+    EXPECT_TRUE(why.empty()) << u8(why);
+    EXPECT_EQ((std::set<std::string>{"POI_Info.css", "Res/", "Res/ok.png"}), t.list("data/ravlet"));
+    EXPECT_EQ((std::set<std::string>{"ravlet/"}), t.children("data"));  // nothing else left beside it
     EXPECT_EQ((std::set<std::string>{}), t.children("bin"));
-    // Seeded once: later starts keep what the user changed.
+    // Every start gives back a piece that went and keeps what the user changed.
     ::unlink(t.p("data/ravlet/Res/ok.png").c_str());
-    ResolveProgramFolder(share);
-    EXPECT_FALSE(t.exists("data/ravlet/Res/ok.png"));
+    t.write("data/ravlet/POI_Info.css", "mine");
+    ResolveProgramFolder(share, why);
+    EXPECT_TRUE(why.empty()) << u8(why);
+    EXPECT_EQ("ok", t.read("data/ravlet/Res/ok.png"));
+    EXPECT_EQ("mine", t.read("data/ravlet/POI_Info.css"));
     // A missing share folder seeds nothing but still gives the folder.
     scopedEnv otherData("XDG_DATA_HOME", t.p("data2").c_str());
-    EXPECT_EQ(t.p("data2/ravlet") + "/", u8(ResolveProgramFolder(ShareFolderOf(t.folder("no-bin")))));
+    EXPECT_EQ(t.p("data2/ravlet") + "/", u8(ResolveProgramFolder(ShareFolderOf(t.folder("no-bin")), why)));
     EXPECT_TRUE(t.exists("data2/ravlet"));
+}
+
+// An account made from /etc/skel has no ~/.local: the program folder is made with every folder
+// on its way (it was made one level deep only, so it never came to be), and seeded although
+// something else (the web engine's storage) made it first. What cannot be made is said.
+TEST(ProgramFolder, AFirstStartWithoutDotLocalMakesAndSeedsTheWholeFolder) {
+    tempTree t;
+    scopedEnv noForce("RAVLET_PROGRAM_DIR", nullptr);
+    scopedEnv noData("XDG_DATA_HOME", nullptr);
+    t.write("share/ravlet/Res/Rating_1.png", "stars");
+    t.write("share/ravlet/POI_Info.css", "css");
+    const std::u16string share = t.folder("share/ravlet");
+    ::mkdir(t.p("home").c_str(), 0700);
+    scopedEnv home("HOME", t.p("home").c_str());
+    std::u16string why;
+    EXPECT_EQ(t.p("home/.local/share/ravlet") + "/", u8(ResolveProgramFolder(share, why)));
+    EXPECT_TRUE(why.empty()) << u8(why);
+    EXPECT_EQ((std::set<std::string>{"POI_Info.css", "Res/", "Res/Rating_1.png"}), t.list("home/.local/share/ravlet"));
+
+    t.write("made-first/.local/share/ravlet/storage/web.db", "the web engine's");
+    scopedEnv other("HOME", t.p("made-first").c_str());
+    ResolveProgramFolder(share, why);
+    EXPECT_TRUE(why.empty()) << u8(why);
+    EXPECT_EQ("stars", t.read("made-first/.local/share/ravlet/Res/Rating_1.png"));
+    EXPECT_EQ("the web engine's", t.read("made-first/.local/share/ravlet/storage/web.db"));
+
+    t.write("blocked/.local", "a file where a folder should be");
+    scopedEnv blocked("HOME", t.p("blocked").c_str());
+    EXPECT_EQ(t.p("blocked/.local/share/ravlet") + "/", u8(ResolveProgramFolder(share, why)));
+    EXPECT_NE(std::string::npos, u8(why).find(t.p("blocked/.local"))) << u8(why);
 }
 
 TEST(UserFolders, DocumentsFolderAndDefaultWorkspaces) {

@@ -1,8 +1,10 @@
 #include "base/tiles/TileIndex.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 
 #include "base/vusys/vuText.h"
@@ -100,6 +102,11 @@ TEST(TileIndex, ReadingNamesTheFile) {
     std::ofstream(folder.Native("index"), std::ios::binary) << "1\r\n90 3 240 2000 0";
     EXPECT_FALSE(prjReadTileIndex(folder.Path(), out, error));
     EXPECT_NE(std::u16string::npos, error.find(u"height 0"));
+    // A named pipe by the name is refused at once: its open used to wait for a writer for good.
+    std::filesystem::remove(folder.Native("index"));
+    ASSERT_EQ(0, ::mkfifo(folder.Native("index").c_str(), 0600));
+    EXPECT_FALSE(prjReadTileIndex(folder.Path(), out, error));
+    EXPECT_NE(std::u16string::npos, error.find(u"not a regular file"));
 }
 
 TEST(TileIndex, ExportLevelsHalveUntilTooSmall) {

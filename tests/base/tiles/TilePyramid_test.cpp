@@ -1,10 +1,14 @@
 #include "base/tiles/TilePyramid.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <chrono>
+#include <condition_variable>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -12,6 +16,7 @@
 #include "base/imaging/imgShrink.h"
 #include "base/vusys/vuFileFault.h"
 #include "base/vusys/vuProgress.h"
+#include "base/vusys/vuText.h"
 #include "base/vusys/vuWorkPool.h"
 #include "base/tiles/TileIndex.h"
 #include "tests/base/imaging/imgTestPictures.h"
@@ -310,10 +315,22 @@ TEST_F(TilePyramidTest, MissingOrBrokenTileLeavesItsAreaWhite) {
     std::ofstream(grid("m.png") + "/image_4.jpg", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bomb.data()), std::streamsize(bomb.size()));
     int w = 0, h = 0;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(prjTileResult_E::Done, prjRebuildImageFromTiles(u16(grid("m.png")), u16(image("m.png")), imgFormat_E::Png,
                                                              prjTileOptions_S{}, w, h, error));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // The rebuild decodes a tile within a tile's bound, where the bomb is refused by its header:
+    // not one row of it is made.
+    {
+        int rows = 0;
+        imgImage_C piece;
+        std::u16string why;
+        EXPECT_FALSE(imgDecodeMemory(bomb.data(), bomb.size(), piece, why, [&rows](int done) {
+                                         rows = done;
+                                         return true;
+                                     },
+                                     int64_t(240) * 240));
+        EXPECT_EQ(0, rows);
+        EXPECT_NE(std::u16string::npos, why.find(u"picture size out of range"));
+    }
     const imgImage_C back = loadOrEmpty(image("m.png"));
     ASSERT_EQ(500, back.Width());
     const imgRgb_S white{255, 255, 255};
@@ -324,7 +341,7 @@ TEST_F(TilePyramidTest, MissingOrBrokenTileLeavesItsAreaWhite) {
     EXPECT_NE(white, back.GetPixel(480, 10));
 }
 
-TEST_F(TilePyramidTest, HostileIndexFilesSkipTheirFolderQuickly) {
+TEST_F(TilePyramidTest, HostileIndexFilesSkipTheirFolderAtTheIndex) {
     addImage("good.png", testPicture(300, 200), imgFormat_E::Png);
     ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
     const std::pair<const char*, std::string> bad[] = {
@@ -342,12 +359,20 @@ TEST_F(TilePyramidTest, HostileIndexFilesSkipTheirFolderQuickly) {
         if (*name != 'n') std::ofstream(grid(name) + "/index", std::ios::binary) << text;
     }
     fs::remove_all(dir_.Native("image"));
-    const auto start = std::chrono::steady_clock::now();
     std::u16string error;
     ASSERT_TRUE(RebuildImagesFromTiles(project(), prjTileOptions_S{}, error));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     // Only the good folder becomes an image.
     EXPECT_EQ((std::set<std::string>{"good.png"}), filesIn(dir_.Native("image")));
+    // Each bad folder is given up at its index, before a tile is looked for or an image made
+    // (the tile size 1 would have 9 million tiles to look for).
+    for (const auto& [name, text] : bad) {
+        SCOPED_TRACE(name);
+        int w = 0, h = 0;
+        std::u16string why;
+        EXPECT_EQ(prjTileResult_E::Skipped, prjRebuildImageFromTiles(u16(grid(name)), u16(image(name)), imgFormat_E::Png,
+                                                                     prjTileOptions_S{}, w, h, why));
+        EXPECT_NE(std::u16string::npos, why.find(u"Cannot read tile index")) << std::string(why.begin(), why.end());
+    }
 }
 
 TEST_F(TilePyramidTest, FailedWriteRemovesTheGridAndNamesTheFile) {
@@ -439,6 +464,111 @@ TEST_F(TilePyramidTest, ProgressReachesTheEndAndCancelLeavesNothing) {
     EXPECT_FALSE(ExportTilePyramid(project(), prjTileOptions_S{1, &cancelling}, error));
     EXPECT_NE(std::u16string::npos, error.find(u"cancelled"));
     EXPECT_FALSE(fs::exists(dir_.Native("imagegrid")));
+}
+
+// A rebuild that must not make pixels up (a project's missing map picture) needs every level-0
+// tile: a folder with only its index (which gave an all-white picture of the index's size, 776
+// MB for 16384 x 16384), a missing tile, a tile that is no picture or a named pipe in a tile's
+// place (its open used to wait for a writer for good) gives Skipped, a text that names what
+// is missing, and no file.
+TEST_F(TilePyramidTest, ARebuildThatNeedsEveryTileWritesNothingWithoutThem) {
+    addImage("m.jpg", testPicture(500, 300), imgFormat_E::Jpeg);
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
+    const std::string folder = grid("m.jpg");  // 3 x 2 tiles of level 0
+    const auto brokenCopy = [&](const std::string& name, const std::function<void(const std::string&)>& breakIt) {
+        fs::copy(folder, grid(name));
+        breakIt(grid(name));
+        return grid(name);
+    };
+    struct case_S {
+        std::string folder;
+        const char* expected;  // in the error text
+        const char* why;
+    };
+    const case_S cases[] = {
+        {brokenCopy("index-only.jpg",
+                    [](const std::string& f) {
+                        for (const auto& e : fs::directory_iterator(f))
+                            if (e.path().filename() != "index") fs::remove(e.path());
+                    }),
+         "6 of its 6 tiles are missing (the first is \"image_1.jpg\"", "only the index"},
+        {brokenCopy("one-missing.jpg", [](const std::string& f) { fs::remove(f + "/image_5.jpg"); }),
+         "1 of its 6 tiles are missing (the first is \"image_5.jpg\"", "one tile missing"},
+        {brokenCopy("garbage.jpg",
+                    [](const std::string& f) { std::ofstream(f + "/image_2.jpg", std::ios::trunc) << "garbage"; }),
+         "tile 2 cannot be read as a picture", "a tile that is no picture"},
+        {brokenCopy("pipe.jpg",
+                    [](const std::string& f) {
+                        fs::remove(f + "/image_4.jpg");
+                        ASSERT_EQ(0, ::mkfifo((f + "/image_4.jpg").c_str(), 0600));
+                    }),
+         "tile 4 cannot be read as a picture", "a named pipe in a tile's place"},
+    };
+    for (const case_S& c : cases) {
+        for (int threads : {1, 3}) {
+            SCOPED_TRACE(::testing::Message() << c.why << ", " << threads << " threads");
+            prjTileOptions_S options{threads, nullptr};
+            options.needEveryTile = true;
+            int w = 0, h = 0;
+            std::u16string error;
+            EXPECT_EQ(prjTileResult_E::Skipped, prjRebuildImageFromTiles(u16(c.folder), u16(dir_.Native("out.jpg")),
+                                                                         imgFormat_E::Jpeg, options, w, h, error));
+            const std::string text = vuUtf16ToUtf8(error);
+            EXPECT_NE(std::string::npos, text.find(c.expected)) << text;
+            EXPECT_NE(std::string::npos, text.find("out.jpg")) << text;
+            EXPECT_FALSE(fs::exists(dir_.Native("out.jpg")));
+        }
+    }
+    prjTileOptions_S options;
+    options.needEveryTile = true;
+    int w = 0, h = 0;
+    std::u16string error;
+    EXPECT_EQ(prjTileResult_E::Done, prjRebuildImageFromTiles(u16(folder), u16(dir_.Native("out.jpg")), imgFormat_E::Jpeg,
+                                                             options, w, h, error))
+        << vuUtf16ToUtf8(error);
+}
+
+// A cancel reaches the tiles that wait for a worker: they are dropped, not decoded. The workers
+// are held busy while the tiles are handed in, so that every tile still waits when the cancel
+// comes; before, Finish waited for all of them to be decoded and only then said "cancelled".
+TEST_F(TilePyramidTest, ACancelDropsTheTilesThatWaitForAWorker) {
+    addImage("m.jpg", testPicture(1200, 960), imgFormat_E::Jpeg);
+    ASSERT_TRUE(ExportTilePyramid(project(), prjTileOptions_S{}, error_));
+    prjTileIndex_S index;
+    ASSERT_TRUE(prjReadTileIndex(u16(grid("m.jpg")), index, error_));
+    const int tiles = 5 * 4;
+    vuWorkPool_C pool(2);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool release = false;
+    int busy = 0;
+    for (int k = 0; k < pool.Workers(); ++k) {
+        pool.Submit([&](int) {
+            std::unique_lock<std::mutex> g(lock);
+            ++busy;
+            changed.notify_all();
+            changed.wait(g, [&] { return release; });
+        });
+    }
+    {
+        std::unique_lock<std::mutex> g(lock);
+        changed.wait(g, [&] { return busy == pool.Workers(); });
+    }
+    prjTileRebuild_C rebuild(index, pool);
+    ASSERT_TRUE(rebuild.Begin(u16(dir_.Native("out.jpg")), error_));
+    for (int n = 1; n <= tiles; ++n)
+        rebuild.AddTileFile(n, u16(grid("m.jpg") + "/image_" + std::to_string(n) + ".jpg"));
+    // The cancel comes in through Finish's progress; the workers are let go once it has begun.
+    vuProgress_C progress([&](const vuProgress_C&) {
+        std::lock_guard<std::mutex> g(lock);
+        release = true;
+        changed.notify_all();
+    });
+    progress.Cancel();
+    std::u16string error;
+    EXPECT_EQ(prjTileResult_E::Cancelled, rebuild.Finish(u16(dir_.Native("out.jpg")), imgFormat_E::Jpeg, &progress, error));
+    EXPECT_EQ(0, rebuild.TilesDecoded()) << "of " << tiles << " tiles waiting";
+    EXPECT_FALSE(fs::exists(dir_.Native("out.jpg")));
 }
 
 }  // namespace

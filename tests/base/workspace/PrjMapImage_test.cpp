@@ -1,6 +1,7 @@
 // Map images of the open project: insertion, removal and the file a map view shows, with the
 // real project database.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -347,6 +348,42 @@ TEST_F(MapImageTest, AMissingPictureIsRebuiltFromTheProjectsTiles) {
     // The next save keeps it.
     ASSERT_EQ(prjErrOk, save()) << u8(mgr.GetLastErrorText());
     EXPECT_EQ(t.read("imported/image/Pier.jpg"), t.read("ws/Tour/image/Pier.jpg"));
+}
+
+// A picture is rebuilt only from all of its tiles. A tile folder holding only its index made
+// an all-white picture of the index's size, saved into the project and reported as rebuilt; a
+// named pipe in a tile's place hung the program at the project's open. Now each such map is
+// named in the error with what its tiles lack, nothing is written for it, and the maps whose
+// tiles are whole are rebuilt all the same.
+TEST_F(MapImageTest, APictureIsRebuiltOnlyFromAllOfItsTiles) {
+    for (const char* name : {"Harbour.png", "Pier.png", "Bay.png", "Quay.png"})
+        ASSERT_NE(nullptr, add(picture(name, imgFormat_E::Png, 500, 260)));
+    ASSERT_EQ(prjErrOk, save()) << u8(mgr.GetLastErrorText());
+    ASSERT_EQ(prjErrOk, mgr.ClosePrj());
+    std::u16string error;
+    ASSERT_TRUE(ExportTilePyramid(t.w("ws/Tour"), {}, error)) << u8(error);
+    namespace fs = std::filesystem;
+    for (const char* name : {"Harbour.jpg", "Pier.jpg", "Bay.jpg", "Quay.jpg"}) fs::remove(t.p("ws/Tour/image/") + name);
+    for (const auto& e : fs::directory_iterator(t.p("ws/Tour/imagegrid/Harbour.jpg")))
+        if (e.path().filename() != "index") fs::remove(e.path());
+    fs::remove(t.p("ws/Tour/imagegrid/Pier.jpg/image_2.jpg"));
+    ASSERT_EQ(0, ::mkfifo(t.p("ws/Tour/imagegrid/Pier.jpg/image_2.jpg").c_str(), 0600));
+    fs::remove(t.p("ws/Tour/imagegrid/Bay.jpg/image_6.jpg"));
+    PrjErr err = -1;
+    mgr.OpenPrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err);
+    const std::vector<vuWString_C> listed = mgr.ListMapImagesToRebuild();
+    ASSERT_EQ(4u, listed.size());
+    std::vector<vuWString_C> rebuilt;
+    EXPECT_EQ(prjErrCreateMap, mgr.RebuildMapImages(listed, nullptr, rebuilt));
+    EXPECT_EQ(std::vector<vuWString_C>{vuWString_C(u"Quay.jpg")}, rebuilt);
+    const std::string text = u8(mgr.GetLastErrorText());
+    for (const char* expected : {"Harbour.jpg: ", "6 of its 6 tiles are missing", "Pier.jpg: ", "tile 2 cannot be read",
+                                 "Bay.jpg: ", "1 of its 6 tiles are missing (the first is \"image_6.jpg\""})
+        EXPECT_NE(std::string::npos, text.find(expected)) << expected << " in: " << text;
+    EXPECT_EQ(std::string::npos, text.find("Quay")) << text;
+    EXPECT_EQ((strings{"Quay.jpg"}), t.list("ws/Tour/image"));
+    EXPECT_EQ(u"", mgr.GetMapImagePath(u"Harbour.jpg").Str()) << "the map says it has no picture";
 }
 
 TEST(MapTitle, EveryTitleIsASafeFileNameWithRoomForItsNumber) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -8,6 +11,7 @@
 #include "base/vusys/vuProgress.h"
 #include "base/workspace/IconMgr.h"
 #include "base/project/PrjHeader.h"
+#include "base/workspace/PrjWorkspaceFolder.h"
 #include "base/workspace/PrjWorkspaceMgr.h"
 #include "base/files/FolderSwap.h"
 #include "tests/support/prjTestTree.h"
@@ -571,6 +575,88 @@ TEST_F(WorkspaceMgrTest, AttachedFilesGetFreeNamesWithoutCase) {
     mgr.ClosePrj();
     EXPECT_TRUE(mgr.GetAttachFilePath(u"a1.txt").IsEmpty());
     EXPECT_TRUE(mgr.GetAttachFilePath(u"old.txt").IsEmpty());
+}
+
+// A file picked through a symbolic link is stored as the file it names: a relative link copied
+// as a link dangled inside the project, an absolute one pointed out of it, and the export left
+// both out. Anything but a regular file is refused, a pipe without waiting for a writer.
+TEST_F(WorkspaceMgrTest, FilesPickedThroughLinksAreStoredAsTheFilesTheyName) {
+    openTourWithFiles();
+    t.write("src/real.txt", "note");
+    t.write("src/real.png", "picture");
+    ASSERT_EQ(0, ::symlink("real.txt", t.p("src/relative.txt").c_str()));
+    ASSERT_EQ(0, ::symlink(t.p("src/real.txt").c_str(), t.p("src/absolute.txt").c_str()));
+    ASSERT_EQ(0, ::symlink("real.png", t.p("src/Tram.png").c_str()));
+    ASSERT_EQ(0, ::symlink(t.p("src").c_str(), t.p("folder-link").c_str()));
+    ASSERT_EQ(0, ::mkfifo(t.p("src/pipe.txt").c_str(), 0600));
+    const auto isPlainFileWith = [this](const std::string& rel, const std::string& text) {
+        struct stat st {};
+        return ::lstat(t.p(rel).c_str(), &st) == 0 && S_ISREG(st.st_mode) && t.read(rel) == text;
+    };
+    for (const char* link : {"relative.txt", "absolute.txt"}) {
+        SCOPED_TRACE(link);
+        EXPECT_EQ(u16(link), mgr.AddAttachFile(t.w(std::string("src/") + link)).Str()) << u8(mgr.GetLastErrorText());
+        EXPECT_TRUE(isPlainFileWith(work(std::string("attachfile/") + link).substr(t.root().size() + 1), "note"));
+    }
+    for (const char* other : {"folder-link", "src/pipe.txt"}) {
+        EXPECT_TRUE(mgr.AddAttachFile(t.w(other)).IsEmpty()) << other;
+        EXPECT_NE(std::u16string::npos, mgr.GetLastErrorText().find(t.w(other))) << other;
+    }
+    doc.modified = true;
+    ASSERT_EQ(prjErrOk, mgr.SavePrj()) << u8(mgr.GetLastErrorText());
+    EXPECT_TRUE(isPlainFileWith("ws/Tour/attachfile/relative.txt", "note"));
+    EXPECT_TRUE(isPlainFileWith("ws/Tour/attachfile/absolute.txt", "note"));
+
+    // File > Import Icons of a linked picture: the pool gets the picture.
+    EXPECT_EQ(u"Tram", IconMgr::ImportIconFile(SystemPoolIconMgr::GetInstance(), t.w("src/Tram.png")).Str());
+    EXPECT_TRUE(isPlainFileWith("prog/icon/Tram.png", "picture"));
+    EXPECT_TRUE(IconMgr::ImportIconFile(SystemPoolIconMgr::GetInstance(), t.w("src/pipe.txt")).IsEmpty());
+    // An icon of the pool that is itself a link goes into the project as its picture.
+    ASSERT_EQ(0, ::symlink(t.p("src/real.png").c_str(), t.p("prog/icon/Ferry.png").c_str()));
+    EXPECT_EQ(u"Ferry", ProjectIconMgr::GetInstance().AddIconFromPool(u"Ferry").Str());
+    EXPECT_TRUE(isPlainFileWith(work("icon/Ferry.png").substr(t.root().size() + 1), "picture"));
+}
+
+// A workspace the user keeps elsewhere through a link to a folder is a folder: it was refused
+// as "not a directory". Projects in it are made, saved, listed, renamed and deleted as anywhere.
+TEST_F(WorkspaceMgrTest, AWorkspaceThatIsALinkToAFolderIsAFolder) {
+    ::mkdir(t.p("elsewhere").c_str(), 0700);
+    ASSERT_EQ(0, ::symlink(t.p("elsewhere").c_str(), t.p("linked").c_str()));
+    t.write("file", "x");
+    ASSERT_EQ(0, ::symlink(t.p("file").c_str(), t.p("file-link").c_str()));
+    for (const char* given : {"linked", "linked/"}) {
+        EXPECT_EQ(prjErrOk, mgr.SetWorkspace(t.w(given))) << u8(mgr.GetLastErrorText());
+        EXPECT_EQ(t.folder("linked"), mgr.GetWorkspace().Str());
+    }
+    EXPECT_EQ(prjErrNotFolder, mgr.SetWorkspace(t.w("file-link")));
+    EXPECT_EQ(t.folder("linked"), mgr.GetWorkspace().Str());
+    PrjErr err = -1;
+    mgr.CreatePrj(u"Tour", err);
+    ASSERT_EQ(prjErrOk, err) << u8(mgr.GetLastErrorText());
+    writeWork("bwuser.poi", "db edited");
+    doc.modified = true;
+    ASSERT_EQ(prjErrOk, mgr.SavePrj()) << u8(mgr.GetLastErrorText());
+    EXPECT_EQ("db edited", t.read("elsewhere/Tour/bwuser.poi"));
+    FileNameList projects;
+    EXPECT_EQ(1, prjListFolders(mgr.GetWorkspace(), projects));
+    EXPECT_EQ(prjErrOk, mgr.RenamePrj(u"Tour", u"Walk"));
+    EXPECT_TRUE(t.exists("elsewhere/Walk/bwuser.poi"));
+    EXPECT_EQ(prjErrOk, mgr.DeletePrj(u"Walk"));
+    EXPECT_EQ(strings{}, t.list("elsewhere"));
+    EXPECT_TRUE(std::filesystem::is_symlink(t.p("linked"))) << "the link itself stays";
+}
+
+// The program folder of a first start on an account without ~/.local: made with every folder
+// on its way, with the folders the store keeps in it. A folder that cannot be made is said.
+TEST(WorkspaceMgrInit, MakesTheProgramFolderWithItsParentsAndSaysWhatItCannot) {
+    tempTree t;
+    PrjWorkspaceMgr_C mgr;
+    EXPECT_EQ(prjErrOk, mgr.Init(t.folder("home/.local/share/ravlet"))) << u8(mgr.GetLastErrorText());
+    EXPECT_EQ((strings{"ActiveProject/", "Template/", "icon/"}), t.list("home/.local/share/ravlet"));
+    t.write("blocked", "a file where a folder should be");
+    PrjWorkspaceMgr_C other;
+    EXPECT_EQ(prjErrCreateFolder, other.Init(t.folder("blocked/ravlet")));
+    EXPECT_NE(std::string::npos, u8(other.GetLastErrorText()).find(t.p("blocked"))) << u8(other.GetLastErrorText());
 }
 
 }  // namespace

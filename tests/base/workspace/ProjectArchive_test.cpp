@@ -1,6 +1,7 @@
 #include "base/workspace/ProjectArchive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -155,6 +156,20 @@ TEST(ZipFolder, NamesThatWouldComeBackAsAnotherPathStopTheExport) {
     EXPECT_FALSE(fs::exists(s.Native("P.bwm")));
     EXPECT_EQ((std::vector<std::string>{"P/", "P/a\\..\\..\\x", "P/bwuser.bwx"}), tree(s.Native()))
         << "no partial archive is left";
+}
+
+// A named pipe in a project folder stops the export with its name: its open used to wait for a
+// writer for good.
+TEST(ZipFolder, ANamedPipeInTheProjectStopsTheExportAtOnce) {
+    testFolder_C s;
+    writeFile(s.Native("P/bwuser.bwx"), "h");
+    fs::create_directories(s.Native("P/attachfile"));
+    ASSERT_EQ(0, ::mkfifo(s.Native("P/attachfile/pipe.txt").c_str(), 0600));
+    std::u16string error;
+    EXPECT_FALSE(exportFolder(s, "P", "P.bwm", error));
+    EXPECT_NE(std::u16string::npos, error.find(u"pipe.txt")) << vuUtf16ToUtf8(error);
+    EXPECT_NE(std::u16string::npos, error.find(u"not a regular file")) << vuUtf16ToUtf8(error);
+    EXPECT_FALSE(fs::exists(s.Native("P.bwm")));
 }
 
 TEST(ZipFolder, CancelLeavesNoArchive) {

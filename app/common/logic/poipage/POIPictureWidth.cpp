@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/imaging/imgCodec.h"
+#include "base/vusys/vuFd.h"
 #include "base/vusys/vuText.h"
 
 bool IconPictureSizeAllowed(std::u16string_view path) {
@@ -16,7 +17,8 @@ bool IconPictureSizeAllowed(std::u16string_view path) {
     if (imgFileSize(path, width, height)) return width <= iconPictureMaxSide && height <= iconPictureMaxSide;
     // ICO and CUR: reserved 0, type 1 or 2, then the entries (one byte a side).
     unsigned char head[4] = {};
-    FILE* f = std::fopen(vuUtf16ToUtf8(path).c_str(), "rbe");
+    std::u16string ignored;  // unreadable, or a pipe: no picture (never waited on)
+    FILE* f = vuOpenRegularFileStream(path, ignored);
     if (!f) return false;
     const size_t got = std::fread(head, 1, sizeof head, f);
     std::fclose(f);

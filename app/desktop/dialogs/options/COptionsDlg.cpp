@@ -28,7 +28,7 @@ CXFolderDialog::CXFolderDialog(wxWindow* parent, std::u16string_view initial, Pr
                                historyStore_V& store, std::u16string_view title)
     : wxResizableDialog_C(parent, title.empty() ? wxString("Select Folder") : vuToWxString(title), u"CXFolderDialog"),
       prompts_(prompts),
-      history_(store, [](std::u16string_view p) { return vuFolderExists(p); }) {
+      history_(store, [](std::u16string_view p) { return vuFolderExistsFollowingLinks(p); }) {
     dirs_ = new wxGenericDirCtrl(this, wxID_ANY, vuToWxString(initial), wxDefaultPosition, FromDIP(wxSize(420, 300)),
                                  wxDIRCTRL_DIR_ONLY);
     combo_ = new wxComboBox(this, idFolderBox, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
@@ -49,7 +49,7 @@ CXFolderDialog::CXFolderDialog(wxWindow* parent, std::u16string_view initial, Pr
     dirs_->GetTreeCtrl()->Bind(wxEVT_TREE_SEL_CHANGED, &CXFolderDialog::onFolderSelected, this);
     combo_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { OnHistoryChosen(e.GetSelection()); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-    if (vuFolderExists(initial)) chosen_ = std::u16string(initial);
+    if (vuFolderExistsFollowingLinks(initial)) chosen_ = std::u16string(initial);
     combo_->SetFocus();
 }
 
@@ -67,7 +67,7 @@ void CXFolderDialog::onFolderSelected(wxTreeEvent& event) {
 void CXFolderDialog::OnHistoryChosen(int index) {
     if (index < 0 || index >= static_cast<int>(history_.Items().size())) return;
     const std::u16string entry = history_.Items()[static_cast<size_t>(index)];
-    if (entry.empty() || !vuFolderExists(entry)) return;
+    if (entry.empty() || !vuFolderExistsFollowingLinks(entry)) return;
     dirs_->SetPath(vuToWxString(entry));
     showChosen(entry);
 }

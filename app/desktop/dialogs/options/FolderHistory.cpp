@@ -132,7 +132,7 @@ void folderHistory_C::Write() {
 // ---------------------------------------------------------------- checks
 
 std::u16string CheckPickerFolder(std::u16string_view text) {
-    if (vuFolderExists(text)) return {};
+    if (vuFolderExistsFollowingLinks(text)) return {};
     return vuFormat(u"The folder '%s' isn't accessible.", text);
 }
 
@@ -144,7 +144,7 @@ std::u16string WorkspaceFolderText(std::u16string_view folder) {
 
 optionsResult_E ApplyWorkspaceFolder(optionsApply_S& apply, std::u16string_view folder, std::u16string& message) {
     message.clear();
-    if (!vuFolderExists(folder)) {
+    if (!vuFolderExistsFollowingLinks(folder)) {
         message = vuFormat(u"The workspace  location folder '%s' isn't accessible.", folder);
         return optionsRefused;
     }

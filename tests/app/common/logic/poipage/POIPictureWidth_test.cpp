@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -71,6 +72,8 @@ TEST(POIPictureWidthTest, HugePicturesAreMeasuredNotDecoded) {
     writePng(dir.Native("icon.png"), 32);
     std::ofstream(dir.Native("icon.ico"), std::ios::binary) << std::string("\0\0\1\0\1\0\x20\x20", 8);
     std::ofstream(dir.Native("text.txt")) << "not a picture";
+    // A type's icon that is a named pipe: every page and icon list showing the type waited on it.
+    ASSERT_EQ(0, ::mkfifo(dir.Native("pipe.ico").c_str(), 0600));
     const int64_t before = hugepic::residentBytes();
     POIPictureWidths_C widths;
     struct row { const char* name; int width; bool icon; };
@@ -78,6 +81,7 @@ TEST(POIPictureWidthTest, HugePicturesAreMeasuredNotDecoded) {
         {"huge.png", POIPictureTooLarge, false}, {"huge.tif", POIPictureTooLarge, false},
         {"small.tif", 300, true},                {"icon.png", 32, true},
         {"icon.ico", -1, true},                  {"text.txt", -1, false},
+        {"pipe.ico", -1, false},
     };
     for (const row& r : rows) {
         const std::u16string path = vuUtf8ToUtf16(dir.Native(r.name));

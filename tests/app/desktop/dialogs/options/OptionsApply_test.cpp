@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/desktop/dialogs/options/FolderHistory.h"
 #include "tests/app/desktop/logic/desktopTestEnv.h"
@@ -44,6 +45,22 @@ TEST_F(OptionsApplyTest, MovingTheWorkspaceAsksTheSaveQuestionAndClosesTheProjec
     EXPECT_FALSE(doc.HasProject());
     EXPECT_EQ(other, mgr.GetWorkspace().Str());
     EXPECT_EQ(other, stored);
+}
+
+// A workspace kept elsewhere through a link to a folder is taken as the folder it is (it was
+// refused as not accessible); a link to a file is still refused.
+TEST_F(OptionsApplyTest, ALinkToAFolderIsAFolder) {
+    t.write("elsewhere/.keep", "");
+    t.write("file", "x");
+    ASSERT_EQ(0, ::symlink(t.p("elsewhere").c_str(), t.p("linked").c_str()));
+    ASSERT_EQ(0, ::symlink(t.p("file").c_str(), t.p("file-link").c_str()));
+    EXPECT_EQ(u"", CheckPickerFolder(t.w("linked")));
+    EXPECT_EQ(optionsApplied, Apply(t.w("linked"))) << vuUtf16ToUtf8(message);
+    EXPECT_EQ(t.folder("linked"), mgr.GetWorkspace().Str());
+    EXPECT_EQ(t.folder("linked"), stored);
+    EXPECT_NE(u"", CheckPickerFolder(t.w("file-link")));
+    EXPECT_EQ(optionsRefused, Apply(t.w("file-link")));
+    EXPECT_EQ(t.folder("linked"), mgr.GetWorkspace().Str());
 }
 
 TEST_F(OptionsApplyTest, TheSameWorkspaceKeepsTheProjectOpen) {
