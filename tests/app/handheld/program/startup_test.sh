@@ -76,5 +76,26 @@ fi
 kill -TERM $xdg 2>/dev/null
 wait $xdg
 
+# A first start on an account made from /etc/skel: no ~/.local, no ~/.config, no XDG variables
+# and no card. The program folder is made with every folder on its way and seeded, and the
+# workspace is the one without a card.
+dir="$root/bare"
+mkdir -p "$dir/home"
+(unset RAVLET_PROGRAM_DIR XDG_CONFIG_HOME XDG_DATA_HOME
+ export HOME="$dir/home" RAVLET_STORAGE_CARDS="$dir/no-card"
+ exec "$program" --screen=qvga >"$dir/out" 2>"$dir/err") &
+bare=$!
+if wait_for "$dir/out" "ready"; then
+    grep -q "workspace $dir/home/.local/share/ravlet-handheld/Ravlet_Workspace/, 0 projects" "$dir/out" ||
+        fail "bare: $(cat "$dir/out")"
+    for f in Res/32/ok.png POI_Info.css; do
+        [ -f "$dir/home/.local/share/ravlet/$f" ] || fail "bare: the program folder lacks $f"
+    done
+else
+    fail "bare: no start ($(cat "$dir/err"))"
+fi
+kill -TERM $bare 2>/dev/null
+wait $bare
+
 [ $failures = 0 ] && echo "all start-up cases passed"
 exit $failures
