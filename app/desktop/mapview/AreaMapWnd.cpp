@@ -91,13 +91,27 @@ bool AreaMapWnd_V::CanConvertGeo() { return calib_.GetCount() >= 2 && calib_.Sol
 void AreaMapWnd_V::TakeImage(int width, int height, bool storeSize) {
     viewport_.TakeImage(width, height);
     mouse_.SetDelta({});
-    if (storeSize) storeMapSize(width, height);
+    if (storeSize) StoreMapSize(width, height);
 }
 
-void AreaMapWnd_V::storeMapSize(int width, int height) {
+void AreaMapWnd_V::StoreMapSize(int width, int height) {
     if (!map_ || (map_->fMapWidth == width && map_->fMapHeight == height) || !kwnLiveRecDB(map_)) return;
     if (kwnSetMapSize(map_, {width, height})) return;
     if (PrjPrompts_V* prompts = env_->GetPrompts()) prompts->ShowError(StoreFailureText(kwnRecDB(map_)));
+}
+
+mapViewsShared_S& AreaMapWnd_V::SharedViews() { return env_->Shared(); }
+
+PrjPrompts_V* AreaMapWnd_V::Prompts() { return env_->GetPrompts(); }
+
+void AreaMapWnd_V::PictureChanged() {
+    AreaMapWnd_V* global = env_->Shared().globalMapView;
+    if (global && global != this) global->OnMapPictureChanged(*this);
+}
+
+bool AreaMapWnd_V::HasOtherGlobalMapView() const {
+    const AreaMapWnd_V* global = env_->Shared().globalMapView;
+    return global && global != this;
 }
 
 void AreaMapWnd_V::OnMapPictureChanged(AreaMapWnd_V& other) {
@@ -121,7 +135,7 @@ bool AreaMapWnd_V::BuildGlobalCalibration() {
     if (!map_) return true;
     const kwnMapExtent_S e = kwnGetMapExtent(map_);
     const mvSize_S size = mvGlobalMapSize(e);
-    storeMapSize(size.width, size.height);
+    StoreMapSize(size.width, size.height);
     if (!e.IsEmpty()) {
         calib_.AddPnt(0, size.height, e.lbLon, e.lbLat);
         calib_.AddPnt(size.width, 0, e.ruLon, e.ruLat);
@@ -142,7 +156,7 @@ bool AreaMapWnd_V::CreateGlobalImage() {
         w = size.width;
         h = size.height;
     }
-    TakeImage(w, h);
+    TakeImage(w, h, true);
     OnViewChanged();
     return !viewport_.HasImage();
 }

@@ -3,9 +3,11 @@
 // each of its own: where the view looks (mapViewport_C: zoom, place, image size, client and
 // image conversions), what the mouse does (mapMouse_C: modes, panning, area zoom, object
 // drags, click actions) and where the picture comes from (mapImageSource_C: raster, loads,
-// their failures). The view repaints and tells its panes when they change. The window (and the
-// tests) feed it events (OnSize, OnKeyDown, Mouse()) and give it a host for what only a window
-// can do: capture, timer, repaint.
+// their failures). The mouse and the picture source reach the view only through their own
+// interfaces (mapMouseView_V, mapImageView_V), which the view implements. The view repaints
+// and tells its panes when they change. The window (and the tests) feed it events (OnSize,
+// OnKeyDown, Mouse()) and give it a host (mapViewHost.h) for what only a window can do:
+// capture, timer, repaint.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "app/desktop/mapview/mapGeometry.h"
 #include "app/desktop/mapview/mapImageSource.h"
 #include "app/desktop/mapview/mapMouse.h"
+#include "app/desktop/mapview/mapViewHost.h"
 #include "app/desktop/mapview/mapViewport.h"
 #include "base/geo/CalibTransform.h"
 #include "base/projectdb/kwnGeometry.h"
@@ -26,38 +29,7 @@ class mapRasterLoader_C;
 class mapViewEnv_V;
 struct kwnMapRec_S;
 
-// What the window does for its model.
-class mapViewHost_V {
-public:
-    // The whole client area is drawn again (erase: the background is cleared first).
-    virtual void Repaint(bool erase) = 0;
-    // The view is drawn at once (hover highlight).
-    virtual void DrawNow() = 0;
-    virtual void CaptureMouse() = 0;
-    virtual void ReleaseMouse() = 0;
-    virtual bool HasCapture() const = 0;
-    // The one-shot drag timer; OnDragTimer when it fires.
-    virtual void StartDragTimer(int ms) = 0;
-    virtual void StopDragTimer() = 0;
-    // The pointer's current client position.
-    virtual mvPoint_S GetPointerPos() const = 0;
-    // The window's size, border included (the scroll step is a tenth of it).
-    virtual mvSize_S GetWindowSize() const = 0;
-    // The wait cursor while an image loads.
-    virtual void SetBusy(bool /*busy*/) {}
-    // A client point on the screen (popups next to the view, such as the POI tip).
-    virtual mvPoint_S ClientToScreen(mvPoint_S p) const { return p; }
-    // What hands work from another thread to the user-interface thread, to run there when the
-    // program next waits (callable from any thread, at any time while the program runs).
-    // None: large pictures are decoded on the spot.
-    using uiPost_F = std::function<void(std::function<void()>)>;
-    virtual uiPost_F UiPoster() const { return {}; }
-
-protected:
-    ~mapViewHost_V() = default;
-};
-
-class AreaMapWnd_V {
+class AreaMapWnd_V : private mapMouseView_V, private mapImageView_V {
 public:
     static constexpr int minZoom = mapViewport_C::minZoom;
     static constexpr int maxZoom = mapViewport_C::maxZoom;
@@ -96,7 +68,7 @@ public:
     // ---- map and image
     // Sets the map and loads its calibration (the global map's is built from its extent).
     void SetMapRec(kwnMapRec_S* map);
-    kwnMapRec_S* GetMapRec() const { return map_; }
+    kwnMapRec_S* GetMapRec() const override { return map_; }
     bool IsGlobalMap() const;
     bool IsCalibrated() const;
     // The view's picture: loads, the raster and a failed load's text.
@@ -117,7 +89,7 @@ public:
     // between client points and image pixels. The view repaints after the changes below; a
     // change made to the viewport directly is drawn with the next repaint.
     const mapViewport_C& Viewport() const { return viewport_; }
-    mapViewport_C& Viewport() { return viewport_; }
+    mapViewport_C& Viewport() override { return viewport_; }
     void ZoomIn();
     void ZoomOut();
     void ZoomToFit();
@@ -139,12 +111,12 @@ public:
     bool OnKeyDown(key_E key);
 
 protected:
-    void Repaint(bool erase);
+    void Repaint(bool erase) override;
     void DrawNow();
     bool HasCapture() const;
     // The size and the view placement of a newly shown image (loaded or global); storeSize:
     // the map record takes the size too when it differs.
-    void TakeImage(int width, int height, bool storeSize = true);
+    void TakeImage(int width, int height, bool storeSize) override;
     bool HasProjectDB();
 
     mapViewEnv_V* env_;
@@ -153,12 +125,15 @@ protected:
 private:
     // The zoom or the place changed: drawn again, the panes told.
     void zoomChanged();
+    // mapMouseView_V and mapImageView_V (the rest of them are the view's own operations).
+    mapViewHost_V* Host() const override { return host_; }
     // Stores the picture's size in the map record when it differs; a failed write keeps the
     // stored size and is shown through the prompts.
-    void storeMapSize(int width, int height);
-
-    friend class mapMouse_C;
-    friend class mapImageSource_C;
+    void StoreMapSize(int width, int height) override;
+    mapViewsShared_S& SharedViews() override;
+    PrjPrompts_V* Prompts() override;
+    void PictureChanged() override;
+    bool HasOtherGlobalMapView() const override;
 
     std::unique_ptr<mapViewEnv_V> ownEnv_;  // env_ when the view was given none
     bool wrap_ = false;            // only while ZoomInWrap runs

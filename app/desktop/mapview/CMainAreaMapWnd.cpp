@@ -14,23 +14,6 @@
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/project/PrjDocument.h"
 
-namespace {
-
-// The commands the view serves, and which of them show a check mark.
-constexpr int viewCommands[] = {
-    cmdZoomOut, cmdMapScrollDown, cmdMapScrollLeft, cmdMapScrollRight, cmdMapScrollUp, cmdZoomFit,
-    cmdZoomArea, cmdZoomIn, cmdAddNewPOI, cmdMapProperties, cmdMapAddPOIHere,
-    cmdMapRemovePOI, cmdRemovePOI, cmdMapAddCalibPnt, cmdMapDeleteCalibPnt, cmdMapShowCalibPnt,
-    cmdMapAddCalibPntHere, cmdMapDeleteCalibPntCtx, cmdMapShowExternalPOI, cmdMapShowPOIInfoTip,
-    cmdPrint, cmdPrintPreview,
-};
-bool isCheckable(int id) {
-    return id == cmdZoomArea || id == cmdAddNewPOI || id == cmdMapAddCalibPnt ||
-           id == cmdMapShowCalibPnt || id == cmdMapShowExternalPOI || id == cmdMapShowPOIInfoTip;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- the host
 
 class CMainAreaMapWnd::host_C final : public mapViewHost_V {
@@ -62,6 +45,7 @@ public:
         const wxSize s = w_.GetSize();
         return {s.x, s.y};
     }
+    void Print(bool preview) override { w_.printPicture(preview); }
     void SetBusy(bool busy) override {
         if (busy) wxBeginBusyCursor();
         else wxEndBusyCursor();
@@ -97,9 +81,9 @@ CMainAreaMapWnd::CMainAreaMapWnd(wxWindow* parent, mapViewEnv_V* env, wxWindowID
     Bind(wxEVT_CONTEXT_MENU, &CMainAreaMapWnd::onContextMenu, this);
     Bind(wxEVT_SET_CURSOR, &CMainAreaMapWnd::onSetCursor, this);
     Bind(wxEVT_SHOW, &CMainAreaMapWnd::onShow, this);
-    for (int cmd : viewCommands) {
-        Bind(wxEVT_MENU, &CMainAreaMapWnd::onCommand, this, cmd);
-        Bind(wxEVT_UPDATE_UI, &CMainAreaMapWnd::onUpdateUI, this, cmd);
+    for (const mapViewCommand_S& command : mainMapView_C::Commands()) {
+        Bind(wxEVT_MENU, &CMainAreaMapWnd::onCommand, this, command.id);
+        Bind(wxEVT_UPDATE_UI, &CMainAreaMapWnd::onUpdateUI, this, command.id);
     }
 }
 
@@ -194,7 +178,9 @@ void CMainAreaMapWnd::updateCursor() {
         case mousePanning:
         case mouseObjectPressed: c = wxCURSOR_SIZING; break;
         case mouseAreaZoom: c = wxCURSOR_MAGNIFIER; break;
-        case mouseClickArmed: c = view_.GetClickAction() == 1 ? wxCURSOR_PENCIL : wxCURSOR_CROSS; break;
+        case mouseClickArmed:
+            c = view_.GetClickAction() == mapClickAction_E::addPoi ? wxCURSOR_PENCIL : wxCURSOR_CROSS;
+            break;
         case mouseObjectUnder: c = wxCURSOR_HAND; break;
         default: break;
     }
@@ -207,10 +193,6 @@ void CMainAreaMapWnd::onSetCursor(wxSetCursorEvent& e) {
 }
 
 void CMainAreaMapWnd::onCommand(wxCommandEvent& e) {
-    if (e.GetId() == cmdPrint || e.GetId() == cmdPrintPreview) {
-        printPicture(e.GetId() == cmdPrintPreview);
-        return;
-    }
     view_.DoCommand(e.GetId());
     updateCursor();
 }
@@ -218,7 +200,7 @@ void CMainAreaMapWnd::onCommand(wxCommandEvent& e) {
 void CMainAreaMapWnd::onUpdateUI(wxUpdateUIEvent& e) {
     const mapCmdState_S s = view_.GetCommandState(e.GetId());
     e.Enable(s.enabled);
-    if (isCheckable(e.GetId())) e.Check(s.checked);
+    if (s.checkable) e.Check(s.checked);
 }
 
 wxBitmap CMainAreaMapWnd::Picture() {

@@ -28,7 +28,7 @@ void mainMapView_C::ResetView() {
     selected_ = hover_ = nullptr;
     labels_ = true;
     hoverHighlight_ = false;
-    clickAction_ = 0;
+    clickAction_ = mapClickAction_E::none;
     tipShown_ = false;
     tipPoi_ = nullptr;
     location_.Forget();
@@ -309,11 +309,11 @@ void mainMapView_C::HidePOIInfoTip() {
 // ---------------------------------------------------------------- click action and moves
 
 bool mainMapView_C::OnClickAction(mvPoint_S p) {
-    if (clickAction_ == 1) return env_->Panes().Dialogs().RunAddPOIDialog(this, p);
-    if (clickAction_ == 2) {
+    if (clickAction_ == mapClickAction_E::addPoi) return env_->Panes().Dialogs().RunAddPOIDialog(this, p);
+    if (clickAction_ == mapClickAction_E::addCalibPnt) {
         mapCalibPntInput_S in;
         in.pixel = Viewport().ClientToImage(p);
-        if (!env_->Panes().Dialogs().RunCalibPntDialog(this, in)) return false;
+        if (!RunCalibPntDialog(in)) return false;
         calibEdits_.AddCalibPnt(in.pixel, in.name, in.longitude, in.latitude);
         return true;
     }
@@ -390,15 +390,21 @@ void mainMapView_C::DeletePOI(kwnPoiRec_S* poi) {
 
 // ---------------------------------------------------------------- commands
 
+bool mainMapView_C::RunCalibPntDialog(mapCalibPntInput_S& in) { return env_->Panes().Dialogs().RunCalibPntDialog(this, in); }
+
 void mainMapView_C::ToggleAddPOI() {
-    clickAction_ = 1;
+    clickAction_ = mapClickAction_E::addPoi;
     Mouse().ToggleClickAction();
 }
 
 void mainMapView_C::ToggleAddCalibPnt() {
     env_->ViewOptions().showCalibPoint = true;
-    clickAction_ = 2;
+    clickAction_ = mapClickAction_E::addCalibPnt;
     Mouse().ToggleClickAction();
+}
+
+bool mainMapView_C::isArmed(mapClickAction_E action) const {
+    return Mouse().IsClickActionArmed() && clickAction_ == action;
 }
 
 void mainMapView_C::OnContextMenu(mvPoint_S client) {
@@ -406,76 +412,104 @@ void mainMapView_C::OnContextMenu(mvPoint_S client) {
     contextPoint_ = client;
 }
 
-bool mainMapView_C::DoCommand(int id) {
-    dropDeadRecords();
-    ViewOptions_S& o = env_->ViewOptions();
-    switch (id) {
-        case cmdZoomIn: ZoomIn(); return true;
-        case cmdZoomOut: ZoomOut(); return true;
-        case cmdZoomFit: ZoomToFit(); return true;
-        case cmdZoomArea: Mouse().ToggleAreaZoom(); return true;
-        case cmdMapScrollDown: ScrollStep(scrollDown); return true;
-        case cmdMapScrollLeft: ScrollStep(scrollLeft); return true;
-        case cmdMapScrollRight: ScrollStep(scrollRight); return true;
-        case cmdMapScrollUp: ScrollStep(scrollUp); return true;
-        case cmdAddNewPOI: ToggleAddPOI(); return true;
-        case cmdMapAddPOIHere: env_->Panes().Dialogs().RunAddPOIDialog(this, contextPoint_); return true;
-        case cmdMapRemovePOI:
-        case cmdRemovePOI: OnRemovePOI(); return true;
+void mainMapView_C::toggleShowCalibPoint() {
+    bool& on = env_->ViewOptions().showCalibPoint;
+    on = !on;
+    // The POI List shows calibration points only while they are shown.
+    if (IsCalibrated()) env_->Panes().PoiList().RefillPOIList();
+    Repaint(true);
+}
+
+void mainMapView_C::toggleShowExternalPOI() {
+    bool& on = env_->ViewOptions().showExternalPOI;
+    on = !on;
+    Repaint(true);
+}
+
+void mainMapView_C::toggleShowPOIInfoTip() {
+    bool& on = env_->ViewOptions().showPOIInfoTip;
+    on = !on;
+    if (!on) HidePOIInfoTip();
+}
+
+std::span<const mapViewCommand_S> mainMapView_C::Commands() {
+    using view = mainMapView_C&;
+    // The enabled rules, by condition.
+    struct rule {
+        static bool always(view) { return true; }
+        static bool hasImage(view v) { return v.Viewport().HasImage(); }
+        static bool onMap(view v) { return v.HasProject() && v.GetMapRec(); }
+        static bool onMapImage(view v) { return onMap(v) && hasImage(v); }
+        static bool onOrdinaryMap(view v) { return onMap(v) && !v.IsGlobalMap(); }
+        static bool onOrdinaryMapImage(view v) { return onOrdinaryMap(v) && hasImage(v); }
+        static bool projectImage(view v) { return v.HasProject() && hasImage(v); }
+        static bool anySelected(view v) { return v.HasProject() && v.selected_; }
+        static bool poiSelected(view v) { return anySelected(v) && v.selected_->objType == kwnObjPOI; }
+        static bool calibSelected(view v) { return onOrdinaryMap(v) && v.selected_ && v.selected_->objType == kwnObjCP; }
+    };
+    static constexpr mapViewCommand_S table[] = {
+        {cmdZoomIn, [](view v) { v.ZoomIn(); }, rule::hasImage, nullptr},
+        {cmdZoomOut, [](view v) { v.ZoomOut(); }, rule::hasImage, nullptr},
+        {cmdZoomFit, [](view v) { v.ZoomToFit(); }, rule::hasImage, nullptr},
+        {cmdZoomArea, [](view v) { v.Mouse().ToggleAreaZoom(); }, rule::hasImage,
+         [](view v) { return v.Mouse().IsAreaZoomArmed(); }},
+        {cmdMapScrollDown, [](view v) { v.ScrollStep(scrollDown); }, rule::hasImage, nullptr},
+        {cmdMapScrollLeft, [](view v) { v.ScrollStep(scrollLeft); }, rule::hasImage, nullptr},
+        {cmdMapScrollRight, [](view v) { v.ScrollStep(scrollRight); }, rule::hasImage, nullptr},
+        {cmdMapScrollUp, [](view v) { v.ScrollStep(scrollUp); }, rule::hasImage, nullptr},
+        {cmdAddNewPOI, [](view v) { v.ToggleAddPOI(); }, rule::onMapImage,
+         [](view v) { return v.isArmed(mapClickAction_E::addPoi); }},
+        {cmdMapAddPOIHere, [](view v) { v.env_->Panes().Dialogs().RunAddPOIDialog(&v, v.contextPoint_); }, rule::onMap,
+         nullptr},
+        {cmdMapRemovePOI, [](view v) { v.OnRemovePOI(); }, rule::poiSelected, nullptr},
+        {cmdRemovePOI, [](view v) { v.OnRemovePOI(); }, rule::poiSelected, nullptr},
         // The pane fills with the selection and comes into view (the load brings it).
-        case cmdMapProperties: ShowSelObjProperties(); return true;
-        case cmdMapAddCalibPnt: ToggleAddCalibPnt(); return true;
-        case cmdMapDeleteCalibPnt:
-        case cmdMapDeleteCalibPntCtx: calibEdits_.OnDeleteCalibPnt(); return true;
-        case cmdMapShowCalibPnt:
-            o.showCalibPoint = !o.showCalibPoint;
-            // The POI List shows calibration points only while they are shown.
-            if (IsCalibrated()) env_->Panes().PoiList().RefillPOIList();
-            Repaint(true);
-            return true;
-        case cmdMapAddCalibPntHere: calibEdits_.OnAddCalibPntHere(); return true;
-        case cmdMapShowExternalPOI:
-            o.showExternalPOI = !o.showExternalPOI;
-            Repaint(true);
-            return true;
-        case cmdMapShowPOIInfoTip:
-            o.showPOIInfoTip = !o.showPOIInfoTip;
-            if (!o.showPOIInfoTip) HidePOIInfoTip();
-            return true;
-        default: return false;
-    }
+        {cmdMapProperties, [](view v) { v.ShowSelObjProperties(); }, rule::anySelected, nullptr},
+        {cmdMapAddCalibPnt, [](view v) { v.ToggleAddCalibPnt(); }, rule::onOrdinaryMapImage,
+         [](view v) { return rule::onOrdinaryMapImage(v) && v.isArmed(mapClickAction_E::addCalibPnt); }},
+        {cmdMapDeleteCalibPnt, [](view v) { v.calibEdits_.OnDeleteCalibPnt(); }, rule::calibSelected, nullptr},
+        {cmdMapDeleteCalibPntCtx, [](view v) { v.calibEdits_.OnDeleteCalibPnt(); }, rule::calibSelected, nullptr},
+        {cmdMapShowCalibPnt, [](view v) { v.toggleShowCalibPoint(); }, rule::onOrdinaryMap,
+         [](view v) { return v.env_->ViewOptions().showCalibPoint; }},
+        {cmdMapAddCalibPntHere, [](view v) { v.calibEdits_.OnAddCalibPntHere(); }, rule::onOrdinaryMap, nullptr},
+        {cmdMapShowExternalPOI, [](view v) { v.toggleShowExternalPOI(); }, rule::always,
+         [](view v) { return v.env_->ViewOptions().showExternalPOI; }},
+        {cmdMapShowPOIInfoTip, [](view v) { v.toggleShowPOIInfoTip(); }, rule::always,
+         [](view v) { return v.env_->ViewOptions().showPOIInfoTip; }},
+        // The window prints what it shows.
+        {cmdPrint, [](view v) { v.print(false); }, rule::projectImage, nullptr},
+        {cmdPrintPreview, [](view v) { v.print(true); }, rule::projectImage, nullptr},
+    };
+    return table;
+}
+
+void mainMapView_C::print(bool preview) {
+    if (host_) host_->Print(preview);
+}
+
+namespace {
+
+const mapViewCommand_S* commandOf(int id) {
+    for (const mapViewCommand_S& c : mainMapView_C::Commands())
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool mainMapView_C::DoCommand(int id) {
+    const mapViewCommand_S* command = commandOf(id);
+    if (!command) return false;
+    dropDeadRecords();
+    command->run(*this);
+    return true;
 }
 
 mapCmdState_S mainMapView_C::GetCommandState(int id) {
+    const mapViewCommand_S* command = commandOf(id);
+    if (!command) return {};
     dropDeadRecords();
-    const ViewOptions_S& o = env_->ViewOptions();
-    const bool project = HasProject();
-    const bool ordinaryMap = GetMapRec() && !IsGlobalMap();
-    const bool poiSelected = selected_ && selected_->objType == kwnObjPOI;
-    const bool calibSelected = selected_ && selected_->objType == kwnObjCP;
-    switch (id) {
-        case cmdZoomIn: case cmdZoomOut: case cmdZoomFit: case cmdMapScrollDown:
-        case cmdMapScrollLeft: case cmdMapScrollRight: case cmdMapScrollUp:
-            return {true, Viewport().HasImage(), false};
-        case cmdZoomArea: return {true, Viewport().HasImage(), Mouse().IsAreaZoomArmed()};
-        case cmdAddNewPOI: return {true, project && GetMapRec() && Viewport().HasImage(), Mouse().IsClickActionArmed() && clickAction_ == 1};
-        case cmdMapAddPOIHere: return {true, project && GetMapRec(), false};
-        case cmdMapRemovePOI:
-        case cmdRemovePOI: return {true, project && poiSelected, false};
-        case cmdMapProperties: return {true, project && selected_, false};
-        case cmdMapAddCalibPnt: {
-            const bool on = project && ordinaryMap && Viewport().HasImage();
-            return {true, on, on && Mouse().IsClickActionArmed() && clickAction_ == 2};
-        }
-        case cmdMapDeleteCalibPnt:
-        case cmdMapDeleteCalibPntCtx: return {true, project && calibSelected && ordinaryMap, false};
-        case cmdMapShowCalibPnt: return {true, project && ordinaryMap, o.showCalibPoint};
-        case cmdMapAddCalibPntHere: return {true, project && ordinaryMap, false};
-        case cmdMapShowExternalPOI: return {true, true, o.showExternalPOI};
-        case cmdMapShowPOIInfoTip: return {true, true, o.showPOIInfoTip};
-        // The window prints what it shows.
-        case cmdPrint:
-        case cmdPrintPreview: return {true, project && Viewport().HasImage(), false};
-        default: return {};
-    }
+    const bool enabled = command->enabled(*this);
+    const bool checked = command->checked && command->checked(*this);
+    return {true, enabled, command->checked != nullptr, checked};
 }

@@ -22,6 +22,7 @@
 //      gives finite values for all of them; otherwise the stored positions stay as they were.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,26 @@ struct kwnPoiRec_S;
 struct kwnTypeRec_S;
 
 struct mapCmdState_S {
-    bool handled = false;  // the view serves the command
+    bool handled = false;    // the view serves the command
     bool enabled = false;
+    bool checkable = false;  // the command shows a check mark (its menu item and tool toggle)
     bool checked = false;
 };
+
+class mainMapView_C;
+
+// One command of the view: what runs it, and the rules of its state. The view's one table of
+// them (mainMapView_C::Commands) feeds the view's handler (DoCommand), its state
+// (GetCommandState) and the window's bindings: a command the table has is served everywhere.
+struct mapViewCommand_S {
+    int id;
+    void (*run)(mainMapView_C& view);
+    bool (*enabled)(mainMapView_C& view);
+    bool (*checked)(mainMapView_C& view);  // none: the command shows no check mark
+};
+
+// What a click on the map does while a click action is armed.
+enum class mapClickAction_E { none, addPoi, addCalibPnt };
 
 // One thing the window paints over the map, in painting order.
 struct overlayItem_S {
@@ -58,7 +75,7 @@ struct overlayItem_S {
     friend bool operator==(const overlayItem_S&, const overlayItem_S&) = default;
 };
 
-class mainMapView_C : public AreaMapWnd_V {
+class mainMapView_C : public AreaMapWnd_V, private mapCalibView_V {
 public:
     static constexpr int iconSide = 16;   // the project icon list's icons
     static constexpr int hitBox = mapObjQuery_C::hitBox;
@@ -112,18 +129,38 @@ public:
     // ---- commands
     void ToggleAddPOI();
     void ToggleAddCalibPnt();
-    int GetClickAction() const { return clickAction_; }
+    mapClickAction_E GetClickAction() const { return clickAction_; }
     void OnContextMenu(mvPoint_S client);
     mvPoint_S GetContextPoint() const { return contextPoint_; }
-    // Runs a command; false when the view does not serve it.
+    // The commands the view serves, each once, in the order of the table.
+    static std::span<const mapViewCommand_S> Commands();
+    // Runs a command of the table; false when the view does not serve it.
     bool DoCommand(int id);
+    // The state of a command; handled false for a command the view does not serve.
     mapCmdState_S GetCommandState(int id);
 
     void SetLabels(bool on) { labels_ = on; }
     bool HasProject();
 
 private:
-    friend class mapCalibEdits_C;
+    // mapCalibView_V
+    AreaMapWnd_V& MapView() override { return *this; }
+    kwnRec_S* Selected() const override { return selected_; }
+    mvPoint_S ContextPoint() const override { return contextPoint_; }
+    bool RunCalibPntDialog(mapCalibPntInput_S& in) override;
+    bool AskYesNo(std::u16string_view text) override { return ask(text); }
+    void EditDone(kwnRec_S* selection) override { afterEdit(selection); }
+    void EditFailed(kwnDB_S* db) override { editFailed(db); }
+    void LetGo(kwnRec_S* rec) override { clearSelIf(rec); }
+
+    // The command table's handlers that are more than one call.
+    void toggleShowCalibPoint();
+    void toggleShowExternalPOI();
+    void toggleShowPOIInfoTip();
+    // Armed for this click action.
+    bool isArmed(mapClickAction_E action) const;
+    // Print and Print Preview: the window prints what it shows.
+    void print(bool preview);
 
     // Asks for rec as the selection; false when it is the selection already.
     bool select(kwnRec_S* rec);
@@ -144,7 +181,7 @@ private:
 
     kwnRec_S* hover_ = nullptr;       // under the pointer; none
     kwnRec_S* selected_ = nullptr;    // the selection holds at most one record
-    int clickAction_ = 0;             // 0 none, 1 add POI, 2 add calibration point
+    mapClickAction_E clickAction_ = mapClickAction_E::none;
     mvPoint_S contextPoint_;          // client point of the last context menu
     bool labels_ = true;
     bool hoverHighlight_ = false;     // only while the hovered object is drawn at once

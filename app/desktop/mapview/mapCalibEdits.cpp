@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/desktop/mapview/kwnObjHdl.h"
-#include "app/desktop/mapview/mainMapView.h"
+#include "app/desktop/mapview/AreaMapWnd.h"
 #include "app/desktop/mapview/mapViewEnv.h"
 #include "base/projectdb/kwnDB.h"
 #include "base/projectdb/kwnObjMaps.h"
@@ -14,65 +14,66 @@
 
 kwnCalibPntRec_S* mapCalibEdits_C::AddCalibPnt(mvPoint_S image, std::u16string_view name, double longitude,
                                                double latitude) {
-    mainMapView_C& v = view_;
+    AreaMapWnd_V& v = view_.MapView();
     kwnCalibPntRec_S* point = nullptr;
     // The new point, the POIs it moves and the extent are one change.
-    kwnDB_S* db = v.HasProjectDB() && v.GetMapRec() ? v.env_->GetPrjDB()->db.get() : nullptr;
+    kwnPrjDB_S* prj = v.Env().GetPrjDB();
+    kwnDB_S* db = kwnIsOpen(prj) && v.GetMapRec() ? prj->db.get() : nullptr;
     kwnChange_C change(db);
     if (db) {
         if (!change.Begin()) {
-            v.editFailed(db);
+            view_.EditFailed(db);
             return nullptr;
         }
         const std::u16string text(name);
         point = kwnNewCalibPnt(db, text.c_str(), v.GetMapRec(), {image.x, image.y}, {longitude, latitude});
         if (!point) {
             change.Commit();
-            v.editFailed(db);
+            view_.EditFailed(db);
             return nullptr;
         }
     }
     v.Calibration().AddPnt(image.x, image.y, longitude, latitude);
     RecalcPOILatLong();
     if (db && !change.Commit()) {
-        v.editFailed(db);
+        view_.EditFailed(db);
         return nullptr;
     }
-    v.afterEdit(point);
+    view_.EditDone(point);
     return point;
 }
 
 void mapCalibEdits_C::OnAddCalibPntHere() {
-    mainMapView_C& v = view_;
+    AreaMapWnd_V& v = view_.MapView();
     mapCalibPntInput_S in;
-    in.pixel = v.Viewport().ClientToImage(v.GetContextPoint());
-    if (!v.env_->Panes().Dialogs().RunCalibPntDialog(&v, in)) return;
-    v.env_->ViewOptions().showCalibPoint = true;
+    in.pixel = v.Viewport().ClientToImage(view_.ContextPoint());
+    if (!view_.RunCalibPntDialog(in)) return;
+    v.Env().ViewOptions().showCalibPoint = true;
     AddCalibPnt(in.pixel, in.name, in.longitude, in.latitude);
 }
 
 void mapCalibEdits_C::OnDeleteCalibPnt() {
-    kwnRec_S* selected = view_.GetSelObj();
+    kwnRec_S* selected = view_.Selected();
     if (!selected || selected->objType != kwnObjCP) return;
     auto h = kwnCreateObjHdl(selected);
-    if (!view_.ask(vuFormat(u"Are you sure you want to delete %s?", h->GetName()))) return;
+    if (!view_.AskYesNo(vuFormat(u"Are you sure you want to delete %s?", h->GetName()))) return;
     DeleteCalibPnt(static_cast<kwnCalibPntRec_S*>(selected));
 }
 
 void mapCalibEdits_C::DeleteCalibPnt(kwnCalibPntRec_S* point) {
     if (!point) return;
-    mainMapView_C& v = view_;
+    AreaMapWnd_V& v = view_.MapView();
     // The point, the POIs it moves and the extent are one change.
     kwnDB_S* db = kwnLiveRecDB(point);
     kwnChange_C change(db);
     if (db && !change.Begin()) {
-        v.editFailed(db);
+        view_.EditFailed(db);
         return;
     }
     const kwnPixel_S px = kwnGetCalibPntPixel(point);
     if (db && !kwnDeleteObj(point)) {
         change.Commit();
-        v.editFailed(db);
+        view_.EditFailed(db);
         return;
     }
     v.Calibration().RemovePnt(px.x, px.y);
@@ -84,16 +85,16 @@ void mapCalibEdits_C::DeleteCalibPnt(kwnCalibPntRec_S* point) {
         RecalcPOILatLong();
     }
     if (db && !change.Commit()) {
-        v.editFailed(db);
+        view_.EditFailed(db);
         return;
     }
-    v.clearSelIf(point);
-    if (uncalibrated) v.env_->Panes().ProjectTree().SetMapCalibratedMark(v.GetMapRec(), false);
-    v.AfterEdit();
+    view_.LetGo(point);
+    if (uncalibrated) v.Env().Panes().ProjectTree().SetMapCalibratedMark(v.GetMapRec(), false);
+    view_.EditDone(view_.Selected());
 }
 
 bool mapCalibEdits_C::RecalcPOILatLong() {
-    mainMapView_C& v = view_;
+    AreaMapWnd_V& v = view_.MapView();
     kwnMapRec_S* map = v.GetMapRec();
     if (!map || v.Calibration().GetCount() < 2) return false;
     // A table that does not solve (or solves into numbers that are not finite) would write
@@ -118,11 +119,11 @@ bool mapCalibEdits_C::RecalcPOILatLong() {
     for (size_t i = 0; i < pois.size(); ++i) positions.push_back({pois[i], fresh[i]});
     // All or nothing: when a write fails, memory and file keep the previous calibration.
     if (!kwnSetMapCalibration(map, positions, extent)) return false;
-    v.env_->Panes().ProjectTree().SetMapCalibratedMark(map, true);
-    if (AreaMapWnd_V* global = v.env_->Shared().globalMapView) {
+    v.Env().Panes().ProjectTree().SetMapCalibratedMark(map, true);
+    if (AreaMapWnd_V* global = v.Env().Shared().globalMapView) {
         global->BuildGlobalCalibration();
-    } else if (kwnPrjDB_S* prj = v.env_->GetPrjDB(); prj && prj->globalMap) {
-        v.env_->OpenGlobalMapView();
+    } else if (kwnPrjDB_S* prj = v.Env().GetPrjDB(); prj && prj->globalMap) {
+        v.Env().OpenGlobalMapView();
     }
     return true;
 }

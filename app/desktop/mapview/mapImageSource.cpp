@@ -1,16 +1,17 @@
 #include "app/desktop/mapview/mapImageSource.h"
 
-#include "app/desktop/mapview/AreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapRasterLoader.h"
 #include "app/desktop/mapview/mapTileCache.h"
 #include "app/desktop/mapview/mapViewEnv.h"
+#include "app/desktop/mapview/mapViewHost.h"
+#include "app/desktop/mapview/mapViewport.h"
 #include "base/imaging/imgCodec.h"
 #include "base/project/PrjDocument.h"
 #include "base/projectdb/kwnRecords.h"
 #include "base/vusys/vuWString.h"
 
-mapImageSource_C::mapImageSource_C(AreaMapWnd_V& view)
+mapImageSource_C::mapImageSource_C(mapImageView_V& view)
     : view_(view), self_(std::make_shared<mapImageSource_C*>(this)) {}
 
 mapImageSource_C::~mapImageSource_C() {
@@ -35,23 +36,23 @@ void mapImageSource_C::cancelLoad() {
 }
 
 void mapImageSource_C::reportError(const std::u16string& text) {
-    bool& shown = view_.env_->Shared().imageErrorShown;
+    bool& shown = view_.SharedViews().imageErrorShown;
     if (shown) return;
     shown = true;
-    if (PrjPrompts_V* prompts = view_.env_->GetPrompts())
+    if (PrjPrompts_V* prompts = view_.Prompts())
         prompts->Ask({u"Open Image Error", text, PrjPrompts_V::buttonsOk, PrjPrompts_V::iconWarning, PrjPrompts_V::answerOk});
 }
 
 std::u16string mapImageSource_C::errorText(std::u16string_view path) const {
     // A picture gone from the project has no path: the map's own file name says which.
-    const kwnMapRec_S* map = view_.map_;
+    const kwnMapRec_S* map = view_.GetMapRec();
     const std::u16string_view named = path.empty() && map && map->fFile ? std::u16string_view(map->fFile) : path;
     return vuFormat(u"Can't open image - %s!", named);
 }
 
 bool mapImageSource_C::startTwoStepLoad(std::u16string_view path, bool quiet) {
     int width = 0, height = 0;
-    mapViewHost_V* host = view_.host_;
+    mapViewHost_V* host = view_.Host();
     mapViewHost_V::uiPost_F post = host ? host->UiPoster() : mapViewHost_V::uiPost_F();
     if (!post || !imgJpegFileSize(path, width, height) || int64_t(width) * height < twoStepPixels_) return false;
     Drop();
@@ -83,7 +84,7 @@ bool mapImageSource_C::LoadMapImage(std::u16string_view path) {
         reportError(text);
         return false;
     }
-    view_.env_->Shared().imageErrorShown = false;
+    view_.SharedViews().imageErrorShown = false;
     return true;
 }
 
@@ -91,49 +92,43 @@ bool mapImageSource_C::LoadMapImageQuietly(std::u16string_view path, std::u16str
     return startTwoStepLoad(path, true) || TryLoadMapImage(path, text);
 }
 
-void mapImageSource_C::pictureChanged() {
-    AreaMapWnd_V* global = view_.env_->Shared().globalMapView;
-    if (global && global != &view_) global->OnMapPictureChanged(view_);
-}
-
 void mapImageSource_C::onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole) {
     if (generation != loadGeneration_ || !loader_) return;  // dropped meanwhile
     if (whole) loader_.reset();  // its last step: the threads end at once
-    mapViewport_C& viewport = view_.viewport_;
+    mapViewport_C& viewport = view_.Viewport();
     if (whole && !raster) {
         Drop();
         viewport.DropImage();
         view_.Repaint(true);
         view_.OnViewChanged();
         const std::u16string text = errorText(loadingPath_);
-        const AreaMapWnd_V* global = view_.env_->Shared().globalMapView;
-        if (quietLoad_ && global && global != &view_) quietError_ = text;
+        if (quietLoad_ && view_.HasOtherGlobalMapView()) quietError_ = text;
         else reportError(text);
-        pictureChanged();
+        view_.PictureChanged();
         return;
     }
     if (!raster) return;
     if (whole) {
         ++loadGeneration_;
-        view_.env_->Shared().imageErrorShown = false;
+        view_.SharedViews().imageErrorShown = false;
         if (raster->Width() != viewport.ImageWidth() || raster->Height() != viewport.ImageHeight()) {
             SetRaster(raster);  // the file changed since its header was read
-            pictureChanged();
+            view_.PictureChanged();
             return;
         }
-        view_.storeMapSize(viewport.ImageWidth(), viewport.ImageHeight());
+        view_.StoreMapSize(viewport.ImageWidth(), viewport.ImageHeight());
     }
     // The new picture takes the old one's place: the same size, zoom and place.
     if (raster_) mapTileCache_C::Shared().DropRaster(raster_->Id());
     raster_ = raster;
     view_.Repaint(false);
-    pictureChanged();
+    view_.PictureChanged();
 }
 
 bool mapImageSource_C::TryLoadMapImage(std::u16string_view path, std::u16string& text) {
     cancelLoad();
     quietError_.clear();
-    mapViewHost_V* host = view_.host_;
+    mapViewHost_V* host = view_.Host();
     if (host) host->SetBusy(true);
     std::u16string error;
     std::shared_ptr<mapRaster_C> raster = mapRaster_C::Load(path, error);
@@ -150,6 +145,6 @@ void mapImageSource_C::SetRaster(std::shared_ptr<mapRaster_C> raster) {
     Drop();
     raster_ = std::move(raster);
     if (!raster_) return;
-    view_.TakeImage(raster_->Width(), raster_->Height());
+    view_.TakeImage(raster_->Width(), raster_->Height(), true);
     view_.OnViewChanged();
 }

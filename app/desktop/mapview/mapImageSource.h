@@ -1,7 +1,7 @@
 // Where a map view's picture comes from: the decoded raster and its display levels, the loader
 // of a large picture that arrives in two steps, and the text of a failed load. One a view; what
 // the views of a document share (the global map, whether a failure was shown) is their
-// environment's (mapViewsShared_S), never a static.
+// environment's (mapViewsShared_S), never a static. It reaches its view through mapImageView_V.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +9,47 @@
 #include <string>
 #include <string_view>
 
-class AreaMapWnd_V;
+class PrjPrompts_V;
 class mapRaster_C;
 class mapRasterLoader_C;
+class mapViewHost_V;
+class mapViewport_C;
+struct kwnMapRec_S;
+struct mapViewsShared_S;
+
+// What a view's picture source asks of its view; the map view base implements it.
+class mapImageView_V {
+public:
+    // Where the view looks: it takes the picture's size, or drops it after a failed load.
+    virtual mapViewport_C& Viewport() = 0;
+    // The window's busy cursor and its way to the user-interface thread; none without a window.
+    virtual mapViewHost_V* Host() const = 0;
+    virtual void Repaint(bool erase) = 0;
+    virtual void OnViewChanged() = 0;
+    // The map shown (a picture gone from the project is named by the map's file).
+    virtual kwnMapRec_S* GetMapRec() const = 0;
+    // The size and the view placement of a new picture; storeSize: the map record takes the
+    // size too when it differs.
+    virtual void TakeImage(int width, int height, bool storeSize) = 0;
+    // The map record takes the picture's size when it differs (a failed write is shown).
+    virtual void StoreMapSize(int width, int height) = 0;
+    // What the views of the document share (the one failure notice), and their prompts.
+    virtual mapViewsShared_S& SharedViews() = 0;
+    virtual PrjPrompts_V* Prompts() = 0;
+    // The view's picture changed: the global map's view, when another view, draws again.
+    virtual void PictureChanged() = 0;
+    // Another view shows the global map (a quiet load's failure is kept for it to report).
+    virtual bool HasOtherGlobalMapView() const = 0;
+
+protected:
+    ~mapImageView_V() = default;
+};
 
 class mapImageSource_C {
 public:
     static constexpr int64_t defaultTwoStepPixels = int64_t(4) << 20;
 
-    explicit mapImageSource_C(AreaMapWnd_V& view);
+    explicit mapImageSource_C(mapImageView_V& view);
     ~mapImageSource_C();
     mapImageSource_C(const mapImageSource_C&) = delete;
     mapImageSource_C& operator=(const mapImageSource_C&) = delete;
@@ -61,13 +93,11 @@ private:
     // Starts a two-step load when the picture is a large JPEG and the host can post; false
     // when it is not one (nothing changed then).
     bool startTwoStepLoad(std::u16string_view path, bool quiet);
-    // The global map is told that this view's picture changed.
-    void pictureChanged();
     void onLoadStep(uint64_t generation, const std::shared_ptr<mapRaster_C>& raster, bool whole);
     void reportError(const std::u16string& text);
     std::u16string errorText(std::u16string_view path) const;
 
-    AreaMapWnd_V& view_;
+    mapImageView_V& view_;
     std::shared_ptr<mapRaster_C> raster_;  // decoded levels; none for the global map
     // The two-step load on its way, its number (a step of another number is dropped) and the
     // file; self_ is how its steps find the source, and is gone with it.

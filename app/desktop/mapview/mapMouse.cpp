@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/desktop/mapview/AreaMapWnd.h"
+#include "app/desktop/mapview/mapViewHost.h"
+#include "app/desktop/mapview/mapViewport.h"
 
-bool mapMouse_C::hasCapture() const { return view_.host_ && view_.host_->HasCapture(); }
+bool mapMouse_C::hasCapture() const { return view_.Host() && view_.Host()->HasCapture(); }
 
 void mapMouse_C::Reset() {
     delta_ = {};
@@ -26,7 +27,7 @@ void mapMouse_C::ToggleClickAction() {
 }
 
 void mapMouse_C::OnLButtonDown(mvPoint_S p) {
-    mapViewHost_V* host = view_.host_;
+    mapViewHost_V* host = view_.Host();
     delta_ = {};
     press_ = p;
     if (areaZoomArmed_) {
@@ -40,7 +41,7 @@ void mapMouse_C::OnLButtonDown(mvPoint_S p) {
     } else {
         mode_ = mousePanning;
         panned_ = false;
-        view_.viewport_.ForgetScrollRest();
+        view_.Viewport().ForgetScrollRest();
         last_ = p;
     }
     if (host) host->CaptureMouse();
@@ -64,14 +65,14 @@ void mapMouse_C::OnMouseMove(mvPoint_S p) {
         view_.HidePOIInfoTip();
         delta_ = {last_.x - p.x, last_.y - p.y};
         panned_ = true;
-        view_.viewport_.ScrollBy(delta_);
+        view_.Viewport().ScrollBy(delta_);
         view_.Repaint(false);
     }
     last_ = p;
 }
 
 void mapMouse_C::OnDragTimer() {
-    mapViewHost_V* host = view_.host_;
+    mapViewHost_V* host = view_.Host();
     if (host) host->StopDragTimer();
     if (mode_ != mouseObjectPressed || dragStarted_ || !host) return;
     const mvPoint_S now = host->GetPointerPos();
@@ -83,13 +84,13 @@ void mapMouse_C::OnDragTimer() {
 
 void mapMouse_C::OnLButtonUp(mvPoint_S p) {
     if (!hasCapture()) return;
-    mapViewHost_V* host = view_.host_;
+    mapViewHost_V* host = view_.Host();
     host->ReleaseMouse();
     host->StopDragTimer();
     mode_ = mouseIdle;
     if (areaZoomArmed_) {
         zoomBand_ = {};
-        if (view_.viewport_.ZoomToClientRect(mvRectOfPoints(press_, p))) {
+        if (view_.Viewport().ZoomToClientRect(mvRectOfPoints(press_, p))) {
             view_.Repaint(true);
             view_.OnViewChanged();
         }
@@ -103,7 +104,7 @@ void mapMouse_C::OnLButtonUp(mvPoint_S p) {
     } else if (panned_) {
         panned_ = false;
         delta_ = {last_.x - p.x, last_.y - p.y};
-        view_.viewport_.ScrollBy(delta_);
+        view_.Viewport().ScrollBy(delta_);
         view_.Repaint(false);
         last_ = p;
         if (clickArmed_) mode_ = mouseClickArmed;
@@ -117,12 +118,12 @@ void mapMouse_C::OnLButtonUp(mvPoint_S p) {
 }
 
 void mapMouse_C::OnCaptureLost() {
-    if (view_.host_) view_.host_->StopDragTimer();
+    if (view_.Host()) view_.Host()->StopDragTimer();
     zoomBand_ = {};
     dragStarted_ = false;
     panned_ = false;
     delta_ = {};
-    view_.viewport_.ForgetScrollRest();
+    view_.Viewport().ForgetScrollRest();
     mode_ = areaZoomArmed_ ? mouseAreaZoom : clickArmed_ ? mouseClickArmed : mouseIdle;
     view_.Repaint(false);
 }

@@ -1,7 +1,7 @@
 // What the mouse does on a map view: the modes, and what a press, a drag and a release do in
 // each. The window feeds it its mouse events (through the view's Mouse()); it pans and zooms
 // the view's viewport, asks the view's hit test, tip and object moves, and the view's window
-// host for capture and the drag timer.
+// host for capture and the drag timer, all through mapMouseView_V.
 //
 // Mouse modes (mouseMode_E) and the moves between them:
 //   Idle         -> Panning        OnLButtonDown away from objects (also while a click action is armed)
@@ -16,7 +16,8 @@
 
 #include "app/desktop/mapview/mapGeometry.h"
 
-class AreaMapWnd_V;
+class mapViewHost_V;
+class mapViewport_C;
 
 enum mouseMode_E : int {
     mouseIdle = 0,
@@ -27,12 +28,37 @@ enum mouseMode_E : int {
     mouseObjectPressed = 5,
 };
 
+// What the mouse modes ask of their view; the map view base implements it.
+class mapMouseView_V {
+public:
+    // Where the view looks: a pan scrolls it, an area zoom zooms it.
+    virtual mapViewport_C& Viewport() = 0;
+    // The window's capture, drag timer and pointer; none without a window.
+    virtual mapViewHost_V* Host() const = 0;
+    virtual void Repaint(bool erase) = 0;
+    // The view's answers to the pointer: hover, hit test and selection, the dragged object's
+    // place, the object's move, the armed click action, the POI tip.
+    virtual void OnHover(mvPoint_S client) = 0;
+    virtual bool HitTestSelect(mvPoint_S client) = 0;
+    virtual void InvalidateObjAt(mvPoint_S client) = 0;
+    virtual bool MoveSelObj(mvPoint_S delta) = 0;
+    virtual bool OnClickAction(mvPoint_S client) = 0;
+    virtual void ShowPOIInfoTip(int ignored) = 0;
+    virtual void HidePOIInfoTip() = 0;
+    // The zoom or the place changed (an area zoom).
+    virtual void OnZoomChanged() = 0;
+    virtual void OnViewChanged() = 0;
+
+protected:
+    ~mapMouseView_V() = default;
+};
+
 class mapMouse_C {
 public:
     static constexpr int dragTimerMs = 500;
     static constexpr int dragStartPx = 5;
 
-    explicit mapMouse_C(AreaMapWnd_V& view) : view_(view) {}
+    explicit mapMouse_C(mapMouseView_V& view) : view_(view) {}
     mapMouse_C(const mapMouse_C&) = delete;
     mapMouse_C& operator=(const mapMouse_C&) = delete;
 
@@ -67,7 +93,7 @@ public:
 private:
     bool hasCapture() const;
 
-    AreaMapWnd_V& view_;
+    mapMouseView_V& view_;
     int mode_ = mouseIdle;  // mouseMode_E
     bool areaZoomArmed_ = false;
     bool clickArmed_ = false;

@@ -163,7 +163,7 @@ private:
 class editorView : public mainMapView_C {
 public:
     explicit editorView(mapViewEnv_V* env) : mainMapView_C(env) { SetHost(&host); }
-    void GiveImage(int w, int h) { TakeImage(w, h); }
+    void GiveImage(int w, int h) { TakeImage(w, h, true); }
     fakeHost host;
 };
 

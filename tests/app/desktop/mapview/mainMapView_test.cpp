@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <sstream>
 
+#include "app/desktop/logic/DesktopCommands.h"
 #include "app/desktop/mapview/globalMapPieces.h"
 #include "base/vusys/vuFileFault.h"
 #include "tests/app/desktop/mapview/mainMapTestEnv.h"
@@ -327,6 +329,21 @@ TEST_F(MainMapHitTest, CommandStates) {
     EXPECT_FALSE(view->GetCommandState(cmdMapAddCalibPnt).checked);
     EXPECT_TRUE(view->GetCommandState(cmdMapDeleteCalibPnt).enabled);
     EXPECT_FALSE(view->GetCommandState(999).handled);
+}
+
+// The view's one command table: each command once, each one the catalogue knows, and a check
+// mark in the view exactly where the catalogue's item is a check item (the window shows the
+// mark only for those).
+TEST(MainMapCommands, TheTableNamesEachCommandOnceAsTheCatalogueShowsIt) {
+    std::set<int> seen;
+    for (const mapViewCommand_S& c : mainMapView_C::Commands()) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(seen.insert(c.id).second) << "one row a command";
+        ASSERT_TRUE(c.run && c.enabled);
+        const desktopCommand_S* item = FindDesktopCommand(c.id);
+        ASSERT_NE(nullptr, item) << "a command the catalogue does not know shows in no menu";
+        EXPECT_EQ(item->kind == cmdKind_E::check, c.checked != nullptr);
+    }
 }
 
 TEST_F(MainMapHitTest, GlobalMapIsAGreyAreaOfBoundedSize) {

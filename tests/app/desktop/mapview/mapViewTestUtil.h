@@ -62,7 +62,7 @@ public:
     }
 
     // An image of the given size (no pixels: the geometry needs only the size).
-    void GiveImage(int w, int h) { TakeImage(w, h); }
+    void GiveImage(int w, int h) { TakeImage(w, h, true); }
 
     int objectAt(mvPoint_S p) const {
         for (size_t i = 0; i < objects.size(); ++i) {

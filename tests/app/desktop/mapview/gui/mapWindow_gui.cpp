@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
+#include "app/desktop/logic/DesktopCommands.h"
 #include "app/desktop/mapview/CMainAreaMapWnd.h"
 #include "app/desktop/mapview/mapRaster.h"
 #include "app/desktop/mapview/mapTileCache.h"
@@ -584,6 +586,30 @@ TEST_F(MapWindow, APictureReplacingAShownOneShowsOnlyItsOwnPixels) {
     EXPECT_EQ(0, differingPixels(after, painted(fresh)));
     fresh->Destroy();
     w->Destroy();
+}
+
+// The window serves the commands of the view's table, and only those: the state of each as the
+// view gives it (a check mark only where the table has one), and a command the table lacks is
+// left to the next target of the chain.
+TEST_F(MapWindow, TheWindowServesTheViewsCommandTableAndNothingElse) {
+    wnd->View().AddPOI(type, u"Quay", {120, 60});
+    std::set<int> table;
+    for (const mapViewCommand_S& c : mainMapView_C::Commands()) table.insert(c.id);
+    for (const desktopCommand_S& c : DesktopCommands()) {
+        SCOPED_TRACE(c.id);
+        wxUpdateUIEvent e(c.id);
+        e.SetEventObject(wnd);
+        const bool served = wnd->ProcessWindowEventLocally(e);
+        EXPECT_EQ(table.count(c.id) == 1, served);
+        if (!served) continue;
+        const mapCmdState_S s = wnd->View().GetCommandState(c.id);
+        EXPECT_EQ(s.enabled, e.GetEnabled());
+        EXPECT_EQ(s.checkable, e.GetSetChecked());
+        EXPECT_EQ(s.checkable && s.checked, e.GetSetChecked() && e.GetChecked());
+    }
+    // A command runs through the window as through the view: the area zoom is armed.
+    command(cmdZoomArea);
+    EXPECT_TRUE(wnd->View().Mouse().IsAreaZoomArmed());
 }
 
 TEST_F(MapWindow, ContextMenuSelectsWhatIsUnderThePointer) {
